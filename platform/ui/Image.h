@@ -1,0 +1,50 @@
+#pragma once
+// A decoded image (PNG, JPEG, SVG, or drawn by code), shared and cached for the process.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/Geometry.h"
+#include "ui/Color.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+enum class ImageRenderingMode { automatic, alwaysOriginal, alwaysTemplate };
+
+class Image {
+ public:
+  // Decodes a file; null when it is missing or unreadable (logged). Decoded once per path.
+  static std::shared_ptr<const Image> fromFile(const std::string& path);
+  static std::shared_ptr<const Image> fromData(const std::string& bytes);  // PNG, JPEG or SVG
+  // An image resolved by name from the bundle's resources (images/<name>.svg or .png).
+  static std::shared_ptr<const Image> named(const std::string& name);
+  // Drawn by code, once, into a surface of size points at the given scale.
+  static std::shared_ptr<const Image> drawn(foundation::Size size, const std::function<void(cairo_t*)>& draw,
+                                            double scale = 2.0);
+  static std::shared_ptr<const Image> solid(foundation::Size size, Color c);
+
+  foundation::Size size() const { return size_; }  // in points
+  double scale() const { return scale_; }
+  ImageRenderingMode renderingMode() const { return mode_; }
+  std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode m) const;
+  // Pixels, premultiplied ARGB32; for SVG, rendered at the size asked for and cached.
+  cairo_surface_t* surface(foundation::Size forSize = {}) const;
+
+  ~Image();
+
+ private:
+  Image() = default;
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+  foundation::Size size_;
+  double scale_ = 1;
+  ImageRenderingMode mode_ = ImageRenderingMode::automatic;
+};
+
+using ImagePtr = std::shared_ptr<const Image>;
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+// What a view's draw() paints with: a cairo context already translated, clipped and faded to
+// the view, with helpers for the shapes, text and images views draw.
+
+#include "foundation/Geometry.h"
+#include "ui/Color.h"
+#include "ui/Image.h"
+#include "ui/TextLayout.h"
+#include "ui/View.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+class PaintContext {
+ public:
+  explicit PaintContext(cairo_t* cr) : cr_(cr) {}
+  cairo_t* cairo() const { return cr_; }
+
+  void fillRect(const foundation::Rect& r, Color c);
+  void fillRoundedRect(const foundation::Rect& r, double radius, Color c, CornerMask corners = CornerMask::all());
+  void strokeRoundedRect(const foundation::Rect& r, double radius, double width, Color c);
+  void fillEllipse(const foundation::Rect& r, Color c);
+  void strokeEllipse(const foundation::Rect& r, double width, Color c);
+  void strokeLine(foundation::Point a, foundation::Point b, double width, Color c);
+  void strokeArc(foundation::Point center, double radius, double startAngle, double endAngle, double width, Color c);
+  // Text at the layout's origin; colour from the layout's style and runs.
+  void drawText(const TextLayout& layout, foundation::Point origin);
+  // An image fitted into r by the content mode; a template image is filled with tint.
+  void drawImage(const Image& image, const foundation::Rect& r, ContentMode mode = ContentMode::scaleToFill,
+                 std::optional<Color> tint = std::nullopt, double alpha = 1.0);
+
+ private:
+  cairo_t* cr_;
+};
+
+}  // namespace ui

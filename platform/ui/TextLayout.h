@@ -1,0 +1,103 @@
+#pragma once
+// Text measured and laid out with pango, the same headless and on screen. Layouts are cached
+// for the process by their content, font, width and options, so measuring a label twice, or
+// measuring and then painting it, shapes the text once.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Geometry.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace ui {
+
+enum class TextAlignment { left, center, right, justified, natural };
+enum class LineBreakMode { byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail, byTruncatingMiddle };
+enum class UnderlineStyle { none, single, thick, dashed };
+
+// Attributes of a run of text. Ranges count Unicode code points, as the platform counts
+// characters.
+struct TextAttributes {
+  std::optional<Font> font;
+  std::optional<Color> color;
+  std::optional<Color> backgroundColor;
+  UnderlineStyle underline = UnderlineStyle::none;
+  bool strikethrough = false;
+  std::optional<std::string> link;  // a link target; Label reports taps on it
+  double kern = 0;
+  friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
+};
+
+struct AttributedRun {
+  std::size_t start = 0;   // in code points
+  std::size_t length = 0;  // in code points
+  TextAttributes attributes;
+  friend bool operator==(const AttributedRun&, const AttributedRun&) = default;
+};
+
+struct AttributedString {
+  std::string text;  // UTF-8
+  std::vector<AttributedRun> runs;
+  AttributedString() = default;
+  AttributedString(std::string t) : text(std::move(t)) {}
+  AttributedString(std::string t, TextAttributes whole);
+  AttributedString& append(const std::string& t, TextAttributes attrs = {});
+  std::size_t length() const;  // code points
+  friend bool operator==(const AttributedString&, const AttributedString&) = default;
+};
+
+struct TextStyle {
+  Font font;
+  Color color = Color::black();
+  TextAlignment alignment = TextAlignment::natural;
+  LineBreakMode lineBreak = LineBreakMode::byTruncatingTail;
+  int numberOfLines = 1;      // 0: as many as needed
+  double lineSpacing = 0;
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
+class TextLayout {
+ public:
+  // width < 0: unbounded (one paragraph per line, never wrapped).
+  static std::shared_ptr<const TextLayout> make(const AttributedString& text, const TextStyle& style, double width = -1);
+
+  foundation::Size size() const { return size_; }   // ink-independent logical size, in points
+  int lineCount() const { return lineCount_; }
+  bool isTruncated() const { return truncated_; }
+  double baseline() const { return baseline_; }       // of the first line
+  // The code-point index under a point in the layout's space, or nullopt outside the text.
+  std::optional<std::size_t> indexAt(foundation::Point p) const;
+  // The caret rectangle before the code point at index.
+  foundation::Rect caretRect(std::size_t index) const;
+  PangoLayout* pangoLayout() const { return layout_; }
+  const TextStyle& style() const { return style_; }
+  const AttributedString& text() const { return text_; }
+
+  ~TextLayout();
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+
+  // Cache statistics, for tests and benchmarks.
+  static std::size_t cacheSize();
+  static void clearCache();
+
+ private:
+  TextLayout() = default;
+  AttributedString text_;
+  TextStyle style_;
+  PangoLayout* layout_ = nullptr;
+  foundation::Size size_;
+  int lineCount_ = 0;
+  bool truncated_ = false;
+  double baseline_ = 0;
+};
+
+// The size text needs, for labels: like TextLayout::make(...)->size() rounded up to whole points.
+foundation::Size measureText(const AttributedString& text, const TextStyle& style, double width = -1);
+
+}  // namespace ui

@@ -1,0 +1,261 @@
+#pragma once
+// The base of every view: geometry, appearance, the view tree, constraint layout, hit testing,
+// gestures and hover. Views are held by std::shared_ptr; a superview holds its subviews and a
+// subview refers to its superview weakly.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Geometry.h"
+#include "layout/LayoutItem.h"
+#include "ui/Color.h"
+
+namespace ui {
+
+using foundation::AffineTransform;
+using foundation::EdgeInsets;
+using foundation::Point;
+using foundation::Rect;
+using foundation::Size;
+
+class Window;
+class GestureRecognizer;
+class Event;
+class Painter;  // render::Painter sees views through ui::PaintContext; see ui/PaintContext.h
+
+enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center, top, bottom, left, right, topLeft, topRight, bottomLeft, bottomRight };
+
+enum class Cursor { arrow, pointingHand, iBeam, resizeLeftRight, resizeUpDown, openHand, closedHand, notAllowed };
+
+struct CornerMask {
+  bool topLeft = true, topRight = true, bottomLeft = true, bottomRight = true;
+  friend bool operator==(const CornerMask&, const CornerMask&) = default;
+  static CornerMask all() { return {}; }
+  static CornerMask top() { return {true, true, false, false}; }
+  static CornerMask bottom() { return {false, false, true, true}; }
+};
+
+struct Shadow {
+  Color color = Color::black();
+  double opacity = 0;  // 0: no shadow
+  Size offset{0, -3};
+  double radius = 3;
+  friend bool operator==(const Shadow&, const Shadow&) = default;
+};
+
+struct Gradient {
+  enum class Kind { axial, radial };
+  Kind kind = Kind::axial;
+  std::vector<Color> colors;
+  std::vector<double> locations;  // empty: evenly spread
+  Point startPoint{0.5, 0};       // unit coordinates of the bounds
+  Point endPoint{0.5, 1};
+  friend bool operator==(const Gradient&, const Gradient&) = default;
+};
+
+// What every view draws under its content (the platform's layer properties).
+struct LayerStyle {
+  Color backgroundColor = Color::clear();
+  double cornerRadius = 0;
+  CornerMask maskedCorners;
+  double borderWidth = 0;
+  Color borderColor = Color::black();
+  Shadow shadow;
+  std::optional<Gradient> gradient;
+};
+
+// A text dump of a view tree: one line a view, indented by depth.
+// "Label #title (20,20 200x21) text=\"Hello\" hidden" and so on; see View::describe().
+std::string dumpTree(const std::shared_ptr<class View>& root);
+
+class View : public layout::LayoutItem, public std::enable_shared_from_this<View> {
+ public:
+  View();
+  explicit View(Rect frame);
+  ~View() override;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  template <typename T, typename... Args>
+  static std::shared_ptr<T> make(Args&&... args) {
+    auto v = std::make_shared<T>(std::forward<Args>(args)...);
+    v->didInit();
+    return v;
+  }
+
+  // The type name shown by dumpTree and in layout diagnostics.
+  virtual std::string typeName() const { return "View"; }
+
+  // ---- Geometry: frame in the superview's space; bounds in the view's own ----
+  Rect frame() const;
+  void setFrame(Rect frame);
+  Rect bounds() const { return bounds_; }
+  void setBounds(Rect bounds);
+  Point center() const;
+  void setCenter(Point center);
+  AffineTransform transform() const { return transform_; }
+  void setTransform(const AffineTransform& t);
+
+  Point convertPointTo(Point p, const View* other) const;    // nullptr: the window
+  Point convertPointFrom(Point p, const View* other) const;
+  Rect convertRectTo(Rect r, const View* other) const;
+  Rect convertRectFrom(Rect r, const View* other) const;
+
+  // ---- Appearance ----
+  double alpha() const { return alpha_; }
+  void setAlpha(double a);
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool h);
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool c);
+  Color backgroundColor() const { return layer_.backgroundColor; }
+  void setBackgroundColor(Color c);
+  const LayerStyle& layer() const { return layer_; }
+  void setCornerRadius(double r, CornerMask corners = CornerMask::all());
+  void setBorder(double width, Color color);
+  void setShadow(const Shadow& s);
+  void setGradient(std::optional<Gradient> g);
+  Color tintColor() const;  // inherited from the superview when not set
+  void setTintColor(std::optional<Color> c);
+
+  int tag() const { return tag_; }
+  void setTag(int t) { tag_ = t; }
+  const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+  void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
+
+  // ---- Tree ----
+  View* superview() const { return superview_; }
+  std::shared_ptr<View> superviewShared() const;
+  const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+  void addSubview(const std::shared_ptr<View>& v);
+  void insertSubview(const std::shared_ptr<View>& v, std::size_t index);
+  void insertSubviewBelow(const std::shared_ptr<View>& v, const View* sibling);
+  void insertSubviewAbove(const std::shared_ptr<View>& v, const View* sibling);
+  void removeFromSuperview();
+  void bringSubviewToFront(const View* v);
+  void sendSubviewToBack(const View* v);
+  bool isDescendantOf(const View* ancestor) const;
+  Window* window() const;
+  // First view in this subtree (depth first, this view included) with the identifier, or null.
+  std::shared_ptr<View> findById(const std::string& identifier);
+  std::shared_ptr<View> viewWithTag(int tag);
+
+  // ---- Layout ----
+  Size intrinsicContentSize() const override;  // default: noIntrinsicMetric on both axes
+  void invalidateIntrinsicContentSize();
+  // The size that fits the proposed size (for views without constraints inside).
+  virtual Size sizeThatFits(Size proposed) const;
+  void sizeToFit();
+  // Fitting size of a constrained subtree (the platform's systemLayoutSizeFitting).
+  Size systemLayoutSizeFitting(Size target);
+
+  EdgeInsets layoutMargins() const { return layoutMargins_; }
+  void setLayoutMargins(EdgeInsets m);
+  EdgeInsets safeAreaInsets() const;
+  // Guides in this view's space: the margins and the safe area.
+  layout::LayoutGuide& layoutMarginsGuide();
+  layout::LayoutGuide& safeAreaLayoutGuide();
+
+  void setNeedsLayout();
+  bool needsLayout() const { return needsLayout_; }
+  void layoutIfNeeded();
+  // Called after this view's frame is settled and its constraints applied; subclasses place
+  // what they lay out by hand here. It must not add or remove views.
+  virtual void layoutSubviews() {}
+
+  void setNeedsDisplay();
+  void setNeedsDisplayInRect(Rect r);
+
+  // ---- Drawing ----
+  // Content of its own, drawn over the layer style and under the subviews. Coordinates are
+  // the view's bounds.
+  virtual void draw(class PaintContext& ctx, Rect dirty) const {}
+
+  // ---- Hit testing and input ----
+  // The deepest visible, interactive view under the point (in this view's space), or null.
+  virtual std::shared_ptr<View> hitTest(Point p);
+  virtual bool pointInside(Point p) const;
+  void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g);
+  void removeGestureRecognizer(const GestureRecognizer* g);
+  const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
+
+  // Raw input, sent to the hit view and, when it does not handle it, up the tree.
+  // Return true when handled.
+  virtual bool mouseDown(const Event& e) { return false; }
+  virtual bool mouseDragged(const Event& e) { return false; }
+  virtual bool mouseUp(const Event& e) { return false; }
+  virtual bool scrollWheel(const Event& e) { return false; }
+  virtual bool keyDown(const Event& e) { return false; }
+  virtual void mouseEntered(const Event& e) {}
+  virtual void mouseMoved(const Event& e) {}
+  virtual void mouseExited(const Event& e) {}
+  std::optional<Cursor> cursor() const { return cursor_; }
+  void setCursor(std::optional<Cursor> c) { cursor_ = c; }
+  bool isHovered() const { return hovered_; }
+
+  // Focus for text input.
+  virtual bool canBecomeFirstResponder() const { return false; }
+  bool becomeFirstResponder();
+  bool resignFirstResponder();
+  bool isFirstResponder() const;
+
+  // ---- Tree hooks ----
+  virtual void willMoveToSuperview(View* newSuperview) {}
+  virtual void didMoveToSuperview() {}
+  virtual void willMoveToWindow(Window* newWindow) {}
+  virtual void didMoveToWindow() {}
+  virtual void didAddSubview(View* v) {}
+  virtual void willRemoveSubview(View* v) {}
+  virtual void tintColorDidChange() {}
+
+  // One line for dumpTree: type, identifier, frame, then what the subclass adds.
+  virtual std::string describe() const;
+
+  // ---- layout::LayoutItem ----
+  LayoutItem* layoutParent() const override;
+  Rect layoutFrame() const override { return frame(); }
+  void applyLayoutFrame(const Rect& frame) override;
+  bool isHiddenForLayout() const override { return hidden_; }
+  std::string layoutDescription() const override;
+
+ protected:
+  // Runs once, right after construction through View::make (shared_from_this works here).
+  virtual void didInit() {}
+  // Extra text for describe(), e.g. text="..." or selected.
+  virtual std::string describeState() const { return {}; }
+
+ private:
+  friend class Window;
+  void setWindowRecursive(Window* w);
+  void setHovered(bool h) { hovered_ = h; }
+  void markDirty(Rect r);
+
+  Rect bounds_;
+  Point center_;
+  AffineTransform transform_;
+  double alpha_ = 1;
+  bool hidden_ = false;
+  bool clipsToBounds_ = false;
+  LayerStyle layer_;
+  std::optional<Color> tint_;
+  int tag_ = 0;
+  std::string accessibilityIdentifier_;
+  bool userInteractionEnabled_ = true;
+  bool needsLayout_ = true;
+  bool hovered_ = false;
+  std::optional<Cursor> cursor_;
+  EdgeInsets layoutMargins_{8, 8, 8, 8};
+
+  View* superview_ = nullptr;
+  Window* window_ = nullptr;
+  std::vector<std::shared_ptr<View>> subviews_;
+  std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+  std::unique_ptr<layout::LayoutGuide> marginsGuide_, safeAreaGuide_;
+};
+
+}  // namespace ui

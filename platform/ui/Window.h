@@ -1,0 +1,78 @@
+#pragma once
+// A window: the root of a view tree, its size, its layout and paint bookkeeping, focus, and the
+// dispatch of input to views and gesture recognisers. Hosts (headless or GTK) own windows,
+// deliver events to sendEvent() and paint what dirtyRegion() says.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Event.h"
+#include "ui/View.h"
+
+namespace ui {
+
+class Window : public View {
+ public:
+  Window();
+  explicit Window(Size size);
+  ~Window() override;
+  std::string typeName() const override { return "Window"; }
+
+  // The host tells the window its size; the window lays itself out on the next pass.
+  void setSize(Size s);
+  Size size() const { return bounds().size; }
+  double scaleFactor() const { return scaleFactor_; }
+  void setScaleFactor(double s);
+  void setSafeAreaInsets(EdgeInsets insets);
+  EdgeInsets windowSafeAreaInsets() const { return safeAreaInsets_; }
+
+  bool isKeyWindow() const { return key_; }
+  void setKeyWindow(bool k);
+  bool isVisible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+  std::string title() const { return title_; }
+  void setTitle(std::string t) { title_ = std::move(t); }
+
+  // ---- Layout and paint ----
+  // Lays out every view that needs it, then reports whether anything must be repainted.
+  void layoutPass();
+  Rect dirtyRegion() const { return dirty_; }
+  void addDirtyRect(Rect r);  // in window points
+  void clearDirty() { dirty_ = Rect{}; }
+  // Called (once until the next paint) when something in the window needs layout or paint;
+  // the host schedules a frame.
+  std::function<void()> onNeedsFrame;
+  void requestFrame();
+
+  // ---- Focus ----
+  View* firstResponder() const { return firstResponder_.lock().get(); }
+  bool makeFirstResponder(View* v);  // null resigns the current one
+
+  // ---- Input ----
+  // Routes an event: mouse events to the hit view's gesture recognisers and then up the
+  // responder chain; keys and text to the first responder; moves to hover tracking.
+  void sendEvent(const Event& e);
+  std::optional<Cursor> currentCursor() const { return currentCursor_; }
+  std::function<void(std::optional<Cursor>)> onCursorChange;
+  std::shared_ptr<View> hoveredView() const { return hovered_.lock(); }
+
+ private:
+  friend class View;
+  struct InputState;
+  void updateHover(const Event& e);
+
+  Size size_;
+  double scaleFactor_ = 1;
+  EdgeInsets safeAreaInsets_;
+  bool key_ = false, visible_ = false, frameRequested_ = false;
+  std::string title_;
+  Rect dirty_;
+  std::weak_ptr<View> firstResponder_;
+  std::weak_ptr<View> hovered_;
+  std::optional<Cursor> currentCursor_;
+  std::unique_ptr<InputState> input_;
+};
+
+}  // namespace ui
