@@ -30,3 +30,18 @@ function(zarvo_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ZARVO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;ZARVO_HEADLESS=1")
 endfunction()
+
+# zarvo_folder_library(<name> DEPS ... PRIVATE_DEPS ...): a library of every .cpp in the
+# folder (not tests/), with one test binary for each tests/*Test.cpp.
+function(zarvo_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  zarvo_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*Test.cpp)
+  file(GLOB test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  foreach(t ${tests})
+    get_filename_component(tname ${t} NAME_WE)
+    zarvo_test(${name}_${tname} SOURCES ${t} ${test_support} DEPS ${name} ${ARG_TEST_DEPS})
+  endforeach()
+endfunction()
