@@ -1,0 +1,313 @@
+#include "foundation/Preferences.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <glib.h>
+
+#include "foundation/Log.h"
+
+namespace foundation {
+
+namespace {
+
+constexpr const char* kCategory = "preferences";
+constexpr const char* kFileName = "preferences.json";
+constexpr const char* kTemporaryPrefix = "preferences.json.tmp-";
+// Bytes are kept as {"$data": "<base64>"} so that the file stays JSON.
+constexpr const char* kDataKey = "$data";
+
+bool writeAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) return std::nullopt;
+  std::string text(contents, length);
+  g_free(contents);
+  return text;
+}
+
+std::string timestampForFileName() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+void syncDirectory(const std::string& directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+struct Preferences::Observation::Registry {
+  std::mutex mutex;
+  uint64_t nextId = 1;
+  std::map<uint64_t, std::pair<std::string, std::shared_ptr<Observer>>> observers;
+};
+
+Preferences::Observation& Preferences::Observation::operator=(Observation&& o) noexcept {
+  if (this != &o) {
+    cancel();
+    registry_ = std::move(o.registry_);
+    id_ = o.id_;
+    o.id_ = 0;
+  }
+  return *this;
+}
+
+Preferences::Observation::~Observation() { cancel(); }
+
+void Preferences::Observation::cancel() {
+  if (auto r = registry_.lock()) {
+    std::lock_guard lock(r->mutex);
+    r->observers.erase(id_);
+  }
+  registry_.reset();
+  id_ = 0;
+}
+
+Preferences::Preferences(std::string directory)
+    : directory_(std::move(directory)), registry_(std::make_shared<Observation::Registry>()) {
+  path_ = directory_ + "/" + kFileName;
+  load();
+}
+
+Preferences::~Preferences() = default;
+
+Preferences& Preferences::standard() {
+  static Preferences shared(defaultDirectory());
+  return shared;
+}
+
+std::string Preferences::defaultDirectory() {
+  if (const char* dir = std::getenv("ZARVO_CONFIG_DIR"); dir && *dir) return dir;
+  // g_get_user_config_dir caches its answer; read the environment ourselves so tests can move it.
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/zarvo";
+  return std::string(g_get_home_dir()) + "/.config/zarvo";
+}
+
+void Preferences::load() {
+  std::lock_guard lock(mutex_);
+  // Temporary files left by an interrupted save are never the truth; the rename did not happen.
+  if (GDir* dir = g_dir_open(directory_.c_str(), 0, nullptr)) {
+    while (const gchar* name = g_dir_read_name(dir)) {
+      if (g_str_has_prefix(name, kTemporaryPrefix)) ::unlink((directory_ + "/" + name).c_str());
+    }
+    g_dir_close(dir);
+  }
+  auto text = readFile(path_);
+  if (!text) return;
+  auto parsed = parseJson(*text);
+  if (parsed && parsed->is_object()) {
+    values_ = std::move(*parsed);
+    return;
+  }
+  std::string aside = path_ + ".damaged-" + timestampForFileName();
+  if (::rename(path_.c_str(), aside.c_str()) == 0)
+    logWarning(kCategory, "unreadable preferences file moved to {}; using defaults", aside);
+  else
+    logError(kCategory, "unreadable preferences file {} could not be moved aside ({}); using defaults", path_,
+             std::strerror(errno));
+}
+
+bool Preferences::save() {
+  dirty_ = true;
+  if (g_mkdir_with_parents(directory_.c_str(), 0700) != 0) {
+    logError(kCategory, "cannot create {}: {}", directory_, std::strerror(errno));
+    return false;
+  }
+  std::string temporary = directory_ + "/" + kTemporaryPrefix + "XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    logError(kCategory, "cannot create a temporary file in {}: {}", directory_, std::strerror(errno));
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  std::string text = values_.dump(2) + "\n";
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  int writeErrno = errno;
+  ::close(fd);
+  if (!ok) {
+    logError(kCategory, "cannot write {}: {}", temporary, std::strerror(writeErrno));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (saveHook_ && !saveHook_(SaveStage::temporaryWritten)) return false;
+  if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+    logError(kCategory, "cannot replace {}: {}", path_, std::strerror(errno));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  syncDirectory(directory_);
+  dirty_ = false;
+  return true;
+}
+
+bool Preferences::synchronize() {
+  std::lock_guard lock(mutex_);
+  return !dirty_ || save();
+}
+
+void Preferences::setSaveHookForTesting(SaveHook hook) {
+  std::lock_guard lock(mutex_);
+  saveHook_ = std::move(hook);
+}
+
+void Preferences::registerDefaults(const Json& defaults) {
+  if (!defaults.is_object()) return;
+  std::lock_guard lock(mutex_);
+  defaults_.update(defaults);
+}
+
+const Json* Preferences::lookup(std::string_view key) const {
+  if (const Json* v = jsonMember(values_, key)) return v;
+  return jsonMember(defaults_, key);
+}
+
+std::optional<std::string> Preferences::string(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Json* v = lookup(key);
+  if (!v || !v->is_string()) return std::nullopt;
+  return v->get<std::string>();
+}
+
+int64_t Preferences::integer(std::string_view key, int64_t fallback) const {
+  std::lock_guard lock(mutex_);
+  const Json* v = lookup(key);
+  auto i = v ? jsonAsInt(*v) : std::nullopt;
+  return i ? *i : fallback;
+}
+
+double Preferences::doubleValue(std::string_view key, double fallback) const {
+  std::lock_guard lock(mutex_);
+  const Json* v = lookup(key);
+  return v && v->is_number() ? v->get<double>() : fallback;
+}
+
+bool Preferences::boolean(std::string_view key, bool fallback) const {
+  std::lock_guard lock(mutex_);
+  const Json* v = lookup(key);
+  return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+std::optional<std::vector<uint8_t>> Preferences::data(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Json* v = lookup(key);
+  if (!v) return std::nullopt;
+  auto encoded = jsonOptionalString(*v, kDataKey);
+  if (!encoded || v->size() != 1) return std::nullopt;
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(encoded->c_str(), &length);
+  std::vector<uint8_t> out(bytes, bytes + length);
+  g_free(bytes);
+  return out;
+}
+
+std::optional<Json> Preferences::object(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  const Json* v = lookup(key);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+bool Preferences::contains(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  return lookup(key) != nullptr;
+}
+
+std::vector<std::string> Preferences::keys() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (auto it = values_.begin(); it != values_.end(); ++it) out.push_back(it.key());
+  return out;
+}
+
+void Preferences::store(std::string_view key, Json value) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end() && *it == value) return;
+    values_[std::string(key)] = std::move(value);
+    save();
+  }
+  notify(std::string(key));
+}
+
+void Preferences::set(std::string_view key, const std::string& value) { store(key, Json(value)); }
+void Preferences::set(std::string_view key, int64_t value) { store(key, Json(value)); }
+void Preferences::set(std::string_view key, double value) { store(key, Json(value)); }
+void Preferences::set(std::string_view key, bool value) { store(key, Json(value)); }
+void Preferences::set(std::string_view key, const Json& value) {
+  if (value.is_null()) {
+    remove(key);
+    return;
+  }
+  store(key, value);
+}
+
+void Preferences::setData(std::string_view key, const std::vector<uint8_t>& bytes) {
+  gchar* encoded = g_base64_encode(bytes.data(), bytes.size());
+  Json value = {{kDataKey, encoded}};
+  g_free(encoded);
+  store(key, std::move(value));
+}
+
+void Preferences::remove(std::string_view key) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    save();
+  }
+  notify(std::string(key));
+}
+
+Preferences::Observation Preferences::addObserver(std::string key, Observer observer) {
+  std::lock_guard lock(registry_->mutex);
+  uint64_t id = registry_->nextId++;
+  registry_->observers.emplace(id, std::make_pair(std::move(key), std::make_shared<Observer>(std::move(observer))));
+  return Observation(registry_, id);
+}
+
+void Preferences::notify(const std::string& key) {
+  // Copied out so that an observer may add or cancel observations while being called.
+  std::vector<std::pair<uint64_t, std::shared_ptr<Observer>>> targets;
+  {
+    std::lock_guard lock(registry_->mutex);
+    for (auto& [id, entry] : registry_->observers)
+      if (entry.first.empty() || entry.first == key) targets.emplace_back(id, entry.second);
+  }
+  for (auto& [id, observer] : targets) {
+    {
+      std::lock_guard lock(registry_->mutex);
+      if (!registry_->observers.count(id)) continue;
+    }
+    (*observer)(key);
+  }
+}
+
+}  // namespace foundation
