@@ -125,6 +125,8 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   void setTag(int t) { tag_ = t; }
   const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
   void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
+  // The text a person would name the view by (a label's or button's title); tests tap by it.
+  virtual std::string accessibilityLabel() const { return {}; }
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
 
@@ -194,6 +196,10 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   virtual void mouseEntered(const Event& e) {}
   virtual void mouseMoved(const Event& e) {}
   virtual void mouseExited(const Event& e) {}
+  // The press this view took was taken over (a gesture recogniser recognised, or the view left
+  // the window); no drag or up follows.
+  virtual void mouseCancelled(const Event& e) {}
+  virtual bool keyUp(const Event& e) { return false; }
   std::optional<Cursor> cursor() const { return cursor_; }
   void setCursor(std::optional<Cursor> c) { cursor_ = c; }
   bool isHovered() const { return hovered_; }
