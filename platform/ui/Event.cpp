@@ -1,0 +1,11 @@
+#include "ui/Event.h"
+
+#include "ui/View.h"
+
+namespace ui {
+
+foundation::Point Event::locationIn(const View* view) const {
+  return view ? view->convertPointFrom(location, nullptr) : location;
+}
+
+}  // namespace ui

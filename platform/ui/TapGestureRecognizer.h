@@ -1,0 +1,33 @@
+#pragma once
+// A discrete tap: numberOfTapsRequired presses and releases without moving far, each within
+// maximumTapInterval of the last (timed on the event timestamps, failing on the run loop clock).
+
+#include "runloop/Cancellable.h"
+#include "ui/GestureRecognizer.h"
+
+namespace ui {
+
+class TapGestureRecognizer : public GestureRecognizer {
+ public:
+  using GestureRecognizer::GestureRecognizer;
+  ~TapGestureRecognizer() override;
+  std::string typeName() const override { return "TapGestureRecognizer"; }
+
+  int numberOfTapsRequired = 1;
+  double allowableMovement = 10;
+  double maximumTapInterval = 0.35;
+
+ protected:
+  void mouseDown(const Event& e) override;
+  void mouseDragged(const Event& e) override;
+  void mouseUp(const Event& e) override;
+  void reset() override;
+
+ private:
+  int taps_ = 0;
+  foundation::Point firstDown_;
+  double lastUpTime_ = 0;
+  runloop::Cancellable timeout_;
+};
+
+}  // namespace ui
