@@ -16,6 +16,9 @@ class PaintContext {
  public:
   explicit PaintContext(cairo_t* cr) : cr_(cr) {}
   cairo_t* cairo() const { return cr_; }
+  // Appends a rectangle with the masked corners rounded to the current path (for fills and clips).
+  static void addRoundedRectPath(cairo_t* cr, const foundation::Rect& r, double radius,
+                                 CornerMask corners = CornerMask::all());
 
   void fillRect(const foundation::Rect& r, Color c);
   void fillRoundedRect(const foundation::Rect& r, double radius, Color c, CornerMask corners = CornerMask::all());

@@ -1,0 +1,96 @@
+#include "ui/Font.h"
+
+#include <functional>
+#include <unordered_map>
+
+#include <pango/pangocairo.h>
+
+#include "ui/PangoSupport.h"
+
+namespace ui {
+
+namespace detail {
+
+std::size_t hashFont(const Font& f) {
+  std::size_t h = std::hash<std::string>{}(f.family);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(std::hash<double>{}(f.size));
+  mix(static_cast<std::size_t>(f.weight));
+  mix(f.italic ? 1 : 0);
+  return h;
+}
+
+namespace {
+
+struct FontHash {
+  std::size_t operator()(const Font& f) const { return hashFont(f); }
+};
+
+struct FontMetrics {
+  double ascent = 0, descent = 0, height = 0;
+};
+
+}  // namespace
+
+PangoContext* sharedPangoContext() {
+  static PangoContext* context = [] {
+    // Never freed: the context lives as long as the process, like the layouts cached on it.
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* ctx = pango_font_map_create_context(map);
+    g_object_unref(map);  // the context keeps its map alive
+    pango_cairo_context_set_resolution(ctx, 72.0);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(ctx, FALSE);
+    pango_context_set_language(ctx, pango_language_from_string("en"));
+    return ctx;
+  }();
+  return context;
+}
+
+const PangoFontDescription* fontDescription(const Font& font) {
+  static std::unordered_map<Font, PangoFontDescription*, FontHash> cache;
+  auto it = cache.find(font);
+  if (it != cache.end()) return it->second;
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, font.family.c_str());
+  pango_font_description_set_size(d, static_cast<gint>(font.size * PANGO_SCALE + 0.5));
+  pango_font_description_set_weight(d, static_cast<PangoWeight>(font.weight));
+  pango_font_description_set_style(d, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  cache.emplace(font, d);
+  return d;
+}
+
+namespace {
+
+// Taken from a one-line layout, so a font's line height is exactly what a label of one line
+// measures.
+const FontMetrics& metricsFor(const Font& font) {
+  static std::unordered_map<Font, FontMetrics, FontHash> cache;
+  auto it = cache.find(font);
+  if (it != cache.end()) return it->second;
+  PangoLayout* layout = pango_layout_new(sharedPangoContext());
+  pango_layout_set_font_description(layout, fontDescription(font));
+  pango_layout_set_text(layout, "Xg", -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  FontMetrics m;
+  m.ascent = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+  m.height = logical.height / double(PANGO_SCALE);
+  m.descent = m.height - m.ascent;
+  g_object_unref(layout);
+  return cache.emplace(font, m).first->second;
+}
+
+}  // namespace
+}  // namespace detail
+
+double Font::lineHeight() const { return detail::metricsFor(*this).height; }
+double Font::ascender() const { return detail::metricsFor(*this).ascent; }
+double Font::descender() const { return detail::metricsFor(*this).descent; }
+
+}  // namespace ui

@@ -1,0 +1,256 @@
+// Images are decoded once and shared. Raster images keep one premultiplied surface; SVG
+// images keep their parsed document and render it per requested pixel size. Main thread only.
+
+#include "ui/Image.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <sstream>
+#include <unordered_map>
+
+#include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <librsvg/rsvg.h>
+
+#include "foundation/Log.h"
+#include "ui/ResourcePaths.h"
+
+namespace ui {
+
+using foundation::Size;
+
+struct Image::Impl {
+  cairo_surface_t* raster = nullptr;
+  RsvgHandle* svg = nullptr;
+  // SVG renders by pixel size, most recent first; a few sizes are enough for a view that
+  // animates its scale without growing without bound.
+  mutable std::list<std::pair<std::pair<int, int>, cairo_surface_t*>> renders;
+  static constexpr std::size_t kMaxRenders = 8;
+
+  ~Impl() {
+    if (raster) cairo_surface_destroy(raster);
+    for (auto& r : renders) cairo_surface_destroy(r.second);
+    if (svg) g_object_unref(svg);
+  }
+};
+
+namespace {
+
+bool looksLikeSvg(const std::string& bytes) {
+  std::string head = bytes.substr(0, 1024);
+  return head.find("<svg") != std::string::npos;
+}
+
+// gdk-pixbuf gives straight RGBA bytes; cairo wants native-endian premultiplied ARGB.
+cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
+  int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+  int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+  bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  cairo_surface_flush(s);
+  unsigned char* dst = cairo_image_surface_get_data(s);
+  int dstStride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    const guchar* p = src + static_cast<std::size_t>(y) * stride;
+    auto* q = reinterpret_cast<uint32_t*>(dst + static_cast<std::size_t>(y) * dstStride);
+    for (int x = 0; x < w; ++x, p += channels) {
+      uint32_t a = alpha ? p[3] : 255;
+      // (c * a + 127) / 255, exact rounding without a division.
+      auto pre = [a](uint32_t c) {
+        uint32_t t = c * a + 128;
+        return (t + (t >> 8)) >> 8;
+      };
+      q[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+Size svgIntrinsicSize(RsvgHandle* handle) {
+  gdouble w = 0, h = 0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0 && h > 0) return {w, h};
+  gboolean hasW, hasH, hasViewBox;
+  RsvgLength lw, lh;
+  RsvgRectangle viewBox;
+  rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+  if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) return {viewBox.width, viewBox.height};
+  return {};
+}
+
+// "card@2x.png" holds twice as many pixels as points.
+double scaleFromName(const std::string& path) {
+  auto dot = path.rfind('.');
+  std::string stem = path.substr(0, dot);
+  if (stem.size() > 3 && stem[stem.size() - 3] == '@' && stem.back() == 'x') {
+    char digit = stem[stem.size() - 2];
+    if (digit >= '1' && digit <= '9') return digit - '0';
+  }
+  return 1;
+}
+
+}  // namespace
+
+Image::~Image() = default;
+
+std::shared_ptr<const Image> Image::fromData(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  auto impl = std::make_shared<Impl>();
+  auto image = std::shared_ptr<Image>(new Image);
+  GError* error = nullptr;
+  if (looksLikeSvg(bytes)) {
+    impl->svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
+    if (!impl->svg) {
+      foundation::logWarning("ui", "cannot read SVG: {}", error ? error->message : "unknown error");
+      if (error) g_error_free(error);
+      return nullptr;
+    }
+    image->size_ = svgIntrinsicSize(impl->svg);
+    if (image->size_.isEmpty()) {
+      foundation::logWarning("ui", "SVG without a size or view box");
+      return nullptr;
+    }
+  } else {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    bool wrote = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
+    // A loader must be closed even after a failed write; only the first error is kept.
+    bool closed = gdk_pixbuf_loader_close(loader, wrote ? &error : nullptr);
+    GdkPixbuf* pixbuf = wrote && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf) impl->raster = surfaceFromPixbuf(pixbuf);
+    g_object_unref(loader);
+    if (!impl->raster) {
+      foundation::logWarning("ui", "cannot decode image: {}", error ? error->message : "unknown format");
+      if (error) g_error_free(error);
+      return nullptr;
+    }
+    if (error) g_error_free(error);
+    image->size_ = {double(cairo_image_surface_get_width(impl->raster)),
+                    double(cairo_image_surface_get_height(impl->raster))};
+  }
+  image->impl_ = std::move(impl);
+  return image;
+}
+
+std::shared_ptr<const Image> Image::fromFile(const std::string& path) {
+  static std::unordered_map<std::string, std::shared_ptr<const Image>> cache;
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    foundation::logWarning("ui", "image file not found: {}", path);
+    return nullptr;
+  }
+  std::ostringstream data;
+  data << in.rdbuf();
+  auto decoded = fromData(data.str());
+  if (!decoded) {
+    foundation::logWarning("ui", "image file unreadable: {}", path);
+    return nullptr;
+  }
+  double scale = scaleFromName(path);
+  if (scale != 1 && decoded->impl_->raster) {
+    auto scaled = std::const_pointer_cast<Image>(decoded);
+    scaled->scale_ = scale;
+    scaled->size_ = {scaled->size_.width / scale, scaled->size_.height / scale};
+  }
+  cache.emplace(path, decoded);
+  return decoded;
+}
+
+std::shared_ptr<const Image> Image::named(const std::string& name) {
+  // Misses are remembered too, so a missing asset is reported once, not every frame.
+  static std::unordered_map<std::string, std::shared_ptr<const Image>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::shared_ptr<const Image> found;
+  const bool hasExtension = name.find('.') != std::string::npos;
+  const std::string candidates[] = {"images/" + name + ".svg", "images/" + name + "@2x.png", "images/" + name + ".png",
+                                    "images/" + name + ".jpg"};
+  if (hasExtension) {
+    if (auto p = resourcePath("images/" + name)) found = fromFile(*p);
+    else if (auto q = resourcePath(name)) found = fromFile(*q);
+  } else {
+    for (const auto& c : candidates)
+      if (auto p = resourcePath(c)) {
+        found = fromFile(*p);
+        if (found) break;
+      }
+  }
+  if (!found) foundation::logWarning("ui", "no image named \"{}\" under {}", name, resourcesRoot());
+  cache.emplace(name, found);
+  return found;
+}
+
+std::shared_ptr<const Image> Image::drawn(Size size, const std::function<void(cairo_t*)>& draw, double scale) {
+  if (size.isEmpty() || scale <= 0) return nullptr;
+  int pw = static_cast<int>(std::ceil(size.width * scale - 1e-6)), ph = static_cast<int>(std::ceil(size.height * scale - 1e-6));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, scale, scale);
+  if (draw) draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  auto impl = std::make_shared<Impl>();
+  impl->raster = s;
+  auto image = std::shared_ptr<Image>(new Image);
+  image->impl_ = std::move(impl);
+  image->size_ = size;
+  image->scale_ = scale;
+  return image;
+}
+
+std::shared_ptr<const Image> Image::solid(Size size, Color c) {
+  // One colour scales without loss, so a single point per pixel is enough.
+  return drawn(size, [c](cairo_t* cr) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+  }, 1.0);
+}
+
+std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode m) const {
+  auto copy = std::shared_ptr<Image>(new Image);
+  copy->impl_ = impl_;
+  copy->size_ = size_;
+  copy->scale_ = scale_;
+  copy->mode_ = m;
+  return copy;
+}
+
+cairo_surface_t* Image::surface(Size forSize) const {
+  if (!impl_) return nullptr;
+  if (impl_->raster) return impl_->raster;
+  int pw = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.width * scale_ : forSize.width) - 1e-6));
+  int ph = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.height * scale_ : forSize.height) - 1e-6));
+  pw = std::clamp(pw, 1, 8192);
+  ph = std::clamp(ph, 1, 8192);
+  auto& renders = impl_->renders;
+  for (auto it = renders.begin(); it != renders.end(); ++it)
+    if (it->first == std::make_pair(pw, ph)) {
+      renders.splice(renders.begin(), renders, it);
+      return it->second;
+    }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_t* cr = cairo_create(s);
+  RsvgRectangle viewport{0, 0, double(pw), double(ph)};
+  GError* error = nullptr;
+  if (!rsvg_handle_render_document(impl_->svg, cr, &viewport, &error)) {
+    foundation::logWarning("ui", "cannot render SVG: {}", error ? error->message : "unknown error");
+    if (error) g_error_free(error);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  renders.emplace_front(std::make_pair(pw, ph), s);
+  if (renders.size() > Impl::kMaxRenders) {
+    cairo_surface_destroy(renders.back().second);
+    renders.pop_back();
+  }
+  return s;
+}
+
+}  // namespace ui

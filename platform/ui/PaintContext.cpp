@@ -1,0 +1,188 @@
+#include "ui/PaintContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <pango/pangocairo.h>
+
+namespace ui {
+
+namespace {
+
+void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+void PaintContext::addRoundedRectPath(cairo_t* cr, const Rect& r, double radius, CornerMask corners) {
+  double rad = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
+  if (rad <= 0) {
+    cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    return;
+  }
+  double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
+  cairo_new_sub_path(cr);
+  if (corners.topLeft) cairo_arc(cr, x0 + rad, y0 + rad, rad, M_PI, 1.5 * M_PI);
+  else cairo_move_to(cr, x0, y0);
+  if (corners.topRight) cairo_arc(cr, x1 - rad, y0 + rad, rad, 1.5 * M_PI, 2 * M_PI);
+  else cairo_line_to(cr, x1, y0);
+  if (corners.bottomRight) cairo_arc(cr, x1 - rad, y1 - rad, rad, 0, 0.5 * M_PI);
+  else cairo_line_to(cr, x1, y1);
+  if (corners.bottomLeft) cairo_arc(cr, x0 + rad, y1 - rad, rad, 0.5 * M_PI, M_PI);
+  else cairo_line_to(cr, x0, y1);
+  cairo_close_path(cr);
+}
+
+void PaintContext::fillRect(const Rect& r, Color c) {
+  if (c.isClear() || r.isEmpty()) return;
+  setColor(cr_, c);
+  cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
+  cairo_fill(cr_);
+}
+
+void PaintContext::fillRoundedRect(const Rect& r, double radius, Color c, CornerMask corners) {
+  if (c.isClear() || r.isEmpty()) return;
+  setColor(cr_, c);
+  addRoundedRectPath(cr_, r, radius, corners);
+  cairo_fill(cr_);
+}
+
+// The stroke lies inside r, as a border does.
+void PaintContext::strokeRoundedRect(const Rect& r, double radius, double width, Color c) {
+  if (c.isClear() || width <= 0 || r.isEmpty()) return;
+  setColor(cr_, c);
+  cairo_set_line_width(cr_, width);
+  addRoundedRectPath(cr_, r.insetBy(width / 2, width / 2), std::max(0.0, radius - width / 2), CornerMask::all());
+  cairo_stroke(cr_);
+}
+
+namespace {
+
+void ellipsePath(cairo_t* cr, const Rect& r) {
+  if (r.isEmpty()) return;
+  cairo_save(cr);
+  cairo_translate(cr, r.midX(), r.midY());
+  cairo_scale(cr, r.width() / 2, r.height() / 2);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void PaintContext::fillEllipse(const Rect& r, Color c) {
+  if (c.isClear() || r.isEmpty()) return;
+  setColor(cr_, c);
+  ellipsePath(cr_, r);
+  cairo_fill(cr_);
+}
+
+void PaintContext::strokeEllipse(const Rect& r, double width, Color c) {
+  if (c.isClear() || width <= 0 || r.isEmpty()) return;
+  setColor(cr_, c);
+  cairo_set_line_width(cr_, width);
+  ellipsePath(cr_, r.insetBy(width / 2, width / 2));
+  cairo_stroke(cr_);
+}
+
+void PaintContext::strokeLine(Point a, Point b, double width, Color c) {
+  if (c.isClear() || width <= 0) return;
+  setColor(cr_, c);
+  cairo_set_line_width(cr_, width);
+  cairo_move_to(cr_, a.x, a.y);
+  cairo_line_to(cr_, b.x, b.y);
+  cairo_stroke(cr_);
+}
+
+// Angles in radians from the +x axis, growing clockwise on screen (y points down).
+void PaintContext::strokeArc(Point center, double radius, double startAngle, double endAngle, double width, Color c) {
+  if (c.isClear() || width <= 0 || radius <= 0) return;
+  setColor(cr_, c);
+  cairo_set_line_width(cr_, width);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, center.x, center.y, radius, startAngle, endAngle);
+  cairo_stroke(cr_);
+}
+
+void PaintContext::drawText(const TextLayout& layout, Point origin) {
+  PangoLayout* pl = layout.pangoLayout();
+  if (!pl) return;
+  cairo_save(cr_);
+  if (layout.isTruncated()) {
+    // Lines past the limit and a clipped single line are cut at the layout's size.
+    PangoRectangle logical;
+    pango_layout_get_extents(pl, nullptr, &logical);
+    double x = logical.x / double(PANGO_SCALE);
+    cairo_rectangle(cr_, origin.x + x, origin.y, layout.size().width, layout.size().height);
+    cairo_clip(cr_);
+  }
+  setColor(cr_, layout.style().color);
+  cairo_move_to(cr_, origin.x, origin.y);
+  // Never pango_cairo_update_layout here: layouts are shared and shaped once for the process.
+  pango_cairo_show_layout(cr_, pl);
+  cairo_restore(cr_);
+}
+
+namespace {
+
+Rect placeByContentMode(Size image, const Rect& r, ContentMode mode) {
+  double w = image.width, h = image.height;
+  switch (mode) {
+    case ContentMode::scaleToFill: return r;
+    case ContentMode::scaleAspectFit:
+    case ContentMode::scaleAspectFill: {
+      if (w <= 0 || h <= 0) return r;
+      double sx = r.width() / w, sy = r.height() / h;
+      double s = mode == ContentMode::scaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+      return {r.midX() - w * s / 2, r.midY() - h * s / 2, w * s, h * s};
+    }
+    case ContentMode::center: return {r.midX() - w / 2, r.midY() - h / 2, w, h};
+    case ContentMode::top: return {r.midX() - w / 2, r.minY(), w, h};
+    case ContentMode::bottom: return {r.midX() - w / 2, r.maxY() - h, w, h};
+    case ContentMode::left: return {r.minX(), r.midY() - h / 2, w, h};
+    case ContentMode::right: return {r.maxX() - w, r.midY() - h / 2, w, h};
+    case ContentMode::topLeft: return {r.minX(), r.minY(), w, h};
+    case ContentMode::topRight: return {r.maxX() - w, r.minY(), w, h};
+    case ContentMode::bottomLeft: return {r.minX(), r.maxY() - h, w, h};
+    case ContentMode::bottomRight: return {r.maxX() - w, r.maxY() - h, w, h};
+  }
+  return r;
+}
+
+}  // namespace
+
+void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode, std::optional<Color> tint, double alpha) {
+  if (alpha <= 0) return;
+  Rect dst = placeByContentMode(image.size(), r, mode);
+  if (dst.isEmpty()) return;
+  // Device pixels per point, so an SVG renders at the resolution it lands on.
+  double ux = 1, uy = 0, vx = 0, vy = 1;
+  cairo_user_to_device_distance(cr_, &ux, &uy);
+  cairo_user_to_device_distance(cr_, &vx, &vy);
+  double sx = std::hypot(ux, uy), sy = std::hypot(vx, vy);
+  cairo_surface_t* s = image.surface({dst.width() * sx, dst.height() * sy});
+  if (!s) return;
+  int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
+  if (pw <= 0 || ph <= 0) return;
+
+  cairo_save(cr_);
+  cairo_translate(cr_, dst.x(), dst.y());
+  cairo_scale(cr_, dst.width() / pw, dst.height() / ph);
+  bool asTemplate = tint && image.renderingMode() == ImageRenderingMode::alwaysTemplate;
+  if (asTemplate) {
+    cairo_set_source_rgba(cr_, tint->r, tint->g, tint->b, tint->a * alpha);
+    cairo_pattern_t* mask = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_filter(mask, CAIRO_FILTER_GOOD);
+    cairo_mask(cr_, mask);
+    cairo_pattern_destroy(mask);
+  } else {
+    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr_, 0, 0, pw, ph);
+    cairo_clip(cr_);
+    if (alpha >= 1) cairo_paint(cr_);
+    else cairo_paint_with_alpha(cr_, alpha);
+  }
+  cairo_restore(cr_);
+}
+
+}  // namespace ui

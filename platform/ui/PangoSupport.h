@@ -1,0 +1,22 @@
+#pragma once
+// The process's one pango context, shared by measuring and painting. Internal to ui and
+// render; everything here runs on the main thread only, so nothing is locked.
+
+#include "ui/Font.h"
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontDescription PangoFontDescription;
+
+namespace ui::detail {
+
+// Built on a private cairo font map (not the default one) at 72 dpi, so one font point is one
+// layout point and metrics are the same headless and on screen. Hinting is off and glyph
+// positions are not rounded, so a layout measures the same at every scale it is drawn at.
+PangoContext* sharedPangoContext();
+
+// Owned by a process-wide cache; valid for the life of the process.
+const PangoFontDescription* fontDescription(const Font& font);
+
+std::size_t hashFont(const Font& font);
+
+}  // namespace ui::detail
