@@ -83,6 +83,7 @@ bool RunLoop::runOne(double limit, bool moveVirtualClock) {
 }
 
 void RunLoop::runDue() {
+  drainPosted();
   const std::uint64_t firstPostedHere = nextSeq_;
   std::size_t postedRun = 0;
   for (;;) {
@@ -123,6 +124,14 @@ void RunLoop::advance(double seconds) {
   const double target = now() + std::max(0.0, seconds);
   runPending(target, true, "advance");
   virtualClock_->advanceTo(target);
+}
+
+void RunLoop::stall(double seconds) {
+  if (!virtualClock_) {
+    foundation::logError("runloop", "stall({}) needs the virtual clock", seconds);
+    return;
+  }
+  virtualClock_->advance(seconds);
 }
 
 bool RunLoop::advanceToNext() {

@@ -71,6 +71,9 @@ class RunLoop {
   void advance(double seconds);
   // Moves the virtual clock to the next due time and runs what is due there; false when idle.
   bool advanceToNext();
+  // Moves the virtual clock without running anything, as if the main thread had been busy;
+  // the next runDue() then sees everything in between as overdue.
+  void stall(double seconds);
   // Runs posted work and everything already due, without moving the clock.
   void runUntilIdle();
   // Drops all pending work and retained objects.
