@@ -1,0 +1,233 @@
+#include "ui/Label.h"
+
+#include <cmath>
+
+#include "ui/Control.h"
+#include "ui/Event.h"
+#include "ui/PaintContext.h"
+
+namespace ui {
+
+namespace {
+
+AttributedString scaledFonts(const AttributedString& text, double factor) {
+  AttributedString out = text;
+  for (auto& run : out.runs)
+    if (run.attributes.font) run.attributes.font = run.attributes.font->withSize(run.attributes.font->size * factor);
+  return out;
+}
+
+}  // namespace
+
+Label::Label() { setUserInteractionEnabled(false); }
+Label::Label(std::string text) : Label() { text_ = AttributedString(std::move(text)); }
+Label::~Label() = default;
+
+void Label::contentChanged() {
+  invalidateIntrinsicContentSize();
+  if (onIntrinsicSizeChange) onIntrinsicSizeChange();
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+void Label::setText(std::string text) {
+  if (text_.runs.empty() && text_.text == text) return;
+  text_ = AttributedString(std::move(text));
+  contentChanged();
+}
+
+void Label::setAttributedText(AttributedString text) {
+  if (text_ == text) return;
+  text_ = std::move(text);
+  contentChanged();
+}
+
+void Label::setFont(Font f) {
+  if (style_.font == f) return;
+  style_.font = std::move(f);
+  contentChanged();
+}
+
+void Label::setTextColor(Color c) {
+  style_.color = c;
+  setNeedsDisplay();
+}
+
+void Label::setTextAlignment(TextAlignment a) {
+  style_.alignment = a;
+  setNeedsDisplay();
+}
+
+void Label::setNumberOfLines(int n) {
+  if (style_.numberOfLines == n) return;
+  style_.numberOfLines = n;
+  contentChanged();
+}
+
+void Label::setLineBreakMode(LineBreakMode m) {
+  if (style_.lineBreak == m) return;
+  style_.lineBreak = m;
+  contentChanged();
+}
+
+void Label::setLineSpacing(double s) {
+  if (style_.lineSpacing == s) return;
+  style_.lineSpacing = s;
+  contentChanged();
+}
+
+void Label::setEnabled(bool e) {
+  enabled_ = e;
+  setNeedsDisplay();
+}
+
+void Label::setAdjustsFontSizeToFitWidth(bool a) {
+  adjustsFontSize_ = a;
+  setNeedsDisplay();
+}
+
+void Label::setMinimumScaleFactor(double s) {
+  minimumScale_ = std::clamp(s, 0.0, 1.0);
+  setNeedsDisplay();
+}
+
+void Label::setPreferredMaxLayoutWidth(double w) {
+  if (preferredMaxWidth_ == w) return;
+  preferredMaxWidth_ = w;
+  invalidateIntrinsicContentSize();
+  if (onIntrinsicSizeChange) onIntrinsicSizeChange();
+}
+
+// The factor fonts are scaled by so that one line fits the width; 1 when it fits as it is.
+static double shrinkFactor(const AttributedString& text, const TextStyle& style, double width, double minimumScale) {
+  TextStyle oneLine = style;
+  oneLine.numberOfLines = 1;
+  double natural = measureText(text, oneLine).width;
+  if (natural <= width || natural <= 0) return 1;
+  // Sizes do not scale text widths exactly (hinting), so step down from the estimate.
+  double floorFactor = minimumScale > 0 ? minimumScale : 0.05;
+  double factor = std::max(floorFactor, width / natural);
+  for (int i = 0; i < 24 && factor > floorFactor; ++i) {
+    TextStyle s = oneLine;
+    s.font = s.font.withSize(style.font.size * factor);
+    if (measureText(scaledFonts(text, factor), s).width <= width) break;
+    factor = std::max(floorFactor, factor - 0.5 / style.font.size);
+  }
+  return factor;
+}
+
+Font Label::displayedFont() const {
+  double w = bounds().width();
+  if (!adjustsFontSize_ || multiLine() || w <= 0 || text_.text.empty()) return style_.font;
+  return style_.font.withSize(style_.font.size * shrinkFactor(text_, style_, w, minimumScale_));
+}
+
+TextStyle Label::effectiveStyle() const {
+  TextStyle s = style_;
+  if (!enabled_) s.color = s.color.withAlpha(s.color.a * 0.5);
+  return s;
+}
+
+std::shared_ptr<const TextLayout> Label::currentLayout() const {
+  Rect b = bounds();
+  double width = b.width() > 0 ? b.width() : -1;
+  TextStyle style = effectiveStyle();
+  AttributedString text = text_;
+  if (adjustsFontSize_ && !multiLine() && width > 0 && !text.text.empty()) {
+    double f = shrinkFactor(text_, style_, width, minimumScale_);
+    if (f < 1) {
+      text = scaledFonts(text_, f);
+      style.font = style.font.withSize(style.font.size * f);
+    }
+  }
+  auto layout = TextLayout::make(text, style, width);
+  // Wrapped text taller than the bounds shows the lines that fit, the last one truncated.
+  if (layout->lineCount() > 1 && b.height() > 0 && layout->size().height > b.height() + 0.5) {
+    double lineHeight = layout->size().height / layout->lineCount();
+    int fitting = std::max(1, int(std::floor((b.height() + 0.5) / lineHeight)));
+    if (fitting < layout->lineCount()) {
+      style.numberOfLines = fitting;
+      if (style.lineBreak == LineBreakMode::byWordWrapping || style.lineBreak == LineBreakMode::byCharWrapping)
+        style.lineBreak = LineBreakMode::byTruncatingTail;
+      layout = TextLayout::make(text, style, width);
+    }
+  }
+  return layout;
+}
+
+Rect Label::textRect(Rect b) const {
+  auto layout = currentLayout();
+  double h = std::min(layout->size().height, b.height());
+  return {b.x(), b.y() + (b.height() - h) / 2, b.width(), h};
+}
+
+Size Label::intrinsicContentSize() const {
+  if (text_.text.empty()) return {0, 0};
+  double width = -1;
+  if (multiLine()) {
+    if (preferredMaxWidth_ > 0) width = preferredMaxWidth_;
+    else if (bounds().width() > 0) width = bounds().width();
+    const_cast<Label*>(this)->lastMeasuredWidth_ = bounds().width();
+  }
+  return measureText(text_, style_, width);
+}
+
+Size Label::sizeThatFits(Size proposed) const {
+  if (text_.text.empty()) return {0, 0};
+  double width = multiLine() && proposed.width > 0 ? proposed.width : -1;
+  return measureText(text_, style_, width);
+}
+
+void Label::layoutSubviews() {
+  // Wrapped text's height depends on the width the layout gave us.
+  if (multiLine() && preferredMaxWidth_ <= 0 && bounds().width() != lastMeasuredWidth_) invalidateIntrinsicContentSize();
+}
+
+void Label::draw(PaintContext& ctx, Rect) const {
+  if (text_.text.empty()) return;
+  auto layout = currentLayout();
+  Rect b = bounds();
+  double h = std::min(layout->size().height, b.height());
+  ctx.drawText(*layout, {b.x(), b.y() + (b.height() - h) / 2});
+}
+
+std::optional<std::string> Label::linkAt(Point p) const {
+  bool anyLink = false;
+  for (const auto& run : text_.runs) anyLink = anyLink || run.attributes.link.has_value();
+  if (!anyLink) return std::nullopt;
+  auto layout = currentLayout();
+  Rect b = bounds();
+  double h = std::min(layout->size().height, b.height());
+  Point origin{b.x(), b.y() + (b.height() - h) / 2};
+  auto index = layout->indexAt(p - origin);
+  if (!index) return std::nullopt;
+  for (const auto& run : text_.runs)
+    if (run.attributes.link && *index >= run.start && *index < run.start + run.length) return run.attributes.link;
+  return std::nullopt;
+}
+
+std::shared_ptr<View> Label::hitTest(Point p) {
+  // Labels let presses through, except on a link someone listens to.
+  if (!isHidden() && alpha() > 0.01 && onLinkTapped && bounds().contains(p) && linkAt(p)) return shared_from_this();
+  return View::hitTest(p);
+}
+
+bool Label::mouseDown(const Event& e) {
+  if (!onLinkTapped) return false;
+  pressedLink_ = linkAt(e.locationIn(this));
+  return pressedLink_.has_value();
+}
+
+bool Label::mouseUp(const Event& e) {
+  if (!pressedLink_) return false;
+  auto pressed = std::move(pressedLink_);
+  pressedLink_.reset();
+  if (linkAt(e.locationIn(this)) == pressed && onLinkTapped) onLinkTapped(*pressed);
+  return true;
+}
+
+std::string Label::describeState() const {
+  return joinDescription({"text=" + quoteForDescription(text_.text), enabled_ ? "" : "disabled"});
+}
+
+}  // namespace ui
