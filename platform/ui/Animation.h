@@ -110,6 +110,7 @@ class PropertyAnimator : public std::enable_shared_from_this<PropertyAnimator> {
   bool running_ = false;
   double startTime_ = 0;
   std::shared_ptr<int> generation_;  // invalidates the running group's completion on stop
+  std::weak_ptr<void> group_;
 };
 
 }  // namespace ui
