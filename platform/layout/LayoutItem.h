@@ -3,10 +3,13 @@
 // (Constraint.h, ConstraintMaker.h) anchors to items; the engine (LayoutEngine.h) solves the
 // constraints of a layout root and writes frames back through applyLayoutFrame().
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Geometry.h"
+#include "layout/Anchor.h"
 
 namespace layout {
 
@@ -24,6 +27,9 @@ inline constexpr double noIntrinsicMetric = -1;
 
 struct ItemState;  // the engine's bookkeeping for one item (variables, its constraints)
 class LayoutGuide;
+class LayoutEngine;
+class LayoutConstraint;
+class ConstraintMaker;
 
 class LayoutItem {
  public:
@@ -52,9 +58,55 @@ class LayoutItem {
   ItemState* layoutState() const { return state_.get(); }
   ItemState& ensureLayoutState();
 
+  // ---- The constraint language (see ConstraintMaker.h) ----
+  // Makes constraints and activates them; they are kept with this item.
+  void makeConstraints(const std::function<void(ConstraintMaker&)>& build);
+  // Deactivates what makeConstraints made on this item, then makes anew.
+  void remakeConstraints(const std::function<void(ConstraintMaker&)>& build);
+  // Changes the constant of each kept constraint that matches a described one (same
+  // attribute, relation, target and multiplier); a described one without a match is added.
+  void updateConstraints(const std::function<void(ConstraintMaker&)>& build);
+  // Deactivates and forgets what makeConstraints made on this item.
+  void removeConstraints();
+  // What makeConstraints made on this item and still keeps.
+  std::vector<std::shared_ptr<LayoutConstraint>> madeConstraints() const;
+  // Every active constraint that refers to this item.
+  std::vector<std::shared_ptr<LayoutConstraint>> constraintsAffecting() const;
+
+  Anchor leftAnchor() { return {this, Attribute::left}; }
+  Anchor rightAnchor() { return {this, Attribute::right}; }
+  Anchor topAnchor() { return {this, Attribute::top}; }
+  Anchor bottomAnchor() { return {this, Attribute::bottom}; }
+  Anchor leadingAnchor() { return {this, Attribute::leading}; }
+  Anchor trailingAnchor() { return {this, Attribute::trailing}; }
+  Anchor widthAnchor() { return {this, Attribute::width}; }
+  Anchor heightAnchor() { return {this, Attribute::height}; }
+  Anchor centerXAnchor() { return {this, Attribute::centerX}; }
+  Anchor centerYAnchor() { return {this, Attribute::centerY}; }
+  Anchor firstBaselineAnchor() { return {this, Attribute::firstBaseline}; }
+  Anchor lastBaselineAnchor() { return {this, Attribute::lastBaseline}; }
+
+  // ---- What the engine asks of the item ----
+  // The engine solving this item's subtree, for a layout root; null for other items.
+  virtual LayoutEngine* ownLayoutEngine() { return nullptr; }
+  // This item is a layout root whose engine has something to solve.
+  virtual void layoutEngineNeedsSolve() {}
+  virtual bool isLayoutGuide() const { return false; }
+  // Distance of the first and last baselines from the top; noIntrinsicMetric: use the edges.
+  virtual double firstBaselineOffset() const { return noIntrinsicMetric; }
+  virtual double lastBaselineOffsetFromBottom() const { return noIntrinsicMetric; }
+
  protected:
   // Tells the engine that the intrinsic size changed.
   void intrinsicSizeChanged();
+  // Tells the engine that the frame was set by hand (matters when others constrain to it).
+  void layoutFrameChangedByHand();
+  // The item moved in the tree: its constraints go to the engine of their new common
+  // ancestor, and those whose items no longer share an ancestor are deactivated.
+  void layoutTreeChanged();
+  // Drops every constraint referring to this item; derived destructors call it while the
+  // item is still whole.
+  void detachFromLayout();
 
  private:
   float hugging_[2] = {priority::defaultLow, priority::defaultLow};

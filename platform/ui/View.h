@@ -82,7 +82,7 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   template <typename T, typename... Args>
   static std::shared_ptr<T> make(Args&&... args) {
     auto v = std::make_shared<T>(std::forward<Args>(args)...);
-    v->didInit();
+    static_cast<View*>(v.get())->didInit();  // through the base: overrides may be protected
     return v;
   }
 
@@ -166,6 +166,10 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   void setNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
   void layoutIfNeeded();
+  // A layout root's frame is given from outside and its subtree is solved alone (cells,
+  // panels). A window, and a view without a superview, are roots anyway.
+  bool isLayoutRoot() const { return layoutRoot_; }
+  void setIsLayoutRoot(bool root);
   // Called after this view's frame is settled and its constraints applied; subclasses place
   // what they lay out by hand here. It must not add or remove views.
   virtual void layoutSubviews() {}
@@ -209,6 +213,9 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   bool becomeFirstResponder();
   bool resignFirstResponder();
   bool isFirstResponder() const;
+  // Called by the window after focus arrived or left.
+  virtual void didBecomeFirstResponder() {}
+  virtual void didResignFirstResponder() {}
 
   // ---- Tree hooks ----
   virtual void willMoveToSuperview(View* newSuperview) {}
@@ -228,6 +235,8 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   void applyLayoutFrame(const Rect& frame) override;
   bool isHiddenForLayout() const override { return hidden_; }
   std::string layoutDescription() const override;
+  layout::LayoutEngine* ownLayoutEngine() override;
+  void layoutEngineNeedsSolve() override { setNeedsLayout(); }
 
  protected:
   // Runs once, right after construction through View::make (shared_from_this works here).
@@ -240,6 +249,15 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   void setWindowRecursive(Window* w);
   void setHovered(bool h) { hovered_ = h; }
   void markDirty(Rect r);
+  void setGeometry(Point center, Rect bounds, bool byHand);
+  Rect visualExtent() const;       // bounds, shadow and unclipped subviews, in own space
+  void dirtyExtent();
+  bool actsAsLayoutRoot() const { return layoutRoot_ || !superview_; }
+  void markSubtreeNeedsLayout();
+  void layoutSubtree();
+  void treeMoved();
+  void notifyTintChanged();
+  void moveToSuperview(const std::shared_ptr<View>& v, std::size_t index);
 
   Rect bounds_;
   Point center_;
@@ -253,6 +271,9 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   std::string accessibilityIdentifier_;
   bool userInteractionEnabled_ = true;
   bool needsLayout_ = true;
+  bool subtreeNeedsLayout_ = false;  // some view below needs layout
+  bool layoutRoot_ = false;
+  bool inLayout_ = false;
   bool hovered_ = false;
   std::optional<Cursor> cursor_;
   EdgeInsets layoutMargins_{8, 8, 8, 8};
@@ -262,6 +283,7 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   std::vector<std::shared_ptr<View>> subviews_;
   std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
   std::unique_ptr<layout::LayoutGuide> marginsGuide_, safeAreaGuide_;
+  std::unique_ptr<layout::LayoutEngine> engine_;
 };
 
 }  // namespace ui

@@ -1,0 +1,82 @@
+#include "ui/Window.h"
+
+#include "layout/LayoutEngine.h"
+#include "layout/LayoutGuide.h"
+#include "ui/WindowInputState.h"
+
+namespace ui {
+
+Window::Window() : Window(Size{0, 0}) {}
+
+Window::Window(Size size) : input_(std::make_unique<InputState>()) {
+  window_ = this;
+  setFrame(Rect{0, 0, size.width, size.height});
+  size_ = size;
+}
+
+Window::~Window() = default;
+
+void Window::setSize(Size s) {
+  if (s == bounds().size) return;
+  size_ = s;
+  setFrame(Rect{0, 0, s.width, s.height});
+  addDirtyRect(bounds());
+  setNeedsLayout();
+}
+
+void Window::setScaleFactor(double s) {
+  if (s == scaleFactor_) return;
+  scaleFactor_ = s;
+  addDirtyRect(bounds());
+}
+
+void Window::setSafeAreaInsets(EdgeInsets insets) {
+  if (insets == safeAreaInsets_) return;
+  safeAreaInsets_ = insets;
+  // Every view that made a safe-area guide re-reads its insets.
+  std::function<void(View&)> tell = [&](View& v) {
+    if (v.safeAreaGuide_) v.safeAreaGuide_->insetsChanged();
+    for (auto& s : v.subviews()) tell(*s);
+  };
+  tell(*this);
+  setNeedsLayout();
+}
+
+void Window::setKeyWindow(bool k) {
+  if (k == key_) return;
+  key_ = k;
+  addDirtyRect(bounds());  // focus rings and key-dependent looks
+}
+
+void Window::layoutPass() {
+  frameRequested_ = false;
+  layoutIfNeeded();
+}
+
+void Window::addDirtyRect(Rect r) {
+  r = r.intersection(bounds());
+  if (r.isEmpty()) return;
+  dirty_ = dirty_.united(r.integral());
+  requestFrame();
+}
+
+void Window::requestFrame() {
+  if (frameRequested_) return;
+  frameRequested_ = true;
+  if (onNeedsFrame) onNeedsFrame();
+}
+
+bool Window::makeFirstResponder(View* v) {
+  std::shared_ptr<View> current = firstResponder_.lock();
+  if (current.get() == v) return true;
+  if (v && (!v->canBecomeFirstResponder() || v->window() != this)) return false;
+  firstResponder_.reset();
+  if (current) current->didResignFirstResponder();
+  if (v) {
+    firstResponder_ = v->weak_from_this();
+    v->didBecomeFirstResponder();
+  }
+  return true;
+}
+
+}  // namespace ui
