@@ -1,0 +1,724 @@
+#include "layout/Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <fmt/core.h>
+
+#include "foundation/Log.h"
+#include "layout/solver/Objective.h"
+#include "layout/solver/Row.h"
+
+namespace layout {
+
+// ---------------------------------------------------------------------------------------------
+// Strengths, variables, expressions, constraints
+
+namespace strength {
+double create(double a, double b, double c, double w) {
+  double r = 0.0;
+  r += std::clamp(a * w, 0.0, 1000.0) * 1000000.0;
+  r += std::clamp(b * w, 0.0, 1000.0) * 1000.0;
+  r += std::clamp(c * w, 0.0, 1000.0);
+  return r;
+}
+double clip(double value) { return std::clamp(value, 0.0, required); }
+}  // namespace strength
+
+struct Variable::Data {
+  std::string name;
+  double value = 0.0;
+};
+
+Variable::Variable() : data_(std::make_shared<Data>()) {}
+Variable::Variable(std::string name) : data_(std::make_shared<Data>()) { data_->name = std::move(name); }
+const std::string& Variable::name() const { return data_->name; }
+void Variable::setName(std::string name) { data_->name = std::move(name); }
+double Variable::value() const { return data_->value; }
+void Variable::setValue(double v) { data_->value = v; }
+
+double Expression::value() const {
+  double v = constant;
+  for (const Term& t : terms) v += t.coefficient * t.variable.value();
+  return v;
+}
+
+Expression operator+(Expression a, const Expression& b) {
+  a.terms.insert(a.terms.end(), b.terms.begin(), b.terms.end());
+  a.constant += b.constant;
+  return a;
+}
+Expression operator*(Expression a, double k) {
+  for (Term& t : a.terms) t.coefficient *= k;
+  a.constant *= k;
+  return a;
+}
+Expression operator*(double k, Expression a) { return std::move(a) * k; }
+Expression operator-(Expression a) { return std::move(a) * -1.0; }
+Expression operator-(Expression a, const Expression& b) { return std::move(a) + (-b); }
+
+struct Constraint::Data {
+  Expression expression;
+  RelationalOperator op;
+  double strength;
+};
+
+Constraint::Constraint() = default;
+Constraint::Constraint(const Expression& expression, RelationalOperator op, double s)
+    : data_(std::make_shared<Data>(Data{expression, op, strength::clip(s)})) {}
+
+const Expression& Constraint::expression() const {
+  static const Expression none;
+  return data_ ? data_->expression : none;
+}
+RelationalOperator Constraint::op() const { return data_ ? data_->op : RelationalOperator::equal; }
+double Constraint::strength() const { return data_ ? data_->strength : strength::required; }
+
+Constraint makeConstraint(const Expression& lhs, RelationalOperator op, const Expression& rhs, double s) {
+  return Constraint(lhs - rhs, op, s);
+}
+
+const char* describe(SolverError e) {
+  switch (e) {
+    case SolverError::none: return "none";
+    case SolverError::duplicateConstraint: return "duplicate constraint";
+    case SolverError::unsatisfiableConstraint: return "unsatisfiable constraint";
+    case SolverError::unknownConstraint: return "unknown constraint";
+    case SolverError::duplicateEditVariable: return "duplicate edit variable";
+    case SolverError::badRequiredStrength: return "an edit variable may not be required";
+    case SolverError::unknownEditVariable: return "unknown edit variable";
+  }
+  return "?";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tableau
+
+using namespace solver;
+
+namespace {
+constexpr const char* kLog = "layout.solver";
+
+struct Tag {
+  Symbol marker = invalidSymbol;
+  Symbol other = invalidSymbol;
+};
+
+struct ConstraintRecord {
+  Constraint constraint;
+  Tag tag;
+};
+
+struct VariableRecord {
+  Variable variable;
+  Symbol symbol;
+  std::uint32_t uses;  // terms of added constraints naming it
+};
+
+struct EditRecord {
+  Tag tag;
+  Constraint constraint;
+  double constant = 0.0;
+};
+
+struct SymbolInfo {
+  Symbol id = invalidSymbol;  // the symbol currently owning this index
+  std::int32_t slot = -1;     // its row when basic
+  std::vector<std::uint32_t> column;  // slots of the rows it occurs in
+};
+
+bool finite(const Expression& e) {
+  if (!std::isfinite(e.constant)) return false;
+  for (const Term& t : e.terms)
+    if (!std::isfinite(t.coefficient)) return false;
+  return true;
+}
+}  // namespace
+
+struct Solver::Impl {
+  std::unordered_map<const void*, ConstraintRecord> constraints;
+  std::unordered_map<const void*, std::uint32_t> variableIndex;  // into variables
+  std::vector<VariableRecord> variables;
+  std::unordered_map<const void*, EditRecord> edits;
+
+  std::vector<SymbolInfo> symbols{1};  // index 0 is the invalid symbol
+  std::vector<std::uint32_t> freeIndices;
+  std::vector<Row> rows;          // by slot
+  std::vector<Symbol> rowBasic;   // by slot
+  Objective objective;
+  Objective artificial;
+  bool artificialActive = false;
+  std::vector<Symbol> infeasible;
+  std::vector<Cell> scratch;
+  bool reportedLimit = false;
+
+  // Keeps the columns exact while one row changes.
+  struct ColumnHooks {
+    Impl* impl;
+    std::uint32_t slot;
+    void added(Symbol s) { impl->symbols[indexOf(s)].column.push_back(slot); }
+    void removed(Symbol s) { impl->eraseFromColumn(s, slot); }
+  };
+
+  // --- symbols ---
+
+  Symbol newSymbol(SymbolKind kind) {
+    std::uint32_t index;
+    if (!freeIndices.empty()) {
+      index = freeIndices.back();
+      freeIndices.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(symbols.size());
+      symbols.emplace_back();
+    }
+    Symbol s = makeSymbol(index, kind);
+    symbols[index].id = s;
+    symbols[index].slot = -1;
+    return s;
+  }
+
+  // Gives an index back once nothing refers to its symbol any more.
+  void releaseSymbol(Symbol s) {
+    if (s == invalidSymbol) return;
+    SymbolInfo& info = symbols[indexOf(s)];
+    if (info.id != s) return;
+    if (info.slot >= 0) dropRow(static_cast<std::uint32_t>(info.slot));
+    // Leftover occurrences can only be rounding residue of a removed constraint.
+    while (!info.column.empty()) {
+      std::uint32_t slot = info.column.back();
+      info.column.pop_back();
+      auto& cells = rows[slot].cells;
+      cells.erase(std::remove_if(cells.begin(), cells.end(), [s](const Cell& c) { return c.symbol == s; }),
+                  cells.end());
+    }
+    objective.set(s, 0.0);
+    info.id = invalidSymbol;
+    freeIndices.push_back(indexOf(s));
+  }
+
+  bool isCurrent(Symbol s) const { return symbols[indexOf(s)].id == s; }
+  std::int32_t slotOf(Symbol s) const { return symbols[indexOf(s)].slot; }
+  bool isBasic(Symbol s) const { return slotOf(s) >= 0; }
+
+  void eraseFromColumn(Symbol s, std::uint32_t slot) {
+    auto& col = symbols[indexOf(s)].column;
+    auto it = std::find(col.begin(), col.end(), slot);
+    if (it != col.end()) {
+      *it = col.back();
+      col.pop_back();
+    }
+  }
+
+  // --- rows ---
+
+  void insertRow(Symbol basic, Row&& row) {
+    auto slot = static_cast<std::uint32_t>(rows.size());
+    for (const Cell& c : row.cells) symbols[indexOf(c.symbol)].column.push_back(slot);
+    rows.push_back(std::move(row));
+    rowBasic.push_back(basic);
+    symbols[indexOf(basic)].slot = static_cast<std::int32_t>(slot);
+  }
+
+  // Takes a row out of the tableau; the last row moves into its slot.
+  Row takeRow(std::uint32_t slot) {
+    Row row = std::move(rows[slot]);
+    for (const Cell& c : row.cells) eraseFromColumn(c.symbol, slot);
+    symbols[indexOf(rowBasic[slot])].slot = -1;
+    auto last = static_cast<std::uint32_t>(rows.size() - 1);
+    if (slot != last) {
+      for (const Cell& c : rows[last].cells) {
+        auto& col = symbols[indexOf(c.symbol)].column;
+        *std::find(col.begin(), col.end(), last) = slot;
+      }
+      rows[slot] = std::move(rows[last]);
+      rowBasic[slot] = rowBasic[last];
+      symbols[indexOf(rowBasic[slot])].slot = static_cast<std::int32_t>(slot);
+    }
+    rows.pop_back();
+    rowBasic.pop_back();
+    return row;
+  }
+  void dropRow(std::uint32_t slot) { takeRow(slot); }
+
+  // Replaces `s` by `row` everywhere; s has just become basic (or is being eliminated).
+  void substitute(Symbol s, const Row& row) {
+    auto& col = symbols[indexOf(s)].column;
+    std::vector<std::uint32_t> slots;
+    slots.swap(col);
+    for (std::uint32_t slot : slots) {
+      ColumnHooks hooks{this, slot};
+      Row& r = rows[slot];
+      r.substitute(s, row, scratch, hooks);
+      Symbol basic = rowBasic[slot];
+      if (kindOf(basic) != external && r.constant < 0.0) infeasible.push_back(basic);
+    }
+    slots.clear();
+    if (symbols[indexOf(s)].column.empty()) symbols[indexOf(s)].column.swap(slots);  // keep the capacity
+    objective.substitute(s, row);
+    if (artificialActive) artificial.substitute(s, row);
+  }
+
+  // The row of `leaving` is solved for `entering`, which becomes basic in its place.
+  void pivot(Symbol leaving, Symbol entering) {
+    auto slot = static_cast<std::uint32_t>(slotOf(leaving));
+    ColumnHooks hooks{this, slot};
+    Row& row = rows[slot];
+    row.solveFor(leaving, entering, hooks);
+    rowBasic[slot] = entering;
+    symbols[indexOf(leaving)].slot = -1;
+    symbols[indexOf(entering)].slot = static_cast<std::int32_t>(slot);
+    // substitute() may not reallocate `rows`, so the reference stays valid.
+    substitute(entering, rows[slot]);
+  }
+
+  std::size_t iterationLimit() const { return 10000 + 50 * (rows.size() + symbols.size()); }
+
+  void reportLimit(const char* where) {
+    if (reportedLimit) return;
+    reportedLimit = true;
+    foundation::logError(kLog, "{}: gave up after {} iterations ({} rows); the solution may not be optimal",
+                         where, iterationLimit(), rows.size());
+  }
+
+  // --- variables ---
+
+  Symbol symbolFor(const Variable& v) {
+    auto [it, inserted] = variableIndex.try_emplace(v.id(), static_cast<std::uint32_t>(variables.size()));
+    if (inserted) variables.push_back(VariableRecord{v, newSymbol(external), 0});
+    VariableRecord& rec = variables[it->second];
+    ++rec.uses;
+    return rec.symbol;
+  }
+
+  void releaseVariables(const Expression& e) {
+    for (const Term& t : e.terms) {
+      auto it = variableIndex.find(t.variable.id());
+      if (it == variableIndex.end()) continue;
+      std::uint32_t i = it->second;
+      if (--variables[i].uses != 0) continue;
+      // Nothing constrains it any more: project it out of the tableau.
+      releaseSymbol(variables[i].symbol);
+      variableIndex.erase(it);
+      if (i + 1 != variables.size()) {
+        variables[i] = std::move(variables.back());
+        variableIndex[variables[i].variable.id()] = i;
+      }
+      variables.pop_back();
+    }
+  }
+
+  // --- the algorithm ---
+
+  Row createRow(const Constraint& c, Tag& tag) {
+    const Expression& e = c.expression();
+    Row row;
+    row.constant = e.constant;
+    for (const Term& t : e.terms) {
+      Symbol s = symbolFor(t.variable);
+      if (nearZero(t.coefficient)) continue;
+      std::int32_t slot = slotOf(s);
+      if (slot >= 0)
+        row.addScaled(rows[slot], t.coefficient, scratch);
+      else
+        row.add(s, t.coefficient);
+    }
+    bool required = c.strength() >= strength::required;
+    switch (c.op()) {
+      case RelationalOperator::lessThanOrEqual:
+      case RelationalOperator::greaterThanOrEqual: {
+        double coeff = c.op() == RelationalOperator::lessThanOrEqual ? 1.0 : -1.0;
+        Symbol s = newSymbol(slack);
+        tag.marker = s;
+        row.add(s, coeff);
+        if (!required) {
+          Symbol err = newSymbol(error);
+          tag.other = err;
+          row.add(err, -coeff);
+          objective.add(err, c.strength());
+        }
+        break;
+      }
+      case RelationalOperator::equal: {
+        if (!required) {
+          Symbol plus = newSymbol(error);
+          Symbol minus = newSymbol(error);
+          tag.marker = plus;
+          tag.other = minus;
+          row.add(plus, -1.0);
+          row.add(minus, 1.0);
+          objective.add(plus, c.strength());
+          objective.add(minus, c.strength());
+        } else {
+          Symbol d = newSymbol(dummy);
+          tag.marker = d;
+          row.add(d, 1.0);
+        }
+        break;
+      }
+    }
+    if (row.constant < 0.0) row.reverseSign();
+    return row;
+  }
+
+  static Symbol chooseSubject(const Row& row, const Tag& tag) {
+    for (const Cell& c : row.cells)
+      if (kindOf(c.symbol) == external) return c.symbol;
+    if (isPivotable(tag.marker) && row.coefficientFor(tag.marker) < 0.0) return tag.marker;
+    if (tag.other != invalidSymbol && isPivotable(tag.other) && row.coefficientFor(tag.other) < 0.0)
+      return tag.other;
+    return invalidSymbol;
+  }
+
+  static bool allDummies(const Row& row) {
+    for (const Cell& c : row.cells)
+      if (kindOf(c.symbol) != dummy) return false;
+    return true;
+  }
+
+  // Bland's rule: lowest entering symbol, and among rows of equal ratio the lowest basic one,
+  // so degenerate pivots cannot cycle.
+  Symbol leavingFor(Symbol entering) const {
+    double best = 0.0;
+    Symbol found = invalidSymbol;
+    for (std::uint32_t slot : symbols[indexOf(entering)].column) {
+      Symbol basic = rowBasic[slot];
+      if (kindOf(basic) == external) continue;
+      double c = rows[slot].coefficientFor(entering);
+      if (c >= 0.0) continue;
+      double ratio = -rows[slot].constant / c;
+      if (found == invalidSymbol || ratio < best || (ratio == best && basic < found)) {
+        best = ratio;
+        found = basic;
+      }
+    }
+    return found;
+  }
+
+  // Primal simplex on `obj`; false when it is unbounded or ran out of iterations.
+  bool optimize(Objective& obj) {
+    auto current = [this](Symbol s) { return isCurrent(s) && !isBasic(s); };
+    std::size_t limit = iterationLimit();
+    for (std::size_t i = 0; i < limit; ++i) {
+      Symbol entering = obj.entering(current);
+      if (entering == invalidSymbol) {
+        obj.compactIfBloated();
+        return true;
+      }
+      Symbol leaving = leavingFor(entering);
+      if (leaving == invalidSymbol) {
+        foundation::logError(kLog, "the objective is unbounded");
+        return false;
+      }
+      pivot(leaving, entering);
+    }
+    reportLimit("optimize");
+    return false;
+  }
+
+  bool dualOptimize() {
+    std::size_t limit = iterationLimit();
+    std::size_t i = 0;
+    while (!infeasible.empty()) {
+      Symbol leaving = infeasible.back();
+      infeasible.pop_back();
+      if (!isCurrent(leaving)) continue;
+      std::int32_t slot = slotOf(leaving);
+      if (slot < 0) continue;
+      const Row& row = rows[slot];
+      if (row.constant >= 0.0 || nearZero(row.constant)) continue;
+      if (++i > limit) {
+        reportLimit("dual optimize");
+        infeasible.clear();
+        return false;
+      }
+      Symbol entering = invalidSymbol;
+      double best = 0.0;
+      for (const Cell& c : row.cells) {
+        if (c.coefficient <= 0.0 || kindOf(c.symbol) == dummy) continue;
+        double ratio = objective.coefficientFor(c.symbol) / c.coefficient;
+        if (entering == invalidSymbol || ratio < best) {
+          best = ratio;
+          entering = c.symbol;
+        }
+      }
+      if (entering == invalidSymbol) {
+        foundation::logError(kLog, "dual optimize found no entering symbol");
+        infeasible.clear();
+        return false;
+      }
+      pivot(leaving, entering);
+    }
+    return true;
+  }
+
+  // Phase one for a row with no usable subject: minimise an artificial variable standing for it.
+  bool addWithArtificialVariable(const Row& row) {
+    Symbol art = newSymbol(slack);
+    insertRow(art, Row(row));
+    artificial.clear();
+    artificial.addRow(row, 1.0);
+    artificialActive = true;
+    bool ok = optimize(artificial);
+    bool success = ok && nearZero(artificial.constant);
+    artificialActive = false;
+    artificial.clear();
+
+    std::int32_t slot = slotOf(art);
+    if (slot >= 0) {
+      Row r = takeRow(static_cast<std::uint32_t>(slot));
+      if (!success || r.empty()) {
+        releaseSymbol(art);
+        return success;
+      }
+      // art is basic at zero: the constraint still needs a row of its own.
+      Symbol entering = invalidSymbol;
+      for (const Cell& c : r.cells)
+        if (isPivotable(c.symbol)) {
+          entering = c.symbol;
+          break;
+        }
+      if (entering == invalidSymbol)
+        for (const Cell& c : r.cells)
+          if (kindOf(c.symbol) == external) {
+            entering = c.symbol;
+            break;
+          }
+      if (entering == invalidSymbol) {
+        // Only dummies: the constraint is implied by required equalities, but must outlive them.
+        entering = r.cells.front().symbol;
+      }
+      NoHooks none;
+      r.solveFor(art, entering, none);
+      substitute(entering, r);
+      insertRow(entering, std::move(r));
+    }
+    releaseSymbol(art);
+    return success;
+  }
+
+  SolverError addConstraint(const Constraint& c) {
+    if (c.isNull()) return SolverError::unknownConstraint;
+    if (constraints.count(c.id())) return SolverError::duplicateConstraint;
+    if (!finite(c.expression()) || std::isnan(c.strength())) {
+      foundation::logError(kLog, "refused a constraint with a value that is not finite");
+      return SolverError::unsatisfiableConstraint;
+    }
+    Tag tag;
+    Row row = createRow(c, tag);
+    Symbol subject = chooseSubject(row, tag);
+    if (subject == invalidSymbol && allDummies(row)) {
+      if (!nearZero(row.constant)) return refuse(c, tag);
+      subject = tag.marker;
+    }
+    if (subject == invalidSymbol) {
+      if (!addWithArtificialVariable(row)) {
+        optimize(objective);  // phase one may have moved off the optimum; the system is unchanged
+        return refuse(c, tag);
+      }
+    } else {
+      NoHooks none;
+      row.solveFor(subject, none);
+      substitute(subject, row);
+      insertRow(subject, std::move(row));
+    }
+    constraints.emplace(c.id(), ConstraintRecord{c, tag});
+    optimize(objective);
+    return SolverError::none;
+  }
+
+  SolverError refuse(const Constraint& c, const Tag& tag) {
+    releaseSymbol(tag.marker);
+    releaseSymbol(tag.other);
+    releaseVariables(c.expression());
+    return SolverError::unsatisfiableConstraint;
+  }
+
+  void removeMarkerEffects(Symbol marker, double s) {
+    std::int32_t slot = slotOf(marker);
+    if (slot >= 0)
+      objective.addRow(rows[slot], -s);
+    else
+      objective.add(marker, -s);
+  }
+
+  Symbol markerLeavingRow(Symbol marker) const {
+    double r1 = 0.0, r2 = 0.0;
+    Symbol first = invalidSymbol, second = invalidSymbol, third = invalidSymbol;
+    for (std::uint32_t slot : symbols[indexOf(marker)].column) {
+      const Row& row = rows[slot];
+      Symbol basic = rowBasic[slot];
+      double c = row.coefficientFor(marker);
+      if (c == 0.0) continue;
+      // A required equality implied by this one (its dummy row reads "d = k * marker") takes
+      // its place: the pivot moves no value, and dummy rows keep holding only dummies, which a
+      // basic dummy needs to stay at zero.
+      if (kindOf(basic) == dummy) return basic;
+      if (kindOf(basic) == external) {
+        if (third == invalidSymbol || basic < third) third = basic;
+      } else if (c < 0.0) {
+        double r = -row.constant / c;
+        if (first == invalidSymbol || r < r1 || (r == r1 && basic < first)) {
+          r1 = r;
+          first = basic;
+        }
+      } else {
+        double r = row.constant / c;
+        if (second == invalidSymbol || r < r2 || (r == r2 && basic < second)) {
+          r2 = r;
+          second = basic;
+        }
+      }
+    }
+    if (first != invalidSymbol) return first;
+    if (second != invalidSymbol) return second;
+    return third;
+  }
+
+  SolverError removeConstraint(const Constraint& c) {
+    auto it = constraints.find(c.id());
+    if (it == constraints.end()) return SolverError::unknownConstraint;
+    Tag tag = it->second.tag;
+    Constraint held = std::move(it->second.constraint);
+    constraints.erase(it);
+
+    double s = held.strength();
+    if (kindOf(tag.marker) == error) removeMarkerEffects(tag.marker, s);
+    if (tag.other != invalidSymbol && kindOf(tag.other) == error) removeMarkerEffects(tag.other, s);
+
+    std::int32_t slot = slotOf(tag.marker);
+    if (slot >= 0) {
+      dropRow(static_cast<std::uint32_t>(slot));
+    } else {
+      Symbol leaving = markerLeavingRow(tag.marker);
+      if (leaving == invalidSymbol) {
+        // The marker occurs nowhere: the constraint was implied and left no trace.
+      } else {
+        pivot(leaving, tag.marker);
+        dropRow(static_cast<std::uint32_t>(slotOf(tag.marker)));
+      }
+    }
+    releaseSymbol(tag.marker);
+    releaseSymbol(tag.other);
+    releaseVariables(held.expression());
+    optimize(objective);
+    return SolverError::none;
+  }
+
+  SolverError addEditVariable(const Variable& v, double s) {
+    if (edits.count(v.id())) return SolverError::duplicateEditVariable;
+    s = strength::clip(s);
+    if (s >= strength::required) return SolverError::badRequiredStrength;
+    Constraint c(Expression(v), RelationalOperator::equal, s);
+    SolverError e = addConstraint(c);
+    if (e != SolverError::none) return e;
+    edits.emplace(v.id(), EditRecord{constraints.at(c.id()).tag, c, 0.0});
+    return SolverError::none;
+  }
+
+  SolverError removeEditVariable(const Variable& v) {
+    auto it = edits.find(v.id());
+    if (it == edits.end()) return SolverError::unknownEditVariable;
+    Constraint c = it->second.constraint;
+    edits.erase(it);
+    removeConstraint(c);
+    return SolverError::none;
+  }
+
+  SolverError suggestValue(const Variable& v, double value) {
+    auto it = edits.find(v.id());
+    if (it == edits.end()) return SolverError::unknownEditVariable;
+    if (!std::isfinite(value)) {
+      foundation::logError(kLog, "ignored a suggested value that is not finite for {}", v.name());
+      return SolverError::none;
+    }
+    EditRecord& edit = it->second;
+    double delta = value - edit.constant;
+    edit.constant = value;
+    if (delta == 0.0) return SolverError::none;
+
+    // The edit row reads v = value + plus - minus; moving value shifts whichever error is basic,
+    // or every row the (parametric) plus error occurs in.
+    std::int32_t slot = slotOf(edit.tag.marker);
+    if (slot >= 0) {
+      Row& row = rows[slot];
+      row.constant -= delta;
+      if (row.constant < 0.0) infeasible.push_back(edit.tag.marker);
+    } else if ((slot = slotOf(edit.tag.other)) >= 0) {
+      Row& row = rows[slot];
+      row.constant += delta;
+      if (row.constant < 0.0) infeasible.push_back(edit.tag.other);
+    } else {
+      for (std::uint32_t s : symbols[indexOf(edit.tag.marker)].column) {
+        Row& row = rows[s];
+        row.constant += delta * row.coefficientFor(edit.tag.marker);
+        Symbol basic = rowBasic[s];
+        if (row.constant < 0.0 && kindOf(basic) != external) infeasible.push_back(basic);
+      }
+    }
+    dualOptimize();
+    return SolverError::none;
+  }
+
+  void updateVariables() {
+    for (VariableRecord& rec : variables) {
+      std::int32_t slot = slotOf(rec.symbol);
+      double v = slot >= 0 ? rows[slot].constant : 0.0;
+      rec.variable.setValue(v == 0.0 ? 0.0 : v);  // no -0 in frames
+    }
+  }
+
+  std::string symbolName(Symbol s) const {
+    static const char kinds[] = {'v', 's', 'e', 'd'};
+    if (kindOf(s) == external) {
+      for (const VariableRecord& rec : variables)
+        if (rec.symbol == s && !rec.variable.name().empty()) return rec.variable.name();
+    }
+    return fmt::format("{}{}", kinds[kindOf(s)], indexOf(s));
+  }
+
+  std::string rowText(const Row& row) const {
+    std::string out = fmt::format("{:g}", row.constant);
+    for (const Cell& c : row.cells) out += fmt::format(" {:+g}*{}", c.coefficient, symbolName(c.symbol));
+    return out;
+  }
+
+  std::string dump() const {
+    std::string out = "objective: ";
+    out += fmt::format("{:g}", objective.constant);
+    for (Symbol s : objective.nonZeroSymbols())
+      out += fmt::format(" {:+g}*{}", objective.coefficientFor(s), symbolName(s));
+    out += fmt::format("\nrows ({}):\n", rows.size());
+    std::vector<std::uint32_t> order(rows.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [this](auto a, auto b) { return rowBasic[a] < rowBasic[b]; });
+    for (std::uint32_t slot : order) out += fmt::format("  {} = {}\n", symbolName(rowBasic[slot]), rowText(rows[slot]));
+    out += fmt::format("constraints: {}, edit variables: {}, variables: {}\n", constraints.size(), edits.size(),
+                       variables.size());
+    return out;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+Solver::Solver() : impl_(std::make_unique<Impl>()) {}
+Solver::~Solver() = default;
+Solver::Solver(Solver&&) noexcept = default;
+Solver& Solver::operator=(Solver&&) noexcept = default;
+
+SolverError Solver::addConstraint(const Constraint& c) { return impl_->addConstraint(c); }
+SolverError Solver::removeConstraint(const Constraint& c) {
+  if (c.isNull()) return SolverError::unknownConstraint;
+  return impl_->removeConstraint(c);
+}
+bool Solver::hasConstraint(const Constraint& c) const { return !c.isNull() && impl_->constraints.count(c.id()); }
+SolverError Solver::addEditVariable(const Variable& v, double s) { return impl_->addEditVariable(v, s); }
+SolverError Solver::removeEditVariable(const Variable& v) { return impl_->removeEditVariable(v); }
+bool Solver::hasEditVariable(const Variable& v) const { return impl_->edits.count(v.id()); }
+SolverError Solver::suggestValue(const Variable& v, double value) { return impl_->suggestValue(v, value); }
+void Solver::updateVariables() { impl_->updateVariables(); }
+void Solver::reset() { impl_ = std::make_unique<Impl>(); }
+std::size_t Solver::constraintCount() const { return impl_->constraints.size(); }
+std::string Solver::dump() const { return impl_->dump(); }
+
+}  // namespace layout

@@ -1,0 +1,403 @@
+#include "layout/Solver.h"
+
+#include <cmath>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "foundation/Log.h"
+
+namespace layout {
+namespace {
+
+using Op = RelationalOperator;
+
+Constraint eq(const Expression& a, const Expression& b, double s = strength::required) {
+  return makeConstraint(a, Op::equal, b, s);
+}
+Constraint le(const Expression& a, const Expression& b, double s = strength::required) {
+  return makeConstraint(a, Op::lessThanOrEqual, b, s);
+}
+Constraint ge(const Expression& a, const Expression& b, double s = strength::required) {
+  return makeConstraint(a, Op::greaterThanOrEqual, b, s);
+}
+
+struct SolverTest : ::testing::Test {
+  Solver solver;
+  Variable x{"x"}, y{"y"}, z{"z"};
+
+  void add(const Constraint& c) { ASSERT_EQ(solver.addConstraint(c), SolverError::none) << solver.dump(); }
+  double valueOf(const Variable& v) {
+    solver.updateVariables();
+    return v.value();
+  }
+};
+
+TEST_F(SolverTest, SolvesChainedEqualities) {
+  add(eq(x, 10));
+  add(eq(y, x + 5));
+  add(eq(z * 2.0, x + y));
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(x.value(), 10);
+  EXPECT_DOUBLE_EQ(y.value(), 15);
+  EXPECT_DOUBLE_EQ(z.value(), 12.5);
+  EXPECT_EQ(solver.constraintCount(), 3u);
+}
+
+TEST_F(SolverTest, InequalitiesBoundWhatWeakerConstraintsPrefer) {
+  add(ge(x, 10));
+  add(le(x, 20));
+  add(eq(x, 0, strength::weak));
+  EXPECT_DOUBLE_EQ(valueOf(x), 10);
+  Constraint high = eq(x, 100, strength::strong);
+  add(high);
+  EXPECT_DOUBLE_EQ(valueOf(x), 20);
+  ASSERT_EQ(solver.removeConstraint(high), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(x), 10);
+}
+
+TEST_F(SolverTest, StrongerPreferenceWins) {
+  struct Case {
+    double a, b;  // strengths of x == 10 and x == 20
+    double expected;
+  };
+  const Case cases[] = {
+      {strength::weak, strength::strong, 20},
+      {strength::strong, strength::weak, 10},
+      {strength::medium, strength::weak, 10},
+      {strength::medium, strength::strong, 20},
+      {strength::create(0, 0, 1, 3), strength::weak, 10},  // weight within a level
+      {strength::create(0, 0, 999), strength::medium, 20},  // no number of weak outweighs medium
+  };
+  for (const Case& c : cases) {
+    Solver s;
+    Variable v;
+    ASSERT_EQ(s.addConstraint(eq(v, 10, c.a)), SolverError::none);
+    ASSERT_EQ(s.addConstraint(eq(v, 20, c.b)), SolverError::none);
+    s.updateVariables();
+    EXPECT_DOUBLE_EQ(v.value(), c.expected) << c.a << " vs " << c.b;
+  }
+}
+
+TEST_F(SolverTest, WidthsShareSpaceByStrength) {
+  // Two views side by side in 300 points: the strong width holds, the weak one gives.
+  add(eq(x, 0));
+  add(ge(y, x));
+  add(eq(z, 300));
+  Variable w1{"w1"}, w2{"w2"};
+  add(eq(y, x + w1));
+  add(eq(z, y + w2));
+  add(ge(w1, 0));
+  add(ge(w2, 0));
+  add(eq(w1, 200, strength::weak));
+  add(eq(w2, 150, strength::strong));
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(w2.value(), 150);
+  EXPECT_DOUBLE_EQ(w1.value(), 150);
+}
+
+TEST_F(SolverTest, EditVariableFollowsSuggestionsWithinBounds) {
+  add(le(x, 100));
+  add(eq(y, x * 2.0 + 1));
+  ASSERT_EQ(solver.addEditVariable(x, strength::strong), SolverError::none);
+  EXPECT_TRUE(solver.hasEditVariable(x));
+  for (double v : {5.0, 42.0, -7.5, 42.0, 150.0, 99.0}) {
+    ASSERT_EQ(solver.suggestValue(x, v), SolverError::none);
+    solver.updateVariables();
+    double expected = std::min(v, 100.0);
+    EXPECT_DOUBLE_EQ(x.value(), expected) << v;
+    EXPECT_DOUBLE_EQ(y.value(), expected * 2 + 1) << v;
+  }
+  ASSERT_EQ(solver.removeEditVariable(x), SolverError::none);
+  EXPECT_FALSE(solver.hasEditVariable(x));
+  EXPECT_EQ(solver.constraintCount(), 2u);
+}
+
+TEST_F(SolverTest, EditsOfDifferentStrengthsCompete) {
+  add(eq(x + y, 100));
+  ASSERT_EQ(solver.addEditVariable(x, strength::medium), SolverError::none);
+  ASSERT_EQ(solver.addEditVariable(y, strength::strong), SolverError::none);
+  ASSERT_EQ(solver.suggestValue(x, 30), SolverError::none);
+  ASSERT_EQ(solver.suggestValue(y, 50), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(y.value(), 50);
+  EXPECT_DOUBLE_EQ(x.value(), 50);
+  ASSERT_EQ(solver.removeEditVariable(y), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(x), 30);
+  EXPECT_DOUBLE_EQ(valueOf(y), 70);
+}
+
+TEST_F(SolverTest, EditVariableErrors) {
+  EXPECT_EQ(solver.addEditVariable(x, strength::required), SolverError::badRequiredStrength);
+  EXPECT_EQ(solver.addEditVariable(x, strength::required * 2), SolverError::badRequiredStrength);
+  EXPECT_EQ(solver.suggestValue(x, 1), SolverError::unknownEditVariable);
+  EXPECT_EQ(solver.removeEditVariable(x), SolverError::unknownEditVariable);
+  ASSERT_EQ(solver.addEditVariable(x, strength::weak), SolverError::none);
+  EXPECT_EQ(solver.addEditVariable(x, strength::strong), SolverError::duplicateEditVariable);
+  EXPECT_EQ(solver.constraintCount(), 1u);
+}
+
+TEST_F(SolverTest, ConstraintErrors) {
+  Constraint c = eq(x, 1);
+  add(c);
+  EXPECT_EQ(solver.addConstraint(c), SolverError::duplicateConstraint);
+  EXPECT_TRUE(solver.hasConstraint(c));
+  Constraint copy = c;  // a handle: the same constraint
+  EXPECT_EQ(solver.addConstraint(copy), SolverError::duplicateConstraint);
+  EXPECT_EQ(solver.removeConstraint(eq(x, 1)), SolverError::unknownConstraint);
+  EXPECT_EQ(solver.removeConstraint(Constraint()), SolverError::unknownConstraint);
+  EXPECT_EQ(solver.addConstraint(Constraint()), SolverError::unknownConstraint);
+  EXPECT_FALSE(solver.hasConstraint(Constraint()));
+  ASSERT_EQ(solver.removeConstraint(c), SolverError::none);
+  EXPECT_EQ(solver.removeConstraint(c), SolverError::unknownConstraint);
+  EXPECT_EQ(solver.constraintCount(), 0u);
+}
+
+TEST_F(SolverTest, RemovingConstraintsRestoresEarlierSolutions) {
+  add(eq(x, 10, strength::weak));
+  add(eq(y, 5, strength::weak));
+  Constraint a = eq(x, y + 100);
+  Constraint b = eq(y, 50, strength::strong);
+  add(a);
+  add(b);
+  EXPECT_DOUBLE_EQ(valueOf(x), 150);
+  ASSERT_EQ(solver.removeConstraint(a), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(x), 10);
+  EXPECT_DOUBLE_EQ(valueOf(y), 50);
+  ASSERT_EQ(solver.removeConstraint(b), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(y), 5);
+  // Re-adding the same handle works after removal.
+  add(a);
+  EXPECT_DOUBLE_EQ(valueOf(x) - valueOf(y), 100);
+}
+
+TEST_F(SolverTest, ForgetsVariablesNoConstraintNames) {
+  Constraint a = eq(x, y + 1);
+  Constraint b = ge(y, 3);
+  add(a);
+  add(b);
+  ASSERT_EQ(solver.addEditVariable(z, strength::weak), SolverError::none);
+  EXPECT_NE(solver.dump().find("variables: 3"), std::string::npos) << solver.dump();
+  ASSERT_EQ(solver.removeConstraint(a), SolverError::none);
+  ASSERT_EQ(solver.removeConstraint(b), SolverError::none);
+  ASSERT_EQ(solver.removeEditVariable(z), SolverError::none);
+  EXPECT_NE(solver.dump().find("rows (0)"), std::string::npos) << solver.dump();
+  EXPECT_NE(solver.dump().find("variables: 0"), std::string::npos) << solver.dump();
+}
+
+TEST_F(SolverTest, UnsatisfiableRequiredConstraintIsRefusedAndChangesNothing) {
+  add(eq(x, 10));
+  add(ge(y, x));
+  add(eq(y, 0, strength::weak));
+  struct Case {
+    const char* name;
+    Constraint c;
+  };
+  Variable fresh{"fresh"};
+  const Case cases[] = {
+      {"contradicting equality", eq(x, 20)},
+      {"inequality below a fixed value", le(x, 5)},
+      {"inequality against an inequality", le(y, 9)},
+      {"through a new variable", eq(fresh, x + 1) },
+  };
+  // The last case is satisfiable; it is here to prove the solver is still usable after refusals.
+  const std::string before = solver.dump();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(solver.addConstraint(cases[i].c), SolverError::unsatisfiableConstraint) << cases[i].name;
+    EXPECT_FALSE(solver.hasConstraint(cases[i].c));
+    EXPECT_EQ(solver.constraintCount(), 3u);
+    EXPECT_DOUBLE_EQ(valueOf(x), 10);
+    EXPECT_DOUBLE_EQ(valueOf(y), 10);
+  }
+  EXPECT_EQ(solver.dump(), before);
+  add(cases[3].c);
+  EXPECT_DOUBLE_EQ(valueOf(fresh), 11);
+  EXPECT_EQ(solver.addConstraint(eq(fresh, 3)), SolverError::unsatisfiableConstraint);
+}
+
+TEST_F(SolverTest, RedundantEqualityOutlivesTheOneItRepeats) {
+  Constraint a = eq(x, 10);
+  Constraint b = eq(x * 2.0, 20);
+  add(a);
+  add(b);
+  add(eq(x, 0, strength::weak));
+  ASSERT_EQ(solver.removeConstraint(a), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(x), 10);
+  ASSERT_EQ(solver.removeConstraint(b), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(x), 0);
+}
+
+TEST_F(SolverTest, RefusesValuesThatAreNotFinite) {
+  foundation::LogCapture capture;
+  EXPECT_EQ(solver.addConstraint(eq(x, NAN)), SolverError::unsatisfiableConstraint);
+  ASSERT_EQ(solver.addEditVariable(x, strength::strong), SolverError::none);
+  ASSERT_EQ(solver.suggestValue(x, 4), SolverError::none);
+  EXPECT_EQ(solver.suggestValue(x, INFINITY), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(x), 4);
+  EXPECT_TRUE(capture.contains("layout.solver", "not finite"));
+}
+
+TEST_F(SolverTest, ResetForgetsEverything) {
+  add(eq(x, 3));
+  ASSERT_EQ(solver.addEditVariable(y, strength::weak), SolverError::none);
+  solver.reset();
+  EXPECT_EQ(solver.constraintCount(), 0u);
+  EXPECT_FALSE(solver.hasEditVariable(y));
+  add(eq(x, 4));
+  EXPECT_DOUBLE_EQ(valueOf(x), 4);
+}
+
+// --- randomized consistency ---------------------------------------------------------------
+
+// Random systems whose required part is satisfiable by construction (a hidden solution satisfies
+// it), checked against the constraints themselves, and, for the non-required part, against a
+// solver that builds the same final system from scratch in another order: the optimum's cost is
+// unique even where the optimum is not.
+struct RandomSystem {
+  std::mt19937 rng;
+  std::vector<Variable> vars;
+  std::vector<double> hidden;
+
+  explicit RandomSystem(unsigned seed, int n) : rng(seed) {
+    std::uniform_real_distribution<double> d(-100, 100);
+    for (int i = 0; i < n; ++i) {
+      vars.emplace_back("v" + std::to_string(i));
+      hidden.push_back(std::round(d(rng)));
+    }
+  }
+  int pick() { return std::uniform_int_distribution<int>(0, int(vars.size()) - 1)(rng); }
+  double coefficient() {
+    static const double cs[] = {1, -1, 2, -2, 0.5, 3};
+    return cs[std::uniform_int_distribution<int>(0, 5)(rng)];
+  }
+  Expression randomExpression(double& atHidden) {
+    Expression e;
+    int terms = std::uniform_int_distribution<int>(1, 3)(rng);
+    atHidden = 0;
+    for (int t = 0; t < terms; ++t) {
+      int v = pick();
+      double c = coefficient();
+      e.terms.emplace_back(vars[v], c);
+      atHidden += c * hidden[v];
+    }
+    return e;
+  }
+  // Holds at the hidden solution.
+  Constraint honestRequired() {
+    double h;
+    Expression e = randomExpression(h);
+    int kind = std::uniform_int_distribution<int>(0, 2)(rng);
+    double slackRoom = std::uniform_int_distribution<int>(0, 20)(rng);
+    if (kind == 0) return Constraint(e - h, Op::equal);
+    if (kind == 1) return Constraint(e - (h + slackRoom), Op::lessThanOrEqual);
+    return Constraint(e - (h - slackRoom), Op::greaterThanOrEqual);
+  }
+  Constraint anyConstraint(double s) {
+    double h;
+    Expression e = randomExpression(h);
+    double target = std::uniform_real_distribution<double>(-150, 150)(rng);
+    auto op = Op(std::uniform_int_distribution<int>(0, 2)(rng));
+    return Constraint(e - target, op, s);
+  }
+  double randomStrength() {
+    static const double ss[] = {strength::weak, strength::medium, strength::strong,
+                                strength::create(0, 0, 5), strength::create(0, 2, 0)};
+    return ss[std::uniform_int_distribution<int>(0, 4)(rng)];
+  }
+};
+
+double violation(const Constraint& c) {
+  double v = c.expression().value();
+  switch (c.op()) {
+    case Op::equal: return std::fabs(v);
+    case Op::lessThanOrEqual: return std::max(0.0, v);
+    case Op::greaterThanOrEqual: return std::max(0.0, -v);
+  }
+  return 0;
+}
+
+double cost(const std::vector<Constraint>& soft) {
+  double total = 0;
+  for (const Constraint& c : soft) total += c.strength() * violation(c);
+  return total;
+}
+
+TEST(SolverRandomTest, IncrementalSolutionsSatisfyRequiredAndMatchAFreshSolve) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomSystem sys(seed, 4 + int(seed % 9));
+    Solver solver;
+    std::vector<Constraint> required, soft;
+    std::vector<std::pair<Variable, double>> edits;  // edit variable and its strength
+    std::vector<double> suggested;
+
+    auto checkRequired = [&] {
+      solver.updateVariables();
+      for (const Constraint& c : required) ASSERT_LT(violation(c), 1e-6) << solver.dump();
+    };
+
+    for (int step = 0; step < 80; ++step) {
+      int action = std::uniform_int_distribution<int>(0, 9)(sys.rng);
+      if (action <= 2) {
+        Constraint c = sys.honestRequired();
+        ASSERT_EQ(solver.addConstraint(c), SolverError::none) << "step " << step << "\n" << solver.dump();
+        required.push_back(c);
+      } else if (action <= 5) {
+        Constraint c = sys.anyConstraint(sys.randomStrength());
+        ASSERT_EQ(solver.addConstraint(c), SolverError::none);
+        soft.push_back(c);
+      } else if (action == 6) {
+        // Possibly contradicting: either it holds afterwards, or it was refused.
+        Constraint c = sys.anyConstraint(strength::required);
+        SolverError e = solver.addConstraint(c);
+        if (e == SolverError::none) {
+          solver.updateVariables();
+          EXPECT_LT(violation(c), 1e-6);
+          checkRequired();
+          ASSERT_EQ(solver.removeConstraint(c), SolverError::none);
+        } else {
+          ASSERT_EQ(e, SolverError::unsatisfiableConstraint);
+          EXPECT_FALSE(solver.hasConstraint(c));
+        }
+      } else if (action == 7 && !(required.empty() && soft.empty())) {
+        auto& from = (soft.empty() || (!required.empty() && sys.rng() % 2)) ? required : soft;
+        std::size_t i = sys.rng() % from.size();
+        ASSERT_EQ(solver.removeConstraint(from[i]), SolverError::none);
+        from.erase(from.begin() + long(i));
+      } else if (action == 8) {
+        Variable v = sys.vars[sys.pick()];
+        double s = sys.randomStrength();
+        if (solver.addEditVariable(v, s) == SolverError::none) {
+          edits.emplace_back(v, s);
+          suggested.push_back(0);
+        }
+      } else if (!edits.empty()) {
+        std::size_t i = sys.rng() % edits.size();
+        double value = std::uniform_real_distribution<double>(-200, 200)(sys.rng);
+        ASSERT_EQ(solver.suggestValue(edits[i].first, value), SolverError::none);
+        suggested[i] = value;
+      }
+      checkRequired();
+      ASSERT_EQ(solver.constraintCount(), required.size() + soft.size() + edits.size());
+    }
+
+    // The same final system, built at once in reverse order, reaches the same cost.
+    std::vector<Constraint> softAll = soft;
+    for (std::size_t i = 0; i < edits.size(); ++i)
+      softAll.push_back(Constraint(Expression(edits[i].first) - suggested[i], Op::equal, edits[i].second));
+    solver.updateVariables();
+    double incremental = cost(softAll);
+
+    Solver fresh;
+    for (auto it = softAll.rbegin(); it != softAll.rend(); ++it) ASSERT_EQ(fresh.addConstraint(*it), SolverError::none);
+    for (auto it = required.rbegin(); it != required.rend(); ++it)
+      ASSERT_EQ(fresh.addConstraint(*it), SolverError::none);
+    fresh.updateVariables();
+    for (const Constraint& c : required) ASSERT_LT(violation(c), 1e-6);
+    double scratch = cost(softAll);
+    EXPECT_NEAR(incremental, scratch, 1e-6 * std::max(1.0, scratch));
+  }
+}
+
+}  // namespace
+}  // namespace layout
