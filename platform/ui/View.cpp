@@ -7,6 +7,8 @@
 
 #include "layout/LayoutEngine.h"
 #include "layout/LayoutGuide.h"
+#include "ui/Animation.h"
+#include "ui/GestureRecognizer.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -61,6 +63,7 @@ void View::setCenter(Point c) { setGeometry(c, bounds_, true); }
 
 void View::setTransform(const AffineTransform& t) {
   if (t == transform_) return;
+  viewPropertyWillChange(*this, AnimatableProperty::transform);
   dirtyExtent();
   transform_ = t;
   dirtyExtent();
@@ -70,6 +73,8 @@ void View::applyLayoutFrame(const Rect& f) { setGeometry(f.center(), Rect{bounds
 
 void View::setGeometry(Point c, Rect b, bool byHand) {
   if (c == center_ && b == bounds_) return;
+  if (c != center_) viewPropertyWillChange(*this, AnimatableProperty::center);
+  if (b != bounds_) viewPropertyWillChange(*this, AnimatableProperty::bounds);
   bool sizeChanged = b.size != bounds_.size;
   dirtyExtent();
   center_ = c;
@@ -182,6 +187,7 @@ void View::dirtyExtent() {
 void View::setAlpha(double a) {
   a = std::clamp(a, 0.0, 1.0);
   if (a == alpha_) return;
+  viewPropertyWillChange(*this, AnimatableProperty::alpha);
   alpha_ = a;
   dirtyExtent();
 }
@@ -202,6 +208,7 @@ void View::setClipsToBounds(bool c) {
 
 void View::setBackgroundColor(Color c) {
   if (c == layer_.backgroundColor) return;
+  viewPropertyWillChange(*this, AnimatableProperty::backgroundColor);
   layer_.backgroundColor = c;
   dirtyExtent();
 }
@@ -547,9 +554,12 @@ bool View::pointInside(Point p) const { return bounds_.contains(p); }
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
   if (!g || std::find(gestures_.begin(), gestures_.end(), g) != gestures_.end()) return;
   gestures_.push_back(g);
+  g->attachToView(this);
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* g) {
+  for (auto& x : gestures_)
+    if (x.get() == g) x->attachToView(nullptr);
   gestures_.erase(std::remove_if(gestures_.begin(), gestures_.end(), [&](auto& x) { return x.get() == g; }),
                   gestures_.end());
 }
