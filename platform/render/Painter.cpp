@@ -1,0 +1,334 @@
+#include "render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include <cairo.h>
+
+#include "ui/PaintContext.h"
+
+namespace render {
+
+using foundation::AffineTransform;
+using foundation::Point;
+using foundation::Rect;
+using foundation::Size;
+using ui::Color;
+using ui::CornerMask;
+using ui::LayerStyle;
+using ui::PaintContext;
+using ui::View;
+
+namespace {
+
+// What the painter reads of a view's geometry and fade.
+struct Presented {
+  Rect bounds;
+  Point center;
+  AffineTransform transform;
+  double alpha;
+  Color background;
+};
+
+Presented presentedOf(const View& v) {
+  return {v.bounds(), v.center(), v.transform(), v.alpha(), v.backgroundColor()};
+}
+
+// From a view's bounds space to its superview's: to the center, the transform, back by half
+// the size, then the bounds origin.
+cairo_matrix_t toSuperview(const Presented& p) {
+  const Rect& b = p.bounds;
+  double ox = -b.width() / 2 - b.x(), oy = -b.height() / 2 - b.y();
+  const AffineTransform& t = p.transform;
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.a * ox + t.c * oy + p.center.x, t.b * ox + t.d * oy + p.center.y);
+  return m;
+}
+
+// The bounding box of r (in the superview's space) in the view's space.
+Rect toLocal(const cairo_matrix_t& m, const Rect& r) {
+  cairo_matrix_t inv = m;
+  if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return {};
+  double xs[4] = {r.minX(), r.maxX(), r.minX(), r.maxX()}, ys[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&inv, &xs[i], &ys[i]);
+    x0 = std::min(x0, xs[i]); x1 = std::max(x1, xs[i]);
+    y0 = std::min(y0, ys[i]); y1 = std::max(y1, ys[i]);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void setColor(cairo_t* cr, const Color& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha); }
+
+// Device pixels per user unit, for masks rendered at the resolution they land on.
+double deviceScale(cairo_t* cr) {
+  double ux = 1, uy = 0;
+  cairo_user_to_device_distance(cr, &ux, &uy);
+  return std::max(0.01, std::hypot(ux, uy));
+}
+
+// ---- Shadows ----
+
+// Three box blurs approximate a gaussian; the total spread stays within the shadow's radius,
+// which is what views report as their damage.
+void boxBlur(std::vector<uint8_t>& img, int w, int h, int stride, int r) {
+  if (r <= 0) return;
+  std::vector<uint8_t> line(static_cast<std::size_t>(std::max(w, h)));
+  auto pass = [&](int count, int length, int step, int lineStep) {
+    for (int l = 0; l < count; ++l) {
+      uint8_t* base = img.data() + static_cast<std::size_t>(l) * lineStep;
+      for (int i = 0; i < length; ++i) line[i] = base[static_cast<std::size_t>(i) * step];
+      int sum = 0, window = 2 * r + 1;
+      for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < length) ? line[i] : 0;
+      for (int i = 0; i < length; ++i) {
+        base[static_cast<std::size_t>(i) * step] = static_cast<uint8_t>((sum + window / 2) / window);
+        int out = i - r, in = i + r + 1;
+        sum += (in < length ? line[in] : 0) - (out >= 0 ? line[out] : 0);
+      }
+    }
+  };
+  for (int k = 0; k < 3; ++k) {
+    pass(h, w, 1, stride);  // rows
+    pass(w, h, stride, 1);  // columns
+  }
+}
+
+struct ShadowKey {
+  int w, h, blur;  // device pixels
+  int radius;      // device pixels
+  CornerMask corners;
+  bool operator==(const ShadowKey&) const = default;
+};
+
+struct ShadowKeyHash {
+  std::size_t operator()(const ShadowKey& k) const {
+    std::size_t h = static_cast<std::size_t>(k.w) * 73856093u ^ static_cast<std::size_t>(k.h) * 19349663u ^
+                    static_cast<std::size_t>(k.blur) * 83492791u ^ static_cast<std::size_t>(k.radius) * 2654435761u;
+    return h ^ (k.corners.topLeft | k.corners.topRight << 1 | k.corners.bottomLeft << 2 | k.corners.bottomRight << 3);
+  }
+};
+
+struct ShadowCache {
+  static constexpr std::size_t kCapacity = 256;
+  std::list<std::pair<ShadowKey, cairo_surface_t*>> lru;
+  std::unordered_map<ShadowKey, decltype(lru)::iterator, ShadowKeyHash> index;
+
+  cairo_surface_t* get(const ShadowKey& k) {
+    if (auto it = index.find(k); it != index.end()) {
+      lru.splice(lru.begin(), lru, it->second);
+      return it->second->second;
+    }
+    cairo_surface_t* s = render(k);
+    lru.emplace_front(k, s);
+    index[k] = lru.begin();
+    if (lru.size() > kCapacity) {
+      cairo_surface_destroy(lru.back().second);
+      index.erase(lru.back().first);
+      lru.pop_back();
+    }
+    return s;
+  }
+
+  static cairo_surface_t* render(const ShadowKey& k) {
+    int pad = k.blur;
+    int w = k.w + 2 * pad, h = k.h + 2 * pad;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    PaintContext::addRoundedRectPath(cr, Rect(pad, pad, k.w, k.h), k.radius, k.corners);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int stride = cairo_image_surface_get_stride(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    std::vector<uint8_t> img(data, data + static_cast<std::size_t>(stride) * h);
+    boxBlur(img, w, h, stride, k.blur / 3);
+    std::memcpy(data, img.data(), img.size());
+    cairo_surface_mark_dirty(s);
+    return s;
+  }
+};
+
+ShadowCache& shadowCache() {
+  static ShadowCache* c = new ShadowCache;
+  return *c;
+}
+
+void paintShadow(cairo_t* cr, const Rect& bounds, const LayerStyle& layer, double alpha) {
+  const auto& sh = layer.shadow;
+  double scale = deviceScale(cr);
+  Rect shape = bounds.offsetBy(sh.offset.width, sh.offset.height);
+  ShadowKey key{static_cast<int>(std::lround(shape.width() * scale)), static_cast<int>(std::lround(shape.height() * scale)),
+                static_cast<int>(std::lround(std::max(0.0, sh.radius) * scale)),
+                static_cast<int>(std::lround(layer.cornerRadius * scale)), layer.maskedCorners};
+  if (key.w <= 0 || key.h <= 0) return;
+  cairo_surface_t* mask = shadowCache().get(key);
+  cairo_save(cr);
+  cairo_translate(cr, shape.x(), shape.y());
+  cairo_scale(cr, 1 / scale, 1 / scale);
+  setColor(cr, sh.color, sh.opacity * alpha);
+  cairo_mask_surface(cr, mask, -key.blur, -key.blur);
+  cairo_restore(cr);
+}
+
+// ---- Layer style ----
+
+void paintGradient(cairo_t* cr, const Rect& b, const LayerStyle& layer, double alpha) {
+  const auto& g = *layer.gradient;
+  if (g.colors.empty()) return;
+  Point s{b.x() + g.startPoint.x * b.width(), b.y() + g.startPoint.y * b.height()};
+  Point e{b.x() + g.endPoint.x * b.width(), b.y() + g.endPoint.y * b.height()};
+  cairo_pattern_t* p;
+  if (g.kind == ui::Gradient::Kind::axial) {
+    p = cairo_pattern_create_linear(s.x, s.y, e.x, e.y);
+  } else {
+    // The end point marks the radius, as far from the start in either axis.
+    double r = std::max(std::abs(e.x - s.x), std::abs(e.y - s.y));
+    p = cairo_pattern_create_radial(s.x, s.y, 0, s.x, s.y, std::max(r, 0.001));
+  }
+  std::size_t n = g.colors.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    double at = i < g.locations.size() ? g.locations[i] : (n == 1 ? 0 : double(i) / double(n - 1));
+    const Color& c = g.colors[i];
+    cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a * alpha);
+  }
+  cairo_set_source(cr, p);
+  PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+void paintBorder(cairo_t* cr, const Rect& b, const LayerStyle& layer, double alpha) {
+  // The border lies inside the bounds and follows the masked corners.
+  double w = std::min(layer.borderWidth, std::min(b.width(), b.height()) / 2);
+  setColor(cr, layer.borderColor, alpha);
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
+  PaintContext::addRoundedRectPath(cr, b.insetBy(w, w), std::max(0.0, layer.cornerRadius - w), layer.maskedCorners);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+bool isPlainView(const View& v) { return typeid(v) == typeid(View) || typeid(v) == typeid(ui::Window); }
+
+bool hasVisibleSubviews(const View& v) {
+  for (const auto& s : v.subviews())
+    if (!s->isHidden() && s->alpha() > 0.001) return true;
+  return false;
+}
+
+void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty);
+
+void paintChild(const View& child, cairo_t* cr, const Rect& dirty) {
+  if (child.isHidden()) return;
+  Presented p = presentedOf(child);
+  if (p.alpha <= 0.001) return;
+  cairo_matrix_t saved, m = toSuperview(p);
+  cairo_get_matrix(cr, &saved);
+  cairo_transform(cr, &m);
+  Rect local = toLocal(m, dirty);
+  if (!local.isEmpty()) paintTree(child, p, cr, local);
+  cairo_set_matrix(cr, &saved);
+}
+
+// Paints a view in its bounds space; dirty is in that space too.
+void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty) {
+  const LayerStyle& layer = view.layer();
+  const Rect& b = p.bounds;
+  const bool plain = isPlainView(view);
+  const bool subviews = hasVisibleSubviews(view);
+  const bool hasBorder = layer.borderWidth > 0 && !layer.borderColor.isClear();
+  const bool hasBackground = !p.background.isClear();
+  // A fade applies to the view as a whole; only a plain leaf drawing one thing can fold the
+  // alpha into its colours instead of painting through a group.
+  const bool group = p.alpha < 0.999 &&
+                     (subviews || !plain || (hasBorder && (hasBackground || layer.gradient)) ||
+                      (hasBackground && layer.gradient) || (layer.shadow.opacity > 0 && hasBackground));
+  double alpha = group ? 1.0 : p.alpha;
+  if (group) cairo_push_group(cr);
+
+  Rect own = b;
+  if (layer.shadow.opacity > 0) {
+    double r = layer.shadow.radius;
+    own = own.united(b.offsetBy(layer.shadow.offset.width, layer.shadow.offset.height).insetBy(-r, -r));
+  }
+  if (own.intersects(dirty)) {
+    // Views without a fill cast no shadow here (the platform would shadow their content).
+    if (layer.shadow.opacity > 0 && (hasBackground || layer.gradient)) paintShadow(cr, b, layer, alpha);
+    if (hasBackground && b.intersects(dirty)) {
+      setColor(cr, p.background, alpha);
+      PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
+      cairo_fill(cr);
+    }
+    if (layer.gradient && b.intersects(dirty)) paintGradient(cr, b, layer, alpha);
+  }
+
+  const bool rounded = layer.cornerRadius > 0;
+  if (!plain && b.intersects(dirty)) {
+    // Own content lives in the bounds, as a backing store would; rounded when clipping.
+    cairo_save(cr);
+    if (view.clipsToBounds() && rounded) PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
+    else cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+    cairo_clip(cr);
+    PaintContext ctx(cr);
+    view.draw(ctx, b.intersection(dirty));
+    cairo_restore(cr);
+  }
+
+  if (subviews) {
+    if (view.clipsToBounds()) {
+      if (b.intersects(dirty)) {
+        cairo_save(cr);
+        if (rounded) PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
+        else cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+        cairo_clip(cr);
+        Rect inner = b.intersection(dirty);
+        for (const auto& s : view.subviews()) paintChild(*s, cr, inner);
+        cairo_restore(cr);
+      }
+    } else {
+      // Subviews may stick out of a parent that does not clip: never cull them by its rect.
+      for (const auto& s : view.subviews()) paintChild(*s, cr, dirty);
+    }
+  }
+
+  if (hasBorder && b.intersects(dirty)) paintBorder(cr, b, layer, alpha);
+
+  if (group) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, p.alpha);
+  }
+}
+
+}  // namespace
+
+void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
+  if (view.isHidden() || dirty.isEmpty()) return;
+  Presented p = presentedOf(view);
+  if (p.alpha <= 0.001) return;
+  paintTree(view, p, cr, dirty);
+}
+
+void Painter::paint(ui::Window& window, cairo_t* cr, Rect dirty) {
+  dirty = dirty.intersection(window.bounds());
+  if (dirty.isEmpty()) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, dirty.x(), dirty.y(), dirty.width(), dirty.height());
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  paintView(window, cr, dirty);
+  cairo_restore(cr);
+}
+
+std::size_t Painter::shadowCacheSize() { return shadowCache().lru.size(); }
+
+}  // namespace render

@@ -1,0 +1,31 @@
+#pragma once
+// Paints view trees with cairo. A view is drawn as its layer style (shadow, background,
+// gradient), then its own draw(), then its subviews (clipped when it clips to bounds), then
+// its border. Only what meets the dirty rectangle is drawn, and nothing outside it is touched.
+// Main thread only, like the views.
+
+#include <cstddef>
+
+#include "foundation/Geometry.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+typedef struct _cairo cairo_t;
+
+namespace render {
+
+class Painter {
+ public:
+  // cr's user space is the window's points (the caller scales for the device). The dirty
+  // rectangle is cleared to transparent first, so a persistent surface can be repainted in
+  // place; pass window.bounds() for a whole paint.
+  static void paint(ui::Window& window, cairo_t* cr, foundation::Rect dirty);
+  // One view and its subtree, with cr's user space as the view's bounds space (its own
+  // position and transform are ignored; its alpha is not). dirty is in the same space.
+  static void paintView(const ui::View& view, cairo_t* cr, foundation::Rect dirty);
+
+  // Blurred shadow masks are cached for the process; for tests and benchmarks.
+  static std::size_t shadowCacheSize();
+};
+
+}  // namespace render
