@@ -34,6 +34,8 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
 TableViewCell::~TableViewCell() = default;
 
 void TableViewCell::didInit() {
+  // A cell's constraints are solved apart from the table's, so a long list costs its cells.
+  setIsLayoutRoot(true);
   setBackgroundColor(Color::white());
   contentView_ = View::make<View>();
   contentView_->setAccessibilityIdentifier("contentView");

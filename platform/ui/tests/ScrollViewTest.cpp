@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runloop/RunLoop.h"
+#include "ui/Event.h"
+#include "ui/ScrollView.h"
+#include "ui/Window.h"
+
+using namespace ui;
+using foundation::Point;
+using foundation::Rect;
+using foundation::Size;
+
+namespace {
+
+Event wheel(Point at, Point delta, bool precise = true) {
+  Event e;
+  e.type = EventType::scrollWheel;
+  e.location = at;
+  e.scrollDelta = delta;
+  e.preciseScroll = precise;
+  return e;
+}
+
+Event mouse(EventType type, Point at, double time) {
+  Event e;
+  e.type = type;
+  e.location = at;
+  e.timestamp = time;
+  return e;
+}
+
+struct Recorder : ScrollViewDelegate {
+  std::vector<std::string> calls;
+  std::optional<Point> retarget;
+  Point lastVelocity;
+  void scrollViewWillBeginDragging(ScrollView&) override { calls.push_back("beginDrag"); }
+  void scrollViewWillEndDragging(ScrollView&, Point velocity, Point& target) override {
+    lastVelocity = velocity;
+    calls.push_back("willEndDrag");
+    if (retarget) target = *retarget;
+  }
+  void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
+    calls.push_back(decelerate ? "endDrag+decelerate" : "endDrag");
+  }
+  void scrollViewDidEndDecelerating(ScrollView&) override { calls.push_back("endDecelerating"); }
+  void scrollViewDidEndScrollingAnimation(ScrollView&) override { calls.push_back("endAnimation"); }
+};
+
+struct ScrollFixture : ::testing::Test {
+  std::shared_ptr<Window> window = View::make<Window>(Size{400, 400});
+  std::shared_ptr<ScrollView> scroll = View::make<ScrollView>(Rect{0, 0, 300, 200});
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  double clock = 0;
+
+  void SetUp() override {
+    runloop::RunLoop::main().reset();
+    runloop::RunLoop::main().useVirtualClock(100);
+    clock = runloop::RunLoop::main().now();
+    window->addSubview(scroll);
+    scroll->setContentSize({300, 1000});
+    scroll->setDelegate(recorder);
+    window->layoutIfNeeded();
+  }
+  void TearDown() override { runloop::RunLoop::main().reset(); }
+
+  // A press, moves of `step` each 10 ms, and a release; optionally a pause before releasing.
+  void drag(Point from, Point step, int moves, double pauseBeforeRelease = 0) {
+    window->sendEvent(mouse(EventType::mouseDown, from, clock));
+    Point at = from;
+    for (int i = 0; i < moves; ++i) {
+      clock += 0.01;
+      at = at + step;
+      window->sendEvent(mouse(EventType::mouseDragged, at, clock));
+    }
+    clock += 0.01 + pauseBeforeRelease;
+    window->sendEvent(mouse(EventType::mouseUp, at, clock));
+  }
+  void advance(double seconds) {
+    runloop::RunLoop::main().advance(seconds);
+    clock = runloop::RunLoop::main().now();
+  }
+};
+
+}  // namespace
+
+TEST_F(ScrollFixture, WheelScrollsAndClampsToTheContent) {
+  struct Case {
+    double start, delta, expected;
+  } cases[] = {{0, 150, 150}, {700, 500, 800}, {100, -5000, 0}, {800, 1, 800}};
+  for (auto c : cases) {
+    scroll->setContentOffset({0, c.start});
+    window->sendEvent(wheel({50, 50}, {0, c.delta}));
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, c.expected})) << "from " << c.start << " by " << c.delta;
+  }
+  // Sideways wheel over vertical content moves nothing.
+  scroll->setContentOffset({0, 10});
+  EXPECT_FALSE(scroll->scrollWheel(wheel({50, 50}, {30, 0})));
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 10}));
+}
+
+TEST_F(ScrollFixture, AWheelAtTheEdgeGoesToTheEnclosingScrollView) {
+  auto outer = View::make<ScrollView>(Rect{0, 0, 400, 400});
+  outer->setContentSize({400, 2000});
+  scroll->removeFromSuperview();
+  window->addSubview(outer);
+  outer->addSubview(scroll);
+  scroll->setContentOffset({0, 800});  // at the bottom already
+  window->sendEvent(wheel({50, 50}, {0, 40}));
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 800}));
+  EXPECT_EQ(outer->contentOffset(), (Point{0, 40}));
+}
+
+TEST_F(ScrollFixture, TheOffsetMovesChildrenInWindowSpaceAndHitTesting) {
+  auto child = View::make<View>(Rect{20, 500, 100, 50});
+  scroll->addSubview(child);
+  scroll->setContentOffset({0, 450});
+  EXPECT_EQ(scroll->bounds().origin, (Point{0, 450}));
+  EXPECT_EQ(child->convertRectTo(child->bounds(), nullptr), (Rect{20, 50, 100, 50}));
+  EXPECT_EQ(window->hitTest({30, 60}), child);
+  EXPECT_EQ(window->hitTest({30, 110}), scroll);
+  Event e = mouse(EventType::mouseDown, {30, 60}, 0);
+  EXPECT_EQ(e.locationIn(child.get()), (Point{10, 10}));
+}
+
+TEST_F(ScrollFixture, DraggingScrollsWithTheMouseAndAFlingDecelerates) {
+  drag({100, 150}, {0, -10}, 5);  // 50 points up in 50 ms: a fling
+  EXPECT_GT(scroll->contentOffset().y, 40);
+  EXPECT_TRUE(scroll->isDecelerating());
+  EXPECT_GT(recorder->lastVelocity.y, 0.5) << "the offset grows: a positive velocity";
+  advance(10);
+  EXPECT_FALSE(scroll->isDecelerating());
+  EXPECT_GT(scroll->contentOffset().y, 100);
+  EXPECT_LE(scroll->contentOffset().y, 800);
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"beginDrag", "willEndDrag", "endDrag+decelerate", "endDecelerating"}));
+}
+
+TEST_F(ScrollFixture, APauseBeforeReleaseStopsWithoutDeceleration) {
+  drag({100, 150}, {0, -10}, 5, 0.5);
+  EXPECT_EQ(scroll->contentOffset().y, 40) << "the first move only crosses the slop";
+  EXPECT_FALSE(scroll->isDecelerating());
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"beginDrag", "willEndDrag", "endDrag"}));
+}
+
+TEST_F(ScrollFixture, TheDelegateChangesTheTargetOfADrag) {
+  recorder->retarget = Point{0, 300};
+  drag({100, 150}, {0, -10}, 5);
+  advance(0.2);
+  EXPECT_GT(scroll->contentOffset().y, 50);
+  EXPECT_LT(scroll->contentOffset().y, 300);
+  advance(10);
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 300}));
+  EXPECT_EQ(recorder->calls.back(), "endDecelerating");
+}
+
+TEST_F(ScrollFixture, PagingSnapsToAPageOnTheVirtualClock) {
+  scroll->setContentSize({1500, 200});
+  scroll->setPagingEnabled(true);
+  struct Case {
+    double stepX;
+    int moves;
+    double pause;
+    double expectedX;
+  } cases[] = {
+      {-10, 5, 0, 300},    // a quick flick left: next page, though it moved only 50
+      {-10, 5, 0.5, 0},    // the same distance slowly: back to the nearest page
+      {-40, 5, 0.5, 300},  // 160 slowly: nearest is the next page
+      {-100, 8, 0, 300},   // a long fast fling still moves one page
+  };
+  for (auto c : cases) {
+    scroll->setContentOffset({0, 0});
+    recorder->calls.clear();
+    drag({250, 100}, {c.stepX, 0}, c.moves, c.pause);
+    advance(5);
+    EXPECT_EQ(scroll->contentOffset(), (Point{c.expectedX, 0})) << "step " << c.stepX << " pause " << c.pause;
+    EXPECT_FALSE(scroll->isAnimating());
+  }
+}
+
+TEST_F(ScrollFixture, PagingWheelMovesOnePagePerNotch) {
+  scroll->setContentSize({300, 600});
+  scroll->setPagingEnabled(true);
+  window->sendEvent(wheel({50, 50}, {0, 3}, false));
+  window->sendEvent(wheel({50, 50}, {0, 3}, false));  // during the animation: one more page
+  advance(1);
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 400}));
+  window->sendEvent(wheel({50, 50}, {0, 3}, false));
+  advance(1);
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 400})) << "no page beyond the content";
+}
+
+TEST_F(ScrollFixture, AnimatedOffsetEndsOnTimeAndTellsTheDelegate) {
+  scroll->setContentOffset({0, 400}, true);
+  advance(0.15);
+  double mid = scroll->contentOffset().y;
+  EXPECT_GT(mid, 0);
+  EXPECT_LT(mid, 400);
+  advance(0.2);
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 400}));
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"endAnimation"}));
+  // A press stops a running animation where it is.
+  scroll->setContentOffset({0, 0}, true);
+  advance(0.1);
+  window->sendEvent(mouse(EventType::mouseDown, {50, 50}, clock));
+  window->sendEvent(mouse(EventType::mouseUp, {50, 50}, clock));
+  double stopped = scroll->contentOffset().y;
+  advance(1);
+  EXPECT_EQ(scroll->contentOffset().y, stopped);
+  EXPECT_FALSE(scroll->isAnimating());
+}
+
+TEST_F(ScrollFixture, ScrollRectToVisibleMovesTheLeastDistance) {
+  struct Case {
+    double start;
+    Rect rect;
+    double expected;
+  } cases[] = {{0, {0, 250, 10, 50}, 100}, {300, {0, 100, 10, 50}, 100}, {300, {0, 350, 10, 50}, 300}, {0, {0, 990, 10, 50}, 800}};
+  for (auto c : cases) {
+    scroll->setContentOffset({0, c.start});
+    scroll->scrollRectToVisible(c.rect, false);
+    EXPECT_EQ(scroll->contentOffset().y, c.expected) << c.rect;
+  }
+}
+
+TEST_F(ScrollFixture, InsetsWidenTheRangeOfOffsets) {
+  scroll->setContentInset({20, 0, 30, 0});
+  EXPECT_EQ(scroll->minimumContentOffset(), (Point{0, -20}));
+  EXPECT_EQ(scroll->maximumContentOffset(), (Point{0, 830}));
+  scroll->setContentSize({300, 100});  // smaller than the view
+  EXPECT_EQ(scroll->maximumContentOffset(), (Point{0, -20}));
+}
