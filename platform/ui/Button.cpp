@@ -51,14 +51,13 @@ void Button::didInit() {
   updateContent();
 }
 
-// Exact state first; a pressed selected button keeps its selected look; then normal.
+// Exact state first, then each of its bits alone (disabled, selected, highlighted), then normal.
 template <typename T>
 std::optional<T> Button::resolve(const std::map<unsigned, T>& values, ControlState state) {
   if (auto v = exact(values, state)) return v;
-  if (hasState(state, ControlState::highlighted) && state != ControlState::highlighted)
-    if (auto v = exact(values, state & ~ControlState::highlighted)) return v;
-  if (hasState(state, ControlState::disabled) && state != ControlState::disabled)
-    if (auto v = exact(values, ControlState::disabled)) return v;
+  for (ControlState bit : {ControlState::disabled, ControlState::selected, ControlState::highlighted})
+    if (hasState(state, bit) && state != bit)
+      if (auto v = exact(values, bit)) return v;
   return exact(values, ControlState::normal);
 }
 

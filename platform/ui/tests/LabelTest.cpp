@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "ui/Event.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+using namespace ui;
+using foundation::Point;
+using foundation::Rect;
+using foundation::Size;
+
+namespace {
+const char* const kLong = "The quick brown fox jumps over the lazy dog and keeps running far away";
+}
+
+TEST(LabelTest, IntrinsicSizeGrowsWithTextAndFont) {
+  auto label = View::make<Label>();
+  EXPECT_EQ(label->intrinsicContentSize(), (Size{0, 0}));
+  label->setText("Hi");
+  Size small = label->intrinsicContentSize();
+  label->setText("Hi there, player");
+  Size longer = label->intrinsicContentSize();
+  EXPECT_GT(small.width, 0);
+  EXPECT_GT(longer.width, small.width);
+  EXPECT_EQ(longer.height, small.height);
+  label->setFont(Font::system(28));
+  EXPECT_GT(label->intrinsicContentSize().height, longer.height);
+  EXPECT_GT(label->intrinsicContentSize().width, longer.width);
+}
+
+TEST(LabelTest, MultiLineWrapsAtPreferredOrBoundsWidth) {
+  auto label = View::make<Label>(kLong);
+  Size oneLine = label->intrinsicContentSize();
+  label->setNumberOfLines(0);
+  label->setPreferredMaxLayoutWidth(120);
+  Size wrapped = label->intrinsicContentSize();
+  EXPECT_LE(wrapped.width, 120);
+  EXPECT_GE(wrapped.height, 3 * oneLine.height);
+
+  // Without a preferred width, the width the layout gave it; a change of it relayouts.
+  label->setPreferredMaxLayoutWidth(0);
+  label->setFrame({0, 0, 200, 10});
+  double at200 = label->intrinsicContentSize().height;
+  label->setFrame({0, 0, 100, 10});
+  label->layoutSubviews();
+  double at100 = label->intrinsicContentSize().height;
+  EXPECT_GT(at100, at200);
+}
+
+TEST(LabelTest, NumberOfLinesCapsTheHeight) {
+  auto label = View::make<Label>(kLong);
+  label->setPreferredMaxLayoutWidth(100);
+  double line = label->intrinsicContentSize().height;
+  for (int lines : {1, 2, 3}) {
+    label->setNumberOfLines(lines);
+    SCOPED_TRACE(lines);
+    EXPECT_NEAR(label->intrinsicContentSize().height, lines * line, 1.0 * lines);
+  }
+  label->setNumberOfLines(0);
+  EXPECT_GT(label->intrinsicContentSize().height, 3.5 * line);
+}
+
+TEST(LabelTest, ShrinksToFitDownToTheMinimumScale) {
+  auto label = View::make<Label>("A rather long title");
+  label->setFont(Font::system(20));
+  double natural = label->intrinsicContentSize().width;
+  label->setFrame({0, 0, natural / 2, 30});
+  EXPECT_EQ(label->displayedFont().size, 20);  // off by default
+  label->setAdjustsFontSizeToFitWidth(true);
+  label->setMinimumScaleFactor(0.3);
+  double shrunk = label->displayedFont().size;
+  EXPECT_LT(shrunk, 11);
+  EXPECT_GE(shrunk, 6);
+  EXPECT_FALSE(label->currentLayout()->isTruncated());
+  EXPECT_LE(label->currentLayout()->size().width, natural / 2);
+
+  label->setMinimumScaleFactor(0.8);
+  EXPECT_DOUBLE_EQ(label->displayedFont().size, 16);
+  EXPECT_TRUE(label->currentLayout()->isTruncated());
+
+  label->setFrame({0, 0, natural + 10, 30});
+  EXPECT_EQ(label->displayedFont().size, 20);
+  // The intrinsic size is the full-size text's.
+  EXPECT_EQ(label->intrinsicContentSize().width, natural);
+}
+
+TEST(LabelTest, TextIsCentredVertically) {
+  auto label = View::make<Label>("Centre");
+  double h = label->intrinsicContentSize().height;
+  Rect r = label->textRect({0, 0, 200, 100});
+  EXPECT_NEAR(r.minY(), (100 - h) / 2, 1.0);
+  EXPECT_NEAR(r.height(), h, 1.0);
+}
+
+TEST(LabelTest, LinkTapReportsTheLinkOfTheRun) {
+  auto window = View::make<Window>(Size{400, 100});
+  auto label = View::make<Label>();
+  AttributedString text("Read the ");
+  TextAttributes link;
+  link.link = "https://example.org/terms";
+  text.append("terms and conditions", link);
+  label->setAttributedText(text);
+  label->setFrame({0, 0, 400, 40});
+  window->addSubview(label);
+  std::vector<std::string> taps;
+  label->onLinkTapped = [&](const std::string& l) { taps.push_back(l); };
+
+  Size plain = View::make<Label>("Read the ")->intrinsicContentSize();
+  double y = 20;
+  auto click = [&](double x) {
+    Event e;
+    e.location = {x, y};
+    e.type = EventType::mouseDown;
+    window->sendEvent(e);
+    e.type = EventType::mouseUp;
+    window->sendEvent(e);
+  };
+  click(plain.width / 2);  // on the plain part
+  EXPECT_TRUE(taps.empty());
+  click(plain.width + 20);
+  EXPECT_EQ(taps, std::vector<std::string>{"https://example.org/terms"});
+}
+
+TEST(LabelTest, DumpQuotesTheText) {
+  auto label = View::make<Label>("Say \"hi\"");
+  EXPECT_NE(label->describe().find("text=\"Say \\\"hi\\\"\""), std::string::npos) << label->describe();
+}
