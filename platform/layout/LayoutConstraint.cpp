@@ -36,6 +36,41 @@ const char* attributeName(Attribute a) {
   return "?";
 }
 
+bool isMarginAttribute(Attribute a) { return withoutMargin(a) != a; }
+
+Attribute withoutMargin(Attribute a) {
+  switch (a) {
+    case Attribute::leftMargin: return Attribute::left;
+    case Attribute::rightMargin: return Attribute::right;
+    case Attribute::topMargin: return Attribute::top;
+    case Attribute::bottomMargin: return Attribute::bottom;
+    case Attribute::leadingMargin: return Attribute::leading;
+    case Attribute::trailingMargin: return Attribute::trailing;
+    case Attribute::centerXWithinMargins: return Attribute::centerX;
+    case Attribute::centerYWithinMargins: return Attribute::centerY;
+    default: return a;
+  }
+}
+
+std::shared_ptr<LayoutConstraint> Anchor::constraintEqualTo(Anchor other, double constant, double multiplier) const {
+  return LayoutConstraint::make(*this, Relation::equal, other, multiplier, constant);
+}
+std::shared_ptr<LayoutConstraint> Anchor::constraintGreaterThanOrEqualTo(Anchor other, double constant, double multiplier) const {
+  return LayoutConstraint::make(*this, Relation::greaterThanOrEqual, other, multiplier, constant);
+}
+std::shared_ptr<LayoutConstraint> Anchor::constraintLessThanOrEqualTo(Anchor other, double constant, double multiplier) const {
+  return LayoutConstraint::make(*this, Relation::lessThanOrEqual, other, multiplier, constant);
+}
+std::shared_ptr<LayoutConstraint> Anchor::constraintEqualToConstant(double c) const {
+  return LayoutConstraint::make(*this, Relation::equal, Anchor{}, 1, c);
+}
+std::shared_ptr<LayoutConstraint> Anchor::constraintGreaterThanOrEqualToConstant(double c) const {
+  return LayoutConstraint::make(*this, Relation::greaterThanOrEqual, Anchor{}, 1, c);
+}
+std::shared_ptr<LayoutConstraint> Anchor::constraintLessThanOrEqualToConstant(double c) const {
+  return LayoutConstraint::make(*this, Relation::lessThanOrEqual, Anchor{}, 1, c);
+}
+
 double strengthForPriority(float p) {
   if (p >= priority::required) return strength::required;
   // The medium level holds 1...999 in order, all below the edit variables (strong).

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/Geometry.h"
@@ -47,24 +48,47 @@ class LayoutEngine {
 
   std::size_t itemCount() const { return items_.size(); }
   std::size_t constraintCount() const { return installed_.size(); }
+  // Required constraints left out because they could not hold with the others.
+  std::size_t brokenCount() const { return brokenCount_; }
   std::string dump() const;
 
  private:
+  enum class ItemKind { root, guide, fixed, solved };
   struct Vars;
   Vars* varsFor(LayoutItem* item);
   Vars* ensureVars(LayoutItem* item);
+  ItemKind kindOf(LayoutItem* item) const;
   void release(LayoutItem* item);
-  void addPart(LayoutConstraint* c, std::size_t part);
+  void materialize(Vars& v);
+  void dematerialize(Vars& v);
+  void refreshKind(Vars& v);
+  Expression expressionFor(Vars& v, Attribute a);
+  std::vector<LayoutItem*> marginItems(LayoutConstraint* c);
+  void addParts(LayoutConstraint* c);
   void removeParts(LayoutConstraint* c);
+  void flushPending();
   void updateIntrinsic(Vars& v);
   void updateFixed(Vars& v);
+  void updateGuide(Vars& v, bool force);
+  foundation::Rect rootRectFromFrames(LayoutItem* item);
+  foundation::Point parentOrigin(LayoutItem* item);
+  bool writeFrames();
   void markDirty();
+  std::vector<LayoutConstraint*> installedList() const;
 
   LayoutItem* root_;
   Solver solver_;
   std::unordered_map<LayoutItem*, std::unique_ptr<Vars>> items_;
-  std::vector<LayoutConstraint*> installed_;
+  Vars* rootVars_ = nullptr;
+  std::unordered_set<Vars*> solved_, fixed_, guides_;
+  std::unordered_set<LayoutConstraint*> installed_;
+  // Constraints reach the solver at the next solve, so that a subtree built and moved
+  // before layout costs no solver work.
+  std::vector<LayoutConstraint*> pending_;
+  std::unordered_set<LayoutConstraint*> pendingSet_;
   bool dirty_ = true;
+  bool solving_ = false;
+  std::size_t brokenCount_ = 0;
   foundation::Size lastSize_{-1, -1};
 };
 

@@ -92,6 +92,8 @@ class LayoutItem {
   // This item is a layout root whose engine has something to solve.
   virtual void layoutEngineNeedsSolve() {}
   virtual bool isLayoutGuide() const { return false; }
+  // The item the margin attributes (leftMargin...) refer to; null: the item itself.
+  virtual LayoutItem* layoutMarginsItem() { return nullptr; }
   // Distance of the first and last baselines from the top; noIntrinsicMetric: use the edges.
   virtual double firstBaselineOffset() const { return noIntrinsicMetric; }
   virtual double lastBaselineOffsetFromBottom() const { return noIntrinsicMetric; }

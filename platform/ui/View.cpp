@@ -472,6 +472,8 @@ void View::setIsLayoutRoot(bool root) {
   setNeedsLayout();
 }
 
+layout::LayoutItem* View::layoutMarginsItem() { return &layoutMarginsGuide(); }
+
 layout::LayoutEngine* View::ownLayoutEngine() {
   if (!actsAsLayoutRoot()) return nullptr;
   if (!engine_) engine_ = std::make_unique<layout::LayoutEngine>(this);

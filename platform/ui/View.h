@@ -236,6 +236,7 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   bool isHiddenForLayout() const override { return hidden_; }
   std::string layoutDescription() const override;
   layout::LayoutEngine* ownLayoutEngine() override;
+  layout::LayoutItem* layoutMarginsItem() override;
   void layoutEngineNeedsSolve() override { setNeedsLayout(); }
 
  protected:
