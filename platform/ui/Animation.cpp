@@ -81,7 +81,8 @@ double bezier(double x1, double y1, double x2, double y2, double x) {
 }
 
 double ease(AnimationCurve c, double x) {
-  x = std::clamp(x, 0.0, 1.0);
+  if (x <= 0) return 0;
+  if (x >= 1) return 1;
   switch (c) {
     case AnimationCurve::linear: return x;
     case AnimationCurve::easeIn: return bezier(0.42, 0, 1, 1, x);
