@@ -39,6 +39,8 @@ Cancellable RunLoop::asyncAfter(double seconds, std::function<void()> fn) {
 
 Cancellable RunLoop::asyncAt(double time, std::function<void()> fn) {
   if (!fn) return Cancellable();
+  if (!isMainThread())
+    foundation::logError("runloop", "asyncAt/asyncAfter called off the main thread; use async()");
   // Anything posted before this call keeps its place ahead of it.
   drainPosted();
   Key key{time, nextSeq_++};
