@@ -27,7 +27,7 @@ function(zarvo_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   zarvo_apply_options(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "ZARVO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;ZARVO_HEADLESS=1")
 endfunction()
 
