@@ -17,10 +17,20 @@ namespace foundation {
 
 namespace {
 
-void printTrace(std::ostream& out, int maxFrames, int skip) {
+// From the frame that holds the return address, so that neither this file's functions nor the
+// unwinder's show, however much the compiler inlined.
+void printTrace(std::ostream& out, int maxFrames, void* from) {
   backward::StackTrace trace;
-  trace.load_here(static_cast<size_t>(maxFrames + skip));
-  trace.skip_n_firsts(static_cast<size_t>(skip));
+  trace.load_here(static_cast<size_t>(maxFrames) + 8);
+  // The unwinder keeps return addresses less one (to name the call's line, not the next one).
+  auto target = reinterpret_cast<uintptr_t>(from);
+  for (size_t i = 0; i < trace.size(); ++i) {
+    auto addr = reinterpret_cast<uintptr_t>(trace[i].addr);
+    if (addr == target || addr + 1 == target) {
+      trace.skip_n_firsts(i);
+      break;
+    }
+  }
   backward::Printer printer;
   printer.color_mode = backward::ColorMode::never;
   printer.address = true;
@@ -38,7 +48,7 @@ std::string exceptionTypeName() {
   return name;
 }
 
-[[noreturn]] void onTerminate() {
+[[noreturn, gnu::noinline]] void onTerminate() {
   std::string description = "terminate called without an active exception";
   if (std::exception_ptr current = std::current_exception()) {
     try {
@@ -51,7 +61,7 @@ std::string exceptionTypeName() {
   }
   std::ostringstream out;
   out << description << "\n";
-  printTrace(out, 48, 1);
+  printTrace(out, 48, __builtin_return_address(0));
   std::string text = out.str();
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
@@ -70,9 +80,9 @@ void installCrashHandler() {
   });
 }
 
-std::string currentStackTrace(int maxFrames) {
+[[gnu::noinline]] std::string currentStackTrace(int maxFrames) {
   std::ostringstream out;
-  printTrace(out, maxFrames, 2);
+  printTrace(out, maxFrames, __builtin_return_address(0));
   return out.str();
 }
 
