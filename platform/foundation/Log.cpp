@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <sys/time.h>
 
 namespace foundation {
@@ -117,6 +119,46 @@ void Signpost::end() {
 
 double Signpost::elapsedMilliseconds() const {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+}
+
+namespace {
+
+std::mutex& openSignpostsMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::pair<std::string, std::string>, std::chrono::steady_clock::time_point>& openSignposts() {
+  static std::map<std::pair<std::string, std::string>, std::chrono::steady_clock::time_point> open;
+  return open;
+}
+
+}  // namespace
+
+void Signpost::begin(std::string_view subsystem, std::string_view name) {
+  {
+    std::lock_guard lock(openSignpostsMutex());
+    openSignposts()[{std::string(subsystem), std::string(name)}] = std::chrono::steady_clock::now();
+  }
+  logDebug(subsystem, "begin {}", name);
+}
+
+void Signpost::end(std::string_view subsystem, std::string_view name) {
+  std::optional<std::chrono::steady_clock::time_point> start;
+  {
+    std::lock_guard lock(openSignpostsMutex());
+    auto it = openSignposts().find({std::string(subsystem), std::string(name)});
+    if (it != openSignposts().end()) {
+      start = it->second;
+      openSignposts().erase(it);
+    }
+  }
+  if (!start) {
+    logDebug(subsystem, "end {} without a begin", name);
+    return;
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *start).count();
+  logDebug(subsystem, "end {} ({:.3f} ms)", name, ms);
 }
 
 }  // namespace foundation

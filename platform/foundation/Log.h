@@ -80,6 +80,11 @@ class Signpost {
   void end();
   double elapsedMilliseconds() const;
 
+  // For intervals that begin and end in different places: the pair is matched by subsystem and
+  // name; an end without a begin is logged as such.
+  static void begin(std::string_view subsystem, std::string_view name);
+  static void end(std::string_view subsystem, std::string_view name);
+
  private:
   std::string subsystem_;
   std::string name_;
