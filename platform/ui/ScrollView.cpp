@@ -375,6 +375,10 @@ void ScrollView::updateIndicators() {
     horizontalIndicator_->setFrame({b.x() + indicatorInset + (track - length) * f, b.maxY() - indicatorInset - indicatorThickness,
                                     length, indicatorThickness});
   }
+  bringIndicatorsToFront();
+}
+
+void ScrollView::bringIndicatorsToFront() {
   const auto& subs = subviews();
   if (subs.size() >= 2 && !(isIndicator(subs[subs.size() - 1].get()) && isIndicator(subs[subs.size() - 2].get()))) {
     bringSubviewToFront(verticalIndicator_.get());

@@ -121,6 +121,7 @@ class ScrollView : public View {
   // The indicator views, kept above the content; lists add their cells below them.
   bool isIndicator(const View* v) const;
   void insertContentSubview(const std::shared_ptr<View>& v);
+  void bringIndicatorsToFront();
 
  private:
   enum class AnimationKind { decelerate, animatedScroll };

@@ -128,7 +128,7 @@ TEST_F(ScrollFixture, TheOffsetMovesChildrenInWindowSpaceAndHitTesting) {
 
 TEST_F(ScrollFixture, DraggingScrollsWithTheMouseAndAFlingDecelerates) {
   drag({100, 150}, {0, -10}, 5);  // 50 points up in 50 ms: a fling
-  EXPECT_GT(scroll->contentOffset().y, 40);
+  EXPECT_EQ(scroll->contentOffset().y, 40) << "the first move only crosses the slop";
   EXPECT_TRUE(scroll->isDecelerating());
   EXPECT_GT(recorder->lastVelocity.y, 0.5) << "the offset grows: a positive velocity";
   advance(10);

@@ -1,0 +1,15 @@
+#include "ui/CollectionViewLayout.h"
+
+#include "ui/CollectionView.h"
+
+namespace ui {
+
+CollectionViewLayout::CollectionViewLayout() = default;
+CollectionViewLayout::~CollectionViewLayout() = default;
+
+void CollectionViewLayout::invalidateLayout() {
+  invalid_ = true;
+  if (collectionView_) collectionView_->setNeedsLayout();
+}
+
+}  // namespace ui
