@@ -238,18 +238,19 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
   int visibleBottom = -1;  // pango units; set when lines past the limit are cut off
   bool truncated = false;
   if (bounded && isTruncating(style.lineBreak) && maxLines > 0) {
-    pango_layout_set_ellipsize(pl, ellipsizeFor(style.lineBreak));
     if (!hasParagraphBreak(text.text)) {
+      pango_layout_set_ellipsize(pl, ellipsizeFor(style.lineBreak));
       pango_layout_set_height(pl, -maxLines);
     } else if (pango_layout_get_line_count(pl) > maxLines) {
       // A negative height counts lines per paragraph; across paragraphs limit by the height of
       // the lines that fit instead (pango ellipsizes the line that leaves no room for another).
-      pango_layout_set_ellipsize(pl, PANGO_ELLIPSIZE_NONE);
+      // Whole paragraphs left out count as truncation even when the last line shown fits.
+      truncated = true;
       int bottom = lineBottom(pl, maxLines - 1);
       pango_layout_set_ellipsize(pl, ellipsizeFor(style.lineBreak));
       pango_layout_set_height(pl, bottom);
     }
-    truncated = pango_layout_is_ellipsized(pl);
+    truncated = truncated || pango_layout_is_ellipsized(pl);
     if (pango_layout_get_line_count(pl) > maxLines) {
       visibleBottom = lineBottom(pl, maxLines - 1);
       truncated = true;

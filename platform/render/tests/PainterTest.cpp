@@ -1,0 +1,312 @@
+#include "render/Painter.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "render/Backbuffer.h"
+#include "render/RenderToPNG.h"
+#include "ui/PaintContext.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+using namespace ui;
+using foundation::AffineTransform;
+using foundation::Point;
+using foundation::Rect;
+using foundation::Size;
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a;  // straight (not premultiplied), 0...255
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+  return os << "rgba(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+Rgba pixelAt(cairo_surface_t* s, int x, int y) {
+  cairo_surface_flush(s);
+  auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  uint32_t v = reinterpret_cast<uint32_t*>(row)[x];
+  int a = v >> 24;
+  auto un = [a](uint32_t c) { return a == 0 ? 0 : int(std::lround(c * 255.0 / a)); };
+  return {un((v >> 16) & 255), un((v >> 8) & 255), un(v & 255), a};
+}
+
+::testing::AssertionResult isColor(cairo_surface_t* s, int x, int y, Color c, int tolerance = 3) {
+  Rgba p = pixelAt(s, x, y);
+  Rgba want{int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255)),
+            int(std::lround(c.a * 255))};
+  bool ok = std::abs(p.a - want.a) <= tolerance &&
+            (want.a == 0 || (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+                             std::abs(p.b - want.b) <= tolerance));
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "at (" << x << "," << y << ") " << p << ", want " << want;
+}
+
+std::shared_ptr<View> box(Rect frame, Color c) {
+  auto v = View::make<View>(frame);
+  v->setBackgroundColor(c);
+  return v;
+}
+
+// A view with content of its own, and a note of the dirty rectangle draw() was given.
+class Swatch : public View {
+ public:
+  explicit Swatch(Rect f) : View(f) {}
+  void draw(PaintContext& ctx, Rect dirty) const override {
+    lastDirty = dirty;
+    ++draws;
+    ctx.fillRect(Rect(-100, -100, 1000, 1000), Color::yellow());  // clipped to the bounds
+  }
+  mutable Rect lastDirty;
+  mutable int draws = 0;
+};
+
+class PainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = View::make<Window>(Size{100, 100});
+    window->setBackgroundColor(Color::white());
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+  }
+  void TearDown() override { cairo_surface_destroy(surface); }
+
+  void paint(Rect dirty = Rect(0, 0, 100, 100)) {
+    window->layoutPass();
+    cairo_t* cr = cairo_create(surface);
+    render::Painter::paint(*window, cr, dirty);
+    cairo_destroy(cr);
+  }
+
+  std::shared_ptr<Window> window;
+  cairo_surface_t* surface = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PainterTest, BackgroundsStackInOrder) {
+  auto a = box(Rect(10, 10, 40, 40), Color::red());
+  auto b = box(Rect(30, 30, 40, 40), Color::blue());
+  window->addSubview(a);
+  window->addSubview(b);
+  paint();
+  EXPECT_TRUE(isColor(surface, 5, 5, Color::white()));
+  EXPECT_TRUE(isColor(surface, 15, 15, Color::red()));
+  EXPECT_TRUE(isColor(surface, 40, 40, Color::blue()));  // later sibling on top
+  EXPECT_TRUE(isColor(surface, 65, 65, Color::blue()));
+}
+
+TEST_F(PainterTest, RoundedCornersFollowTheMask) {
+  window->setBackgroundColor(Color::clear());
+  auto all = box(Rect(0, 0, 40, 40), Color::blue());
+  all->setCornerRadius(20);
+  auto top = box(Rect(50, 0, 40, 40), Color::red());
+  top->setCornerRadius(15, CornerMask::top());
+  window->addSubview(all);
+  window->addSubview(top);
+  paint();
+  EXPECT_TRUE(isColor(surface, 1, 1, Color::clear()));
+  EXPECT_TRUE(isColor(surface, 20, 20, Color::blue()));
+  EXPECT_TRUE(isColor(surface, 1, 38, Color::clear()));
+  EXPECT_TRUE(isColor(surface, 51, 1, Color::clear()));
+  EXPECT_TRUE(isColor(surface, 51, 38, Color::red()));
+  EXPECT_TRUE(isColor(surface, 88, 38, Color::red()));
+}
+
+TEST_F(PainterTest, ClippingCutsSubviewsAndOwnContent) {
+  struct Case {
+    bool clips;
+    double radius;
+    Color outside;  // at (45,45), past the parent's edge
+    Color corner;   // at (21,21), inside the parent's rounded corner
+  };
+  for (const Case& c : {Case{false, 0, Color::green(), Color::green()}, Case{true, 0, Color::white(), Color::green()},
+                        Case{true, 8, Color::white(), Color::white()}}) {
+    SCOPED_TRACE(c.clips ? (c.radius > 0 ? "rounded clip" : "clip") : "no clip");
+    for (auto& s : std::vector(window->subviews())) s->removeFromSuperview();
+    auto parent = View::make<View>(Rect(20, 20, 20, 20));
+    parent->setClipsToBounds(c.clips);
+    parent->setCornerRadius(c.radius);
+    parent->addSubview(box(Rect(-10, -10, 50, 50), Color::green()));
+    window->addSubview(parent);
+    paint();
+    EXPECT_TRUE(isColor(surface, 45, 45, c.outside));
+    EXPECT_TRUE(isColor(surface, 21, 21, c.corner));
+    EXPECT_TRUE(isColor(surface, 30, 30, Color::green()));
+  }
+  // draw() is cut at the bounds even without clipsToBounds.
+  auto swatch = View::make<Swatch>(Rect(60, 60, 10, 10));
+  window->addSubview(swatch);
+  paint();
+  EXPECT_TRUE(isColor(surface, 65, 65, Color::yellow()));
+  EXPECT_TRUE(isColor(surface, 75, 65, Color::white()));
+}
+
+TEST_F(PainterTest, AlphaFadesAGroupAsAWhole) {
+  // Parent red and child blue over the same square: the group shows half blue over white,
+  // with no red mixed in; fading each view alone would let the red through.
+  auto parent = box(Rect(10, 10, 30, 30), Color::red());
+  parent->addSubview(box(Rect(0, 0, 30, 30), Color::blue()));
+  parent->setAlpha(0.5);
+  auto leaf = box(Rect(50, 10, 30, 30), Color::black());
+  leaf->setAlpha(0.25);
+  window->addSubview(parent);
+  window->addSubview(leaf);
+  paint();
+  EXPECT_TRUE(isColor(surface, 25, 25, Color{0.5, 0.5, 1, 1}));
+  EXPECT_TRUE(isColor(surface, 65, 25, Color{0.75, 0.75, 0.75, 1}));
+}
+
+TEST_F(PainterTest, HiddenAndTransparentViewsAreSkipped) {
+  auto hidden = View::make<Swatch>(Rect(10, 10, 20, 20));
+  hidden->setBackgroundColor(Color::red());
+  hidden->setHidden(true);
+  auto invisible = View::make<Swatch>(Rect(40, 10, 20, 20));
+  invisible->setBackgroundColor(Color::red());
+  invisible->setAlpha(0);
+  auto child = box(Rect(0, 0, 5, 5), Color::red());
+  hidden->addSubview(child);
+  window->addSubview(hidden);
+  window->addSubview(invisible);
+  paint();
+  EXPECT_TRUE(isColor(surface, 12, 12, Color::white()));
+  EXPECT_TRUE(isColor(surface, 20, 20, Color::white()));
+  EXPECT_TRUE(isColor(surface, 50, 20, Color::white()));
+  EXPECT_EQ(hidden->draws + invisible->draws, 0);
+}
+
+TEST_F(PainterTest, TransformsApplyAroundTheCenter) {
+  auto scaled = box(Rect(20, 20, 20, 20), Color::red());
+  scaled->setTransform(AffineTransform::scale(2, 2));  // covers 10...50
+  auto rotated = box(Rect(60, 60, 20, 20), Color::blue());
+  rotated->setTransform(AffineTransform::rotation(M_PI / 4));  // a diamond around (70,70)
+  window->addSubview(scaled);
+  window->addSubview(rotated);
+  paint();
+  EXPECT_TRUE(isColor(surface, 12, 12, Color::red()));
+  EXPECT_TRUE(isColor(surface, 48, 48, Color::red()));
+  EXPECT_TRUE(isColor(surface, 52, 30, Color::white()));
+  EXPECT_TRUE(isColor(surface, 61, 61, Color::white()));  // the square's corner turned away
+  EXPECT_TRUE(isColor(surface, 70, 57, Color::blue()));   // the diamond's top tip
+}
+
+TEST_F(PainterTest, BoundsOriginScrollsTheSubviews) {
+  auto scroller = View::make<View>(Rect(0, 0, 100, 100));
+  scroller->setBounds(Rect(0, 30, 100, 100));
+  scroller->addSubview(box(Rect(0, 40, 100, 10), Color::red()));
+  window->addSubview(scroller);
+  paint();
+  EXPECT_TRUE(isColor(surface, 50, 15, Color::red()));
+  EXPECT_TRUE(isColor(surface, 50, 45, Color::white()));
+}
+
+TEST_F(PainterTest, BorderGradientAndShadow) {
+  auto framed = box(Rect(10, 10, 30, 30), Color::red());
+  framed->setBorder(3, Color::black());
+  framed->addSubview(box(Rect(0, 0, 30, 30), Color::green()));
+  auto faded = View::make<View>(Rect(50, 10, 40, 40));
+  faded->setGradient(Gradient{.colors = {Color::red(), Color::blue()}});
+  auto lifted = box(Rect(10, 60, 30, 20), Color::white());
+  lifted->setShadow(Shadow{.color = Color::black(), .opacity = 1, .offset = {0, 4}, .radius = 3});
+  window->addSubview(framed);
+  window->addSubview(faded);
+  window->addSubview(lifted);
+  paint();
+  EXPECT_TRUE(isColor(surface, 11, 25, Color::black()));  // border above the subview
+  EXPECT_TRUE(isColor(surface, 25, 25, Color::green()));
+  Rgba top = pixelAt(surface, 70, 11), bottom = pixelAt(surface, 70, 48);
+  EXPECT_GT(top.r, 200);
+  EXPECT_LT(top.b, 50);
+  EXPECT_GT(bottom.b, 200);
+  EXPECT_LT(bottom.r, 50);
+  EXPECT_LT(pixelAt(surface, 25, 82).r, 200);  // under the view: shadowed
+  EXPECT_TRUE(isColor(surface, 25, 95, Color::white()));  // beyond the blur
+  EXPECT_TRUE(isColor(surface, 25, 70, Color::white()));  // the view itself
+
+  // Identical shadows share one blurred mask.
+  std::size_t masks = render::Painter::shadowCacheSize();
+  auto twin = box(Rect(50, 60, 30, 20), Color::white());
+  twin->setShadow(lifted->layer().shadow);
+  window->addSubview(twin);
+  paint();
+  EXPECT_EQ(render::Painter::shadowCacheSize(), masks);
+}
+
+TEST_F(PainterTest, DamageRepaintsOnlyTheDirtyRect) {
+  auto left = box(Rect(0, 0, 40, 40), Color::red());
+  auto right = box(Rect(60, 60, 40, 40), Color::red());
+  // A child far outside its small, non-clipping parent.
+  auto anchor = View::make<View>(Rect(0, 50, 5, 5));
+  auto stray = View::make<Swatch>(Rect(50, -50, 10, 10));  // at (50,0) in the window
+  anchor->addSubview(stray);
+  window->addSubview(left);
+  window->addSubview(right);
+  window->addSubview(anchor);
+  paint();
+  EXPECT_TRUE(isColor(surface, 55, 5, Color::yellow()));
+
+  left->setBackgroundColor(Color::blue());
+  right->setBackgroundColor(Color::blue());
+  stray->draws = 0;
+  paint(Rect(0, 0, 70, 20));
+  EXPECT_TRUE(isColor(surface, 10, 10, Color::blue()));
+  EXPECT_TRUE(isColor(surface, 10, 30, Color::red()));   // same view, outside the rect
+  EXPECT_TRUE(isColor(surface, 80, 80, Color::red()));   // untouched view
+  EXPECT_EQ(stray->draws, 1);
+  EXPECT_EQ(stray->lastDirty, Rect(0, 0, 10, 10));
+  EXPECT_TRUE(isColor(surface, 55, 5, Color::yellow()));
+
+  stray->draws = 0;
+  paint(Rect(70, 70, 10, 10));
+  EXPECT_EQ(stray->draws, 0);  // culled: it does not meet the rect
+  EXPECT_TRUE(isColor(surface, 75, 75, Color::blue()));
+}
+
+TEST_F(PainterTest, BackbufferRepaintsWhatTheWindowMarked) {
+  auto a = box(Rect(10, 10, 20, 20), Color::red());
+  window->addSubview(a);
+  render::Backbuffer buffer(*window);
+  EXPECT_EQ(buffer.update(), window->bounds());
+  ASSERT_NE(buffer.surface(), nullptr);
+  EXPECT_TRUE(isColor(buffer.surface(), 20, 20, Color::red()));
+  EXPECT_TRUE(buffer.update().isEmpty());
+
+  a->setBackgroundColor(Color::green());
+  Rect repainted = buffer.update();
+  EXPECT_FALSE(repainted.isEmpty());
+  EXPECT_LE(repainted.width(), 30);
+  EXPECT_TRUE(isColor(buffer.surface(), 20, 20, Color::green()));
+  EXPECT_TRUE(window->dirtyRegion().isEmpty());
+
+  window->setScaleFactor(2);
+  EXPECT_EQ(buffer.update(), window->bounds());
+  EXPECT_EQ(cairo_image_surface_get_width(buffer.surface()), 200);
+  EXPECT_TRUE(isColor(buffer.surface(), 40, 40, Color::green()));
+}
+
+TEST_F(PainterTest, RenderToPngWritesAReadableFile) {
+  window->addSubview(box(Rect(0, 0, 50, 100), Color::blue()));
+  auto path = (std::filesystem::temp_directory_path() / ("zarvo-painter-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(render::renderToPNG(*window, path, 2));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 200);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 200);
+  EXPECT_TRUE(isColor(png, 50, 100, Color::blue()));
+  EXPECT_TRUE(isColor(png, 150, 100, Color::white()));
+  cairo_surface_destroy(png);
+  std::filesystem::remove(path);
+
+  ASSERT_TRUE(render::renderToPNG(*window, path));  // the window's own scale
+  png = cairo_image_surface_create_from_png(path.c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(png), 100);
+  cairo_surface_destroy(png);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(render::renderToPNG(*window, "/nonexistent-dir/x.png"));
+}

@@ -1,0 +1,226 @@
+#include "ui/TextLayout.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <pango/pango.h>
+
+#include "ui/Color.h"
+#include "ui/Font.h"
+
+using namespace ui;
+using foundation::Rect;
+using foundation::Size;
+
+namespace {
+
+TextStyle multiline(LineBreakMode mode = LineBreakMode::byWordWrapping, int lines = 0) {
+  TextStyle s;
+  s.font = Font::system(14);
+  s.lineBreak = mode;
+  s.numberOfLines = lines;
+  return s;
+}
+
+const std::string kLong = "The quick brown fox jumps over the lazy dog and keeps running far beyond the edge";
+
+}  // namespace
+
+TEST(ColorTest, HexRoundTripsAndRejectsMalformed) {
+  EXPECT_EQ(Color::fromHex("#FF8000"), Color::rgb(255, 128, 0));
+  auto translucent = Color::fromHex("#00000080");
+  ASSERT_TRUE(translucent);
+  EXPECT_NEAR(translucent->a, 128 / 255.0, 1e-9);
+  EXPECT_EQ(Color::rgb(18, 52, 86).hex(), "#123456");
+  EXPECT_EQ(Color::fromHex("#0a0B0c40")->hex(), "#0A0B0C40");
+  for (const char* bad : {"", "123456", "#12345", "#1234567", "#GG0000", "#12345678FF"})
+    EXPECT_FALSE(Color::fromHex(bad)) << bad;
+}
+
+TEST(FontTest, MetricsArePointsAt72Dpi) {
+  Font f = Font::system(14);
+  EXPECT_GT(f.lineHeight(), 14);
+  EXPECT_LT(f.lineHeight(), 14 * 1.4);
+  EXPECT_NEAR(f.ascender() + f.descender(), f.lineHeight(), 1e-9);
+  // Metrics scale with the size: no hinting or device rounding in between.
+  EXPECT_NEAR(Font::system(28).lineHeight(), 2 * f.lineHeight(), 0.1);
+  auto one = TextLayout::make(AttributedString("Hello"), multiline(LineBreakMode::byTruncatingTail, 1));
+  EXPECT_NEAR(one->size().height, f.lineHeight(), 1e-6);
+  EXPECT_NEAR(one->baseline(), f.ascender(), 1e-6);
+}
+
+TEST(TextLayoutTest, MeasuringIsStableAndCached) {
+  TextLayout::clearCache();
+  TextStyle style = multiline();
+  auto a = TextLayout::make(AttributedString("Hello world"), style, 200);
+  auto b = TextLayout::make(AttributedString("Hello world"), style, 200);
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(TextLayout::cacheSize(), 1u);
+
+  Size m = measureText(AttributedString("Hello world"), style, 200);
+  EXPECT_EQ(TextLayout::cacheSize(), 1u);  // measuring shares the painted layout
+  EXPECT_EQ(m.width, std::ceil(a->size().width));
+  EXPECT_EQ(m.height, std::ceil(a->size().height));
+
+  // Any part of the key makes another layout.
+  TextStyle bold = style;
+  bold.font = Font::bold(14);
+  AttributedString colored("Hello world", TextAttributes{.color = Color::red()});
+  std::vector<std::shared_ptr<const TextLayout>> others = {
+      TextLayout::make(AttributedString("Hello world"), style, 201),
+      TextLayout::make(AttributedString("Hello world"), bold, 200),
+      TextLayout::make(colored, style, 200),
+      TextLayout::make(AttributedString("Hello world!"), style, 200),
+  };
+  for (auto& o : others) EXPECT_NE(o.get(), a.get());
+  EXPECT_EQ(TextLayout::cacheSize(), 5u);
+  EXPECT_GT(others[1]->size().width, a->size().width);
+  EXPECT_EQ(TextLayout::make(AttributedString("Hello world"), style, 200).get(), a.get());
+}
+
+TEST(TextLayoutTest, CacheEvictsLeastRecentlyUsed) {
+  TextLayout::clearCache();
+  TextStyle style = multiline();
+  auto first = TextLayout::make(AttributedString("keep me"), style);
+  for (int i = 0; i < 5000; ++i) {
+    TextLayout::make(AttributedString("filler " + std::to_string(i)), style);
+    if (i % 100 == 0) EXPECT_EQ(TextLayout::make(AttributedString("keep me"), style).get(), first.get());
+  }
+  EXPECT_LE(TextLayout::cacheSize(), 4096u);
+  EXPECT_EQ(TextLayout::make(AttributedString("keep me"), style).get(), first.get());
+  // An evicted layout is shaped again, identically.
+  auto again = TextLayout::make(AttributedString("filler 0"), style);
+  EXPECT_EQ(again->size(), TextLayout::make(AttributedString("filler 0"), style)->size());
+}
+
+TEST(TextLayoutTest, WrappingAddsLinesWithinTheWidth) {
+  auto unbounded = TextLayout::make(AttributedString(kLong), multiline());
+  auto wrapped = TextLayout::make(AttributedString(kLong), multiline(), 120);
+  EXPECT_EQ(unbounded->lineCount(), 1);
+  EXPECT_GT(wrapped->lineCount(), 3);
+  EXPECT_LE(wrapped->size().width, 120);
+  EXPECT_NEAR(wrapped->size().height, wrapped->lineCount() * Font::system(14).lineHeight(), 1);
+  EXPECT_FALSE(wrapped->isTruncated());
+
+  TextStyle spaced = multiline();
+  spaced.lineSpacing = 4;
+  auto loose = TextLayout::make(AttributedString(kLong), spaced, 120);
+  EXPECT_NEAR(loose->size().height - wrapped->size().height, 4 * (wrapped->lineCount() - 1), 0.5);
+
+  // A word longer than the line breaks inside itself.
+  auto word = TextLayout::make(AttributedString("Supercalifragilisticexpialidocious"), multiline(), 60);
+  EXPECT_GT(word->lineCount(), 1);
+  EXPECT_LE(word->size().width, 60);
+}
+
+TEST(TextLayoutTest, NumberOfLinesLimitsAndTruncates) {
+  const double line = Font::system(14).lineHeight();
+  struct Case {
+    const char* name;
+    std::string text;
+    LineBreakMode mode;
+    int lines;
+    double width;
+    int expectLines;
+    bool truncated;
+  };
+  const Case cases[] = {
+      {"tail, two lines", kLong, LineBreakMode::byTruncatingTail, 2, 120, 2, true},
+      {"head, one line", kLong, LineBreakMode::byTruncatingHead, 1, 120, 1, true},
+      {"middle, one line", kLong, LineBreakMode::byTruncatingMiddle, 1, 120, 1, true},
+      {"word wrap cut at two", kLong, LineBreakMode::byWordWrapping, 2, 120, 2, true},
+      {"clip one line", kLong, LineBreakMode::byClipping, 1, 120, 1, true},
+      {"paragraphs, tail", "one\ntwo\nthree\nfour", LineBreakMode::byTruncatingTail, 2, 200, 2, true},
+      {"paragraphs, one line", "one\ntwo", LineBreakMode::byTruncatingTail, 1, 200, 1, true},
+      {"paragraphs that fit wrap", kLong + "\nend", LineBreakMode::byTruncatingTail, 9, 200, -1, false},
+      {"fits", "short", LineBreakMode::byTruncatingTail, 2, 200, 1, false},
+      {"unlimited", kLong, LineBreakMode::byTruncatingTail, 0, 120, -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextStyle s = multiline(c.mode, c.lines);
+    auto l = TextLayout::make(AttributedString(c.text), s, c.width);
+    if (c.expectLines > 0) {
+      EXPECT_EQ(l->lineCount(), c.expectLines);
+      EXPECT_NEAR(l->size().height, c.expectLines * line, 1);
+    } else {
+      EXPECT_GT(l->lineCount(), 2);
+    }
+    EXPECT_EQ(l->isTruncated(), c.truncated);
+    EXPECT_LE(l->size().width, c.width + 1e-6);
+  }
+  // Unbounded text never truncates.
+  EXPECT_FALSE(TextLayout::make(AttributedString(kLong), multiline(LineBreakMode::byTruncatingTail, 1))->isTruncated());
+}
+
+TEST(TextLayoutTest, RunsCountCodePointsOnNonAsciiText) {
+  AttributedString s;
+  s.append("Ünï ♠ ");  // 6 code points, 11 bytes
+  s.append("bølð", TextAttributes{.font = Font::bold(14), .color = Color::red()});
+  s.append(" tail");
+  EXPECT_EQ(s.length(), 15u);
+  ASSERT_EQ(s.runs.size(), 1u);
+  EXPECT_EQ(s.runs[0].start, 6u);
+  EXPECT_EQ(s.runs[0].length, 4u);
+
+  auto l = TextLayout::make(s, multiline());
+  PangoAttrList* attrs = pango_layout_get_attributes(l->pangoLayout());
+  ASSERT_NE(attrs, nullptr);
+  const std::size_t start = std::string("Ünï ♠ ").size(), end = start + std::string("bølð").size();
+  int seen = 0;
+  PangoAttrIterator* it = pango_attr_list_get_iterator(attrs);
+  do {
+    for (PangoAttrType type : {PANGO_ATTR_FONT_DESC, PANGO_ATTR_FOREGROUND}) {
+      if (PangoAttribute* a = pango_attr_iterator_get(it, type)) {
+        EXPECT_EQ(a->start_index, start);
+        EXPECT_EQ(a->end_index, end);
+        ++seen;
+      }
+    }
+  } while (pango_attr_iterator_next(it));
+  pango_attr_iterator_destroy(it);
+  EXPECT_GE(seen, 2);
+
+  // The bold run widens the text; a run past the end is cut to it.
+  EXPECT_GT(l->size().width, TextLayout::make(AttributedString(s.text), multiline())->size().width);
+  AttributedString over = AttributedString("abc");
+  over.runs.push_back({1, 99, TextAttributes{.underline = UnderlineStyle::single}});
+  EXPECT_GT(TextLayout::make(over, multiline())->size().width, 0);
+
+  AttributedString whole("añb", TextAttributes{.strikethrough = true});
+  ASSERT_EQ(whole.runs.size(), 1u);
+  EXPECT_EQ(whole.runs[0].length, 3u);
+}
+
+TEST(TextLayoutTest, IndexAtAndCaretAgreeInCodePoints) {
+  AttributedString s("añ♠bc");
+  auto l = TextLayout::make(s, multiline());
+  const std::size_t n = s.length();
+  double previous = -1;
+  for (std::size_t i = 0; i <= n; ++i) {
+    Rect caret = l->caretRect(i);
+    EXPECT_GT(caret.x(), previous) << i;
+    EXPECT_NEAR(caret.height(), l->size().height, 1);
+    previous = caret.x();
+  }
+  EXPECT_NEAR(l->caretRect(0).x(), 0, 1e-6);
+  EXPECT_NEAR(l->caretRect(n).x(), l->size().width, 0.5);
+  EXPECT_EQ(l->caretRect(99).x(), l->caretRect(n).x());
+
+  for (std::size_t i = 0; i < n; ++i) {
+    double mid = (l->caretRect(i).x() + l->caretRect(i + 1).x()) / 2;
+    EXPECT_EQ(l->indexAt({mid, l->size().height / 2}), i) << i;
+  }
+  EXPECT_FALSE(l->indexAt({l->size().width + 5, 5}));
+  EXPECT_FALSE(l->indexAt({5, l->size().height + 5}));
+  EXPECT_FALSE(l->indexAt({-1, 5}));
+
+  // On the second line of wrapped text.
+  auto wrapped = TextLayout::make(AttributedString("aaaa bbbb"), multiline(), Font::system(14).lineHeight() * 2.5);
+  ASSERT_EQ(wrapped->lineCount(), 2);
+  Rect b = wrapped->caretRect(5);
+  EXPECT_GT(b.y(), 0);
+  EXPECT_EQ(wrapped->indexAt({b.x() + 2, b.midY()}), 5u);
+}
