@@ -99,6 +99,11 @@ using namespace solver;
 
 namespace {
 constexpr const char* kLog = "layout.solver";
+// How far from zero a residue may be and still count as satisfied: rounding in long chains of
+// substitutions reaches well past the epsilon that drops coefficients, while a thousandth of a
+// point is still far below anything a layout could show.
+constexpr double kFeasibilityTolerance = 1.0e-6;
+bool feasible(double residue) { return std::fabs(residue) < kFeasibilityTolerance; }
 
 struct Tag {
   Symbol marker = invalidSymbol;
@@ -125,7 +130,9 @@ struct EditRecord {
 struct SymbolInfo {
   Symbol id = invalidSymbol;  // the symbol currently owning this index
   std::int32_t slot = -1;     // its row when basic
-  std::vector<std::uint32_t> column;  // slots of the rows it occurs in
+  // Slots of the rows it occurs in. Kept lazily: a row that loses the symbol, or moves, leaves
+  // a stale or repeated entry that rowsWith() drops; erasing eagerly costs a scan per change.
+  std::vector<std::uint32_t> column;
 };
 
 bool finite(const Expression& e) {
@@ -152,13 +159,26 @@ struct Solver::Impl {
   std::vector<Symbol> infeasible;
   std::vector<Cell> scratch;
   bool reportedLimit = false;
+  // Adding and removing need a feasible tableau, not an optimal one: the objective is minimised
+  // once before values are read or an edit is applied, not after every change. Building a
+  // screen then costs far fewer pivots.
+  bool needsOptimize = false;
 
-  // Keeps the columns exact while one row changes.
+  void settle() {
+    if (!needsOptimize) return;
+    needsOptimize = false;
+    optimize(objective);
+  }
+
+  std::vector<std::uint32_t> rowStamp;  // by slot, to drop repeated column entries
+  std::uint32_t stamp = 0;
+
+  // Records the symbols a row gains in their columns.
   struct ColumnHooks {
     Impl* impl;
     std::uint32_t slot;
     void added(Symbol s) { impl->symbols[indexOf(s)].column.push_back(slot); }
-    void removed(Symbol s) { impl->eraseFromColumn(s, slot); }
+    void removed(Symbol) {}
   };
 
   // --- symbols ---
@@ -185,13 +205,9 @@ struct Solver::Impl {
     if (info.id != s) return;
     if (info.slot >= 0) dropRow(static_cast<std::uint32_t>(info.slot));
     // Leftover occurrences can only be rounding residue of a removed constraint.
-    while (!info.column.empty()) {
-      std::uint32_t slot = info.column.back();
-      info.column.pop_back();
-      auto& cells = rows[slot].cells;
-      cells.erase(std::remove_if(cells.begin(), cells.end(), [s](const Cell& c) { return c.symbol == s; }),
-                  cells.end());
-    }
+    NoHooks none;
+    for (std::uint32_t slot : rowsWith(s)) rows[slot].remove(s, none);
+    info.column.clear();
     objective.set(s, 0.0);
     info.id = invalidSymbol;
     freeIndices.push_back(indexOf(s));
@@ -201,13 +217,26 @@ struct Solver::Impl {
   std::int32_t slotOf(Symbol s) const { return symbols[indexOf(s)].slot; }
   bool isBasic(Symbol s) const { return slotOf(s) >= 0; }
 
-  void eraseFromColumn(Symbol s, std::uint32_t slot) {
-    auto& col = symbols[indexOf(s)].column;
-    auto it = std::find(col.begin(), col.end(), slot);
-    if (it != col.end()) {
-      *it = col.back();
-      col.pop_back();
+  void nextStamp() {
+    if (++stamp == 0) {
+      std::fill(rowStamp.begin(), rowStamp.end(), 0);
+      stamp = 1;
     }
+  }
+
+  // The slots of the rows holding s, each once; compacts the column on the way.
+  const std::vector<std::uint32_t>& rowsWith(Symbol s) {
+    auto& col = symbols[indexOf(s)].column;
+    nextStamp();
+    std::size_t kept = 0;
+    for (std::uint32_t slot : col) {
+      if (slot >= rows.size() || rowStamp[slot] == stamp) continue;
+      if (rows[slot].coefficientFor(s) == 0.0) continue;
+      rowStamp[slot] = stamp;
+      col[kept++] = slot;
+    }
+    col.resize(kept);
+    return col;
   }
 
   // --- rows ---
@@ -217,20 +246,17 @@ struct Solver::Impl {
     for (const Cell& c : row.cells) symbols[indexOf(c.symbol)].column.push_back(slot);
     rows.push_back(std::move(row));
     rowBasic.push_back(basic);
+    if (rowStamp.size() < rows.size()) rowStamp.resize(rows.size(), 0);
     symbols[indexOf(basic)].slot = static_cast<std::int32_t>(slot);
   }
 
   // Takes a row out of the tableau; the last row moves into its slot.
   Row takeRow(std::uint32_t slot) {
     Row row = std::move(rows[slot]);
-    for (const Cell& c : row.cells) eraseFromColumn(c.symbol, slot);
     symbols[indexOf(rowBasic[slot])].slot = -1;
     auto last = static_cast<std::uint32_t>(rows.size() - 1);
     if (slot != last) {
-      for (const Cell& c : rows[last].cells) {
-        auto& col = symbols[indexOf(c.symbol)].column;
-        *std::find(col.begin(), col.end(), last) = slot;
-      }
+      for (const Cell& c : rows[last].cells) symbols[indexOf(c.symbol)].column.push_back(slot);
       rows[slot] = std::move(rows[last]);
       rowBasic[slot] = rowBasic[last];
       symbols[indexOf(rowBasic[slot])].slot = static_cast<std::int32_t>(slot);
@@ -243,13 +269,15 @@ struct Solver::Impl {
 
   // Replaces `s` by `row` everywhere; s has just become basic (or is being eliminated).
   void substitute(Symbol s, const Row& row) {
-    auto& col = symbols[indexOf(s)].column;
     std::vector<std::uint32_t> slots;
-    slots.swap(col);
+    slots.swap(symbols[indexOf(s)].column);
+    nextStamp();
     for (std::uint32_t slot : slots) {
+      if (slot >= rows.size() || rowStamp[slot] == stamp) continue;
+      rowStamp[slot] = stamp;
       ColumnHooks hooks{this, slot};
       Row& r = rows[slot];
-      r.substitute(s, row, scratch, hooks);
+      if (!r.substitute(s, row, scratch, hooks)) continue;
       Symbol basic = rowBasic[slot];
       if (kindOf(basic) != external && r.constant < 0.0) infeasible.push_back(basic);
     }
@@ -378,10 +406,10 @@ struct Solver::Impl {
 
   // Bland's rule: lowest entering symbol, and among rows of equal ratio the lowest basic one,
   // so degenerate pivots cannot cycle.
-  Symbol leavingFor(Symbol entering) const {
+  Symbol leavingFor(Symbol entering) {
     double best = 0.0;
     Symbol found = invalidSymbol;
-    for (std::uint32_t slot : symbols[indexOf(entering)].column) {
+    for (std::uint32_t slot : rowsWith(entering)) {
       Symbol basic = rowBasic[slot];
       if (kindOf(basic) == external) continue;
       double c = rows[slot].coefficientFor(entering);
@@ -460,7 +488,7 @@ struct Solver::Impl {
     artificial.addRow(row, 1.0);
     artificialActive = true;
     bool ok = optimize(artificial);
-    bool success = ok && nearZero(artificial.constant);
+    bool success = ok && feasible(artificial.constant);
     artificialActive = false;
     artificial.clear();
 
@@ -508,12 +536,12 @@ struct Solver::Impl {
     Row row = createRow(c, tag);
     Symbol subject = chooseSubject(row, tag);
     if (subject == invalidSymbol && allDummies(row)) {
-      if (!nearZero(row.constant)) return refuse(c, tag);
+      if (!feasible(row.constant)) return refuse(c, tag);
       subject = tag.marker;
     }
     if (subject == invalidSymbol) {
       if (!addWithArtificialVariable(row)) {
-        optimize(objective);  // phase one may have moved off the optimum; the system is unchanged
+        needsOptimize = true;  // phase one may have moved off the optimum; the system is unchanged
         return refuse(c, tag);
       }
     } else {
@@ -523,7 +551,7 @@ struct Solver::Impl {
       insertRow(subject, std::move(row));
     }
     constraints.emplace(c.id(), ConstraintRecord{c, tag});
-    optimize(objective);
+    needsOptimize = true;
     return SolverError::none;
   }
 
@@ -542,10 +570,10 @@ struct Solver::Impl {
       objective.add(marker, -s);
   }
 
-  Symbol markerLeavingRow(Symbol marker) const {
+  Symbol markerLeavingRow(Symbol marker) {
     double r1 = 0.0, r2 = 0.0;
     Symbol first = invalidSymbol, second = invalidSymbol, third = invalidSymbol;
-    for (std::uint32_t slot : symbols[indexOf(marker)].column) {
+    for (std::uint32_t slot : rowsWith(marker)) {
       const Row& row = rows[slot];
       Symbol basic = rowBasic[slot];
       double c = row.coefficientFor(marker);
@@ -601,7 +629,7 @@ struct Solver::Impl {
     releaseSymbol(tag.marker);
     releaseSymbol(tag.other);
     releaseVariables(held.expression());
-    optimize(objective);
+    needsOptimize = true;
     return SolverError::none;
   }
 
@@ -632,6 +660,7 @@ struct Solver::Impl {
       foundation::logError(kLog, "ignored a suggested value that is not finite for {}", v.name());
       return SolverError::none;
     }
+    settle();  // the dual simplex starts from an optimal tableau
     EditRecord& edit = it->second;
     double delta = value - edit.constant;
     edit.constant = value;
@@ -649,7 +678,7 @@ struct Solver::Impl {
       row.constant += delta;
       if (row.constant < 0.0) infeasible.push_back(edit.tag.other);
     } else {
-      for (std::uint32_t s : symbols[indexOf(edit.tag.marker)].column) {
+      for (std::uint32_t s : rowsWith(edit.tag.marker)) {
         Row& row = rows[s];
         row.constant += delta * row.coefficientFor(edit.tag.marker);
         Symbol basic = rowBasic[s];
@@ -661,6 +690,7 @@ struct Solver::Impl {
   }
 
   void updateVariables() {
+    settle();
     for (VariableRecord& rec : variables) {
       std::int32_t slot = slotOf(rec.symbol);
       double v = slot >= 0 ? rows[slot].constant : 0.0;

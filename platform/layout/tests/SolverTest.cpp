@@ -377,7 +377,8 @@ TEST(SolverRandomTest, IncrementalSolutionsSatisfyRequiredAndMatchAFreshSolve) {
         ASSERT_EQ(solver.suggestValue(edits[i].first, value), SolverError::none);
         suggested[i] = value;
       }
-      checkRequired();
+      // Reading values settles the solver; leave several changes unsettled in between.
+      if (step % 3 == 2) checkRequired();
       ASSERT_EQ(solver.constraintCount(), required.size() + soft.size() + edits.size());
     }
 
