@@ -222,3 +222,36 @@ TEST_F(TextFieldFixture, ClickPlacesTheCaretNearThePoint) {
   click({10 + 199, 25});
   EXPECT_EQ(field->caretPosition(), 8u);
 }
+
+#include "ui/TextView.h"
+
+namespace {
+struct TextViewRecorder : TextViewDelegate {
+  std::vector<std::string> log;
+  bool shouldChangeText(TextView&, TextRange, const std::string& s) override {
+    log.push_back("should:" + s);
+    return s != "!";
+  }
+  void didChange(TextView& v) override { log.push_back("did:" + v.text()); }
+};
+}  // namespace
+
+TEST(TextViewTest, TypesLinesAsksTheDelegateAndGrows) {
+  auto window = View::make<Window>(Size{300, 300});
+  auto view = View::make<TextView>();
+  view->setFrame({0, 0, 200, 40});
+  window->addSubview(view);
+  auto d = std::make_shared<TextViewRecorder>();
+  view->delegate = d;
+  ASSERT_TRUE(view->becomeFirstResponder());
+  double oneLine = view->intrinsicContentSize().height;
+  window->sendEvent(text("a"));
+  window->sendEvent(key(Key::enter));
+  window->sendEvent(text("!"));
+  window->sendEvent(text("b"));
+  EXPECT_EQ(view->text(), "a\nb");
+  EXPECT_EQ(d->log, (std::vector<std::string>{"should:a", "did:a", "should:\n", "did:a\n", "should:!", "should:b", "did:a\nb"}));
+  EXPECT_GT(view->intrinsicContentSize().height, oneLine + 10);  // a second line
+  view->setEditable(false);
+  EXPECT_FALSE(view->isFirstResponder());
+}
