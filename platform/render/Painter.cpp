@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 
+#include "ui/Animation.h"
 #include "ui/PaintContext.h"
 
 namespace render {
@@ -26,7 +27,7 @@ using ui::View;
 
 namespace {
 
-// What the painter reads of a view's geometry and fade.
+// What is on screen: the model values, or mid-animation the interpolated ones.
 struct Presented {
   Rect bounds;
   Point center;
@@ -36,7 +37,8 @@ struct Presented {
 };
 
 Presented presentedOf(const View& v) {
-  return {v.bounds(), v.center(), v.transform(), v.alpha(), v.backgroundColor()};
+  ui::PresentedValues p = ui::presented(v);
+  return {p.bounds, p.center, p.transform, p.alpha, p.backgroundColor};
 }
 
 // From a view's bounds space to its superview's: to the center, the transform, back by half
@@ -220,7 +222,7 @@ bool isPlainView(const View& v) { return typeid(v) == typeid(View) || typeid(v) 
 
 bool hasVisibleSubviews(const View& v) {
   for (const auto& s : v.subviews())
-    if (!s->isHidden() && s->alpha() > 0.001) return true;
+    if (!s->isHidden()) return true;
   return false;
 }
 

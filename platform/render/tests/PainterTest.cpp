@@ -9,6 +9,8 @@
 
 #include "render/Backbuffer.h"
 #include "render/RenderToPNG.h"
+#include "runloop/testing/VirtualTime.h"
+#include "ui/Animation.h"
 #include "ui/PaintContext.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -309,4 +311,23 @@ TEST_F(PainterTest, RenderToPngWritesAReadableFile) {
   cairo_surface_destroy(png);
   std::filesystem::remove(path);
   EXPECT_FALSE(render::renderToPNG(*window, "/nonexistent-dir/x.png"));
+}
+
+TEST_F(PainterTest, PaintsPresentedValuesWhileAnimating) {
+  runloop::testing::VirtualTime time;
+  auto v = box(Rect(0, 0, 40, 40), Color::black());
+  window->addSubview(v);
+  animate(1.0, 0, AnimationOptions{.curve = AnimationCurve::linear}, [&] {
+    v->setAlpha(0);
+    v->setCenter({70, 70});
+  });
+  EXPECT_EQ(v->alpha(), 0);  // the model is already at the end
+  time.advance(0.5);
+  paint();
+  // Half way: half faded, and half way from (20,20) to (70,70).
+  EXPECT_TRUE(isColor(surface, 45, 45, Color{0.5, 0.5, 0.5, 1}, 6));
+  EXPECT_TRUE(isColor(surface, 10, 10, Color::white()));
+  time.advance(1);
+  paint();
+  EXPECT_TRUE(isColor(surface, 70, 70, Color::white()));
 }
