@@ -448,7 +448,11 @@ void TableView::tile() {
     }
     std::set<int> grown;
     for (IndexPath p : wanted) {
-      if (cells_.count(p)) continue;
+      if (auto it = cells_.find(p); it != cells_.end()) {
+        // Heights dropped by a width change are measured again on the cell in place.
+        if (measureIfNeeded(p, *it->second)) grown.insert(p.section);
+        continue;
+      }
       auto cell = makeCell(p);
       if (!cell) break;
       if (measureIfNeeded(p, *cell)) grown.insert(p.section);
