@@ -139,7 +139,7 @@ struct Chain;
 
 template <>
 struct Chain<3> : ChainOps<3> {
-  char unused = 0;
+  char unused;  // left uninitialised: a maker must cost nothing to make
 };
 template <>
 struct Chain<2> : ChainOps<2> {
