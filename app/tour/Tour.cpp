@@ -1,0 +1,73 @@
+#include "app/tour/Tour.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/gallery/Gallery.h"
+#include "foundation/Log.h"
+#include "render/RenderToPNG.h"
+#include "runloop/RunLoop.h"
+#include "ui/TableView.h"
+#include "ui/testing/EventGenerator.h"
+
+namespace app {
+namespace {
+
+class TourWriter {
+ public:
+  explicit TourWriter(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  bool shoot(ui::Window& window, const std::string& name) {
+    auto path = (dir_ / (name + ".png")).string();
+    if (!render::renderToPNG(window, path, 2.0)) {
+      foundation::logError("tour", "could not write {}", path);
+      ok_ = false;
+      return false;
+    }
+    std::printf("tour: %s\n", path.c_str());
+    return true;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::filesystem::path dir_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+int runTour(const std::string& directory) {
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) {
+    foundation::logError("tour", "cannot create {}: {}", directory, ec.message());
+    return 1;
+  }
+  auto& loop = runloop::RunLoop::main();
+  loop.useVirtualClock(0);
+  TourWriter writer(directory);
+
+  auto window = makeGalleryWindow();
+  window->setVisible(true);
+  window->setKeyWindow(true);
+  loop.advance(0.5);
+  writer.shoot(*window, "controls");
+
+  // The same window after some use: a press, typing into a field, the list scrolled.
+  ui::testing::EventGenerator gen(*window);
+  gen.tapById(kGalleryPressButton);
+  gen.tapById(kGalleryPressButton);
+  gen.tapById(kGallerySearchField);
+  gen.typeText("Aurora");
+  if (auto table = std::dynamic_pointer_cast<ui::TableView>(gen.findById(kGalleryTable))) {
+    table->setContentOffset({0, 52 * 120}, false);
+  }
+  loop.advance(0.5);
+  writer.shoot(*window, "controls-in-use");
+
+  loop.reset();
+  loop.useMonotonicClock();
+  return writer.ok() ? 0 : 1;
+}
+
+}  // namespace app
