@@ -111,7 +111,8 @@ std::shared_ptr<ui::View> buttonsPanel() {
   auto count = std::make_shared<int>(0);
   std::weak_ptr<ui::Label> weakStatus = status;
   press->addAction(ui::ControlEvent::touchUpInside, [weakStatus, count](ui::Control&) {
-    if (auto s = weakStatus.lock()) s->setText(fmt::format("Pressed {} time{}", ++*count, *count == 1 ? "" : "s"));
+    int n = ++*count;
+    if (auto s = weakStatus.lock()) s->setText(fmt::format("Pressed {} time{}", n, n == 1 ? "" : "s"));
   });
 
   auto fold = makeButton("Fold", kPalette.danger, kPalette.text);
