@@ -18,6 +18,7 @@ Window::~Window() = default;
 
 void Window::setSize(Size s) {
   if (s == bounds().size) return;
+  windowSizeWillChange(s);
   size_ = s;
   setFrame(Rect{0, 0, s.width, s.height});
   addDirtyRect(bounds());

@@ -13,6 +13,8 @@
 
 namespace ui {
 
+class ViewController;
+
 class Window : public View {
  public:
   Window();
@@ -31,7 +33,8 @@ class Window : public View {
   bool isKeyWindow() const { return key_; }
   void setKeyWindow(bool k);
   bool isVisible() const { return visible_; }
-  void setVisible(bool v) { visible_ = v; }
+  // Showing or hiding runs the appearance callbacks of the controllers on screen.
+  void setVisible(bool v);
   std::string title() const { return title_; }
   void setTitle(std::string t) { title_ = std::move(t); }
 
@@ -45,6 +48,12 @@ class Window : public View {
   // the host schedules a frame.
   std::function<void()> onNeedsFrame;
   void requestFrame();
+
+  // ---- Root controller (WindowRootController.cpp) ----
+  const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+  // Its view fills the window; the old root goes. Appearance runs when the window is visible.
+  void setRootViewController(std::shared_ptr<ViewController> vc);
+  void makeKeyAndVisible();
 
   // ---- Focus ----
   View* firstResponder() const { return firstResponder_.lock().get(); }
@@ -62,6 +71,8 @@ class Window : public View {
   friend class View;
   struct InputState;
   void updateHover(const Event& e);
+  // Tells the root controller and fits the controllers' views to the new size.
+  void windowSizeWillChange(Size s);
 
   Size size_;
   double scaleFactor_ = 1;
@@ -73,6 +84,7 @@ class Window : public View {
   std::weak_ptr<View> hovered_;
   std::optional<Cursor> currentCursor_;
   std::unique_ptr<InputState> input_;
+  std::shared_ptr<ViewController> rootViewController_;
 };
 
 }  // namespace ui
