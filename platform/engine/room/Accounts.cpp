@@ -1,0 +1,203 @@
+#include "engine/room/Accounts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/room/SecureRandom.h"
+#include "runloop/RunLoop.h"
+
+namespace engine::room {
+
+using foundation::Json;
+using foundation::jsonString;
+
+namespace {
+
+double now() { return runloop::RunLoop::main().now(); }
+
+std::string lowered(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+bool plausibleEmail(const std::string& e) {
+  auto at = e.find('@');
+  return at != std::string::npos && at > 0 && e.find('.', at) != std::string::npos && e.back() != '.';
+}
+
+}  // namespace
+
+Json Account::publicJson() const {
+  return Json{{"id", id},           {"name", name},           {"email", email},
+              {"verified", verified}, {"mustReset", mustReset}, {"profile", profile}};
+}
+
+Accounts::Accounts(const RoomConfig& config, Outbox& outbox) : config_(config), outbox_(outbox) {
+  Account demo;
+  demo.id = nextId_++;
+  demo.name = config.demoUser;
+  demo.email = config.demoEmail;
+  demo.password = PasswordHasher::make(config.demoPassword, config.passwordIterations);
+  demo.profile = Json{{"firstName", "Demo"}, {"lastName", "Player"}, {"countryCode", "MT"},
+                      {"avatar", "avatar_01"}, {"profileComplete", true}};
+  accounts_.push_back(std::move(demo));
+}
+
+Account* Accounts::findByName(const std::string& name) {
+  std::string key = lowered(name);
+  for (auto& a : accounts_)
+    if (lowered(a.name) == key) return &a;
+  return nullptr;
+}
+
+Account* Accounts::findByEmail(const std::string& email) {
+  std::string key = lowered(email);
+  for (auto& a : accounts_)
+    if (lowered(a.email) == key) return &a;
+  return nullptr;
+}
+
+const Account* Accounts::account(std::int64_t id) const {
+  for (auto& a : accounts_)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+Account* Accounts::mutableAccount(std::int64_t id) { return const_cast<Account*>(std::as_const(*this).account(id)); }
+
+const Account* Accounts::accountNamed(const std::string& name) const { return const_cast<Accounts*>(this)->findByName(name); }
+
+void Accounts::setVerified(const std::string& name, bool verified) {
+  if (Account* a = findByName(name)) a->verified = verified;
+}
+
+void Accounts::dropExpired() {
+  double t = now();
+  std::erase_if(tokens_, [t](const auto& kv) { return kv.second.expiresAt <= t; });
+  std::erase_if(codes_, [t](const auto& kv) { return kv.second.expiresAt <= t; });
+}
+
+std::size_t Accounts::liveTokenCount() const {
+  double t = now();
+  return static_cast<std::size_t>(std::count_if(tokens_.begin(), tokens_.end(), [t](const auto& kv) { return kv.second.expiresAt > t; }));
+}
+
+RoomAnswer Accounts::registerAccount(const Json& request) {
+  std::string name = jsonString(request, "username");
+  std::string password = jsonString(request, "password");
+  std::string email = jsonString(request, "email");
+  if (name.empty() || name.size() > 32 || !plausibleEmail(email)) return RoomAnswer::failure(kBadPayload, "name or e-mail missing or malformed");
+  if (password.size() < kMinimumPasswordLength) return RoomAnswer::failure(kWeakPassword, "password too short");
+  if (findByName(name)) return RoomAnswer::failure(kNameTaken);
+  if (findByEmail(email)) return RoomAnswer::failure(kEmailTaken);
+  Account a;
+  a.id = nextId_++;
+  a.name = name;
+  a.email = email;
+  a.password = PasswordHasher::make(password, config_.passwordIterations);
+  a.profile = Json{{"profileComplete", false}};
+  Json user = a.publicJson();
+  accounts_.push_back(std::move(a));
+  return RoomAnswer::success(Json{{"user", user}});
+}
+
+RoomAnswer Accounts::issueToken(const Account& account) {
+  std::string token = SecureRandom::hex(32);
+  tokens_[PasswordHasher::sha256Hex(token)] = TokenRecord{account.id, now() + config_.tokenLifetime};
+  return RoomAnswer::success(Json{{"user", account.publicJson()}, {"token", token}, {"expiresIn", config_.tokenLifetime}});
+}
+
+RoomAnswer Accounts::login(const Json& request) {
+  dropExpired();
+  if (foundation::jsonHas(request, "code")) {
+    Account* a = findByEmail(jsonString(request, "email"));
+    std::string code = jsonString(request, "code");
+    if (!a || code.empty()) return RoomAnswer::failure(kCodeInvalid);
+    auto it = codes_.find(a->id);
+    if (it == codes_.end() ||
+        !PasswordHasher::constantTimeEquals(fromHex(it->second.digest), fromHex(PasswordHasher::sha256Hex(code))))
+      return RoomAnswer::failure(kCodeInvalid);
+    codes_.erase(it);  // one use
+    a->mustReset = true;
+    return issueToken(*a);
+  }
+  std::string name = jsonString(request, "username");
+  std::string password = jsonString(request, "password");
+  Account* a = findByName(name);
+  if (!a) a = findByEmail(name);
+  if (!a) {
+    // Spend the same work as a real check, so timing does not tell which names exist.
+    PasswordHasher::verify(password, PasswordRecord{std::string(32, '0'), std::string(64, '0'), config_.passwordIterations});
+    return RoomAnswer::failure(kWrongPassword);
+  }
+  if (!PasswordHasher::verify(password, a->password)) return RoomAnswer::failure(kWrongPassword);
+  if (!a->verified) return RoomAnswer::failure(kNotVerified);
+  return issueToken(*a);
+}
+
+RoomAnswer Accounts::loginWithToken(const Json& request) {
+  std::string token = jsonString(request, "token");
+  if (token.empty()) return RoomAnswer::failure(kTokenInvalid);
+  auto it = tokens_.find(PasswordHasher::sha256Hex(token));
+  if (it == tokens_.end()) return RoomAnswer::failure(kTokenInvalid);
+  double left = it->second.expiresAt - now();
+  if (left <= 0) {
+    tokens_.erase(it);
+    return RoomAnswer::failure(kTokenExpired);
+  }
+  const Account* a = account(it->second.accountId);
+  if (!a) return RoomAnswer::failure(kTokenInvalid);
+  return RoomAnswer::success(Json{{"user", a->publicJson()}, {"token", token}, {"expiresIn", left}});
+}
+
+std::optional<std::int64_t> Accounts::accountForToken(const std::string& token) const {
+  auto it = tokens_.find(PasswordHasher::sha256Hex(token));
+  if (it == tokens_.end() || it->second.expiresAt <= now()) return std::nullopt;
+  return it->second.accountId;
+}
+
+RoomAnswer Accounts::logout(const Json& request) {
+  auto it = tokens_.find(PasswordHasher::sha256Hex(jsonString(request, "token")));
+  if (it == tokens_.end()) return RoomAnswer::failure(kNotLoggedIn);
+  tokens_.erase(it);
+  return RoomAnswer::success();
+}
+
+RoomAnswer Accounts::forgotPassword(const Json& request) {
+  std::string email = jsonString(request, "email");
+  if (!plausibleEmail(email)) return RoomAnswer::failure(kBadPayload, "e-mail malformed");
+  if (Account* a = findByEmail(email)) {
+    std::string code = SecureRandom::digits(6);
+    codes_[a->id] = CodeRecord{PasswordHasher::sha256Hex(code), now() + config_.codeLifetime};
+    outbox_.send(OutboxMail{a->email, "Your one-time code", "Use " + code + " to sign in and choose a new password.",
+                            code, now()});
+  }
+  return RoomAnswer::success(Json{{"sent", true}});
+}
+
+RoomAnswer Accounts::resetPassword(const Json& request) {
+  auto id = accountForToken(jsonString(request, "token"));
+  if (!id) return RoomAnswer::failure(kNotLoggedIn);
+  std::string password = jsonString(request, "password");
+  if (password.size() < kMinimumPasswordLength) return RoomAnswer::failure(kWeakPassword, "password too short");
+  Account* a = mutableAccount(*id);
+  a->password = PasswordHasher::make(password, config_.passwordIterations);
+  a->mustReset = false;
+  return RoomAnswer::success(Json{{"user", a->publicJson()}});
+}
+
+Json Accounts::snapshot() const {
+  Json accounts = Json::array();
+  for (const auto& a : accounts_) {
+    Json j = a.publicJson();
+    j["password"] = a.password.toJson();
+    accounts.push_back(std::move(j));
+  }
+  Json tokens = Json::object();
+  for (const auto& [digest, t] : tokens_) tokens[digest] = Json{{"account", t.accountId}, {"expiresAt", t.expiresAt}};
+  Json codes = Json::object();
+  for (const auto& [id, c] : codes_) codes[std::to_string(id)] = Json{{"digest", c.digest}, {"expiresAt", c.expiresAt}};
+  return Json{{"accounts", accounts}, {"tokens", tokens}, {"codes", codes}};
+}
+
+}  // namespace engine::room

@@ -1,0 +1,102 @@
+#pragma once
+// Accounts and their sign-in: registration, login by password, by token and by a one-time
+// code, logout and password reset. Passwords, tokens and codes are kept only as verifiers or
+// digests. Requests and answers are JSON, as they would be over the wire; time is the run
+// loop's clock.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/room/Outbox.h"
+#include "engine/room/PasswordHasher.h"
+#include "engine/room/RoomAnswer.h"
+#include "engine/room/RoomConfig.h"
+#include "foundation/Json.h"
+
+namespace engine::room {
+
+struct Account {
+  std::int64_t id = 0;
+  std::string name;
+  std::string email;
+  PasswordRecord password;
+  bool verified = true;
+  bool mustReset = false;
+  foundation::Json profile = foundation::Json::object();
+
+  // What the client may see of it (no verifier).
+  foundation::Json publicJson() const;
+};
+
+class Accounts {
+ public:
+  // Error codes of the answers.
+  static constexpr const char* kWrongPassword = "wrong_password";
+  static constexpr const char* kNotVerified = "not_verified";
+  static constexpr const char* kTokenExpired = "token_expired";
+  static constexpr const char* kTokenInvalid = "token_invalid";
+  static constexpr const char* kCodeInvalid = "code_invalid";
+  static constexpr const char* kNameTaken = "name_taken";
+  static constexpr const char* kEmailTaken = "email_taken";
+  static constexpr const char* kWeakPassword = "weak_password";
+  static constexpr const char* kBadPayload = "bad_payload";
+  static constexpr const char* kNotLoggedIn = "not_logged_in";
+
+  static constexpr std::size_t kMinimumPasswordLength = 6;
+
+  // Creates the demo account from the config.
+  Accounts(const RoomConfig& config, Outbox& outbox);
+
+  // {"username", "password", "email"} -> {"user"}.
+  RoomAnswer registerAccount(const foundation::Json& request);
+  // {"username", "password"} or {"email", "code"} -> {"user", "token", "expiresIn"}.
+  RoomAnswer login(const foundation::Json& request);
+  // {"token"} -> {"user", "token", "expiresIn"}; the same token, not renewed.
+  RoomAnswer loginWithToken(const foundation::Json& request);
+  // {"token"}: the token stops working.
+  RoomAnswer logout(const foundation::Json& request);
+  // {"email"}: mails a one-time code when the address belongs to an account; answers the same
+  // either way, so the answer tells nobody which addresses exist.
+  RoomAnswer forgotPassword(const foundation::Json& request);
+  // {"token", "password"}: sets a new password for the token's account.
+  RoomAnswer resetPassword(const foundation::Json& request);
+
+  // The account a live token belongs to.
+  std::optional<std::int64_t> accountForToken(const std::string& token) const;
+  const Account* account(std::int64_t id) const;
+  const Account* accountNamed(const std::string& name) const;
+  Account* mutableAccount(std::int64_t id);
+  void setVerified(const std::string& name, bool verified);
+  std::size_t accountCount() const { return accounts_.size(); }
+  std::size_t liveTokenCount() const;
+
+  // Everything the store holds, verifiers included, for tests that check what was (not) stored.
+  foundation::Json snapshot() const;
+
+ private:
+  struct TokenRecord {
+    std::int64_t accountId = 0;
+    double expiresAt = 0;
+  };
+  struct CodeRecord {
+    std::string digest;
+    double expiresAt = 0;
+  };
+
+  Account* findByName(const std::string& name);
+  Account* findByEmail(const std::string& email);
+  RoomAnswer issueToken(const Account& account);
+  void dropExpired();
+
+  const RoomConfig& config_;
+  Outbox& outbox_;
+  std::vector<Account> accounts_;
+  std::int64_t nextId_ = 1001;
+  std::map<std::string, TokenRecord> tokens_;  // by SHA-256 of the token
+  std::map<std::int64_t, CodeRecord> codes_;   // one live code per account
+};
+
+}  // namespace engine::room

@@ -1,0 +1,35 @@
+#include "engine/room/Outbox.h"
+
+#include <fstream>
+
+#include "foundation/Log.h"
+
+namespace engine::room {
+
+using foundation::Json;
+
+Json OutboxMail::toJson() const {
+  return Json{{"to", to}, {"subject", subject}, {"body", body}, {"code", code}, {"sentAt", sentAt}};
+}
+
+Outbox::Outbox(std::string path) : path_(std::move(path)) {}
+
+void Outbox::send(OutboxMail mail) {
+  if (!path_.empty()) {
+    std::ofstream out(path_, std::ios::app);
+    if (out) {
+      out << mail.toJson().dump() << '\n';
+    } else {
+      foundation::logWarning("room", "cannot append to the outbox at {}", path_);
+    }
+  }
+  mails_.push_back(std::move(mail));
+}
+
+std::string Outbox::latestCodeFor(const std::string& address) const {
+  for (auto it = mails_.rbegin(); it != mails_.rend(); ++it)
+    if (it->to == address && !it->code.empty()) return it->code;
+  return {};
+}
+
+}  // namespace engine::room

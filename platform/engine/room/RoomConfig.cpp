@@ -1,0 +1,23 @@
+#include "engine/room/RoomConfig.h"
+
+#include <cstdlib>
+
+#include "foundation/Preferences.h"
+
+namespace engine::room {
+
+RoomConfig RoomConfig::fromSettings(const foundation::Preferences* preferences) {
+  RoomConfig c;
+  if (preferences) {
+    if (auto v = preferences->string("room.demo_password"); v && !v->empty()) c.demoPassword = *v;
+    if (auto v = preferences->string("room.current_version"); v && !v->empty()) c.currentVersion = *v;
+    if (auto v = preferences->string("room.minimum_version"); v && !v->empty()) c.minimumVersion = *v;
+    if (auto v = preferences->string("room.outbox"); v) c.outboxPath = *v;
+    if (preferences->contains("room.seed")) c.seed = static_cast<std::uint64_t>(preferences->integer("room.seed"));
+  }
+  if (const char* env = std::getenv("ZARVO_DEMO_PASSWORD"); env && *env) c.demoPassword = env;
+  if (const char* env = std::getenv("ZARVO_ROOM_OUTBOX"); env && *env) c.outboxPath = env;
+  return c;
+}
+
+}  // namespace engine::room

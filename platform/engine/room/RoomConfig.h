@@ -1,0 +1,56 @@
+#pragma once
+// The room's settings. Everything the room varies by comes from here, so one config and one
+// seed give the same room.
+
+#include <cstdint>
+#include <string>
+
+namespace foundation {
+class Preferences;
+}
+
+namespace engine::room {
+
+struct RoomConfig {
+  std::uint64_t seed = 20240601;
+
+  // The demo account's password: $ZARVO_DEMO_PASSWORD, else the preference
+  // "room.demo_password", else this default (a local demo room only).
+  static constexpr const char* kDefaultDemoPassword = "demo1234";
+  std::string demoUser = "demo";
+  std::string demoEmail = "demo@zarvo.local";
+  std::string demoPassword = kDefaultDemoPassword;
+
+  // Versions the version check answers ("room.current_version", "room.minimum_version").
+  std::string currentVersion = "1.0.0";
+  std::string minimumVersion = "1.0.0";
+
+  // Timing on the run loop clock, in seconds.
+  double connectDelay = 0.3;     // handshake after the transport opens
+  double reconnectDelay = 0.8;   // a resumed session takes longer: the room restores it
+  double answerDelay = 0.02;     // a server's usual turnaround
+  double resumeWindow = 60;      // how long a dropped session may be resumed
+  double tokenLifetime = 7 * 24 * 3600;
+  double codeLifetime = 15 * 60;
+  double lobbyUpdateInterval = 2.0;
+
+  int passwordIterations = 10000;
+
+  // Where forgotten-password mails are appended as JSON lines; empty keeps them in memory only.
+  std::string outboxPath;
+
+  // Lobby size.
+  int cashTables = 120;
+  int sitAndGos = 40;
+  int tournaments = 40;
+  int spinAndGos = 12;
+
+  // Wall-clock time (seconds since 1970) at which the room's clock read 0; tournament start
+  // dates are laid out from it. Zero means "now" when the room starts.
+  double wallClockAtStart = 0;
+
+  // Applies the environment and the preferences over the defaults.
+  static RoomConfig fromSettings(const foundation::Preferences* preferences);
+};
+
+}  // namespace engine::room
