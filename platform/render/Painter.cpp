@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include <cairo.h>
 
+#include "render/PixelFill.h"
 #include "ui/Animation.h"
 #include "ui/PaintContext.h"
 
@@ -218,6 +220,48 @@ void paintBorder(cairo_t* cr, const Rect& b, const LayerStyle& layer, double alp
   cairo_restore(cr);
 }
 
+// Where fills may skip cairo: an ARGB32 image target, outside groups and rounded clips, with a
+// rectangular clip of whole device pixels.
+struct Fast {
+  PixelFill* fill = nullptr;  // null: always through cairo
+  PixelRect clip;
+};
+
+// The device pixels of r when the transform only scales and moves, and r lands on whole
+// pixels; false otherwise.
+bool toDevice(cairo_t* cr, const Rect& r, PixelRect& out, double* scale = nullptr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || std::abs(m.xx - m.yy) > 1e-9) return false;
+  double v[4] = {m.xx * r.minX() + m.x0, m.yy * r.minY() + m.y0, m.xx * r.maxX() + m.x0, m.yy * r.maxY() + m.y0};
+  int iv[4];
+  for (int i = 0; i < 4; ++i) {
+    double rounded = std::round(v[i]);
+    if (std::abs(rounded - v[i]) > 1e-4 || std::abs(rounded) > 1e8) return false;
+    iv[i] = static_cast<int>(rounded);
+  }
+  out = {iv[0], iv[1], iv[2], iv[3]};
+  if (scale) *scale = m.xx;
+  return true;
+}
+
+bool fastFill(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& layer, const Color& c) {
+  PixelRect px;
+  double scale;
+  if (!fast.fill || !toDevice(cr, b, px, &scale)) return false;
+  return fast.fill->fill(px, layer.cornerRadius * scale, layer.maskedCorners, c, fast.clip);
+}
+
+bool fastBorder(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& layer, const Color& c) {
+  PixelRect px;
+  double scale;
+  if (!fast.fill || !toDevice(cr, b, px, &scale)) return false;
+  double w = layer.borderWidth * scale;
+  if (std::abs(w - std::round(w)) > 1e-4) return false;
+  return fast.fill->ring(px, layer.cornerRadius * scale, layer.maskedCorners, static_cast<int>(std::round(w)), c,
+                         fast.clip);
+}
+
 bool isPlainView(const View& v) { return typeid(v) == typeid(View) || typeid(v) == typeid(ui::Window); }
 
 bool hasVisibleSubviews(const View& v) {
@@ -226,9 +270,9 @@ bool hasVisibleSubviews(const View& v) {
   return false;
 }
 
-void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty);
+void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty, Fast fast);
 
-void paintChild(const View& child, cairo_t* cr, const Rect& dirty) {
+void paintChild(const View& child, cairo_t* cr, const Rect& dirty, const Fast& fast) {
   if (child.isHidden()) return;
   Presented p = presentedOf(child);
   if (p.alpha <= 0.001) return;
@@ -236,12 +280,12 @@ void paintChild(const View& child, cairo_t* cr, const Rect& dirty) {
   cairo_get_matrix(cr, &saved);
   cairo_transform(cr, &m);
   Rect local = toLocal(m, dirty);
-  if (!local.isEmpty()) paintTree(child, p, cr, local);
+  if (!local.isEmpty()) paintTree(child, p, cr, local, fast);
   cairo_set_matrix(cr, &saved);
 }
 
 // Paints a view in its bounds space; dirty is in that space too.
-void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty) {
+void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty, Fast fast) {
   const LayerStyle& layer = view.layer();
   const Rect& b = p.bounds;
   const bool plain = isPlainView(view);
@@ -254,7 +298,10 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& di
                      (subviews || !plain || (hasBorder && (hasBackground || layer.gradient)) ||
                       (hasBackground && layer.gradient) || (layer.shadow.opacity > 0 && hasBackground));
   double alpha = group ? 1.0 : p.alpha;
-  if (group) cairo_push_group(cr);
+  if (group) {
+    cairo_push_group(cr);
+    fast.fill = nullptr;
+  }
 
   Rect own = b;
   if (layer.shadow.opacity > 0) {
@@ -264,7 +311,7 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& di
   if (own.intersects(dirty)) {
     // Views without a fill cast no shadow here (the platform would shadow their content).
     if (layer.shadow.opacity > 0 && (hasBackground || layer.gradient)) paintShadow(cr, b, layer, alpha);
-    if (hasBackground && b.intersects(dirty)) {
+    if (hasBackground && b.intersects(dirty) && !fastFill(cr, fast, b, layer, p.background.withAlpha(p.background.a * alpha))) {
       setColor(cr, p.background, alpha);
       PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
       cairo_fill(cr);
@@ -292,16 +339,21 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& di
         else cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
         cairo_clip(cr);
         Rect inner = b.intersection(dirty);
-        for (const auto& s : view.subviews()) paintChild(*s, cr, inner);
+        Fast clipped = fast;
+        PixelRect px;
+        if (rounded || !toDevice(cr, b, px)) clipped.fill = nullptr;
+        else clipped.clip = clipped.clip.intersection(px);
+        for (const auto& s : view.subviews()) paintChild(*s, cr, inner, clipped);
         cairo_restore(cr);
       }
     } else {
       // Subviews may stick out of a parent that does not clip: never cull them by its rect.
-      for (const auto& s : view.subviews()) paintChild(*s, cr, dirty);
+      for (const auto& s : view.subviews()) paintChild(*s, cr, dirty, fast);
     }
   }
 
-  if (hasBorder && b.intersects(dirty)) paintBorder(cr, b, layer, alpha);
+  if (hasBorder && b.intersects(dirty) && !fastBorder(cr, fast, b, layer, layer.borderColor.withAlpha(layer.borderColor.a * alpha)))
+    paintBorder(cr, b, layer, alpha);
 
   if (group) {
     cairo_pop_group_to_source(cr);
@@ -315,7 +367,30 @@ void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
   if (view.isHidden() || dirty.isEmpty()) return;
   Presented p = presentedOf(view);
   if (p.alpha <= 0.001) return;
-  paintTree(view, p, cr, dirty);
+  cairo_save(cr);
+  cairo_rectangle(cr, dirty.x(), dirty.y(), dirty.width(), dirty.height());
+  cairo_clip(cr);
+  Fast fast;
+  std::optional<PixelFill> fill;
+  cairo_surface_t* target = cairo_get_target(cr);
+  double dx = 0, dy = 0;
+  cairo_surface_get_device_offset(target, &dx, &dy);
+  PixelRect clip;
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+      cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && cairo_get_group_target(cr) == target &&
+      dx == 0 && dy == 0 && toDevice(cr, dirty, clip)) {
+    // Flush for direct access, and mark dirty so cairo forgets that a paint just cleared the
+    // surface (it would otherwise composite onto it as if it were still empty).
+    cairo_surface_flush(target);
+    cairo_surface_mark_dirty(target);
+    fill.emplace(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
+                 cairo_image_surface_get_stride(target), cairo_image_surface_get_width(target),
+                 cairo_image_surface_get_height(target));
+    fast = {&*fill, clip};
+  }
+  paintTree(view, p, cr, dirty, fast);
+  if (fill) cairo_surface_mark_dirty(target);
+  cairo_restore(cr);
 }
 
 void Painter::paint(ui::Window& window, cairo_t* cr, Rect dirty) {
@@ -326,9 +401,8 @@ void Painter::paint(ui::Window& window, cairo_t* cr, Rect dirty) {
   cairo_clip(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  paintView(window, cr, dirty);
   cairo_restore(cr);
+  paintView(window, cr, dirty);
 }
 
 std::size_t Painter::shadowCacheSize() { return shadowCache().lru.size(); }

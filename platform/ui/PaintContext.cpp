@@ -103,6 +103,22 @@ void PaintContext::strokeArc(Point center, double radius, double startAngle, dou
   cairo_stroke(cr_);
 }
 
+struct TextLayout::Rendering {
+  cairo_surface_t* surface = nullptr;
+  double scale = 0, phaseX = 0, phaseY = 0;
+  int offsetX = 0, offsetY = 0;  // of the bitmap from the whole-pixel origin, in device pixels
+  ~Rendering() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+namespace {
+
+// Bigger text goes straight through pango; a bitmap would cost more memory than it saves.
+constexpr double kMaxCachedTextPixels = 256 * 1024;
+
+}  // namespace
+
 void PaintContext::drawText(const TextLayout& layout, Point origin) {
   PangoLayout* pl = layout.pangoLayout();
   if (!pl) return;
@@ -115,7 +131,58 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     cairo_rectangle(cr_, origin.x + x, origin.y, layout.size().width, layout.size().height);
     cairo_clip(cr_);
   }
-  setColor(cr_, layout.style().color);
+  const Color& color = layout.style().color;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const bool axisAligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && std::abs(m.xx - m.yy) < 1e-9;
+  if (axisAligned) {
+    const double s = m.xx;
+    double dx = m.xx * origin.x + m.x0, dy = m.yy * origin.y + m.y0;
+    double fx = std::floor(dx), fy = std::floor(dy);
+    // Sub-pixel positions in eighths: close enough to look the same, few enough to reuse.
+    double phaseX = std::round((dx - fx) * 8) / 8, phaseY = std::round((dy - fy) * 8) / 8;
+    auto& r = layout.rendering_;
+    if (!r || r->scale != s || r->phaseX != phaseX || r->phaseY != phaseY) {
+      PangoRectangle ink, logical;
+      pango_layout_get_extents(pl, &ink, &logical);
+      pango_extents_to_pixels(&ink, nullptr);
+      pango_extents_to_pixels(&logical, nullptr);
+      // Ink and logical together cover glyph overhangs, underlines and run backgrounds.
+      int x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
+      int x1 = std::max(ink.x + ink.width, logical.x + logical.width);
+      int y1 = std::max(ink.y + ink.height, logical.y + logical.height);
+      int ox = static_cast<int>(std::floor(x0 * s + phaseX)) - 1, oy = static_cast<int>(std::floor(y0 * s + phaseY)) - 1;
+      int w = static_cast<int>(std::ceil(x1 * s + phaseX)) + 1 - ox, h = static_cast<int>(std::ceil(y1 * s + phaseY)) + 1 - oy;
+      if (w > 0 && h > 0 && double(w) * h <= kMaxCachedTextPixels) {
+        auto fresh = std::make_shared<TextLayout::Rendering>();
+        fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* bc = cairo_create(fresh->surface);
+        cairo_translate(bc, phaseX - ox, phaseY - oy);
+        cairo_scale(bc, s, s);
+        setColor(bc, color);
+        cairo_move_to(bc, 0, 0);
+        pango_cairo_show_layout(bc, pl);
+        cairo_destroy(bc);
+        cairo_surface_flush(fresh->surface);
+        fresh->scale = s;
+        fresh->phaseX = phaseX;
+        fresh->phaseY = phaseY;
+        fresh->offsetX = ox;
+        fresh->offsetY = oy;
+        r = std::move(fresh);
+      } else {
+        r.reset();
+      }
+    }
+    if (r) {
+      cairo_identity_matrix(cr_);
+      cairo_set_source_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
+      cairo_paint(cr_);
+      cairo_restore(cr_);
+      return;
+    }
+  }
+  setColor(cr_, color);
   cairo_move_to(cr_, origin.x, origin.y);
   // Never pango_cairo_update_layout here: layouts are shared and shaped once for the process.
   pango_cairo_show_layout(cr_, pl);

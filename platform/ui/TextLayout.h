@@ -88,6 +88,11 @@ class TextLayout {
 
  private:
   TextLayout() = default;
+  friend class PaintContext;
+  // The last bitmap PaintContext drew of this layout, reused while the scale and sub-pixel
+  // position stay the same (repaints shape and rasterise text once).
+  struct Rendering;
+  mutable std::shared_ptr<Rendering> rendering_;
   AttributedString text_;
   TextStyle style_;
   PangoLayout* layout_ = nullptr;

@@ -12,6 +12,7 @@
 #include "runloop/testing/VirtualTime.h"
 #include "ui/Animation.h"
 #include "ui/PaintContext.h"
+#include "ui/TextLayout.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -69,6 +70,25 @@ class Swatch : public View {
   mutable Rect lastDirty;
   mutable int draws = 0;
 };
+
+// Black text at the top left of its bounds.
+class Text : public View {
+ public:
+  Text(Rect f, std::string t) : View(f), text(std::move(t)) {}
+  void draw(PaintContext& ctx, Rect) const override {
+    TextStyle style;
+    style.font = Font::bold(16);
+    ctx.drawText(*TextLayout::make(AttributedString(text), style), {0, 0});
+  }
+  std::string text;
+};
+
+int darkPixels(cairo_surface_t* s, Rect r) {
+  int n = 0;
+  for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+    for (int x = int(r.minX()); x < int(r.maxX()); ++x) n += pixelAt(s, x, y).r < 128;
+  return n;
+}
 
 class PainterTest : public ::testing::Test {
  protected:
@@ -213,7 +233,9 @@ TEST_F(PainterTest, BorderGradientAndShadow) {
   framed->setBorder(3, Color::black());
   framed->addSubview(box(Rect(0, 0, 30, 30), Color::green()));
   auto faded = View::make<View>(Rect(50, 10, 40, 40));
-  faded->setGradient(Gradient{.colors = {Color::red(), Color::blue()}});
+  Gradient gradient;
+  gradient.colors = {Color::red(), Color::blue()};
+  faded->setGradient(gradient);
   auto lifted = box(Rect(10, 60, 30, 20), Color::white());
   lifted->setShadow(Shadow{.color = Color::black(), .opacity = 1, .offset = {0, 4}, .radius = 3});
   window->addSubview(framed);
@@ -330,4 +352,27 @@ TEST_F(PainterTest, PaintsPresentedValuesWhileAnimating) {
   time.advance(1);
   paint();
   EXPECT_TRUE(isColor(surface, 70, 70, Color::white()));
+}
+
+TEST_F(PainterTest, TextLandsInItsLayoutAtAnyTransform) {
+  auto layout = TextLayout::make(AttributedString("Wg"), TextStyle{.font = Font::bold(16)});
+  Size size = layout->size();
+  auto plain = View::make<Text>(Rect(10, 10, 60, 30), "Wg");
+  auto shifted = View::make<Text>(Rect(10.5, 50.25, 60, 30), "Wg");  // off the pixel grid
+  window->addSubview(plain);
+  window->addSubview(shifted);
+  for (int pass = 0; pass < 2; ++pass) {  // the second paint reuses the text's bitmap
+    SCOPED_TRACE(pass);
+    paint();
+    EXPECT_GT(darkPixels(surface, Rect(10, 10, size.width, size.height)), 20);
+    EXPECT_EQ(darkPixels(surface, Rect(10 + size.width + 2, 10, 10, 30)), 0);
+    EXPECT_EQ(darkPixels(surface, Rect(10, 10 + size.height + 1, 60, 5)), 0);
+    EXPECT_NEAR(darkPixels(surface, Rect(10, 50, size.width + 2, size.height + 2)),
+                darkPixels(surface, Rect(10, 10, size.width, size.height)), 15);
+  }
+  // Turned upside down about its center, the text sits at the bottom right of its bounds.
+  plain->setTransform(AffineTransform::rotation(M_PI));
+  paint();
+  EXPECT_EQ(darkPixels(surface, Rect(10, 10, 60 - size.width - 1, 30)), 0);
+  EXPECT_GT(darkPixels(surface, Rect(70 - size.width, 40 - size.height, size.width, size.height)), 20);
 }

@@ -1,6 +1,7 @@
 #include "ui/TextLayout.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ TextStyle multiline(LineBreakMode mode = LineBreakMode::byWordWrapping, int line
   s.lineBreak = mode;
   s.numberOfLines = lines;
   return s;
+}
+
+TextAttributes attrs(std::function<void(TextAttributes&)> set) {
+  TextAttributes a;
+  set(a);
+  return a;
 }
 
 const std::string kLong = "The quick brown fox jumps over the lazy dog and keeps running far beyond the edge";
@@ -56,7 +63,7 @@ TEST(TextLayoutTest, MeasuringIsStableAndCached) {
   // Any part of the key makes another layout.
   TextStyle bold = style;
   bold.font = Font::bold(14);
-  AttributedString colored("Hello world", TextAttributes{.color = Color::red()});
+  AttributedString colored("Hello world", attrs([](TextAttributes& a) { a.color = Color::red(); }));
   std::vector<std::shared_ptr<const TextLayout>> others = {
       TextLayout::make(AttributedString("Hello world"), style, 201),
       TextLayout::make(AttributedString("Hello world"), bold, 200),
@@ -75,7 +82,9 @@ TEST(TextLayoutTest, CacheEvictsLeastRecentlyUsed) {
   auto first = TextLayout::make(AttributedString("keep me"), style);
   for (int i = 0; i < 5000; ++i) {
     TextLayout::make(AttributedString("filler " + std::to_string(i)), style);
-    if (i % 100 == 0) EXPECT_EQ(TextLayout::make(AttributedString("keep me"), style).get(), first.get());
+    if (i % 100 == 0) {
+      EXPECT_EQ(TextLayout::make(AttributedString("keep me"), style).get(), first.get());
+    }
   }
   EXPECT_LE(TextLayout::cacheSize(), 4096u);
   EXPECT_EQ(TextLayout::make(AttributedString("keep me"), style).get(), first.get());
@@ -147,7 +156,10 @@ TEST(TextLayoutTest, NumberOfLinesLimitsAndTruncates) {
 TEST(TextLayoutTest, RunsCountCodePointsOnNonAsciiText) {
   AttributedString s;
   s.append("Ünï ♠ ");  // 6 code points, 11 bytes
-  s.append("bølð", TextAttributes{.font = Font::bold(14), .color = Color::red()});
+  s.append("bølð", attrs([](TextAttributes& a) {
+    a.font = Font::bold(14);
+    a.color = Color::red();
+  }));
   s.append(" tail");
   EXPECT_EQ(s.length(), 15u);
   ASSERT_EQ(s.runs.size(), 1u);
@@ -175,10 +187,10 @@ TEST(TextLayoutTest, RunsCountCodePointsOnNonAsciiText) {
   // The bold run widens the text; a run past the end is cut to it.
   EXPECT_GT(l->size().width, TextLayout::make(AttributedString(s.text), multiline())->size().width);
   AttributedString over = AttributedString("abc");
-  over.runs.push_back({1, 99, TextAttributes{.underline = UnderlineStyle::single}});
+  over.runs.push_back({1, 99, attrs([](TextAttributes& a) { a.underline = UnderlineStyle::single; })});
   EXPECT_GT(TextLayout::make(over, multiline())->size().width, 0);
 
-  AttributedString whole("añb", TextAttributes{.strikethrough = true});
+  AttributedString whole("añb", attrs([](TextAttributes& a) { a.strikethrough = true; }));
   ASSERT_EQ(whole.runs.size(), 1u);
   EXPECT_EQ(whole.runs[0].length, 3u);
 }

@@ -1,0 +1,160 @@
+#include "render/PixelFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace render {
+
+PixelRect PixelRect::intersection(const PixelRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+namespace {
+
+// Coverage (0...255) of the pixels of a top-left corner square of a circle of radius r;
+// computed once per radius with 8x8 samples a pixel.
+struct CornerTable {
+  int n = 0;
+  std::vector<uint8_t> cov;  // n*n, row-major
+  uint8_t at(int x, int y) const { return cov[static_cast<std::size_t>(y) * n + x]; }
+};
+
+const CornerTable& cornerTable(double r) {
+  static std::map<long, CornerTable> tables;
+  long key = std::lround(r * 64);
+  auto it = tables.find(key);
+  if (it != tables.end()) return it->second;
+  CornerTable t;
+  t.n = static_cast<int>(std::ceil(r - 1e-9));
+  t.cov.resize(static_cast<std::size_t>(t.n) * t.n);
+  for (int y = 0; y < t.n; ++y)
+    for (int x = 0; x < t.n; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < 8; ++sy)
+        for (int sx = 0; sx < 8; ++sx) {
+          double px = x + (sx + 0.5) / 8, py = y + (sy + 0.5) / 8;
+          double dx = r - px, dy = r - py;
+          inside += (px >= r || py >= r || dx * dx + dy * dy <= r * r);
+        }
+      t.cov[static_cast<std::size_t>(y) * t.n + x] = static_cast<uint8_t>((inside * 255 + 32) / 64);
+    }
+  return tables.emplace(key, std::move(t)).first->second;
+}
+
+inline uint32_t premultiplied(const ui::Color& c) {
+  auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  uint32_t a = byte(c.a);
+  double fa = a / 255.0;
+  return a << 24 | byte(c.r * fa) << 16 | byte(c.g * fa) << 8 | byte(c.b * fa);
+}
+
+// x * a / 255 on the four channels at once.
+inline uint32_t scale(uint32_t x, uint32_t a) {
+  uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+inline void over(uint32_t& d, uint32_t src, uint32_t cov) {
+  uint32_t s = cov == 255 ? src : scale(src, cov);
+  uint32_t sa = s >> 24;
+  d = sa == 255 ? s : s + scale(d, 255 - sa);
+}
+
+void span(uint32_t* row, int x0, int x1, uint32_t src) {
+  if ((src >> 24) == 255) {
+    std::fill(row + x0, row + x1, src);
+    return;
+  }
+  for (int x = x0; x < x1; ++x) over(row[x], src, 255);
+}
+
+// Coverage of a rounded rectangle of size w x h at a local pixel.
+struct Shape {
+  int w, h;
+  const CornerTable* t;  // null: square corners
+  ui::CornerMask corners;
+  uint8_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    if (!t) return 255;
+    int n = t->n;
+    bool left = x < n, right = x >= w - n, top = y < n, bottom = y >= h - n;
+    if (top && left && corners.topLeft) return t->at(x, y);
+    if (top && right && corners.topRight) return t->at(w - 1 - x, y);
+    if (bottom && left && corners.bottomLeft) return t->at(x, h - 1 - y);
+    if (bottom && right && corners.bottomRight) return t->at(w - 1 - x, h - 1 - y);
+    return 255;
+  }
+};
+
+bool makeShape(int w, int h, double radius, ui::CornerMask corners, Shape& out) {
+  radius = std::min(radius, std::min(w, h) / 2.0);
+  out = {w, h, nullptr, corners};
+  if (radius <= 0.01) return true;
+  out.t = &cornerTable(radius);
+  return 2 * out.t->n <= w && 2 * out.t->n <= h;  // corner squares must not overlap
+}
+
+}  // namespace
+
+PixelFill::PixelFill(uint32_t* data, int strideBytes, int width, int height)
+    : data_(data), stride_(strideBytes / 4), surface_{0, 0, width, height} {}
+
+bool PixelFill::fill(const PixelRect& r, double radius, ui::CornerMask corners, ui::Color c, const PixelRect& clip) {
+  Shape shape;
+  if (!makeShape(r.x1 - r.x0, r.y1 - r.y0, radius, corners, shape)) return false;
+  PixelRect area = r.intersection(clip).intersection(surface_);
+  if (area.empty() || c.a <= 0) return true;
+  uint32_t src = premultiplied(c);
+  int band = shape.t ? shape.t->n : 0;
+  for (int y = area.y0; y < area.y1; ++y) {
+    uint32_t* row = data_ + static_cast<std::size_t>(y) * stride_;
+    int ly = y - r.y0;
+    if (ly >= band && ly < shape.h - band) {
+      span(row, area.x0, area.x1, src);
+      continue;
+    }
+    // A corner row: edges by coverage, the middle as a span.
+    int midStart = std::clamp(r.x0 + band, area.x0, area.x1), midEnd = std::clamp(r.x1 - band, area.x0, area.x1);
+    for (int x = area.x0; x < midStart; ++x) over(row[x], src, shape.at(x - r.x0, ly));
+    span(row, midStart, midEnd, src);
+    for (int x = std::max(midEnd, midStart); x < area.x1; ++x) over(row[x], src, shape.at(x - r.x0, ly));
+  }
+  return true;
+}
+
+bool PixelFill::ring(const PixelRect& r, double radius, ui::CornerMask corners, int width, ui::Color c,
+                     const PixelRect& clip) {
+  int w = r.x1 - r.x0, h = r.y1 - r.y0;
+  width = std::min(width, std::min(w, h) / 2);
+  if (width <= 0) return true;
+  Shape outer, inner;
+  if (!makeShape(w, h, radius, corners, outer)) return false;
+  if (!makeShape(w - 2 * width, h - 2 * width, std::max(0.0, radius - width), corners, inner)) return false;
+  PixelRect area = r.intersection(clip).intersection(surface_);
+  if (area.empty() || c.a <= 0) return true;
+  uint32_t src = premultiplied(c);
+  // Rows and columns further in than this from the edge are the straight part of the ring.
+  int band = std::max(width, outer.t ? outer.t->n : 0);
+  for (int y = area.y0; y < area.y1; ++y) {
+    uint32_t* row = data_ + static_cast<std::size_t>(y) * stride_;
+    int ly = y - r.y0;
+    bool edgeRow = ly < band || ly >= h - band;
+    for (int x = area.x0; x < area.x1; ++x) {
+      int lx = x - r.x0;
+      if (!edgeRow && lx >= band && lx < w - band) {
+        x = std::max(x, r.x1 - band - 1);  // skip the hole
+        continue;
+      }
+      int cov = outer.at(lx, ly) - inner.at(lx - width, ly - width);
+      if (cov > 0) over(row[x], src, static_cast<uint32_t>(cov));
+    }
+  }
+  return true;
+}
+
+}  // namespace render

@@ -1,0 +1,36 @@
+#pragma once
+// Solid fills written straight into an ARGB32 image surface, for the shapes views draw most
+// (rectangles and rounded rectangles, filled or as a border ring) when they land on whole
+// device pixels. Going through cairo's path rasteriser costs several times more per view.
+// Internal to the painter.
+
+#include <cstdint>
+
+#include "ui/Color.h"
+#include "ui/View.h"
+
+namespace render {
+
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  PixelRect intersection(const PixelRect& o) const;
+};
+
+class PixelFill {
+ public:
+  PixelFill(uint32_t* data, int strideBytes, int width, int height);
+
+  // Paints c over the shape, inside clip. radius in device pixels; false when the shape is
+  // not one this handles (the caller falls back to cairo).
+  bool fill(const PixelRect& r, double radius, ui::CornerMask corners, ui::Color c, const PixelRect& clip);
+  // A border of whole pixels inside r, following the rounded corners.
+  bool ring(const PixelRect& r, double radius, ui::CornerMask corners, int width, ui::Color c, const PixelRect& clip);
+
+ private:
+  uint32_t* data_;
+  int stride_;  // in pixels
+  PixelRect surface_;
+};
+
+}  // namespace render
