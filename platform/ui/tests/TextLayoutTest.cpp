@@ -167,11 +167,11 @@ TEST(TextLayoutTest, RunsCountCodePointsOnNonAsciiText) {
   EXPECT_EQ(s.runs[0].length, 4u);
 
   auto l = TextLayout::make(s, multiline());
-  PangoAttrList* attrs = pango_layout_get_attributes(l->pangoLayout());
-  ASSERT_NE(attrs, nullptr);
+  PangoAttrList* list = pango_layout_get_attributes(l->pangoLayout());
+  ASSERT_NE(list, nullptr);
   const std::size_t start = std::string("Ünï ♠ ").size(), end = start + std::string("bølð").size();
   int seen = 0;
-  PangoAttrIterator* it = pango_attr_list_get_iterator(attrs);
+  PangoAttrIterator* it = pango_attr_list_get_iterator(list);
   do {
     for (PangoAttrType type : {PANGO_ATTR_FONT_DESC, PANGO_ATTR_FOREGROUND}) {
       if (PangoAttribute* a = pango_attr_iterator_get(it, type)) {
