@@ -200,6 +200,7 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
   bool loaded = view_ != nullptr;
   bool visible = appearance_ == AppearanceState::appeared || appearance_ == AppearanceState::appearing;
   bool topChanges = from != to;
+  if (loaded && topChanges && to) to->view();  // the new top loads before anyone hears of the change
   if (topChanges && visible) {
     if (from) from->beginAppearanceTransition(false, animated);
     if (to) to->beginAppearanceTransition(true, animated);
