@@ -396,12 +396,18 @@ void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
 void Painter::paint(ui::Window& window, cairo_t* cr, Rect dirty) {
   dirty = dirty.intersection(window.bounds());
   if (dirty.isEmpty()) return;
-  cairo_save(cr);
-  cairo_rectangle(cr, dirty.x(), dirty.y(), dirty.width(), dirty.height());
-  cairo_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  // An opaque, square window paints over every pixel of the rect anyway.
+  Presented p = presentedOf(window);
+  bool covers = p.background.a >= 1 && p.alpha >= 1 && window.layer().cornerRadius <= 0 && !window.isHidden() &&
+                p.transform.isIdentity();
+  if (!covers) {
+    cairo_save(cr);
+    cairo_rectangle(cr, dirty.x(), dirty.y(), dirty.width(), dirty.height());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
   paintView(window, cr, dirty);
 }
 

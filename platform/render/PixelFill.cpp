@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <map>
 #include <vector>
 
@@ -66,8 +67,11 @@ inline void over(uint32_t& d, uint32_t src, uint32_t cov) {
 }
 
 void span(uint32_t* row, int x0, int x1, uint32_t src) {
+  if (x1 <= x0) return;
   if ((src >> 24) == 255) {
-    std::fill(row + x0, row + x1, src);
+    // wchar_t is 32 bits here, and glibc's wmemset is vectorised.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(src), static_cast<std::size_t>(x1 - x0));
     return;
   }
   for (int x = x0; x < x1; ++x) over(row[x], src, 255);

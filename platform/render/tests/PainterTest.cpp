@@ -130,9 +130,19 @@ TEST_F(PainterTest, RoundedCornersFollowTheMask) {
   all->setCornerRadius(20);
   auto top = box(Rect(50, 0, 40, 40), Color::red());
   top->setCornerRadius(15, CornerMask::top());
+  auto ring = box(Rect(0, 50, 40, 40), Color::green());
+  ring->setCornerRadius(12);
+  ring->setBorder(4, Color::black());
   window->addSubview(all);
   window->addSubview(top);
+  window->addSubview(ring);
   paint();
+  EXPECT_TRUE(isColor(surface, 1, 51, Color::clear()));
+  EXPECT_TRUE(isColor(surface, 1, 70, Color::black()));
+  EXPECT_TRUE(isColor(surface, 20, 52, Color::black()));
+  EXPECT_TRUE(isColor(surface, 20, 70, Color::green()));
+  EXPECT_TRUE(isColor(surface, 3, 60, Color::black()));  // the border follows the curve
+  EXPECT_TRUE(isColor(surface, 7, 57, Color::green()));
   EXPECT_TRUE(isColor(surface, 1, 1, Color::clear()));
   EXPECT_TRUE(isColor(surface, 20, 20, Color::blue()));
   EXPECT_TRUE(isColor(surface, 1, 38, Color::clear()));
