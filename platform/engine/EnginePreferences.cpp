@@ -1,0 +1,120 @@
+#include "engine/EnginePreferences.h"
+
+#include <chrono>
+
+#include "foundation/Json.h"
+#include "foundation/Log.h"
+
+namespace engine {
+
+namespace keys {
+constexpr const char* rememberMe = "engine.remember_me";
+constexpr const char* appDefaultsUpdated = "engine.app_defaults_updated";
+constexpr const char* launchCount = "engine.launch_count";
+constexpr const char* lastLaunchDate = "engine.last_launch_date";
+constexpr const char* appStateLoggedIn = "engine.app_state_logged_in";
+constexpr const char* loginMethod = "engine.login_method";
+constexpr const char* freshLogin = "engine.fresh_login";
+constexpr const char* isLoadingLobby = "engine.is_loading_lobby";
+constexpr const char* openingTournamentId = "opening_tournament_id";
+constexpr const char* lastPopupShown = "engine.last_popup_shown";
+constexpr const char* ignoreInitialPopup = "engine.ignore_initial_popup";
+constexpr const char* showRingInfoFeature = "engine.show_ring_info_feature";
+constexpr const char* selectedTheme = "engine.selected_theme";
+constexpr const char* isUsingTheme = "engine.is_using_theme";
+constexpr const char* isPortraitMode = "engine.is_portrait_mode";
+
+constexpr const char* all[] = {rememberMe, launchCount, lastLaunchDate, appStateLoggedIn, loginMethod, freshLogin,
+                               isLoadingLobby, openingTournamentId, lastPopupShown, ignoreInitialPopup,
+                               showRingInfoFeature, selectedTheme, isUsingTheme, isPortraitMode};
+}  // namespace keys
+
+EnginePreferences EnginePreferences::standard() {
+  return EnginePreferences(foundation::Preferences::standard(), foundation::Keychain::shared());
+}
+
+bool EnginePreferences::rememberMe() const { return store_->boolean(keys::rememberMe, false); }
+void EnginePreferences::setRememberMe(bool on) { store_->set(keys::rememberMe, on); }
+
+std::optional<Credentials> EnginePreferences::credentials() const {
+  auto secret = keychain_->password(kCredentialsService, kCredentialsAccount);
+  if (!secret) return std::nullopt;
+  auto json = foundation::parseJson(*secret);
+  if (!json || !json->is_object()) return std::nullopt;
+  auto user = foundation::jsonOptionalString(*json, "user");
+  auto password = foundation::jsonOptionalString(*json, "password");
+  if (!user || !password) return std::nullopt;
+  return Credentials{*user, *password};
+}
+
+void EnginePreferences::setCredentials(const Credentials& c) {
+  foundation::Json secret{{"user", c.user}, {"password", c.password}};
+  if (!keychain_->setPassword(kCredentialsService, kCredentialsAccount, secret.dump()))
+    foundation::logWarning("engine", "the keychain refused the stored credentials");
+}
+
+void EnginePreferences::removeCredentials() { keychain_->remove(kCredentialsService, kCredentialsAccount); }
+
+bool EnginePreferences::appDefaultsUpdated() const { return store_->boolean(keys::appDefaultsUpdated, false); }
+void EnginePreferences::setAppDefaultsUpdated(bool done) { store_->set(keys::appDefaultsUpdated, done); }
+
+void EnginePreferences::appDefaults() {
+  for (const char* key : keys::all) store_->remove(key);
+  removeCredentials();
+}
+
+void EnginePreferences::appLaunched() {
+  store_->set(keys::launchCount, launchCount() + 1);
+  double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  store_->set(keys::lastLaunchDate, seconds);
+}
+
+int64_t EnginePreferences::launchCount() const { return store_->integer(keys::launchCount, 0); }
+
+std::optional<double> EnginePreferences::lastLaunchDate() const {
+  if (!store_->contains(keys::lastLaunchDate)) return std::nullopt;
+  return store_->doubleValue(keys::lastLaunchDate);
+}
+
+bool EnginePreferences::appStateLoggedIn() const { return store_->boolean(keys::appStateLoggedIn, false); }
+void EnginePreferences::setAppStateLoggedIn(bool on) { store_->set(keys::appStateLoggedIn, on); }
+
+LoginMethod EnginePreferences::loginMethod() const {
+  return store_->string(keys::loginMethod).value_or("socket") == "rest" ? LoginMethod::useRest : LoginMethod::useSocket;
+}
+void EnginePreferences::setLoginMethod(LoginMethod m) {
+  store_->set(keys::loginMethod, m == LoginMethod::useRest ? "rest" : "socket");
+}
+
+bool EnginePreferences::freshLogin() const { return store_->boolean(keys::freshLogin, false); }
+void EnginePreferences::setFreshLogin(bool on) { store_->set(keys::freshLogin, on); }
+bool EnginePreferences::isLoadingLobby() const { return store_->boolean(keys::isLoadingLobby, false); }
+void EnginePreferences::setIsLoadingLobby(bool on) { store_->set(keys::isLoadingLobby, on); }
+
+std::optional<int64_t> EnginePreferences::isOpeningTournamentSummaryId() const {
+  auto v = store_->object(keys::openingTournamentId);
+  return v ? foundation::jsonAsInt(*v) : std::nullopt;
+}
+void EnginePreferences::setIsOpeningTournamentSummaryId(std::optional<int64_t> id) {
+  if (id) {
+    store_->set(keys::openingTournamentId, *id);
+  } else {
+    store_->remove(keys::openingTournamentId);
+  }
+}
+
+std::optional<std::string> EnginePreferences::lastPopupShown() const { return store_->string(keys::lastPopupShown); }
+void EnginePreferences::setLastPopupShown(const std::string& key) { store_->set(keys::lastPopupShown, key); }
+bool EnginePreferences::ignoreInitialPopup() const { return store_->boolean(keys::ignoreInitialPopup, false); }
+void EnginePreferences::setIgnoreInitialPopup(bool on) { store_->set(keys::ignoreInitialPopup, on); }
+bool EnginePreferences::showRingInfoFeature() const { return store_->boolean(keys::showRingInfoFeature, true); }
+void EnginePreferences::setShowRingInfoFeature(bool on) { store_->set(keys::showRingInfoFeature, on); }
+
+std::optional<std::string> EnginePreferences::selectedTheme() const { return store_->string(keys::selectedTheme); }
+void EnginePreferences::setSelectedTheme(const std::string& theme) { store_->set(keys::selectedTheme, theme); }
+bool EnginePreferences::isUsingTheme() const { return store_->boolean(keys::isUsingTheme, false); }
+void EnginePreferences::setIsUsingTheme(bool on) { store_->set(keys::isUsingTheme, on); }
+bool EnginePreferences::isPortraitMode() const { return store_->boolean(keys::isPortraitMode, false); }
+void EnginePreferences::setIsPortraitMode(bool on) { store_->set(keys::isPortraitMode, on); }
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// The engine's named values on the preferences store. Stored credentials are the exception:
+// they live in the keychain only and never touch the preferences file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "foundation/Keychain.h"
+#include "foundation/Preferences.h"
+
+namespace engine {
+
+struct Credentials {
+  std::string user;
+  std::string password;
+  bool operator==(const Credentials&) const = default;
+};
+
+enum class LoginMethod { useSocket, useRest };
+
+class EnginePreferences {
+ public:
+  // Over the standard store and the shared keychain.
+  static EnginePreferences standard();
+  EnginePreferences(foundation::Preferences& store, foundation::Keychain& keychain) : store_(&store), keychain_(&keychain) {}
+
+  static constexpr const char* kCredentialsService = "com.zarvo.poker.credentials";
+  static constexpr const char* kCredentialsAccount = "stored";
+
+  // --- Credentials (keychain) ---
+  bool rememberMe() const;
+  void setRememberMe(bool on);
+  std::optional<Credentials> credentials() const;
+  void setCredentials(const Credentials& credentials);
+  void removeCredentials();
+
+  // --- Launch bookkeeping ---
+  bool appDefaultsUpdated() const;
+  void setAppDefaultsUpdated(bool done);
+  // Puts every engine value back to its default (credentials and remember-me included).
+  void appDefaults();
+  void appLaunched();
+  int64_t launchCount() const;
+  // Seconds since the epoch of the last appLaunched(); nothing before the first.
+  std::optional<double> lastLaunchDate() const;
+  bool synchronize() { return store_->synchronize(); }
+
+  // --- Session state ---
+  bool appStateLoggedIn() const;
+  void setAppStateLoggedIn(bool on);
+  LoginMethod loginMethod() const;
+  void setLoginMethod(LoginMethod method);
+  bool freshLogin() const;
+  void setFreshLogin(bool on);
+  bool isLoadingLobby() const;
+  void setIsLoadingLobby(bool on);
+  std::optional<int64_t> isOpeningTournamentSummaryId() const;
+  void setIsOpeningTournamentSummaryId(std::optional<int64_t> tournamentId);
+
+  // --- Popups and feature banners ---
+  std::optional<std::string> lastPopupShown() const;
+  void setLastPopupShown(const std::string& key);
+  bool ignoreInitialPopup() const;
+  void setIgnoreInitialPopup(bool on);
+  bool showRingInfoFeature() const;
+  void setShowRingInfoFeature(bool on);
+
+  // --- Appearance ---
+  std::optional<std::string> selectedTheme() const;
+  void setSelectedTheme(const std::string& theme);
+  bool isUsingTheme() const;
+  void setIsUsingTheme(bool on);
+  bool isPortraitMode() const;
+  void setIsPortraitMode(bool on);
+
+  foundation::Preferences& store() const { return *store_; }
+
+ private:
+  foundation::Preferences* store_;
+  foundation::Keychain* keychain_;
+};
+
+}  // namespace engine
