@@ -17,6 +17,9 @@
 
 namespace ui {
 
+using foundation::Rect;
+using foundation::Size;
+
 class WindowScene;
 
 // What a host reports back. Application implements it.

@@ -1,0 +1,19 @@
+#include "ui/Scene.h"
+
+#include "ui/SceneDelegate.h"
+#include "ui/SceneSession.h"
+
+namespace ui {
+
+Scene::Scene(std::shared_ptr<SceneSession> session, std::shared_ptr<SceneDelegate> delegate)
+    : session_(std::move(session)), delegate_(std::move(delegate)) {}
+
+Scene::~Scene() = default;
+
+void Scene::setTitle(std::string t) {
+  if (t == title_) return;
+  title_ = std::move(t);
+  propertiesChanged();
+}
+
+}  // namespace ui

@@ -1,0 +1,24 @@
+#include "ui/SceneSession.h"
+
+namespace ui {
+
+SceneSession::SceneSession(std::string persistentIdentifier, SceneSessionRole role, std::string configurationName)
+    : persistentIdentifier_(std::move(persistentIdentifier)), role_(role) {
+  configuration_.name = std::move(configurationName);
+  configuration_.sessionRole = role;
+}
+
+void SceneSession::setConfiguration(SceneConfiguration c) {
+  bool nameChanged = c.name != configuration_.name;
+  configuration_ = std::move(c);
+  if (nameChanged && onChange) onChange(*this);
+}
+
+void SceneSession::setUserInfo(std::optional<foundation::Json> info) {
+  // Only objects are user info; anything else would not read back as a dictionary.
+  if (info && !info->is_object()) info.reset();
+  userInfo_ = std::move(info);
+  if (onChange) onChange(*this);
+}
+
+}  // namespace ui
