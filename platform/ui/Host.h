@@ -27,8 +27,9 @@ class HostDelegate {
  public:
   virtual ~HostDelegate() = default;
   // The user asked to close the scene's native window (close button, window manager, Alt+F4).
-  // The application disconnects the scene (its delegate's sceneDidDisconnect runs), keeps the
-  // session, and calls detachWindow(). The host must not destroy its native window before.
+  // The application destroys the scene's session as on a destruction request: the scene
+  // disconnects (its delegate's sceneDidDisconnect runs), the host gets detachWindow(), and the
+  // session is discarded. The host must not destroy its native window before detachWindow().
   virtual void hostWindowCloseRequested(WindowScene& scene) = 0;
   // Keyboard focus entered (true) or left (false) the scene's native window. The application
   // makes the window key or resigns it, moves the scene between foregroundActive and
