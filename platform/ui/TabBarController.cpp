@@ -59,6 +59,7 @@ void TabBarController::select(int index) {
   auto to = selectedViewController();
   if (bar_) bar_->setSelectedIndex(index);
   if (from == to) return;
+  if (to && view_) to->view();  // the new tab loads before anyone hears of the switch
   bool visible = appearance_ == AppearanceState::appeared || appearance_ == AppearanceState::appearing;
   if (visible) {
     if (from) from->beginAppearanceTransition(false, false);
@@ -96,6 +97,7 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
 
   bool visible = appearance_ == AppearanceState::appeared || appearance_ == AppearanceState::appearing;
   bool switches = oldSelected != newSelected;
+  if (switches && newSelected && view_) newSelected->view();
   if (visible && switches) {
     if (oldSelected) oldSelected->beginAppearanceTransition(false, false);
     if (newSelected) newSelected->beginAppearanceTransition(true, false);
