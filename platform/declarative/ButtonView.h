@@ -1,0 +1,23 @@
+#pragma once
+// The view of a button node: a control around the label's views. A press dims the label; a
+// release inside runs the node's action.
+
+#include <functional>
+
+#include "ui/Control.h"
+
+namespace declarative {
+
+class ButtonView : public ui::Control {
+ public:
+  std::string typeName() const override { return "ButtonView"; }
+  // The texts of the labels inside, so tests and accessibility find the button by its title.
+  std::string accessibilityLabel() const override;
+  std::function<void()> onPrimaryAction;
+
+ protected:
+  void didInit() override;
+  void stateDidChange() override;
+};
+
+}  // namespace declarative
