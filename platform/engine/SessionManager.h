@@ -1,0 +1,84 @@
+#pragma once
+// The logged-in session: the current user, the server's game settings, balances, tickets and
+// feature flags. Filled from the room's answers; read by every screen.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Json.h"
+
+namespace engine {
+
+struct FeatureBannerDTO {
+  std::vector<std::string> imageNames;
+  std::string description;
+};
+
+// The server's game settings.
+struct Setting {
+  bool showPopup = false;
+  std::string popupTitle;
+  std::string popupImageUrl;
+  std::string popupDescription;
+  std::optional<int> popupTournamentId;
+  std::string loginMessage;
+  std::optional<FeatureBannerDTO> ringLobbyInfo;
+  bool lobbyChatEnabled = false;
+  std::string signUpUrl;
+  foundation::Json raw = foundation::Json::object();  // every field, for readers of the rest
+
+  static Setting fromJson(const foundation::Json& j);
+};
+
+struct UserModel {
+  int64_t id = 0;
+  std::string userName;
+  std::string email;
+  std::string avatarUrl;
+  std::string currency;
+  bool isProfileComplete = false;
+  bool isVerified = false;
+  foundation::Json raw = foundation::Json::object();
+
+  static UserModel fromJson(const foundation::Json& j);
+};
+
+class SessionManager {
+ public:
+  static SessionManager& shared();
+
+  bool isLoggedIn() const { return user_.has_value(); }
+  const std::optional<UserModel>& currentUser() const { return user_; }
+  const std::optional<Setting>& setting() const { return setting_; }
+  // Balance in a currency (by code); 0 when unknown.
+  double availableCurrencyFor(const std::string& currency) const;
+  const std::map<std::string, double>& balances() const { return balances_; }
+  const std::vector<foundation::Json>& tickets() const { return tickets_; }
+  bool featureFlag(const std::string& name) const;
+  // The deposit gateways, as the room lists them.
+  const foundation::Json& deposit() const { return deposit_; }
+
+  // --- Filled by the engine from the room's answers ---
+  void applyLogin(const foundation::Json& answer);  // {user, balances, tickets, features, deposit}
+  void setSetting(Setting setting) { setting_ = std::move(setting); }
+  void setBalances(const foundation::Json& balances);  // {"EUR": 10.5, ...}
+  void setBalance(const std::string& currency, double amount) { balances_[currency] = amount; }
+  void setTickets(const foundation::Json& tickets);
+  void setFeatureFlags(const foundation::Json& flags);
+  void setUser(std::optional<UserModel> user) { user_ = std::move(user); }
+  // Logged out: the user, balances and tickets go; the game settings stay.
+  void clear();
+
+ private:
+  SessionManager() = default;
+  std::optional<UserModel> user_;
+  std::optional<Setting> setting_;
+  std::map<std::string, double> balances_;
+  std::vector<foundation::Json> tickets_;
+  std::map<std::string, bool> features_;
+  foundation::Json deposit_ = foundation::Json::array();
+};
+
+}  // namespace engine

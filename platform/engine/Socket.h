@@ -1,0 +1,118 @@
+#pragma once
+// The engine's connection to the room: requests go out through a Transport, answers and the
+// room's own messages come back on the main queue and become session state and notifications.
+//
+// Requests the engine sends (name: payload):
+//   session.hello: {}                        after the transport opens; any answer makes a login possible
+//   session.login: {user, password, usePassword}  answer {user, balances, tickets, features, deposit};
+//                                            failures "wrong_password", "not_verified"
+//   session.loginToken: {token}              as session.login
+//   session.logout: {}
+//   question.answer: {messageID, answer}
+//   tournament.registerViaAsk: {tournamentId}
+//   tournament.subscribe: {tournamentId, password|null, subscribe}
+//   tournament.summary: {tournamentId}
+//   casino.authToken: {liveOrRng|null}, casino.invalidateToken: {}
+//   battleship.hit: {tournamentId, tableId, location}
+//   lobby.tables: {filters, gameType}, lobby.subscribeLiveSelected: {tableId, value}, lobby.chat: {}
+//   table.leave: {tableId}, tournament.stopSpectating: {tournamentId}
+// Messages it understands itself: "session.loggedOut" (posts logout). Others go to handlers that
+// later parts of the engine add with addMessageHandler.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ConnectionStatus.h"
+#include "engine/EnginePreferences.h"
+#include "engine/Transport.h"
+#include "runloop/Cancellable.h"
+
+namespace engine {
+
+class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this<Socket> {
+ public:
+  using Completion = std::function<void(const RoomEvent& reply)>;
+  using MessageHandler = std::function<void(const Json& payload)>;
+
+  static Socket& shared();
+  static std::shared_ptr<Socket> sharedPointer();
+
+  // Replaces the transport (the app installs the room's; tests their own). The old one closes.
+  void setTransport(std::shared_ptr<Transport> transport);
+  const std::shared_ptr<Transport>& transport() const { return transport_; }
+
+  void connect();
+  // Drops the connection and opens a new one at once.
+  void reconnect();
+  // Closes on purpose: no reconnection follows.
+  void disconnect();
+
+  ConnectionStatus status() const { return status_; }
+  void setConnectionStatusDelegate(std::weak_ptr<ConnectionStatusDelegate> delegate) { delegate_ = std::move(delegate); }
+  std::shared_ptr<ConnectionStatusDelegate> connectionStatusDelegate() const { return delegate_.lock(); }
+
+  // Reconnection after a connection lost unexpectedly: this many attempts, this far apart.
+  int maxReconnectAttempts = 3;
+  double reconnectDelay = 2.0;
+
+  // Any request; the completion runs on the main queue with the reply.
+  RequestId request(const std::string& name, Json payload = Json::object(), Completion completion = {});
+  // Handlers for a message name run in the order added; the subscription ends the handler.
+  [[nodiscard]] runloop::AnyCancellable addMessageHandler(const std::string& name, MessageHandler handler);
+
+  // Every request sent, oldest first (the last kSentHistory), for diagnostics and tests.
+  static constexpr std::size_t kSentHistory = 500;
+  const std::deque<RoomRequest>& sentRequests() const { return sent_; }
+  void clearSentRequests() { sent_.clear(); }
+
+  // --- Named requests ---
+  void loginWithCredentials(const Credentials& credentials, bool usePassword);
+  void loginWithAuthToken(const std::string& token);
+  void logout();
+  void answerQuestion(int64_t messageID, const std::string& answer);
+  void registerTournamentViaAsk(int64_t tournamentId);
+  void subscribeToTournament(int64_t tournamentID, std::optional<std::string> password, bool subscribe);
+  void getTournamentSummaryForID(int64_t tournamentId);
+  void getCasinoAuthToken(std::optional<std::string> liveOrRng);
+  void invalidateCasinoAuthToken();
+  void hitBattleship(int64_t tournamentId, int64_t tableId, int64_t location);
+  void getLobbyTables(const Json& filters, int gameType);
+  void subscribeToLiveLobbySelected(int64_t tableID, int value);
+  void getChatLobby();
+  void leaveTable(int64_t tableId);
+  void stopSpectating(int64_t tournamentId);
+
+  // Back to a fresh socket: no transport, no handlers, nothing pending (tests).
+  void resetForTesting();
+
+ private:
+  Socket() = default;
+  void setStatus(ConnectionStatus status);
+  void transportStateChanged(TransportState state);
+  void received(const RoomEvent& event);
+  void handleLoginReply(const RoomEvent& reply);
+  void scheduleReconnect();
+
+  std::shared_ptr<Transport> transport_;
+  ConnectionStatus status_ = ConnectionStatus::notConnected;
+  std::weak_ptr<ConnectionStatusDelegate> delegate_;
+  std::map<RequestId, Completion> pending_;
+  std::map<std::string, std::vector<std::pair<uint64_t, MessageHandler>>> handlers_;
+  uint64_t nextHandlerId_ = 1;
+  std::deque<RoomRequest> sent_;
+  bool wasOpen_ = false;
+  bool closingOnPurpose_ = false;
+  int reconnectAttempts_ = 0;
+  runloop::Cancellable reconnectTimer_;
+};
+
+// A JSON value as a notification payload: null is none, integers int, bools bool, texts
+// std::string, anything else the Json itself.
+std::any payloadFromJson(const Json& value);
+
+}  // namespace engine

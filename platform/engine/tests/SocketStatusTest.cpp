@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/LocalTransport.h"
+#include "engine/ObservableClass.h"
+#include "engine/SessionManager.h"
+#include "engine/Socket.h"
+#include "runloop/testing/VirtualTimeTest.h"
+
+namespace engine {
+namespace {
+
+using S = ConnectionStatus;
+using N = NotificationNames;
+
+// A room that answers hello and logins, and can be told to refuse.
+class TinyRoom : public RoomEndpoint {
+ public:
+  void connectionOpened(const std::shared_ptr<RoomConnection>& c) override { connection = c; }
+  void requestReceived(const std::shared_ptr<RoomConnection>& c, RoomRequest r) override {
+    received.push_back(r.name);
+    if (r.name == "session.login") {
+      if (foundation::jsonString(r.payload, "password") != "right") {
+        c->send(RoomEvent::failure(r, "wrong_password"));
+        return;
+      }
+      c->send(RoomEvent::reply(r, Json{{"user", {{"id", 7}, {"userName", "alice"}}}, {"balances", {{"EUR", 12.5}}}}));
+      return;
+    }
+    if (r.name == "session.hello") {
+      c->send(RoomEvent::reply(r, Json::object()));
+      return;
+    }
+    c->send(RoomEvent::failure(r, "unknown_request"));
+  }
+  void connectionClosed(const std::shared_ptr<RoomConnection>&) override { connection.reset(); }
+
+  std::shared_ptr<RoomConnection> connection;
+  std::vector<std::string> received;
+};
+
+class Recorder : public ConnectionStatusDelegate {
+ public:
+  void connectionStatusChanged(S s) override { statuses.push_back(s); }
+  std::vector<S> statuses;
+};
+
+class SocketStatusTest : public runloop::testing::VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    Socket::shared().resetForTesting();
+    SessionManager::shared().clear();
+    room = std::make_shared<TinyRoom>();
+    transport = std::make_shared<LocalTransport>(room);
+    Socket::shared().setTransport(transport);
+    Socket::shared().setConnectionStatusDelegate(recorder);
+    for (N n : {N::socketConnecting, N::socketConnected, N::socketDisconnected, N::reconnectionFailed, N::loggedIn,
+                N::wrongPassword})
+      listener.addListener(n, [this, n](const Notification&) { posts.push_back(n); });
+  }
+  void TearDown() override { Socket::shared().resetForTesting(); }
+
+  std::shared_ptr<TinyRoom> room;
+  std::shared_ptr<LocalTransport> transport;
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  ObservableClass listener;
+  std::vector<N> posts;
+};
+
+TEST_F(SocketStatusTest, ConnectAndLoginWalkTheStatusesInOrder) {
+  Socket::shared().connect();
+  runUntilIdle();
+  EXPECT_EQ(recorder->statuses, (std::vector<S>{S::connecting, S::connected, S::handshaking, S::readyForLogin}));
+  EXPECT_EQ(index(Socket::shared().status()), 6);
+
+  Socket::shared().loginWithCredentials({"alice", "wrong"}, true);
+  runUntilIdle();
+  EXPECT_EQ(Socket::shared().status(), S::readyForLogin);
+  Socket::shared().loginWithCredentials({"alice", "right"}, true);
+  runUntilIdle();
+  EXPECT_EQ(static_cast<int>(Socket::shared().status()), 8);
+  EXPECT_TRUE(SessionManager::shared().isLoggedIn());
+  EXPECT_EQ(SessionManager::shared().currentUser()->userName, "alice");
+  EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor("EUR"), 12.5);
+  EXPECT_EQ(posts, (std::vector<N>{N::socketConnecting, N::socketConnected, N::wrongPassword, N::loggedIn}));
+  EXPECT_EQ(room->received, (std::vector<std::string>{"session.hello", "session.login", "session.login"}));
+}
+
+TEST_F(SocketStatusTest, LostConnectionReconnectsThenGivesUp) {
+  Socket::shared().maxReconnectAttempts = 2;
+  Socket::shared().reconnectDelay = 1.0;
+  Socket::shared().connect();
+  runUntilIdle();
+  recorder->statuses.clear();
+  posts.clear();
+
+  transport->setRefusingConnections(true);
+  room->connection->close();  // the server drops us
+  runUntilIdle();
+  EXPECT_EQ(recorder->statuses, (std::vector<S>{S::reconnecting}));
+  advance(1.0);  // first attempt, refused
+  advance(1.0);  // second attempt, refused: give up
+  EXPECT_EQ(recorder->statuses.back(), S::disconnected);
+  EXPECT_EQ(posts.back(), N::reconnectionFailed);
+
+  transport->setRefusingConnections(false);
+  Socket::shared().reconnect();
+  runUntilIdle();
+  EXPECT_EQ(Socket::shared().status(), S::readyForLogin);
+}
+
+TEST_F(SocketStatusTest, PurposefulDisconnectDoesNotReconnect) {
+  Socket::shared().connect();
+  runUntilIdle();
+  Socket::shared().disconnect();
+  advance(10);
+  EXPECT_EQ(Socket::shared().status(), S::disconnected);
+  EXPECT_EQ(posts.back(), N::socketDisconnected);
+  EXPECT_EQ(std::count(posts.begin(), posts.end(), N::reconnectionFailed), 0);
+}
+
+TEST_F(SocketStatusTest, DelegateIsWeakAndReplaceable) {
+  auto second = std::make_shared<Recorder>();
+  Socket::shared().setConnectionStatusDelegate(second);
+  Socket::shared().connect();
+  runUntilIdle();
+  EXPECT_TRUE(recorder->statuses.empty());
+  EXPECT_EQ(second->statuses.back(), S::readyForLogin);
+  second.reset();
+  EXPECT_EQ(Socket::shared().connectionStatusDelegate(), nullptr);
+  Socket::shared().disconnect();  // no delegate: nothing to call, nothing breaks
+  runUntilIdle();
+  EXPECT_EQ(Socket::shared().status(), S::disconnected);
+}
+
+TEST_F(SocketStatusTest, RoomNotificationsArePostedWithTheirPayload) {
+  Socket::shared().connect();
+  runUntilIdle();
+  std::vector<int> tables;
+  listener.addListener<int>(N::jumpToTable, [&](const int& id) { tables.push_back(id); });
+  room->connection->send(RoomEvent::notify("jumpToTable", 12));
+  room->connection->send(RoomEvent::notify("jumpToTable", "not a number"));
+  room->connection->send(RoomEvent::notify("noSuchNotification", 1));
+  runUntilIdle();
+  EXPECT_EQ(tables, (std::vector<int>{12}));
+}
+
+TEST_F(SocketStatusTest, StatusTextsAreLocalised) {
+  EXPECT_EQ(stringToShow(S::connecting), "Connecting...");
+  EXPECT_EQ(stringToShow(S::loggedIn), "Logged in");
+}
+
+}  // namespace
+}  // namespace engine
