@@ -1,0 +1,68 @@
+#include "gtk/DebugDump.h"
+
+#include <cstdio>
+#include <csignal>
+#include <fstream>
+
+#include <fmt/core.h>
+#include <glib-unix.h>
+
+#include "foundation/Log.h"
+#include "render/RenderToPNG.h"
+
+namespace gtk {
+
+namespace {
+
+void describeFrames(const ui::View& view, std::string& out) {
+  if (!view.accessibilityIdentifier().empty()) {
+    ui::Rect r = view.convertRectTo(view.bounds(), nullptr);
+    out += fmt::format("frame #{} {} {} {} {}\n", view.accessibilityIdentifier(), r.x(), r.y(), r.width(), r.height());
+  }
+  for (const auto& sub : view.subviews()) describeFrames(*sub, out);
+}
+
+struct SignalDump {
+  std::string path;
+  WindowList windows;
+};
+
+}  // namespace
+
+std::string describeWindows(const std::vector<std::shared_ptr<ui::Window>>& windows) {
+  std::string out;
+  for (const auto& w : windows) {
+    w->layoutPass();
+    describeFrames(*w, out);
+  }
+  for (const auto& w : windows) out += dumpTree(w);
+  return out;
+}
+
+bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, const std::string& path) {
+  if (!windows.empty()) render::renderToPNG(*windows.front(), path + ".png");
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::trunc);
+    f << describeWindows(windows);
+    if (!f) {
+      foundation::logError("gtk", "could not write the debug dump {}", tmp);
+      return false;
+    }
+  }
+  return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+void dumpOnSignal(std::string path, WindowList windows) {
+  auto* dump = new SignalDump{std::move(path), std::move(windows)};  // for the life of the process
+  g_unix_signal_add(
+      SIGUSR1,
+      [](gpointer data) -> gboolean {
+        auto* d = static_cast<SignalDump*>(data);
+        writeDebugDump(d->windows ? d->windows() : std::vector<std::shared_ptr<ui::Window>>{}, d->path);
+        return G_SOURCE_CONTINUE;
+      },
+      dump);
+}
+
+}  // namespace gtk

@@ -1,0 +1,51 @@
+#pragma once
+// The web view backend of the GTK host: a WebKitWebView laid over the scene window's drawing
+// at the ui::WebView's frame, with script message handlers by name, script evaluation and
+// navigation decisions handed to the view's delegate.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/WebView.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+
+namespace gtk {
+
+class GtkSceneWindow;
+
+class WebKitBackend : public ui::WebViewBackend {
+ public:
+  explicit WebKitBackend(ui::WebView& view);
+  ~WebKitBackend() override;
+
+  void load(const ui::URLRequest& request) override;
+  void loadHTML(const std::string& html, const std::string& baseURL) override;
+  void evaluateJavaScript(const std::string& script, std::function<void(ui::JavaScriptResult)> completion) override;
+  void addScriptMessageHandler(const std::string& name) override;
+  void removeScriptMessageHandler(const std::string& name) override;
+  bool canGoBack() const override;
+  void goBack() override;
+  void reload() override;
+  void stopLoading() override;
+  void setCustomUserAgent(const std::string& userAgent) override;
+  void setOpaque(bool opaque) override;
+  void setScrollEnabled(bool enabled) override;
+  void setPlacement(ui::Window* window, std::optional<ui::Rect> frameInWindow) override;
+
+ private:
+  struct Signals;
+  friend struct Signals;
+
+  ui::WebView& view_;
+  GtkWidget* webView_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  GtkSceneWindow* host_ = nullptr;
+  bool failed_ = false;
+  // Pending script completions hold it weakly, so a late answer after destruction is dropped.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace gtk
