@@ -19,7 +19,7 @@ class Random {
   std::int64_t between(std::int64_t lo, std::int64_t hi);
   // Uniform in [0, 1).
   double unit();
-  double between(double lo, double hi) { return lo + (hi - lo) * unit(); }
+  double real(double lo, double hi) { return lo + (hi - lo) * unit(); }
   bool chance(double probability) { return unit() < probability; }
   std::size_t index(std::size_t count) { return count == 0 ? 0 : static_cast<std::size_t>(between(0, static_cast<std::int64_t>(count) - 1)); }
   // Index drawn with the given weights (non-negative, not all zero).

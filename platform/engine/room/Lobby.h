@@ -1,0 +1,74 @@
+#pragma once
+// The room's lobby: cash tables, sit-and-gos, scheduled tournaments and Spin&Gos, generated
+// from a seed, and kept alive by a repeating timer on the run loop's clock: bots sit down and
+// leave, waiting lists form, averages drift, tournaments open, fill, start and finish.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/room/BotNames.h"
+#include "engine/room/LobbyEntry.h"
+#include "engine/room/Random.h"
+#include "engine/room/RoomConfig.h"
+#include "foundation/Json.h"
+
+namespace runloop {
+class Timer;
+}
+
+namespace engine::room {
+
+class Lobby {
+ public:
+  struct Changes {
+    std::vector<std::int64_t> ring;         // cash tables that changed
+    std::vector<std::int64_t> tournaments;  // every other kind
+    bool empty() const { return ring.empty() && tournaments.empty(); }
+  };
+
+  // Builds the whole lobby at once; `now` is the run loop time the schedule is laid out from.
+  Lobby(const RoomConfig& config, double wallClockAtZero, double now);
+  ~Lobby();
+  Lobby(const Lobby&) = delete;
+  Lobby& operator=(const Lobby&) = delete;
+
+  const std::vector<LobbyEntry>& entries() const { return entries_; }
+  const LobbyEntry* find(std::int64_t id) const;
+  std::size_t size() const { return entries_.size(); }
+  double wallClockAtZero() const { return wallClockAtZero_; }
+
+  // {"tables": [...]} of the kinds in the mask (GameKindMask bits).
+  foundation::Json tablesJson(int kindMask, double now) const;
+  foundation::Json entryJson(std::int64_t id, double now) const;
+
+  // One step of live change at time `now`; what changed.
+  Changes tick(double now);
+  // Ticks every interval of the config on the run loop's clock until stopped or destroyed.
+  void startLiveUpdates(std::function<void(const Changes&)> onChange);
+  void stopLiveUpdates();
+  bool liveUpdatesRunning() const { return timer_ != nullptr; }
+
+  static const std::vector<SpinMultiplier>& spinMultipliers();
+
+ private:
+  LobbyEntry makeCash(std::int64_t id, Random& r);
+  LobbyEntry makeSitAndGo(std::int64_t id, Random& r);
+  LobbyEntry makeTournament(std::int64_t id, Random& r, double now);
+  LobbyEntry makeSpinAndGo(std::int64_t id, Random& r);
+  bool tickCash(LobbyEntry& e);
+  bool tickTournament(LobbyEntry& e, double now);
+  void seatBot(LobbyEntry& e, std::size_t seat, const std::string& name);
+
+  RoomConfig config_;
+  double wallClockAtZero_;
+  BotNames names_;
+  Random live_;
+  std::vector<LobbyEntry> entries_;
+  std::unordered_map<std::int64_t, std::size_t> index_;
+  std::shared_ptr<runloop::Timer> timer_;
+};
+
+}  // namespace engine::room

@@ -1,0 +1,244 @@
+#include "engine/room/Room.h"
+
+#include <algorithm>
+
+#include "engine/room/RoomProtocol.h"
+#include "foundation/Date.h"
+#include "foundation/Log.h"
+#include "runloop/RunLoop.h"
+
+namespace engine::room {
+
+using foundation::Json;
+namespace p = protocol;
+
+namespace {
+
+double now() { return runloop::RunLoop::main().now(); }
+
+RoomConfig resolved(RoomConfig config) {
+  if (config.wallClockAtStart == 0) config.wallClockAtStart = foundation::Date::now().secondsSince1970 - now();
+  return config;
+}
+
+}  // namespace
+
+std::shared_ptr<Room> Room::create(RoomConfig config) {
+  auto room = std::make_shared<Room>(Passkey{}, std::move(config));
+  room->lobby_->startLiveUpdates([weak = std::weak_ptr<Room>(room)](const Lobby::Changes& changes) {
+    if (auto self = weak.lock()) self->liveChanges(changes);
+  });
+  return room;
+}
+
+Room::Room(Passkey, RoomConfig config)
+    : config_(resolved(std::move(config))),
+      outbox_(config_.outboxPath),
+      accounts_(config_, outbox_),
+      serverInfo_(config_),
+      lobby_(std::make_unique<Lobby>(config_, config_.wallClockAtStart, now())) {}
+
+Room::~Room() = default;
+
+Connection* Room::find(const std::shared_ptr<RoomConnection>& link) {
+  auto it = connections_.find(link.get());
+  return it == connections_.end() ? nullptr : it->second.get();
+}
+
+void Room::connectionOpened(const std::shared_ptr<RoomConnection>& link) {
+  bool resuming = now() < resumableUntil_;
+  auto c = std::make_unique<Connection>(link, resuming);
+  c->send(RoomEvent::push(p::kConnectionState, Json{{"state", Connection::stateName(c->state())}, {"resumed", false}}));
+  connections_[link.get()] = std::move(c);
+  order_.push_back(link.get());
+  double delay = config_.connectDelay + (resuming ? config_.reconnectDelay : 0);
+  runloop::RunLoop::main().asyncAfter(delay, [weak = weak_from_this(), link] {
+    if (auto self = weak.lock()) self->finishHandshake(link);
+  });
+}
+
+void Room::finishHandshake(const std::shared_ptr<RoomConnection>& link) {
+  Connection* c = find(link);
+  if (!c || c->state() == Connection::State::disconnected) return;
+  bool resumed = c->state() == Connection::State::reconnecting;
+  c->setState(Connection::State::connected);
+  if (resumed) resumableUntil_ = -1;
+  c->send(RoomEvent::push(p::kConnectionState, Json{{"state", "connected"}, {"resumed", resumed}}));
+  auto waiting = std::move(c->waiting);
+  for (auto& request : waiting) handle(link, std::move(request));
+}
+
+void Room::connectionClosed(const std::shared_ptr<RoomConnection>& link) {
+  auto it = connections_.find(link.get());
+  if (it == connections_.end()) return;
+  if (it->second->accountId && resumableUntil_ < 0) resumableUntil_ = now() + config_.resumeWindow;
+  connections_.erase(it);
+  std::erase(order_, link.get());
+}
+
+void Room::requestReceived(const std::shared_ptr<RoomConnection>& link, RoomRequest request) {
+  Connection* c = find(link);
+  if (!c) {
+    // A request on a link the room never saw opened still gets its one reply.
+    link->send(RoomEvent::failure(request, p::kNotFound, "unknown connection"));
+    return;
+  }
+  if (!c->isReady()) {
+    c->waiting.push_back(std::move(request));
+    return;
+  }
+  handle(link, std::move(request));
+}
+
+void Room::handle(const std::shared_ptr<RoomConnection>& link, RoomRequest request) {
+  Connection* c = find(link);
+  if (!c) return;
+  double delay = config_.answerDelay;
+  if (auto rule = faults_.take(request.name)) {
+    switch (rule->kind) {
+      case Faults::Kind::silent:
+        foundation::logDebug("room", "staying silent on {} #{}", request.name, request.id);
+        return;
+      case Faults::Kind::delay: delay += rule->delay; break;
+      case Faults::Kind::refuse:
+        reply(link, request, RoomAnswer::failure(rule->code, "refused on purpose"), delay);
+        return;
+    }
+  }
+  if (!request.payload.is_object()) {
+    reply(link, request, RoomAnswer::failure(p::kBadPayload, "payload is not an object"), delay);
+    return;
+  }
+  reply(link, request, answer(*c, request), delay);
+}
+
+RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
+  const std::string& name = request.name;
+  const Json& payload = request.payload;
+  if (name == p::kGameSettings) return RoomAnswer::success(serverInfo_.gameSettings());
+  if (name == p::kVersionCheck) return serverInfo_.versionCheck(payload);
+  if (name == p::kRegister) return accounts_.registerAccount(payload);
+  if (name == p::kLogin || name == p::kLoginWithToken) {
+    RoomAnswer a = name == p::kLogin ? accounts_.login(payload) : accounts_.loginWithToken(payload);
+    if (a.ok()) {
+      c.token = foundation::jsonString(a.payload, "token");
+      c.accountId = accounts_.accountForToken(c.token);
+      Json welcome = serverInfo_.welcomeMessage(foundation::jsonString(a.payload["user"], "name"));
+      runloop::RunLoop::main().asyncAfter(1.0, [weak = weak_from_this(), link = c.link(), welcome] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (Connection* conn = self->find(link); conn && conn->isReady() && conn->accountId) conn->send(RoomEvent::push(p::kServerMessage, welcome));
+      });
+    }
+    return a;
+  }
+  if (name == p::kLogout) {
+    if (c.token.empty()) return RoomAnswer::failure(p::kNotLoggedIn);
+    accounts_.logout(Json{{"token", c.token}});
+    c.token.clear();
+    c.accountId.reset();
+    c.selectedTables.clear();
+    return RoomAnswer::success();
+  }
+  if (name == p::kForgotPassword) return accounts_.forgotPassword(payload);
+  if (name == p::kResetPassword) return accounts_.resetPassword(Json{{"token", c.token}, {"password", foundation::jsonString(payload, "password")}});
+  if (name == p::kLobbyTables) {
+    int mask = static_cast<int>(foundation::jsonInt(payload, "gameType", kAllKinds));
+    return RoomAnswer::success(lobby_->tablesJson(mask, now()));
+  }
+  if (name == p::kLobbyTable || name == p::kSubscribeSelected || name == p::kMixedDetails) {
+    auto id = foundation::jsonOptionalInt(payload, name == p::kLobbyTable ? "id" : "tableId");
+    if (!id) return RoomAnswer::failure(p::kBadPayload, "table id missing");
+    const LobbyEntry* e = lobby_->find(*id);
+    if (!e) return RoomAnswer::failure(p::kNotFound, "no such table");
+    if (name == p::kLobbyTable) return RoomAnswer::success(e->toJson(now(), lobby_->wallClockAtZero()));
+    if (name == p::kMixedDetails) {
+      if (e->variant != variant::mixed) return RoomAnswer::failure(p::kNotFound, "not a mixed table");
+      return RoomAnswer::success(e->toJson(now(), lobby_->wallClockAtZero())["mixed"]);
+    }
+    if (e->kind != GameKind::cash) return RoomAnswer::failure(p::kBadPayload, "live seats exist for cash tables only");
+    bool on = foundation::jsonInt(payload, "value", 1) != 0;
+    if (on) {
+      c.selectedTables.insert(*id);
+      // The first picture follows the reply, as a server's would.
+      runloop::RunLoop::main().asyncAfter(config_.answerDelay * 2, [weak = weak_from_this(), link = c.link(), id = *id] {
+        auto self = weak.lock();
+        if (!self) return;
+        Connection* conn = self->find(link);
+        const LobbyEntry* entry = self->lobby_->find(id);
+        if (conn && entry && conn->selectedTables.count(id)) conn->send(RoomEvent::push(p::kRingSelected, entry->seatsJson()));
+      });
+    } else {
+      c.selectedTables.erase(*id);
+    }
+    return RoomAnswer::success(Json{{"tableId", *id}, {"subscribed", on}});
+  }
+  return RoomAnswer::failure(p::kUnknownRequest, "no such request: " + name);
+}
+
+void Room::reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer, double delay) {
+  RoomEvent event = answer.ok() ? RoomEvent::reply(request, std::move(answer.payload))
+                                : RoomEvent::failure(request, std::move(answer.error), std::move(answer.message));
+  runloop::RunLoop::main().asyncAfter(delay, [weak = weak_from_this(), link, event = std::move(event)]() mutable {
+    auto self = weak.lock();
+    if (!self) return;
+    if (Connection* c = self->find(link)) c->send(std::move(event));
+  });
+}
+
+void Room::broadcast(const RoomEvent& event) {
+  for (const auto* key : order_) {
+    auto& c = connections_.at(key);
+    if (c->isReady()) c->send(event);
+  }
+}
+
+void Room::liveChanges(const Lobby::Changes& changes) {
+  double t = now();
+  if (!changes.ring.empty()) {
+    Json rows = Json::array();
+    for (auto id : changes.ring) rows.push_back(lobby_->entryJson(id, t));
+    broadcast(RoomEvent::push(p::kRingUpdated, Json{{"tables", std::move(rows)}}));
+    for (const auto* key : order_) {
+      auto& c = connections_.at(key);
+      if (!c->isReady()) continue;
+      for (auto id : changes.ring)
+        if (c->selectedTables.count(id)) c->send(RoomEvent::push(p::kRingSelected, lobby_->find(id)->seatsJson()));
+    }
+  }
+  if (!changes.tournaments.empty()) {
+    Json rows = Json::array();
+    for (auto id : changes.tournaments) rows.push_back(lobby_->entryJson(id, t));
+    broadcast(RoomEvent::push(p::kTournamentUpdated, Json{{"tournaments", std::move(rows)}}));
+  }
+}
+
+void Room::dropConnections(bool resumable) {
+  bool anySignedIn = false;
+  std::vector<std::shared_ptr<RoomConnection>> links;
+  for (auto& [key, c] : connections_) {
+    anySignedIn = anySignedIn || c->accountId.has_value();
+    c->setState(Connection::State::disconnected);
+    if (!resumable) c->accountId.reset();  // so that the close that follows does not keep it
+    links.push_back(c->link());
+  }
+  resumableUntil_ = resumable && anySignedIn ? now() + config_.resumeWindow : -1;
+  for (auto& link : links) link->close();
+}
+
+void Room::inject(RoomEvent event) { broadcast(event); }
+
+void Room::postServerMessage(Json message) { broadcast(RoomEvent::push(p::kServerMessage, std::move(message))); }
+
+Connection::State Room::connectionState() const {
+  if (order_.empty()) return Connection::State::disconnected;
+  return connections_.at(order_.back())->state();
+}
+
+std::size_t Room::selectedSubscribers(std::int64_t tableId) const {
+  std::size_t n = 0;
+  for (const auto& [key, c] : connections_) n += c->selectedTables.count(tableId);
+  return n;
+}
+
+}  // namespace engine::room

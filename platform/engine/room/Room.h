@@ -1,0 +1,79 @@
+#pragma once
+// The local room: the server side the engine talks to through a Transport. It answers each
+// request after a server-like delay on the run loop's clock (never inside the call), pushes
+// live lobby changes, and can be told to misbehave (see Faults and the fault actions below).
+// Nothing crosses but RoomRequest and RoomEvent values, so it can run in another process.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/Transport.h"
+#include "engine/room/Accounts.h"
+#include "engine/room/Connection.h"
+#include "engine/room/Faults.h"
+#include "engine/room/Lobby.h"
+#include "engine/room/Outbox.h"
+#include "engine/room/RoomConfig.h"
+#include "engine/room/ServerInfo.h"
+
+namespace engine::room {
+
+class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
+  struct Passkey {};
+
+ public:
+  // Builds the lobby and starts its live updates on the run loop's clock.
+  static std::shared_ptr<Room> create(RoomConfig config);
+  Room(Passkey, RoomConfig config);
+  ~Room() override;
+
+  // RoomEndpoint.
+  void connectionOpened(const std::shared_ptr<RoomConnection>& connection) override;
+  void requestReceived(const std::shared_ptr<RoomConnection>& connection, RoomRequest request) override;
+  void connectionClosed(const std::shared_ptr<RoomConnection>& connection) override;
+
+  const RoomConfig& config() const { return config_; }
+  Accounts& accounts() { return accounts_; }
+  Lobby& lobby() { return *lobby_; }
+  Outbox& outbox() { return outbox_; }
+  Faults& faults() { return faults_; }
+  const ServerInfo& serverInfo() const { return serverInfo_; }
+
+  // --- Fault actions ---
+  // Closes every connection, as a network failure would. With `resumable`, the signed-in
+  // sessions are kept for the resume window, so a reconnect within it is "reconnecting".
+  void dropConnections(bool resumable = true);
+  // Sends the event as is to every ready connection (any name, any payload, malformed too).
+  void inject(RoomEvent event);
+  // A message for the client's message displayer, to every ready connection.
+  void postServerMessage(foundation::Json message);
+
+  std::size_t connectionCount() const { return connections_.size(); }
+  // The state of the only (or the latest) connection; disconnected when none.
+  Connection::State connectionState() const;
+  // How many connections follow a table's live seats.
+  std::size_t selectedSubscribers(std::int64_t tableId) const;
+
+ private:
+  Connection* find(const std::shared_ptr<RoomConnection>& link);
+  void finishHandshake(const std::shared_ptr<RoomConnection>& link);
+  void handle(const std::shared_ptr<RoomConnection>& link, RoomRequest request);
+  RoomAnswer answer(Connection& c, const RoomRequest& request);
+  void reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer, double delay);
+  void broadcast(const RoomEvent& event);
+  void liveChanges(const Lobby::Changes& changes);
+
+  RoomConfig config_;
+  Outbox outbox_;
+  Accounts accounts_;
+  ServerInfo serverInfo_;
+  Faults faults_;
+  std::unique_ptr<Lobby> lobby_;
+  std::map<const RoomConnection*, std::unique_ptr<Connection>> connections_;
+  std::vector<const RoomConnection*> order_;  // opening order
+  double resumableUntil_ = -1;  // run loop time until which a dropped session may resume
+};
+
+}  // namespace engine::room

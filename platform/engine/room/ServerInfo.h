@@ -1,0 +1,35 @@
+#pragma once
+// What the room tells a client about itself: the game settings, the version check, and the
+// server messages a client shows in its message displayer.
+
+#include <string>
+
+#include "engine/room/RoomAnswer.h"
+#include "engine/room/RoomConfig.h"
+#include "foundation/Json.h"
+
+namespace engine::room {
+
+class ServerInfo {
+ public:
+  explicit ServerInfo(const RoomConfig& config) : config_(config) {}
+
+  foundation::Json gameSettings() const;
+  // {"version", "platform", "skin"} -> {"updateRequired", "currentVersion", "minimumVersion"}.
+  RoomAnswer versionCheck(const foundation::Json& request) const;
+
+  // A message for the displayer: title, text, buttons ({"title", "flag"}), and seconds after
+  // which it hides itself (absent: stays).
+  static foundation::Json message(const std::string& title, const std::string& text, bool withCancel = false,
+                                  int hideAfter = 0);
+  foundation::Json welcomeMessage(const std::string& userName) const;
+
+  // Negative, zero or positive as dotted version a is older, equal or newer than b; missing
+  // parts count as 0 ("1.2" == "1.2.0"); a part that is not a number counts as 0.
+  static int compareVersions(const std::string& a, const std::string& b);
+
+ private:
+  const RoomConfig& config_;
+};
+
+}  // namespace engine::room
