@@ -315,6 +315,13 @@ void Application::disconnectScene(const std::shared_ptr<Scene>& scene) {
 
 // ---- Life cycle ----
 
+void Application::leaveBackground() {
+  if (state_ != ApplicationState::background) return;
+  state_ = ApplicationState::inactive;
+  if (delegate_) delegate_->willEnterForeground(*this);
+  post(willEnterForegroundNotification);
+}
+
 void Application::enterForeground(Scene& scene) {
   if (scene.activationState_ != SceneActivationState::unattached &&
       scene.activationState_ != SceneActivationState::background)
@@ -350,11 +357,7 @@ void Application::hostWindowFocusChanged(WindowScene& scene, bool focused) {
   }
   if (auto previous = keyScene_.lock(); previous && previous != self) resignKeyScene();
   keyScene_ = self;
-  if (state_ == ApplicationState::background) {
-    state_ = ApplicationState::inactive;
-    if (delegate_) delegate_->willEnterForeground(*this);
-    post(willEnterForegroundNotification);
-  }
+  leaveBackground();
   enterForeground(scene);
   if (auto w = scene.window()) w->setKeyWindow(true);
   if (scene.activationState_ == SceneActivationState::foregroundInactive) {
@@ -367,6 +370,7 @@ void Application::hostWindowFocusChanged(WindowScene& scene, bool focused) {
 void Application::hostWindowVisibilityChanged(WindowScene& scene, bool visible) {
   if (!scene.connected_) return;
   if (visible) {
+    leaveBackground();
     enterForeground(scene);
     updateState(false);
     return;

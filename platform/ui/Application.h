@@ -166,6 +166,7 @@ class Application : public HostDelegate {
   void sceneWindowsChanged(WindowScene& scene);
   void scenePropertiesChanged(WindowScene& scene);
   void resignKeyScene();
+  void leaveBackground();
   void enterForeground(Scene& scene);
   void enterBackground(Scene& scene);
   // Moves the application to the state its windows call for; downward only when allowed.
