@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 
 #include "foundation/Log.h"
 #include "render/RenderToPNG.h"
@@ -39,8 +40,19 @@ std::string describeWindows(const std::vector<std::shared_ptr<ui::Window>>& wind
   return out;
 }
 
+// What the display really shows (the blitted backbuffers, web pages), for people to look at.
+static void grabScreen(const std::string& path) {
+  GdkWindow* root = gdk_get_default_root_window();
+  if (!root) return;
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  if (!shot) return;
+  gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+}
+
 bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, const std::string& path) {
   if (!windows.empty()) render::renderToPNG(*windows.front(), path + ".png");
+  grabScreen(path + ".screen.png");
   std::string tmp = path + ".tmp";
   {
     std::ofstream f(tmp, std::ios::trunc);

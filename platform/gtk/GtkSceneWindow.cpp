@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "foundation/Log.h"
+#include "gtk/Blit.h"
 #include "gtk/InputTranslation.h"
 #include "runloop/RunLoop.h"
 #include "ui/WebView.h"
@@ -300,22 +301,14 @@ void GtkSceneWindow::scheduleFrame() {
 void GtkSceneWindow::runFrame() {
   foundation::Rect r = backbuffer_.update();
   ui::WebView::updatePlacements();
-  if (r.isEmpty()) return;
-  int x0 = int(std::floor(r.x())), y0 = int(std::floor(r.y()));
-  int x1 = int(std::ceil(r.maxX())), y1 = int(std::ceil(r.maxY()));
-  gtk_widget_queue_draw_area(area_, x0, y0, x1 - x0, y1 - y0);
+  PixelRect damage = damageArea(r);
+  if (damage.width > 0 && damage.height > 0)
+    gtk_widget_queue_draw_area(area_, damage.x, damage.y, damage.width, damage.height);
 }
 
 void GtkSceneWindow::draw(cairo_t* cr) {
   if (!backbuffer_.surface()) backbuffer_.update();
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  double scale = backbuffer_.scale() > 0 ? backbuffer_.scale() : 1;
-  cairo_save(cr);
-  cairo_scale(cr, 1 / scale, 1 / scale);
-  cairo_set_source_surface(cr, backbuffer_.surface(), 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  blitBackbuffer(cr, backbuffer_);
 }
 
 void GtkSceneWindow::sendToWindow(const ui::Event& e) {

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "gtk/Blit.h"
+#include "gtk/RunLoopSource.h"
+#include "render/Backbuffer.h"
+#include "ui/Window.h"
+
+using namespace gtk;
+
+namespace {
+
+TEST(FrameTest, DamageWidensToWholePixels) {
+  EXPECT_EQ(damageArea({10.5, 20.25, 5, 4.5}), (PixelRect{10, 20, 6, 5}));
+  EXPECT_EQ(damageArea({0, 0, 100, 50}), (PixelRect{0, 0, 100, 50}));
+  EXPECT_EQ(damageArea({}), PixelRect{});
+}
+
+// The backbuffer holds device pixels; the blit onto a point-space target at the same scale
+// must put each window point where it belongs.
+TEST(FrameTest, BlitPlacesAHiDpiBackbufferAtWindowPoints) {
+  auto window = ui::View::make<ui::Window>(foundation::Size{40, 30});
+  window->setScaleFactor(2);
+  auto red = ui::View::make<ui::View>(foundation::Rect{10, 10, 10, 10});
+  red->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+  window->addSubview(red);
+  render::Backbuffer bb(*window);
+  bb.update();
+
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 80, 60);
+  cairo_surface_set_device_scale(target, 2, 2);
+  cairo_t* cr = cairo_create(target);
+  blitBackbuffer(cr, bb);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  auto pixel = [&](int x, int y) {
+    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target) + y * cairo_image_surface_get_stride(target));
+    return row[x] & 0xffffff;
+  };
+  EXPECT_EQ(pixel(30, 30), 0xff0000u);  // point (15,15)
+  EXPECT_EQ(pixel(19, 19), 0xffffffu);  // point (9.5,9.5): the white base under a clear window
+  EXPECT_EQ(pixel(41, 41), 0xffffffu);
+  cairo_surface_destroy(target);
+}
+
+TEST(FrameTest, RunLoopTimeoutsFollowTheDeadline) {
+  double d = 0;
+  EXPECT_EQ(RunLoopSource::timeoutMilliseconds(5, nullptr), -1);
+  d = 5;
+  EXPECT_EQ(RunLoopSource::timeoutMilliseconds(5, &d), 0);
+  d = 4;
+  EXPECT_EQ(RunLoopSource::timeoutMilliseconds(5, &d), 0);  // overdue
+  d = 5.0101;
+  EXPECT_EQ(RunLoopSource::timeoutMilliseconds(5, &d), 11);  // rounded up, never early
+  d = 1e12;
+  EXPECT_GT(RunLoopSource::timeoutMilliseconds(0, &d), 0);  // far away does not overflow
+}
+
+}  // namespace
