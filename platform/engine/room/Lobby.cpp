@@ -114,12 +114,12 @@ Lobby::Lobby(const RoomConfig& config, double wallClockAtZero, double now)
 
 Lobby::~Lobby() { stopLiveUpdates(); }
 
-void Lobby::seatBot(LobbyEntry& e, std::size_t seat, const std::string& name) {
+void Lobby::seatBot(LobbyEntry& e, std::size_t seat, const std::string& name, Random& r) {
   auto& s = e.seatList[seat];
   s.occupied = true;
   s.name = name;
   // Stacks spread around the buy-in: short stacks, fresh buy-ins and winners.
-  double f = std::clamp(live_.real(0.2, 1.0) * live_.real(0.6, 2.6), 0.15, 3.0);
+  double f = std::clamp(r.real(0.2, 1.0) * r.real(0.6, 2.6), 0.15, 3.0);
   s.chips = std::max<std::int64_t>(e.bigBlind, static_cast<std::int64_t>(static_cast<double>(e.maxBuyIn) * f));
 }
 
@@ -171,7 +171,7 @@ LobbyEntry Lobby::makeCash(std::int64_t id, Random& r) {
     std::size_t seat;
     do seat = r.index(e.seatList.size());
     while (e.seatList[seat].occupied);
-    seatBot(e, seat, names_.next());
+    seatBot(e, seat, names_.next(), r);
   }
   if (seated == e.seats && r.chance(0.6)) {
     int n = static_cast<int>(r.between(1, 4));
@@ -245,7 +245,7 @@ LobbyEntry Lobby::makeTournament(std::int64_t id, Random& r, double now) {
   // Registrations so far grow with the time registration has been open.
   double open = std::clamp((now - e.registrationOpensAt) / std::max(1.0, e.startAt - e.registrationOpensAt), 0.0, 1.0);
   e.registered = static_cast<int>(open * r.real(0.05, 0.6) * e.maxPlayers);
-  tickTournament(e, now);
+  tickTournament(e, now, r);
   return e;
 }
 
@@ -301,7 +301,7 @@ bool Lobby::tickCash(LobbyEntry& e) {
       if (!e.waiting.empty()) {
         std::string next = e.waiting.front();
         e.waiting.erase(e.waiting.begin());
-        seatBot(e, seat, next);
+        seatBot(e, seat, next, live_);
       }
       changed = true;
       break;
@@ -310,7 +310,7 @@ bool Lobby::tickCash(LobbyEntry& e) {
       std::vector<std::size_t> free;
       for (std::size_t s = 0; s < e.seatList.size(); ++s)
         if (!e.seatList[s].occupied) free.push_back(s);
-      seatBot(e, live_.pick(free), names_.next());
+      seatBot(e, live_.pick(free), names_.next(), live_);
       changed = true;
       break;
     }
@@ -353,7 +353,7 @@ bool Lobby::tickCash(LobbyEntry& e) {
   return changed;
 }
 
-bool Lobby::tickTournament(LobbyEntry& e, double now) {
+bool Lobby::tickTournament(LobbyEntry& e, double now, Random& r) {
   TournamentStatus before = e.status;
   int registeredBefore = e.registered;
   if (e.kind == GameKind::tournament) {
@@ -372,23 +372,23 @@ bool Lobby::tickTournament(LobbyEntry& e, double now) {
     if (e.status >= TournamentStatus::running && before < TournamentStatus::running && e.registered < e.minPlayers)
       e.status = TournamentStatus::canceled;
     bool open = e.status == TournamentStatus::registering || e.status == TournamentStatus::lateRegistration;
-    if (open && e.registered < e.maxPlayers && live_.chance(0.3)) {
+    if (open && e.registered < e.maxPlayers && r.chance(0.3)) {
       // More sign up as the start nears.
       double urgency = e.startAt - now < 1800 ? 4 : 1;
-      e.registered = std::min(e.maxPlayers, e.registered + static_cast<int>(live_.between(1, static_cast<std::int64_t>(std::max(1.0, urgency * e.maxPlayers / 500.0)))));
+      e.registered = std::min(e.maxPlayers, e.registered + static_cast<int>(r.between(1, static_cast<std::int64_t>(std::max(1.0, urgency * e.maxPlayers / 500.0)))));
     }
   } else {
     switch (e.status) {
       case TournamentStatus::registering:
-        if (live_.chance(e.kind == GameKind::spinAndGo ? 0.35 : 0.2)) e.registered = std::min(e.maxPlayers, e.registered + 1);
-        if (e.registered > 0 && live_.chance(0.03)) --e.registered;  // someone unregisters
+        if (r.chance(e.kind == GameKind::spinAndGo ? 0.35 : 0.2)) e.registered = std::min(e.maxPlayers, e.registered + 1);
+        if (e.registered > 0 && r.chance(0.03)) --e.registered;  // someone unregisters
         if (e.registered >= e.maxPlayers) {
           e.status = TournamentStatus::running;
           e.startAt = now;
           if (e.kind == GameKind::spinAndGo) {
             std::vector<double> weights;
             for (const auto& m : e.multipliers) weights.push_back(m.probability);
-            e.drawnMultiplier = e.multipliers[live_.weighted(weights)].multiplier;
+            e.drawnMultiplier = e.multipliers[r.weighted(weights)].multiplier;
           }
         }
         break;
@@ -417,7 +417,7 @@ Lobby::Changes Lobby::tick(double now) {
     if (e.kind == GameKind::cash) {
       // A few tables change at each tick, as a busy room's would.
       if (live_.chance(0.06) && tickCash(e)) changes.ring.push_back(e.id);
-    } else if (tickTournament(e, now)) {
+    } else if (tickTournament(e, now, live_)) {
       changes.tournaments.push_back(e.id);
     }
   }

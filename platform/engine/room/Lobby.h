@@ -59,8 +59,8 @@ class Lobby {
   LobbyEntry makeTournament(std::int64_t id, Random& r, double now);
   LobbyEntry makeSpinAndGo(std::int64_t id, Random& r);
   bool tickCash(LobbyEntry& e);
-  bool tickTournament(LobbyEntry& e, double now);
-  void seatBot(LobbyEntry& e, std::size_t seat, const std::string& name);
+  bool tickTournament(LobbyEntry& e, double now, Random& r);
+  void seatBot(LobbyEntry& e, std::size_t seat, const std::string& name, Random& r);
 
   RoomConfig config_;
   double wallClockAtZero_;

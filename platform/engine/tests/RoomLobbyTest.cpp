@@ -1,0 +1,230 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine/LocalTransport.h"
+#include "engine/room/Lobby.h"
+#include "engine/room/Room.h"
+#include "engine/room/RoomProtocol.h"
+#include "runloop/testing/VirtualTimeTest.h"
+
+namespace engine::room {
+namespace {
+
+using foundation::Json;
+
+RoomConfig smallConfig(std::uint64_t seed = 7) {
+  RoomConfig c;
+  c.seed = seed;
+  c.wallClockAtStart = 1.7e9;
+  c.passwordIterations = 1000;
+  return c;
+}
+
+class RoomLobbyTest : public runloop::testing::VirtualTimeTest {};
+
+TEST_F(RoomLobbyTest, SameSeedSameLobbyOtherSeedOtherLobby) {
+  Lobby a(smallConfig(7), 1.7e9, 0), b(smallConfig(7), 1.7e9, 0), c(smallConfig(8), 1.7e9, 0);
+  EXPECT_EQ(a.tablesJson(kAllKinds, 0), b.tablesJson(kAllKinds, 0));
+  EXPECT_NE(a.tablesJson(kAllKinds, 0), c.tablesJson(kAllKinds, 0));
+  // And the same after the same ticks.
+  for (int i = 1; i <= 30; ++i) {
+    auto ca = a.tick(i * 2.0), cb = b.tick(i * 2.0);
+    EXPECT_EQ(ca.ring, cb.ring);
+    EXPECT_EQ(ca.tournaments, cb.tournaments);
+  }
+  EXPECT_EQ(a.tablesJson(kAllKinds, 60), b.tablesJson(kAllKinds, 60));
+}
+
+TEST_F(RoomLobbyTest, MoreOfOneKindLeavesTheOtherKindsAlone) {
+  RoomConfig more = smallConfig();
+  more.cashTables += 50;
+  Lobby a(smallConfig(), 1.7e9, 0), b(more, 1.7e9, 0);
+  EXPECT_EQ(a.tablesJson(kTournamentMask | kSitAndGoMask | kSpinAndGoMask, 0),
+            b.tablesJson(kTournamentMask | kSitAndGoMask | kSpinAndGoMask, 0));
+}
+
+TEST_F(RoomLobbyTest, RowsAreSane) {
+  Lobby lobby(smallConfig(), 1.7e9, 0);
+  const RoomConfig c = smallConfig();
+  ASSERT_EQ(lobby.size(), static_cast<std::size_t>(c.cashTables + c.sitAndGos + c.tournaments + c.spinAndGos));
+  std::set<std::int64_t> ids;
+  std::set<int> variants, limits;
+  std::set<TournamentStatus> statuses;
+  for (const auto& e : lobby.entries()) {
+    SCOPED_TRACE(e.name);
+    EXPECT_TRUE(ids.insert(e.id).second);
+    EXPECT_FALSE(e.name.empty());
+    EXPECT_TRUE(e.limit == limit::noLimit || e.limit == limit::potLimit || e.limit == limit::fixedLimit);
+    variants.insert(e.variant);
+    limits.insert(e.limit);
+    Json j = e.toJson(0, 1.7e9);
+    EXPECT_EQ(j["gameType"], static_cast<int>(e.kind));
+    if (e.kind == GameKind::cash) {
+      EXPECT_GT(e.bigBlind, e.smallBlind);
+      EXPECT_GT(e.smallBlind, 0);
+      EXPECT_LT(e.minBuyIn, e.maxBuyIn);
+      EXPECT_GE(e.seated(), 0);
+      EXPECT_LE(e.seated(), e.seats);
+      EXPECT_EQ(static_cast<int>(e.seatList.size()), e.seats);
+      if (!e.waiting.empty()) {
+        EXPECT_EQ(e.seated(), e.seats);  // nobody waits for a table with room
+      }
+      if (e.seated() >= 2) {
+        EXPECT_GT(e.averagePot, 0);
+        EXPECT_GT(e.handsPerHour, 0);
+      } else {
+        EXPECT_EQ(e.averagePot, 0);
+      }
+      std::set<std::string> names;
+      for (const auto& s : e.seatList)
+        if (s.occupied) {
+          EXPECT_TRUE(names.insert(s.name).second);
+          EXPECT_GT(s.chips, 0);
+        }
+      if (e.variant == variant::mixed) {
+        EXPECT_GE(e.rotation.size(), 3u);
+        EXPECT_TRUE(j.contains("mixed"));
+      }
+    } else {
+      statuses.insert(e.status);
+      EXPECT_GT(e.buyIn, 0);
+      EXPECT_GE(e.fee, 0);
+      EXPECT_LT(e.fee, e.buyIn);
+      EXPECT_GE(e.registered, 0);
+      EXPECT_LE(e.registered, e.maxPlayers);
+      EXPECT_GE(e.prizePool(), e.guaranteed);
+      if (e.kind == GameKind::tournament) {
+        EXPECT_LT(e.registrationOpensAt, e.startAt);
+        EXPECT_DOUBLE_EQ(j["startTime"].get<double>(), std::floor(1.7e9 + e.startAt));
+      }
+      if (e.kind == GameKind::spinAndGo) {
+        EXPECT_EQ(e.maxPlayers, 3);
+        double sum = 0;
+        for (const auto& m : e.multipliers) sum += m.probability;
+        EXPECT_NEAR(sum, 1.0, 1e-9);
+      }
+    }
+  }
+  EXPECT_GE(variants.size(), 6u);
+  EXPECT_EQ(limits.size(), 3u);
+  // Scheduled tournaments span their life cycle at start: some announced, open and running.
+  EXPECT_TRUE(statuses.count(TournamentStatus::registering));
+  EXPECT_TRUE(statuses.count(TournamentStatus::running) || statuses.count(TournamentStatus::lateRegistration));
+}
+
+TEST_F(RoomLobbyTest, KindMaskSelectsRows) {
+  Lobby lobby(smallConfig(), 1.7e9, 0);
+  const RoomConfig c = smallConfig();
+  struct Case {
+    int mask;
+    int count;
+  };
+  for (const Case& k : {Case{kCashMask, c.cashTables}, Case{kSitAndGoMask, c.sitAndGos}, Case{kTournamentMask, c.tournaments},
+                        Case{kSpinAndGoMask, c.spinAndGos}, Case{kCashMask | kSpinAndGoMask, c.cashTables + c.spinAndGos}, Case{0, 0}})
+    EXPECT_EQ(lobby.tablesJson(k.mask, 0)["tables"].size(), static_cast<std::size_t>(k.count)) << k.mask;
+}
+
+TEST_F(RoomLobbyTest, TournamentsMoveThroughTheirLifeOnTheClock) {
+  Lobby lobby(smallConfig(), 1.7e9, 0);
+  std::map<std::int64_t, TournamentStatus> last;
+  std::set<std::pair<int, int>> seen;  // (from, to)
+  bool spinDrew = false;
+  for (int step = 1; step <= 2000; ++step) {  // a little over a day at 60 s a step
+    lobby.tick(step * 60.0);
+    for (const auto& e : lobby.entries()) {
+      if (e.kind == GameKind::cash) continue;
+      auto it = last.find(e.id);
+      if (it != last.end() && it->second != e.status) {
+        seen.insert({static_cast<int>(it->second), static_cast<int>(e.status)});
+        if (e.kind == GameKind::tournament) {
+          EXPECT_GT(e.status, it->second) << e.name;  // never back
+        }
+      }
+      last[e.id] = e.status;
+      if (e.kind == GameKind::spinAndGo && e.status == TournamentStatus::running) {
+        ASSERT_TRUE(e.drawnMultiplier.has_value());
+        spinDrew = true;
+      }
+    }
+  }
+  EXPECT_TRUE(seen.count({1, 2}));  // registration opens
+  EXPECT_TRUE(seen.count({2, 4}) || seen.count({3, 4}));
+  EXPECT_TRUE(seen.count({4, 5}));
+  EXPECT_TRUE(seen.count({5, 2}));  // a sit-and-go slot opens again
+  EXPECT_TRUE(spinDrew);
+}
+
+TEST_F(RoomLobbyTest, LiveUpdatesArrivePostedOnTheVirtualClock) {
+  auto room = Room::create(smallConfig());
+  auto transport = std::make_shared<LocalTransport>(room);
+  std::vector<RoomEvent> events;
+  transport->onEvent = [&](const RoomEvent& e) { events.push_back(e); };
+  transport->open();
+  advance(room->config().connectDelay + 0.01);
+  ASSERT_EQ(room->connectionState(), Connection::State::connected);
+
+  auto count = [&](const char* name) {
+    return std::count_if(events.begin(), events.end(), [&](const RoomEvent& e) { return e.name == name; });
+  };
+  events.clear();
+  advance(room->config().lobbyUpdateInterval - now() - 0.05);  // the timer runs from the room's creation
+  EXPECT_EQ(count(protocol::kRingUpdated), 0);
+  advance(0.1);
+  ASSERT_EQ(count(protocol::kRingUpdated), 1);
+  const RoomEvent& update = *std::find_if(events.begin(), events.end(), [](const RoomEvent& e) { return e.name == protocol::kRingUpdated; });
+  EXPECT_EQ(update.kind, RoomEventKind::message);
+  ASSERT_FALSE(update.payload["tables"].empty());
+  // A pushed row is the row the lobby now holds.
+  const Json& row = update.payload["tables"][0];
+  EXPECT_EQ(row, room->lobby().entryJson(row["id"].get<std::int64_t>(), now()));
+
+  advance(room->config().lobbyUpdateInterval * 10);
+  EXPECT_EQ(count(protocol::kRingUpdated), 11);
+
+  // The seat view of a selected table follows its changes; unsubscribing stops it.
+  const LobbyEntry& table = room->lobby().entries().front();
+  transport->send(protocol::kSubscribeSelected, Json{{"tableId", table.id}, {"value", 1}});
+  advance(0.2);
+  EXPECT_EQ(room->selectedSubscribers(table.id), 1u);
+  ASSERT_GE(count(protocol::kRingSelected), 1);
+  auto selected = std::find_if(events.rbegin(), events.rend(), [](const RoomEvent& e) { return e.name == protocol::kRingSelected; });
+  EXPECT_EQ(selected->payload["tableId"], table.id);
+  EXPECT_EQ(selected->payload["seats"].size(), static_cast<std::size_t>(table.seats));
+  transport->send(protocol::kSubscribeSelected, Json{{"tableId", table.id}, {"value", 0}});
+  advance(0.2);
+  EXPECT_EQ(room->selectedSubscribers(table.id), 0u);
+  auto before = count(protocol::kRingSelected);
+  advance(room->config().lobbyUpdateInterval * 50);
+  EXPECT_EQ(count(protocol::kRingSelected), before);
+}
+
+TEST_F(RoomLobbyTest, LiveDriftStaysNearEachTablesLevel) {
+  Lobby lobby(smallConfig(), 1.7e9, 0);
+  for (int i = 1; i <= 3000; ++i) lobby.tick(i * 2.0);
+  for (const auto& e : lobby.entries()) {
+    if (e.kind != GameKind::cash || e.seated() < 2) continue;
+    EXPECT_LT(e.averagePot, e.baseAveragePot * 3) << e.name;
+    EXPECT_GT(e.averagePot * 3, e.baseAveragePot) << e.name;
+    EXPECT_LE(e.seated(), e.seats);
+  }
+}
+
+TEST(RoomRandom, IsReproducibleAndInRange) {
+  Random a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    auto v = a.between(-3, 3);
+    EXPECT_EQ(v, b.between(-3, 3));
+    EXPECT_GE(v, -3);
+    EXPECT_LE(v, 3);
+    double u = a.unit();
+    b.unit();
+    EXPECT_GE(u, 0);
+    EXPECT_LT(u, 1);
+  }
+  EXPECT_EQ(Random(1).next(), Random(1).next());
+  EXPECT_NE(Random(1).next(), Random(2).next());
+}
+
+}  // namespace
+}  // namespace engine::room
