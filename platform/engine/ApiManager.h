@@ -1,0 +1,67 @@
+#pragma once
+// HTTP requests. With the local room they travel through a transport of their own as "http"
+// requests {method, path, body} answered with {status, body}; the transport opens on first use
+// and requests wait for it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Transport.h"
+
+namespace engine {
+
+struct HttpResponse {
+  int status = 0;  // 0: no answer (not connected, refused)
+  Json body;
+  std::optional<RoomError> error;
+  bool ok() const { return !error && status >= 200 && status < 300; }
+};
+
+struct VersionCheckResult {
+  bool updateRequired = false;
+  std::string versionToUpdateTo;
+  std::string url;
+};
+
+class ApiManager {
+ public:
+  using Completion = std::function<void(const HttpResponse&)>;
+  static ApiManager& shared();
+
+  void setTransport(std::shared_ptr<Transport> transport);
+
+  void request(const std::string& method, const std::string& path, Json body, Completion completion);
+
+  // GET /game-settings: on success the session's settings are replaced.
+  void updateGameSetting(std::function<void(bool success)> completion);
+  // GET /version: answers whether this build must be updated; nothing on an error.
+  void checkVersion(const std::string& version, const std::string& platform, const std::string& skin,
+                    std::function<void(std::optional<VersionCheckResult>)> completion);
+
+  void resetForTesting();
+
+ private:
+  ApiManager() = default;
+  void flush();
+
+  struct Queued {
+    std::string method, path;
+    Json body;
+    Completion completion;
+  };
+  std::shared_ptr<Transport> transport_;
+  std::vector<Queued> waiting_;
+  std::map<RequestId, Completion> pending_;
+};
+
+class AppVersionCheck {
+ public:
+  static inline bool isLoading = false;
+  static inline std::optional<VersionCheckResult> versionToUpdateTo;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/Skin.h"
+
+#include "foundation/Bundle.h"
+#include "foundation/Log.h"
+
+namespace engine {
+
+using namespace foundation;
+
+namespace {
+Skin::ColorSet defaultColors() {
+  return {ui::Color::rgb(18, 22, 30),    ui::Color::rgb(30, 36, 48),  ui::Color::rgb(42, 50, 66),
+          ui::Color::rgb(58, 64, 78),    ui::Color::rgb(255, 255, 255), ui::Color::rgb(190, 196, 208),
+          ui::Color::rgb(120, 128, 142), ui::Color::rgb(255, 196, 0),  ui::Color::rgb(255, 170, 0),
+          ui::Color::rgb(255, 120, 0),   ui::Color::rgb(64, 72, 88)};
+}
+}  // namespace
+
+Skin& Skin::shared() {
+  static Skin instance;
+  return instance;
+}
+
+Skin::Skin() {
+  resetToDefault();
+  loadFromResources();
+}
+
+void Skin::resetToDefault() {
+  name = "Zarvo Poker";
+  orientation = SkinOrientation::all;
+  regularFont = {"Inter-Regular", "ttf"};
+  boldFont = {"Inter-Bold", "ttf"};
+  usesDisplayFont = false;
+  colors = defaultColors();
+  themes = {"dark", "light"};
+  useAlternateColor = handlesTraitChanges = designFlag = false;
+  useBackgroundGradient = useInAppWebScreen = true;
+  useTabbedLayout = false;
+  imageBaseUrl.clear();
+  currentCurrency = "EUR";
+  currencies = {{"euro", "EUR"}};
+}
+
+void Skin::loadFromResources() {
+  auto text = Bundle::main().readResource("skin", "json");
+  if (!text) return;
+  auto j = parseJson(*text);
+  if (!j || !j->is_object()) {
+    logWarning("skin", "skin.json is not a JSON object; using the default skin");
+    return;
+  }
+  apply(*j);
+}
+
+void Skin::apply(const Json& j) {
+  if (auto v = jsonOptionalString(j, "name")) name = *v;
+  if (auto v = jsonOptionalString(j, "orientation")) {
+    orientation = *v == "landscape" ? SkinOrientation::landscape
+                  : *v == "portrait" ? SkinOrientation::portrait
+                                     : SkinOrientation::all;
+  }
+  auto font = [&](const char* key, SkinFont& f) {
+    if (!jsonIsObject(j, key)) return;
+    Json o = jsonObject(j, key);
+    f.name = jsonString(o, "name", f.name);
+    f.fileType = jsonString(o, "fileType", f.fileType);
+  };
+  font("regularFont", regularFont);
+  font("boldFont", boldFont);
+  usesDisplayFont = jsonBool(j, "usesDisplayFont", usesDisplayFont);
+  if (jsonIsArray(j, "colors")) {
+    Json list = jsonArray(j, "colors");
+    for (std::size_t i = 0; i < kColorCount && i < list.size(); ++i)
+      if (list[i].is_string())
+        if (auto c = ui::Color::fromHex(list[i].get<std::string>())) colors[i] = *c;
+  }
+  if (jsonIsArray(j, "themes")) {
+    themes.clear();
+    for (const auto& t : jsonArray(j, "themes"))
+      if (t.is_string()) themes.push_back(t.get<std::string>());
+  }
+  useAlternateColor = jsonBool(j, "useAlternateColor", useAlternateColor);
+  handlesTraitChanges = jsonBool(j, "handlesTraitChanges", handlesTraitChanges);
+  designFlag = jsonBool(j, "designFlag", designFlag);
+  useBackgroundGradient = jsonBool(j, "useBackgroundGradient", useBackgroundGradient);
+  useInAppWebScreen = jsonBool(j, "useInAppWebScreen", useInAppWebScreen);
+  useTabbedLayout = jsonBool(j, "useTabbedLayout", useTabbedLayout);
+  imageBaseUrl = jsonString(j, "imageBaseUrl", imageBaseUrl);
+  currentCurrency = jsonString(j, "currentCurrency", currentCurrency);
+  if (jsonIsArray(j, "currencies")) {
+    currencies.clear();
+    for (const auto& c : jsonArray(j, "currencies"))
+      currencies.push_back({jsonString(c, "identifier"), jsonString(c, "code")});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// The skin configuration: name, colour set, fonts, flags, themes and currencies, read from
+// resources/skin.json when present, else the built-in default skin.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/Json.h"
+#include "ui/Color.h"
+
+namespace engine {
+
+enum class SkinOrientation { all = 0, landscape = 1, portrait = 2 };
+
+struct SkinFont {
+  std::string name;
+  std::string fileType;  // "ttf" or "otf"
+};
+
+struct SkinCurrency {
+  std::string identifier;
+  std::string code;
+};
+
+class Skin {
+ public:
+  static Skin& shared();
+
+  // The eleven colours, in the skin's order: primary background, secondary background,
+  // tertiary background, grey tertiary background, primary text, secondary text, inactive text,
+  // accent text, accent gradient from, accent gradient to, lines and dividers.
+  static constexpr std::size_t kColorCount = 11;
+  using ColorSet = std::array<ui::Color, kColorCount>;
+
+  std::string name = "Zarvo Poker";
+  SkinOrientation orientation = SkinOrientation::all;
+  SkinFont regularFont{"Inter-Regular", "ttf"};
+  SkinFont boldFont{"Inter-Bold", "ttf"};
+  bool usesDisplayFont = false;
+  ColorSet colors{};
+  std::vector<std::string> themes;
+  bool useAlternateColor = false;
+  bool handlesTraitChanges = false;
+  bool designFlag = false;
+  bool useBackgroundGradient = true;
+  bool useInAppWebScreen = true;
+  bool useTabbedLayout = false;
+  std::string imageBaseUrl;
+  std::string currentCurrency = "EUR";
+  std::vector<SkinCurrency> currencies{{"euro", "EUR"}};
+
+  // Replaces the fields present in the JSON; others keep their values.
+  void apply(const foundation::Json& j);
+  void loadFromResources();
+  void resetToDefault();
+
+ private:
+  Skin();
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/SkinControllerDataSource.h"
+
+namespace engine {
+
+SkinControllerDataSource& SkinControllerDataSource::shared() {
+  static SkinControllerDataSource instance;
+  return instance;
+}
+
+}  // namespace engine
