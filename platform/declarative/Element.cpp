@@ -82,12 +82,6 @@ void Element::invalidate() {
 
 // ---- Rendering ----
 
-bool Element::isStackLike() const {
-  auto k = node_.kind();
-  return k == NodeKind::stack || k == NodeKind::scroll ||
-         ((k == NodeKind::component || k == NodeKind::group) && children_.size() > 1);
-}
-
 Environment Element::childEnvironment() const {
   Environment e = env_;
   auto k = node_.kind();

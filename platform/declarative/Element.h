@@ -87,7 +87,6 @@ class Element : public detail::Scope, public std::enable_shared_from_this<Elemen
   void reconcile(std::vector<std::pair<std::string, Node>> nodes);
   void orderSubviews();
   Environment childEnvironment() const;
-  bool isStackLike() const;
 
   // Layout helpers.
   Size measure(Proposal p);

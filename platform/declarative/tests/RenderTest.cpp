@@ -162,18 +162,16 @@ TEST_F(Render, ModifiersReachTheViewsAndTheEnvironmentReachesTheText) {
 
 TEST_F(Render, StateSurvivesRerendersAndEndsWithItsIdentity) {
   Model model;
-  State<int>* seen = nullptr;
   std::optional<State<int>> keep;
   show([&] {
     return VStack({Text(observe(model.title)),
                    If(!observe(model.flag), Component([&] {
                         auto count = useState(0);
                         keep = count;
-                        seen = &*keep;
                         return Text("count " + std::to_string(count.get())).accessibilityIdentifier("count");
                       }))});
   });
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(keep);
   keep->set(3);
   settle();
   EXPECT_EQ(label(byId("count"))->text(), "count 3");
