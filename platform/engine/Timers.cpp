@@ -8,6 +8,10 @@ Timers::~Timers() { clear(); }
 
 std::shared_ptr<runloop::Timer> Timers::addRepeating(double timeInterval, double tolerance,
                                                      std::weak_ptr<const void> target, std::function<void()> handler) {
+  // A weak pointer that never pointed at anything means "no target", not "a target gone".
+  std::weak_ptr<const void> empty;
+  bool none = !target.owner_before(empty) && !empty.owner_before(target);
+  if (none) return add(timeInterval, tolerance, std::nullopt, std::move(handler));
   return add(timeInterval, tolerance, std::move(target), std::move(handler));
 }
 

@@ -19,7 +19,7 @@ class Timers {
   Timers& operator=(const Timers&) = delete;
 
   // Fires handler every timeInterval seconds until cleared. With a target, a tick after the
-  // target is gone ends the timer instead of running the handler.
+  // target is gone ends the timer instead of running the handler; an empty target is none.
   std::shared_ptr<runloop::Timer> addRepeating(double timeInterval, double tolerance, std::weak_ptr<const void> target,
                                                std::function<void()> handler);
   std::shared_ptr<runloop::Timer> addRepeating(double timeInterval, std::function<void()> handler);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,7 @@ TEST_F(SocketStatusTest, ConnectAndLoginWalkTheStatusesInOrder) {
   Socket::shared().connect();
   runUntilIdle();
   EXPECT_EQ(recorder->statuses, (std::vector<S>{S::connecting, S::connected, S::handshaking, S::readyForLogin}));
-  EXPECT_EQ(index(Socket::shared().status()), 6);
+  EXPECT_EQ(static_cast<int>(Socket::shared().status()), 6);
 
   Socket::shared().loginWithCredentials({"alice", "wrong"}, true);
   runUntilIdle();
