@@ -2,7 +2,7 @@
 // The place where scenes' windows live: a desktop host (GTK) or the headless host of tests.
 //
 // The application owns scenes; a host only shows them. One native window per window scene,
-// showing the scene's window (WindowScene::window(): the last window made key on it). The host
+// showing the scene's window (WindowScene::window(): the last window put on it). The host
 // never keeps a scene after detachWindow() and never deletes one.
 //
 // Calls go both ways:
@@ -60,8 +60,10 @@ class Host {
 
   // Shows the scene's window in a native window of its own (at first: the scene's minimum
   // size, or 1100 x 800 when it has none, at a cascading position), reading title, title
-  // visibility and size restrictions from the scene. Called once the scene delegate has made
-  // a window key and visible; called again when the scene's window is replaced.
+  // visibility and size restrictions from the scene. Called when the scene's delegate has put
+  // a window on it (after willConnect, or later for a window added to a connected scene);
+  // called again when the scene's windows change. The host answers with
+  // hostWindowFrameChanged, so the window learns its size.
   virtual void attachWindow(WindowScene& scene) = 0;
   // Hides and forgets the native window of the scene (the scene disconnected). A scene that
   // was never attached is ignored.

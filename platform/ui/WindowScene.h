@@ -1,7 +1,6 @@
 #pragma once
-// A scene shown as a desktop window. Its delegate puts a window on it (makeWindow) and makes it
-// key and visible; the host then shows that window with the scene's title, title bar and size
-// restrictions.
+// A scene shown as a desktop window. Its delegate puts a window on it (makeWindow); the host
+// shows that window with the scene's title, title bar and size restrictions.
 
 #include <memory>
 #include <optional>
@@ -64,9 +63,9 @@ class WindowScene : public Scene {
   // The scene a window was put on, while it is on one.
   static WindowScene* of(const Window* window);
 
-  // A new window on this scene, sized like the scene's desktop window. The host shows it
-  // when it is made key and visible (Window::makeKeyAndVisible) or, for a connected scene,
-  // at once when no other window of the scene is shown.
+  // A new window on this scene, sized like the scene's desktop window. The host shows it once
+  // the delegate's willConnect has returned, or at once when the scene is connected already
+  // (and gives it focus).
   std::shared_ptr<Window> makeWindow();
   // Puts an existing window on the scene (taking it off the one it was on).
   void addWindow(std::shared_ptr<Window> window);
