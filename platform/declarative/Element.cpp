@@ -126,6 +126,13 @@ void Element::renderContent(const Node& old, bool first) {
   }
   applyAttributes(old.data(), first);
   applyContent(old.data(), first);
+  // One subscription for the node's life; each value goes to the handler of the latest render.
+  if (node_.data().subscribe && !receiver_) {
+    receiver_ = node_.data().subscribe([weak = weak_from_this()](const std::any& v) {
+      auto e = weak.lock();
+      if (e && e->mounted_ && e->node_.data().onReceive) e->node_.data().onReceive(v);
+    });
+  }
   reconcile(childNodes());
 }
 
@@ -216,6 +223,7 @@ void Element::unmount() {
   appeared_ = false;
   mounted_ = false;
   observations_.clear();
+  receiver_.cancel();
   if (view_) view_->removeFromSuperview();
 }
 

@@ -116,6 +116,7 @@ class Element : public detail::Scope, public std::enable_shared_from_this<Elemen
   std::vector<runloop::AnyCancellable> observations_;
 
   std::shared_ptr<ui::GestureRecognizer> tap_, drag_;
+  runloop::AnyCancellable receiver_;
   std::optional<Size> geometrySize_;
   std::optional<ui::Color> appliedTint_;
   std::optional<Animation> layoutAnimation_;

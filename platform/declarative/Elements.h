@@ -28,6 +28,9 @@ Node VStack(HorizontalAlignment alignment, double spacing, std::vector<Node> chi
 Node HStack(std::vector<Node> children);
 Node HStack(double spacing, std::vector<Node> children);
 Node HStack(VerticalAlignment alignment, double spacing, std::vector<Node> children);
+// Stacks build every child here; the lazy names are kept for screens written against them.
+inline Node LazyVStack(double spacing, std::vector<Node> children) { return VStack(spacing, std::move(children)); }
+inline Node LazyHStack(double spacing, std::vector<Node> children) { return HStack(spacing, std::move(children)); }
 // Children on top of each other, later ones above (zIndex reorders).
 Node ZStack(std::vector<Node> children, Alignment alignment = Alignment::center());
 // Children that join the container the group sits in.

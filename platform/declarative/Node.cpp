@@ -148,6 +148,10 @@ Node Node::withChangeHook(std::any value, AnyEqual equal, std::function<void(con
   DECLARATIVE_SET((d.changeValue = std::move(value), d.changeEqual = equal, d.onChange = std::move(action)));
 }
 
+Node Node::withReceiver(Subscribe subscribe, std::function<void(const std::any&)> action) const {
+  DECLARATIVE_SET((d.subscribe = std::move(subscribe), d.onReceive = std::move(action)));
+}
+
 #undef DECLARATIVE_SET
 
 }  // namespace declarative

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/Geometry.h"
+#include "runloop/Publisher.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/Image.h"
@@ -214,6 +215,18 @@ class Node {
         [action](const std::any& v) { action(std::any_cast<const V&>(v)); });
   }
 
+  // Runs the action with each value the publisher sends while the node is in the tree.
+  template <class T>
+  Node onReceive(runloop::Publisher<T> publisher, std::function<void(const T&)> action) const {
+    return withReceiver(
+        [publisher](std::function<void(const std::any&)> deliver) {
+          return publisher.sink([deliver](const T& v) { deliver(std::any(v)); });
+        },
+        [action](const std::any& v) { action(std::any_cast<const T&>(v)); });
+  }
+  using Subscribe = std::function<runloop::AnyCancellable(std::function<void(const std::any&)>)>;
+  Node withReceiver(Subscribe subscribe, std::function<void(const std::any&)> action) const;
+
   // ---- Animation ----
   // Changes of this subtree are animated on re-renders where `value` differs from before.
   template <class V>
@@ -298,6 +311,8 @@ struct NodeData {
   std::any changeValue;
   Node::AnyEqual changeEqual = nullptr;
   std::function<void(const std::any&)> onChange;
+  Node::Subscribe subscribe;
+  std::function<void(const std::any&)> onReceive;
 };
 
 }  // namespace declarative

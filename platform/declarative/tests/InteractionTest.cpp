@@ -180,3 +180,21 @@ TEST_F(Interaction, HostingControllerFillsItsViewWithTheBody) {
   EXPECT_TRUE(host->findById("content"));
   EXPECT_EQ(controller->sizeThatFits({}), (Size{30, 20}));
 }
+
+TEST_F(Interaction, OnReceiveDeliversWhileTheNodeIsInTheTree) {
+  Model model;
+  runloop::PassthroughSubject<int> events;
+  std::vector<int> got;
+  show([&] {
+    return If(observe(model.shown),
+              Text("x").onReceive(events.publisher(), std::function<void(const int&)>([&](const int& v) { got.push_back(v); })));
+  });
+  events.send(1);
+  model.taps = 2;
+  events.send(2);
+  model.shown = false;
+  settle();
+  events.send(3);
+  EXPECT_EQ(got, (std::vector<int>{1, 2}));
+  EXPECT_EQ(events.subscriberCount(), 0u);
+}
