@@ -20,10 +20,14 @@ constexpr std::array<const char*, 40> kSecond = {
 }  // namespace
 
 std::string BotNames::next() {
+  std::string name;
+  name.reserve(24);
   for (int attempt = 0;; ++attempt) {
-    std::string name = std::string(kFirst[random_.index(kFirst.size())]) + kSecond[random_.index(kSecond.size())];
-    // Digits once the plain combinations run thin, as players pick when their name is taken.
-    if (attempt > 2 || random_.chance(0.35)) name += std::to_string(random_.between(1, attempt > 20 ? 99999 : 99));
+    name.assign(kFirst[random_.index(kFirst.size())]);
+    name.append(kSecond[random_.index(kSecond.size())]);
+    // Digits when the plain name is taken, as players pick them; a wide range after the first
+    // collision keeps a crowded room from retrying long.
+    if (attempt > 0 || random_.chance(0.35)) name.append(std::to_string(random_.between(1, attempt > 0 ? 9999 : 99)));
     if (used_.insert(name).second) return name;
   }
 }

@@ -45,9 +45,13 @@ const std::vector<VariantShare> kVariants = {
     {variant::badugi, 1}, {variant::omaha3, 2}, {variant::mixed, 4}};
 
 int drawVariant(Random& r, bool allowMixed) {
-  std::vector<double> w;
-  for (const auto& v : kVariants) w.push_back(!allowMixed && v.variant == variant::mixed ? 0 : v.weight);
-  return kVariants[r.weighted(w)].variant;
+  static const auto weights = [](bool mixed) {
+    std::vector<double> w;
+    for (const auto& v : kVariants) w.push_back(!mixed && v.variant == variant::mixed ? 0 : v.weight);
+    return w;
+  };
+  static const std::vector<double> withMixed = weights(true), withoutMixed = weights(false);
+  return kVariants[r.weighted(allowMixed ? withMixed : withoutMixed)].variant;
 }
 
 bool isStud(int v) { return v == variant::stud || v == variant::studHiLo || v == variant::razz; }

@@ -1,0 +1,45 @@
+// Building the room's lobby at the size of a busy network, turning it into the answer of a
+// lobby request, and one live tick over it.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/room/Lobby.h"
+
+namespace {
+
+engine::room::RoomConfig config(int entries) {
+  engine::room::RoomConfig c;
+  c.cashTables = entries * 7 / 10;
+  c.sitAndGos = entries / 10;
+  c.tournaments = entries / 10;
+  c.spinAndGos = entries - c.cashTables - c.sitAndGos - c.tournaments;
+  return c;
+}
+
+void BM_BuildLobby(benchmark::State& state) {
+  auto c = config(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    engine::room::Lobby lobby(c, 1.7e9, 0);
+    benchmark::DoNotOptimize(lobby.size());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildLobby)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LobbyTablesJson(benchmark::State& state) {
+  engine::room::Lobby lobby(config(static_cast<int>(state.range(0))), 1.7e9, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(lobby.tablesJson(engine::room::kAllKinds, 0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LobbyTablesJson)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LobbyTick(benchmark::State& state) {
+  engine::room::Lobby lobby(config(static_cast<int>(state.range(0))), 1.7e9, 0);
+  double t = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(lobby.tick(t += 2));
+}
+BENCHMARK(BM_LobbyTick)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
