@@ -207,6 +207,7 @@ GtkSceneWindow::GtkSceneWindow(std::shared_ptr<ui::Window> window)
   g_signal_connect(gtkWindow_, "window-state-event", G_CALLBACK(Signals::windowState), this);
 
   window_->onNeedsFrame = [this] { scheduleFrame(); };
+  ui::WebView::invalidatePlacements();
   window_->onCursorChange = [this](std::optional<ui::Cursor> c) { updateCursor(c); };
 }
 
@@ -220,10 +221,16 @@ GtkSceneWindow::~GtkSceneWindow() {
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(overlay_, this);
   g_signal_handlers_disconnect_by_data(gtkWindow_, this);
-  for (auto& [child, frame] : overlayFrames_) g_object_unref(child);
+  // Children outlive the window (a web view may be shown again elsewhere): take them out
+  // before the window destroys what it contains.
+  for (auto& [child, frame] : overlayFrames_) {
+    gtk_container_remove(GTK_CONTAINER(overlay_), child);
+    g_object_unref(child);
+  }
   gtk_im_context_set_client_window(im_, nullptr);
   g_object_unref(im_);
   gtk_widget_destroy(gtkWindow_);
+  ui::WebView::invalidatePlacements();
 }
 
 GtkSceneWindow* GtkSceneWindow::forWindow(const ui::Window* window) {

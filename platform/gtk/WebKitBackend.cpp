@@ -118,7 +118,7 @@ WebKitBackend::~WebKitBackend() {
   g_signal_handlers_disconnect_by_data(webView_, this);
   g_signal_handlers_disconnect_by_data(content_, this);
   webkit_web_view_stop_loading(WEBKIT_WEB_VIEW(webView_));
-  if (host_) host_->removeOverlayChild(webView_);
+  if (GtkSceneWindow* host = GtkSceneWindow::forWindow(placedWindow_)) host->removeOverlayChild(webView_);
   gtk_widget_destroy(webView_);
   g_object_unref(webView_);
   g_object_unref(content_);
@@ -184,13 +184,13 @@ void WebKitBackend::setScrollEnabled(bool enabled) {
 }
 
 void WebKitBackend::setPlacement(ui::Window* window, std::optional<ui::Rect> frameInWindow) {
-  GtkSceneWindow* host = window ? GtkSceneWindow::forWindow(window) : nullptr;
-  if (host != host_) {
-    if (host_) host_->removeOverlayChild(webView_);
-    host_ = host;
-    if (host_) host_->addOverlayChild(webView_);
-  }
-  if (host_) host_->placeOverlayChild(webView_, frameInWindow);
+  GtkSceneWindow* previous = GtkSceneWindow::forWindow(placedWindow_);
+  GtkSceneWindow* host = GtkSceneWindow::forWindow(window);
+  if (previous && previous != host) previous->removeOverlayChild(webView_);
+  placedWindow_ = window;
+  if (!host) return;
+  host->addOverlayChild(webView_);
+  host->placeOverlayChild(webView_, frameInWindow);
 }
 
 }  // namespace gtk

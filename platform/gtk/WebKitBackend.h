@@ -42,7 +42,8 @@ class WebKitBackend : public ui::WebViewBackend {
   ui::WebView& view_;
   GtkWidget* webView_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
-  GtkSceneWindow* host_ = nullptr;
+  // Looked up when needed: the native window may go before the view.
+  ui::Window* placedWindow_ = nullptr;
   bool failed_ = false;
   // Pending script completions hold it weakly, so a late answer after destruction is dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -121,6 +121,10 @@ void WebView::updatePlacements() {
     if (std::find(liveWebViews().begin(), liveWebViews().end(), v) != liveWebViews().end()) v->pushPlacement();
 }
 
+void WebView::invalidatePlacements() {
+  for (WebView* v : liveWebViews()) v->placementKnown_ = false;
+}
+
 void WebView::didMoveToWindow() { pushPlacement(); }
 void WebView::layoutSubviews() { pushPlacement(); }
 

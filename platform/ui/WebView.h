@@ -130,6 +130,9 @@ class WebView : public View {
   // Tells every live web view's backend where it shows now. The host calls this after each
   // layout pass; only views whose placement changed reach their backend.
   static void updatePlacements();
+  // Makes the next updatePlacements() tell every backend again (a host window appeared or
+  // went, so a page's unchanged frame may need a new home).
+  static void invalidatePlacements();
   // Window points of the page, or nothing when it is hidden (itself or an ancestor) or not
   // in a window.
   std::optional<Rect> placementInWindow() const;

@@ -108,9 +108,9 @@ TEST_F(WebViewTest, ScriptsAreRecordedInOrderAndAnsweredWithValueOrError) {
   web->evaluateJavaScript("throw 1", [&](JavaScriptResult r) { results.push_back(r.ok() ? r.value.dump() : r.error->message); });
   EXPECT_EQ(page.evaluatedScripts(), (std::vector<std::string>{"addUrl(\"x\")", "1+1", "throw 1"}));
 
-  page.answerScript(0, {Json(nullptr)});  // no completion: nothing happens
+  page.answerScript(0, {Json(nullptr), std::nullopt});  // no completion: nothing happens
   page.answerScript(2, {Json(), WebError{"js", 1, "boom"}});
-  page.answerScript(1, {Json(2)});
+  page.answerScript(1, {Json(2), std::nullopt});
   EXPECT_EQ(results, (std::vector<std::string>{"boom", "2"}));
 }
 
