@@ -38,7 +38,8 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view contents, unsigned mode) {
+bool writeFileAtomically(const std::string& path, std::string_view contents, unsigned mode,
+                         const std::function<bool()>& beforeRename) {
   std::string directory = directoryOf(path);
   if (g_mkdir_with_parents(directory.c_str(), 0700) != 0) {
     logError(kCategory, "cannot create {}: {}", directory, std::strerror(errno));
@@ -59,6 +60,7 @@ bool writeFileAtomically(const std::string& path, std::string_view contents, uns
     ::unlink(temporary.c_str());
     return false;
   }
+  if (beforeRename && !beforeRename()) return false;
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     logError(kCategory, "cannot replace {}: {}", path, std::strerror(errno));
     ::unlink(temporary.c_str());

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <glib.h>
 
+#include "foundation/AtomicFile.h"
 #include "foundation/Log.h"
 
 namespace foundation {
@@ -22,28 +21,6 @@ constexpr const char* kTemporaryPrefix = "preferences.json.tmp-";
 // Bytes are kept as {"$data": "<base64>"} so that the file stays JSON.
 constexpr const char* kDataKey = "$data";
 
-bool writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  gchar* contents = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) return std::nullopt;
-  std::string text(contents, length);
-  g_free(contents);
-  return text;
-}
-
 std::string timestampForFileName() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
@@ -51,13 +28,6 @@ std::string timestampForFileName() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
   return buf;
-}
-
-void syncDirectory(const std::string& directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -118,7 +88,7 @@ void Preferences::load() {
     }
     g_dir_close(dir);
   }
-  auto text = readFile(path_);
+  auto text = readWholeFile(path_);
   if (!text) return;
   auto parsed = parseJson(*text);
   if (parsed && parsed->is_object()) {
@@ -135,33 +105,9 @@ void Preferences::load() {
 
 bool Preferences::save() {
   dirty_ = true;
-  if (g_mkdir_with_parents(directory_.c_str(), 0700) != 0) {
-    logError(kCategory, "cannot create {}: {}", directory_, std::strerror(errno));
-    return false;
-  }
-  std::string temporary = directory_ + "/" + kTemporaryPrefix + "XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    logError(kCategory, "cannot create a temporary file in {}: {}", directory_, std::strerror(errno));
-    return false;
-  }
-  ::fchmod(fd, 0600);
-  std::string text = values_.dump(2) + "\n";
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  int writeErrno = errno;
-  ::close(fd);
-  if (!ok) {
-    logError(kCategory, "cannot write {}: {}", temporary, std::strerror(writeErrno));
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (saveHook_ && !saveHook_(SaveStage::temporaryWritten)) return false;
-  if (::rename(temporary.c_str(), path_.c_str()) != 0) {
-    logError(kCategory, "cannot replace {}: {}", path_, std::strerror(errno));
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  syncDirectory(directory_);
+  std::function<bool()> beforeRename;
+  if (saveHook_) beforeRename = [this] { return saveHook_(SaveStage::temporaryWritten); };
+  if (!writeFileAtomically(path_, values_.dump(2) + "\n", 0600, beforeRename)) return false;
   dirty_ = false;
   return true;
 }
