@@ -147,22 +147,26 @@ void GtkHost::attachWindow(ui::WindowScene& scene) {
 void GtkHost::detachWindow(ui::WindowScene& scene) {
   auto it = windows_.find(&scene);
   if (it == windows_.end()) return;
-  // The request may come from inside one of the window's own signal handlers: hide now,
-  // destroy once GTK is done with the emission.
-  GtkSceneWindow* sw = it->second.release();
+  std::unique_ptr<GtkSceneWindow> sw = std::move(it->second);
   windows_.erase(it);
   order_.erase(std::remove(order_.begin(), order_.end(), &scene), order_.end());
-  sw->onCloseRequested = nullptr;
-  sw->onFocusChanged = nullptr;
-  sw->onFrameChanged = nullptr;
-  sw->onVisibilityChanged = nullptr;
-  gtk_widget_hide(GTK_WIDGET(sw->gtkWindow()));
+  retire(std::move(sw));
+}
+
+void GtkHost::retire(std::unique_ptr<GtkSceneWindow> window) {
+  // The request may come from inside one of the window's own signal handlers: hide now,
+  // destroy once GTK is done with the emission.
+  window->onCloseRequested = nullptr;
+  window->onFocusChanged = nullptr;
+  window->onFrameChanged = nullptr;
+  window->onVisibilityChanged = nullptr;
+  gtk_widget_hide(GTK_WIDGET(window->gtkWindow()));
   g_idle_add(
       [](gpointer data) -> gboolean {
         delete static_cast<GtkSceneWindow*>(data);
         return G_SOURCE_REMOVE;
       },
-      sw);
+      window.release());
 }
 
 void GtkHost::windowPropertiesChanged(ui::WindowScene& scene) {
@@ -203,6 +207,7 @@ void GtkHost::run() {
 
 void GtkHost::quit() {
   order_.clear();
+  for (auto& [scene, window] : windows_) retire(std::move(window));
   windows_.clear();
   if (running_) gtk_main_quit();
   else quitRequested_ = true;

@@ -45,6 +45,7 @@ class GtkHost : public ui::Host {
 
  private:
   void installServices();
+  void retire(std::unique_ptr<GtkSceneWindow> window);
   // The usable desktop area in absolute screen coordinates.
   ui::Rect workarea() const;
 

@@ -125,23 +125,23 @@ struct GtkSceneWindow::Signals {
     bool in = e->in;
     if (in) gtk_im_context_focus_in(s->im_);
     else gtk_im_context_focus_out(s->im_);
-    if (s->onFocusChanged) s->onFocusChanged(in);
+    if (auto fn = s->onFocusChanged) fn(in);  // a copy: the call may clear the member
     return FALSE;
   }
   static gboolean deleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
-    if (s->onCloseRequested) s->onCloseRequested();
+    if (auto fn = s->onCloseRequested) fn();
     return TRUE;  // the owner destroys the window once the scene let go of it
   }
   static gboolean configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
-    if (s->onFrameChanged) s->onFrameChanged(s->frame());
+    if (auto fn = s->onFrameChanged) fn(s->frame());
     return FALSE;
   }
   static gboolean windowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
-    if ((e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && s->onVisibilityChanged)
-      s->onVisibilityChanged(!(e->new_window_state & GDK_WINDOW_STATE_ICONIFIED));
+    if (auto fn = s->onVisibilityChanged; fn && (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
+      fn(!(e->new_window_state & GDK_WINDOW_STATE_ICONIFIED));
     return FALSE;
   }
   static gboolean childPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation, gpointer data) {
