@@ -1,0 +1,18 @@
+#include "design/AppFont.h"
+
+#include "design/DesignConfig.h"
+#include "design/Fonts.h"
+
+namespace design {
+
+ui::Font AppFont::customFont(double size) {
+  const auto& factory = DesignConfig::regularFontFactory();
+  return factory ? factory(size) : design::customFont(size);
+}
+
+ui::Font AppFont::customBoldFont(double size) {
+  const auto& factory = DesignConfig::boldFontFactory();
+  return factory ? factory(size) : design::customBoldFont(size);
+}
+
+}  // namespace design

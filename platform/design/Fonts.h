@@ -1,0 +1,29 @@
+#pragma once
+// The design system's fonts and text styles. The families are the skin's (set when its font
+// files are loaded, see FontLoader); until then they are fonts every desktop here has.
+
+#include <string>
+
+#include "ui/Font.h"
+
+namespace design {
+
+inline constexpr const char* kDefaultRegularFamily = "Noto Sans";
+inline constexpr const char* kDefaultBoldFamily = "Noto Sans";
+
+ui::Font customFont(double size);
+ui::Font customBoldFont(double size);
+
+const std::string& regularFamily();
+const std::string& boldFamily();
+void setRegularFamily(std::string family);
+void setBoldFamily(std::string family);
+// Back to the default families.
+void resetFontFamilies();
+
+// Text styles, in the design system's fonts (through AppFont, so the factories apply).
+ui::Font appBody();      // 17 points
+ui::Font appCaption();   // 12 points
+ui::Font appFootnote();  // 13 points
+
+}  // namespace design
