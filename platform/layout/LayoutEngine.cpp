@@ -1,6 +1,7 @@
 #include "layout/LayoutEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -33,6 +34,7 @@ struct LayoutEngine::Vars {
   using Kind = ItemKind;
   LayoutItem* item = nullptr;
   Kind kind = Kind::solved;
+  std::uint32_t base = 0;  // the plan's variables base*4 + (left, top, width, height)
   Variable left, top, width, height;
   int refs = 0;            // installed constraints and guides that use these variables
   bool materialized = false;  // its own constraints and edits are in the solver
@@ -47,7 +49,31 @@ struct LayoutEngine::Vars {
   // guide
   Vars* owner = nullptr;
   foundation::EdgeInsets insets;
+  // what the plan was built with
+  foundation::Size planIntrinsic{noIntrinsicMetric, noIntrinsicMetric};
+  float planHug[2] = {0, 0}, planResist[2] = {0, 0};
 };
+
+struct LayoutEngine::Source {
+  enum Kind : std::uint8_t { part, guide, intrinsic } kind;
+  std::uint8_t which;  // part index, guide edge, intrinsic axis
+  bool metrics;        // a part whose constant depends on baselines
+  LayoutConstraint* constraint;
+  Vars* vars;
+  Vars* second;
+};
+
+namespace {
+bool isBaseline(Attribute a) { return a == Attribute::firstBaseline || a == Attribute::lastBaseline; }
+}  // namespace
+
+namespace {
+bool gCrossCheck = false;
+std::size_t gMismatches = 0;
+}  // namespace
+
+void LayoutEngine::setCrossCheck(bool on) { gCrossCheck = on; }
+std::size_t LayoutEngine::crossCheckMismatches() { return gMismatches; }
 
 LayoutEngine::LayoutEngine(LayoutItem* root) : root_(root) {}
 
@@ -58,7 +84,26 @@ LayoutEngine::~LayoutEngine() {
 }
 
 std::vector<LayoutConstraint*> LayoutEngine::installedList() const {
-  return std::vector<LayoutConstraint*>(installed_.begin(), installed_.end());
+  std::vector<LayoutConstraint*> out;
+  out.reserve(installed_.size());
+  for (auto& [c, seq] : installed_) out.push_back(c);
+  return out;
+}
+
+std::vector<LayoutConstraint*> LayoutEngine::installedInOrder() const {
+  std::vector<std::pair<std::uint64_t, LayoutConstraint*>> v;
+  v.reserve(installed_.size());
+  for (auto& [c, seq] : installed_) v.emplace_back(seq, c);
+  std::sort(v.begin(), v.end());
+  std::vector<LayoutConstraint*> out;
+  out.reserve(v.size());
+  for (auto& [seq, c] : v) out.push_back(c);
+  return out;
+}
+
+void LayoutEngine::structureChanged() {
+  structureDirty_ = true;
+  markDirty();
 }
 
 LayoutEngine* LayoutEngine::engineFor(LayoutItem* container) {
@@ -93,6 +138,12 @@ LayoutEngine::Vars* LayoutEngine::ensureVars(LayoutItem* item) {
   Vars* v = owned.get();
   v->item = item;
   v->kind = kindOf(item);
+  if (!freeBases_.empty()) {
+    v->base = freeBases_.back();
+    freeBases_.pop_back();
+  } else {
+    v->base = nextBase_++;
+  }
   items_.emplace(item, std::move(owned));
   item->ensureLayoutState().engines.push_back(this);
   if (v->kind == Vars::Kind::guide) {
@@ -163,7 +214,9 @@ void LayoutEngine::release(LayoutItem* item) {
   if (rootVars_ == &v) rootVars_ = nullptr;
   Vars* owner = v.owner;
   if (item->layoutState()) eraseOne(item->layoutState()->engines, this);
+  freeBases_.push_back(v.base);
   items_.erase(it);
+  structureChanged();
   if (owner) release(owner->item);
 }
 
@@ -243,20 +296,20 @@ std::vector<LayoutItem*> LayoutEngine::marginItems(LayoutConstraint* c) {
 void LayoutEngine::install(LayoutConstraint* c) {
   if (installed_.count(c)) return;
   c->setEngine(this);
-  installed_.insert(c);
+  installed_.emplace(c, installSeq_++);
   for (LayoutItem* x : {c->firstItem(), c->secondItem()}) {
     if (!x) continue;
     ensureVars(x)->refs++;
   }
   for (LayoutItem* m : marginItems(c)) ensureVars(m)->refs++;
-  pending_.push_back(c);
-  pendingSet_.insert(c);
-  markDirty();
+  structureChanged();
 }
 
 void LayoutEngine::uninstall(LayoutConstraint* c) {
   if (!installed_.erase(c)) return;
-  if (!pendingSet_.erase(c)) removeParts(c);
+  if (full_) removeParts(c);
+  for (auto& part : c->mutableParts()) part.solverConstraint = Constraint();
+  structureChanged();
   c->setEngine(nullptr);
   for (LayoutItem* x : {c->firstItem(), c->secondItem()})
     if (x) release(x);
@@ -305,20 +358,25 @@ void LayoutEngine::removeParts(LayoutConstraint* c) {
 }
 
 void LayoutEngine::constantChanged(LayoutConstraint* c) {
-  if (pendingSet_.count(c)) return;  // added with its new constant anyway
-  removeParts(c);
-  addParts(c);
-  markDirty();
+  markDirty();  // the plan reads constants on every solve
+  if (!full_ || structureDirty_) return;
+  Vars* a = varsFor(c->firstItem());
+  Vars* b = c->secondItem() ? varsFor(c->secondItem()) : nullptr;
+  if (!a) return;
+  for (std::size_t i = 0; i < c->parts().size(); ++i) {
+    auto& part = c->mutableParts()[i];
+    if (part.solverConstraint.isNull()) continue;
+    double k = attributeConstant(*a, part.first) - part.constant;
+    if (b && part.second != Attribute::notAnAttribute) k -= attributeConstant(*b, part.second) * c->multiplier();
+    if (solver_.setConstant(part.solverConstraint, k) != SolverError::none) {
+      structureDirty_ = true;  // rebuilt from scratch at the next solve
+      return;
+    }
+  }
 }
 
 void LayoutEngine::flushPending() {
-  if (pending_.empty()) return;
-  std::vector<LayoutConstraint*> list;
-  list.swap(pending_);
-  for (LayoutConstraint* c : list) {
-    if (!pendingSet_.erase(c)) continue;  // uninstalled meanwhile
-    addParts(c);
-  }
+  if (!full_) enterFull();
 }
 
 // ---- Intrinsic sizes, hand-placed frames, guides ----
@@ -347,7 +405,21 @@ void LayoutEngine::updateIntrinsic(Vars& v) {
 
 void LayoutEngine::intrinsicSizeChanged(LayoutItem* item) {
   Vars* v = varsFor(item);
-  if (!v || !v->materialized || v->kind != Vars::Kind::solved) return;
+  if (!v || v->kind != Vars::Kind::solved) return;
+  if (!full_) {
+    foundation::Size s = item->intrinsicContentSize();
+    bool same = (s.width >= 0) == (v->planIntrinsic.width >= 0) && (s.height >= 0) == (v->planIntrinsic.height >= 0);
+    for (int a = 0; a < 2; ++a) {
+      Axis axis = a ? Axis::vertical : Axis::horizontal;
+      same = same && item->contentHuggingPriority(axis) == v->planHug[a] &&
+             item->contentCompressionResistancePriority(axis) == v->planResist[a];
+    }
+    v->planIntrinsic = s;
+    if (same) markDirty();
+    else structureChanged();
+    return;
+  }
+  if (!v->materialized) return;
   updateIntrinsic(*v);
   // Baselines are offsets of the item's own metrics.
   for (LayoutConstraint* c : installedList()) {
@@ -379,7 +451,7 @@ foundation::Rect LayoutEngine::rootRectFromFrames(LayoutItem* item) {
 foundation::Point LayoutEngine::parentOrigin(LayoutItem* item) {
   LayoutItem* p = item->layoutParent();
   if (!p || p == root_ || item == root_) return {0, 0};
-  if (Vars* pv = varsFor(p); pv && pv->materialized && pv->kind != Vars::Kind::fixed)
+  if (Vars* pv = varsFor(p); pv && (pv->materialized || !full_) && pv->kind != Vars::Kind::fixed)
     return {pv->left.value(), pv->top.value()};
   foundation::Rect r = rootRectFromFrames(p);
   return r.origin;
@@ -414,25 +486,46 @@ void LayoutEngine::updateGuide(Vars& v, bool force) {
 
 void LayoutEngine::frameChangedByHand(LayoutItem* item) {
   Vars* v = varsFor(item);
-  if (!v || !v->materialized) return;
+  if (!v) {
+    if (carriers_.count(item)) markDirty();
+    return;
+  }
+  if (!full_) {
+    if (v->kind == Vars::Kind::fixed || v->kind == Vars::Kind::guide) markDirty();
+    return;
+  }
+  if (!v->materialized) return;
   if (v->kind == Vars::Kind::fixed) updateFixed(*v);
   else if (v->kind == Vars::Kind::guide) updateGuide(*v, false);
 }
 
-void LayoutEngine::guideInsetsChanged(LayoutItem* guide) { frameChangedByHand(guide); }
+void LayoutEngine::guideInsetsChanged(LayoutItem* guide) {
+  if (!full_) {
+    if (varsFor(guide)) markDirty();
+    return;
+  }
+  frameChangedByHand(guide);
+}
 
 // ---- Solving ----
 
 bool LayoutEngine::solve(foundation::Size rootSize) {
   if (!dirty_ && rootSize == lastSize_) return false;
   solving_ = true;
-  if (rootSize != lastSize_) {
-    lastSize_ = rootSize;
-    if (rootVars_ && rootVars_->materialized) {
-      solver_.suggestValue(rootVars_->width, rootSize.width);
-      solver_.suggestValue(rootVars_->height, rootSize.height);
-    }
+  lastSize_ = rootSize;
+  bool changed = false;
+  if (structureDirty_) {
+    if (full_) leaveFull();
+    structureDirty_ = false;
+    buildPlan();
   }
+  if (full_ || !solveByPlan(changed)) changed |= solveFull();
+  dirty_ = false;
+  solving_ = false;
+  return changed;
+}
+
+bool LayoutEngine::solveFull() {
   flushPending();
   if (rootVars_ && rootVars_->materialized) {
     solver_.suggestValue(rootVars_->width, lastSize_.width);
@@ -448,9 +541,295 @@ bool LayoutEngine::solve(foundation::Size rootSize) {
     for (Vars* f : fixed_) updateFixed(*f);
     if (!dirty_) break;
   }
-  dirty_ = false;
-  solving_ = false;
   return changed;
+}
+
+// ---- The plan ----
+
+void LayoutEngine::appendTerms(Vars& v, Attribute a, double k, std::vector<PlanTerm>& out) {
+  if (isMarginAttribute(a)) {
+    if (LayoutItem* m = v.item->layoutMarginsItem())
+      if (Vars* mv = varsFor(m)) return appendTerms(*mv, withoutMargin(a), k, out);
+  }
+  std::uint32_t l = v.base * 4, t = l + 1, w = l + 2, h = l + 3;
+  switch (a) {
+    case Attribute::left: case Attribute::leading: case Attribute::leftMargin: case Attribute::leadingMargin:
+      out.push_back({l, k});
+      break;
+    case Attribute::right: case Attribute::trailing: case Attribute::rightMargin: case Attribute::trailingMargin:
+      out.push_back({l, k});
+      out.push_back({w, k});
+      break;
+    case Attribute::top: case Attribute::topMargin: case Attribute::firstBaseline:
+      out.push_back({t, k});
+      break;
+    case Attribute::bottom: case Attribute::bottomMargin: case Attribute::lastBaseline:
+      out.push_back({t, k});
+      out.push_back({h, k});
+      break;
+    case Attribute::width: out.push_back({w, k}); break;
+    case Attribute::height: out.push_back({h, k}); break;
+    case Attribute::centerX: case Attribute::centerXWithinMargins:
+      out.push_back({l, k});
+      out.push_back({w, 0.5 * k});
+      break;
+    case Attribute::centerY: case Attribute::centerYWithinMargins:
+      out.push_back({t, k});
+      out.push_back({h, 0.5 * k});
+      break;
+    case Attribute::notAnAttribute: break;
+  }
+}
+
+// The constant part of expressionFor().
+double LayoutEngine::attributeConstant(Vars& v, Attribute a) {
+  if (isMarginAttribute(a)) {
+    if (LayoutItem* m = v.item->layoutMarginsItem())
+      if (Vars* mv = varsFor(m)) return attributeConstant(*mv, withoutMargin(a));
+  }
+  if (a == Attribute::firstBaseline) {
+    double off = v.item->firstBaselineOffset();
+    return off >= 0 ? off : 0.0;
+  }
+  if (a == Attribute::lastBaseline) {
+    double off = v.item->lastBaselineOffsetFromBottom();
+    return off >= 0 ? -off : 0.0;
+  }
+  return 0.0;
+}
+
+double LayoutEngine::sourceConstant(const Source& s) {
+  switch (s.kind) {
+    case Source::part: {
+      LayoutConstraint* c = s.constraint;
+      const LayoutConstraint::Part& part = c->parts()[s.which];
+      if (!s.metrics) return -part.constant;
+      double k = attributeConstant(*s.vars, part.first) - part.constant;
+      if (s.second && part.second != Attribute::notAnAttribute)
+        k -= attributeConstant(*s.second, part.second) * c->multiplier();
+      return k;
+    }
+    case Source::guide: {
+      const foundation::EdgeInsets& in = s.vars->insets;
+      switch (s.which) {
+        case 0: return -in.left;
+        case 1: return -in.top;
+        case 2: return in.left + in.right;
+        default: return in.top + in.bottom;
+      }
+    }
+    case Source::intrinsic:
+      return -(s.which == 0 ? s.vars->planIntrinsic.width : s.vars->planIntrinsic.height);
+  }
+  return 0.0;
+}
+
+void LayoutEngine::buildPlan() {
+  plan_.clear(nextBase_ * 4);
+  sources_.clear();
+  planSolved_.clear();
+  planGuides_.clear();
+  planFixed_.clear();
+  carriers_.clear();
+  rootVars_ = nullptr;
+  std::vector<Vars*> all;
+  all.reserve(items_.size());
+  for (auto& [item, v] : items_) {
+    v->kind = kindOf(item);
+    all.push_back(v.get());
+  }
+  // Items in the order of their variables, so that plans do not depend on hashing.
+  std::sort(all.begin(), all.end(), [](Vars* a, Vars* b) { return a->base < b->base; });
+  std::vector<PlanTerm> terms;
+  for (Vars* v : all) {
+    std::uint32_t b = v->base * 4;
+    switch (v->kind) {
+      case Vars::Kind::root:
+        rootVars_ = v;
+        [[fallthrough]];
+      case Vars::Kind::fixed:
+        for (std::uint32_t i = 0; i < 4; ++i) plan_.setKnown(b + i);
+        if (v->kind == Vars::Kind::fixed) planFixed_.push_back(v);
+        break;
+      case Vars::Kind::guide: {
+        planGuides_.push_back(v);
+        std::uint32_t o = v->owner->base * 4;
+        for (std::uint32_t i = 0; i < 4; ++i) {
+          terms = {{b + i, 1.0}, {o + i, -1.0}};
+          plan_.addConstraint(terms, RelationalOperator::equal, strength::required, LayoutPlan::none);
+          sources_.push_back(Source{Source::guide, static_cast<std::uint8_t>(i), false, nullptr, v, nullptr});
+        }
+        break;
+      }
+      case Vars::Kind::solved:
+        planSolved_.push_back(v);
+        break;
+    }
+  }
+  for (LayoutConstraint* c : installedInOrder()) {
+    Vars* a = varsFor(c->firstItem());
+    Vars* b = c->secondItem() ? varsFor(c->secondItem()) : nullptr;
+    if (!a) continue;
+    RelationalOperator op = c->relation() == Relation::equal               ? RelationalOperator::equal
+                            : c->relation() == Relation::lessThanOrEqual   ? RelationalOperator::lessThanOrEqual
+                                                                           : RelationalOperator::greaterThanOrEqual;
+    double s = strengthForPriority(c->priority());
+    for (std::size_t i = 0; i < c->parts().size(); ++i) {
+      const auto& part = c->parts()[i];
+      terms.clear();
+      appendTerms(*a, part.first, 1.0, terms);
+      std::uint32_t link = terms.size() == 1 && terms[0].var % 4 < 2 ? terms[0].var : LayoutPlan::none;
+      if (b && part.second != Attribute::notAnAttribute) appendTerms(*b, part.second, -c->multiplier(), terms);
+      plan_.addConstraint(terms, op, s, link);
+      bool metrics = isBaseline(part.first) || (b && isBaseline(part.second));
+      sources_.push_back(Source{Source::part, static_cast<std::uint8_t>(i), metrics, c, a, b});
+    }
+  }
+  for (Vars* v : planSolved_) {
+    LayoutItem* item = v->item;
+    foundation::Size size = item->intrinsicContentSize();
+    v->planIntrinsic = size;
+    for (int axis = 0; axis < 2; ++axis) {
+      Axis ax = axis ? Axis::vertical : Axis::horizontal;
+      v->planHug[axis] = item->contentHuggingPriority(ax);
+      v->planResist[axis] = item->contentCompressionResistancePriority(ax);
+      if ((axis ? size.height : size.width) < 0) continue;
+      std::uint32_t var = v->base * 4 + 2 + static_cast<std::uint32_t>(axis);
+      terms = {{var, 1.0}};
+      std::uint32_t grow = plan_.addConstraint(terms, RelationalOperator::greaterThanOrEqual,
+                                               strengthForPriority(v->planResist[axis]), LayoutPlan::none);
+      sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, v, nullptr});
+      std::uint32_t shrink = plan_.addConstraint(terms, RelationalOperator::lessThanOrEqual,
+                                                 strengthForPriority(v->planHug[axis]), LayoutPlan::none);
+      sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, v, nullptr});
+      plan_.addSeed(var, grow, shrink);
+    }
+    for (LayoutItem* p = item->layoutParent(); p && p != root_; p = p->layoutParent()) {
+      Vars* pv = varsFor(p);
+      if (pv && pv->kind != Vars::Kind::fixed) break;
+      carriers_.insert(p);
+    }
+  }
+  plan_.analyse();
+}
+
+// Known values: the root's size, hand-placed frames. Returns whether a hand-placed one moved.
+bool LayoutEngine::setKnownValues() {
+  std::vector<double>& x = plan_.values;
+  bool moved = false;
+  if (rootVars_) {
+    std::uint32_t b = rootVars_->base * 4;
+    x[b] = 0;
+    x[b + 1] = 0;
+    x[b + 2] = lastSize_.width;
+    x[b + 3] = lastSize_.height;
+  }
+  for (Vars* v : planFixed_) {
+    foundation::Rect r = rootRectFromFrames(v->item);
+    std::uint32_t b = v->base * 4;
+    double n[4] = {r.x(), r.y(), r.width(), r.height()};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      moved |= x[b + i] != n[i];
+      x[b + i] = n[i];
+    }
+  }
+  return moved;
+}
+
+bool LayoutEngine::solveByPlan(bool& changed) {
+  for (Vars* g : planGuides_) g->insets = static_cast<LayoutGuide*>(g->item)->insets();
+  for (std::size_t i = 0; i < sources_.size(); ++i) plan_.constants[i] = sourceConstant(sources_[i]);
+  setKnownValues();
+  for (int round = 0; round < 3; ++round) {
+    if (plan_.solve() == LayoutPlan::Outcome::conflict) return false;
+    const std::vector<double>& x = plan_.values;
+    for (auto* list : {&planSolved_, &planGuides_})
+      for (Vars* v : *list) {
+        std::uint32_t b = v->base * 4;
+        v->left.setValue(x[b]);
+        v->top.setValue(x[b + 1]);
+        v->width.setValue(x[b + 2]);
+        v->height.setValue(x[b + 3]);
+      }
+    changed |= writePlanFrames();
+    // Hand-placed items inside solved ones move with them; a few rounds settle that.
+    if (!setKnownValues()) break;
+  }
+  if (gCrossCheck) crossCheck();
+  return true;
+}
+
+bool LayoutEngine::writePlanFrames() {
+  bool changed = false;
+  for (Vars* v : planSolved_) {
+    foundation::Point o = parentOrigin(v->item);
+    foundation::Rect f{tidy(v->left.value() - o.x), tidy(v->top.value() - o.y), tidy(v->width.value()),
+                       tidy(v->height.value())};
+    if (f.size.width < 0) f.size.width = 0;
+    if (f.size.height < 0) f.size.height = 0;
+    if (f == v->item->layoutFrame()) continue;
+    v->item->applyLayoutFrame(f);
+    changed = true;
+  }
+  return changed;
+}
+
+void LayoutEngine::crossCheck() {
+  std::vector<std::array<double, 4>> mine;
+  for (Vars* v : planSolved_) mine.push_back({v->left.value(), v->top.value(), v->width.value(), v->height.value()});
+  enterFull();
+  if (rootVars_ && rootVars_->materialized) {
+    solver_.suggestValue(rootVars_->width, lastSize_.width);
+    solver_.suggestValue(rootVars_->height, lastSize_.height);
+  }
+  for (Vars* g : guides_) updateGuide(*g, false);
+  solver_.updateVariables();
+  for (std::size_t i = 0; i < planSolved_.size(); ++i) {
+    Vars* v = planSolved_[i];
+    double full[4] = {v->left.value(), v->top.value(), v->width.value(), v->height.value()};
+    for (int k = 0; k < 4; ++k) {
+      if (std::fabs(full[k] - mine[i][k]) <= 1e-6) continue;
+      ++gMismatches;
+      foundation::logError("layout", "plan and solver differ for {}: plan {},{} {}x{}, solver {},{} {}x{}",
+                           v->item->layoutDescription(), mine[i][0], mine[i][1], mine[i][2], mine[i][3], full[0],
+                           full[1], full[2], full[3]);
+      break;
+    }
+    v->left.setValue(mine[i][0]);
+    v->top.setValue(mine[i][1]);
+    v->width.setValue(mine[i][2]);
+    v->height.setValue(mine[i][3]);
+  }
+  leaveFull();
+}
+
+// ---- One solver over everything ----
+
+void LayoutEngine::enterFull() {
+  if (full_) return;
+  full_ = true;
+  brokenCount_ = 0;
+  for (auto& [item, v] : items_)
+    if (v->kind == Vars::Kind::root) rootVars_ = v.get();
+  for (LayoutConstraint* c : installedInOrder()) addParts(c);
+}
+
+void LayoutEngine::leaveFull() {
+  if (!full_) return;
+  full_ = false;
+  solver_.reset();
+  for (auto& [item, v] : items_) {
+    v->materialized = false;
+    v->own.clear();
+    v->intrinsicConstraints.clear();
+    v->intrinsic = {noIntrinsicMetric, noIntrinsicMetric};
+    v->fixedRect = {-1, -1, -1, -1};
+  }
+  solved_.clear();
+  fixed_.clear();
+  guides_.clear();
+  for (auto& [c, seq] : installed_)
+    for (auto& part : c->mutableParts()) part.solverConstraint = Constraint();
 }
 
 bool LayoutEngine::writeFrames() {
@@ -470,9 +849,14 @@ bool LayoutEngine::writeFrames() {
 }
 
 foundation::Size LayoutEngine::fittingSize(foundation::Size target) {
+  if (structureDirty_ && full_) leaveFull();
+  bool wasFull = full_;
   flushPending();
   Vars* r = rootVars_;
-  if (!r || !r->materialized) return target;
+  if (!r || !r->materialized) {
+    if (!wasFull) leaveFull();
+    return target;
+  }
   double weakEdit = strengthForPriority(priority::fittingSize);
   solver_.removeEditVariable(r->width);
   solver_.removeEditVariable(r->height);
@@ -490,14 +874,16 @@ foundation::Size LayoutEngine::fittingSize(foundation::Size target) {
     solver_.suggestValue(r->width, lastSize_.width);
     solver_.suggestValue(r->height, lastSize_.height);
   }
+  if (!wasFull) leaveFull();
   dirty_ = true;  // variables hold the fitting solution until the next solve
   return s;
 }
 
 std::string LayoutEngine::dump() const {
-  std::string out = fmt::format("engine of {}: {} items, {} constraints, {} pending\n", root_->layoutDescription(),
-                                items_.size(), installed_.size(), pending_.size());
-  for (LayoutConstraint* c : installed_) out += "  " + c->description() + "\n";
+  std::string out = fmt::format("engine of {}: {} items, {} constraints, {} settled, {} systems{}\n",
+                                root_->layoutDescription(), items_.size(), installed_.size(), plan_.settledCount(),
+                                plan_.componentCount(), full_ ? ", one solver" : "");
+  for (LayoutConstraint* c : installedInOrder()) out += "  " + c->description() + "\n";
   return out;
 }
 

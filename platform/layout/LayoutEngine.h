@@ -1,8 +1,11 @@
 #pragma once
-// Solves the constraints of one layout root (a window, a cell, any view marked as a root):
-// a persistent solver to which constraints are added once and removed when deactivated; the
-// root's size and hand-placed items' frames enter as edit variables; intrinsic sizes as
-// hugging and compression-resistance inequalities. solve() writes frames to the items.
+// Solves the constraints of one layout root (a window, a cell, any view marked as a root).
+// Normally through a plan (LayoutPlan.h): what required equalities fix is settled directly,
+// the rest falls into small systems with persistent solvers, and constants, sizes and frames
+// change in place. When required constraints conflict, one solver takes everything (the
+// root's size and hand-placed frames as edit variables, intrinsic sizes as hugging and
+// compression-resistance inequalities) and breaks what cannot hold, as the platform does.
+// solve() writes frames to the items.
 
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "foundation/Geometry.h"
 #include "layout/LayoutItem.h"
+#include "layout/LayoutPlan.h"
 #include "layout/Solver.h"
 
 namespace layout {
@@ -48,6 +52,15 @@ class LayoutEngine {
 
   std::size_t itemCount() const { return items_.size(); }
   std::size_t constraintCount() const { return installed_.size(); }
+  // Whether the last solve went through the plan, and how much of it was settled directly.
+  bool solvedByPlan() const { return !full_; }
+  std::size_t settledCount() const { return plan_.settledCount(); }
+  std::size_t systemCount() const { return plan_.componentCount(); }
+
+  // For tests: every solve through the plan is repeated with one solver over everything and
+  // the frames compared; differences are logged and counted.
+  static void setCrossCheck(bool on);
+  static std::size_t crossCheckMismatches();
   // Required constraints left out because they could not hold with the others.
   std::size_t brokenCount() const { return brokenCount_; }
   std::string dump() const;
@@ -55,6 +68,7 @@ class LayoutEngine {
  private:
   enum class ItemKind { root, guide, fixed, solved };
   struct Vars;
+  struct Source;
   Vars* varsFor(LayoutItem* item);
   Vars* ensureVars(LayoutItem* item);
   ItemKind kindOf(LayoutItem* item) const;
@@ -75,17 +89,43 @@ class LayoutEngine {
   bool writeFrames();
   void markDirty();
   std::vector<LayoutConstraint*> installedList() const;
+  std::vector<LayoutConstraint*> installedInOrder() const;
+  void structureChanged();
+
+  // The plan
+  void buildPlan();
+  void appendTerms(Vars& v, Attribute a, double k, std::vector<PlanTerm>& out);
+  double attributeConstant(Vars& v, Attribute a);
+  double sourceConstant(const Source& s);
+  bool setKnownValues();
+  bool solveByPlan(bool& changed);
+  bool writePlanFrames();
+  void crossCheck();
+  // One solver over everything
+  void enterFull();
+  void leaveFull();
+  bool solveFull();
 
   LayoutItem* root_;
   Solver solver_;
   std::unordered_map<LayoutItem*, std::unique_ptr<Vars>> items_;
   Vars* rootVars_ = nullptr;
   std::unordered_set<Vars*> solved_, fixed_, guides_;
-  std::unordered_set<LayoutConstraint*> installed_;
-  // Constraints reach the solver at the next solve, so that a subtree built and moved
-  // before layout costs no solver work.
-  std::vector<LayoutConstraint*> pending_;
-  std::unordered_set<LayoutConstraint*> pendingSet_;
+  // Installed constraints, with the order they came in (solvers see them in that order).
+  std::unordered_map<LayoutConstraint*, std::uint64_t> installed_;
+  std::uint64_t installSeq_ = 0;
+  std::vector<std::uint32_t> freeBases_;
+  std::uint32_t nextBase_ = 0;
+  // Constraints reach a solver at the next solve, so that a subtree built and moved before
+  // layout costs no solver work.
+  bool structureDirty_ = true;
+  bool full_ = false;
+  LayoutPlan plan_;
+  std::vector<Source> sources_;        // by plan constraint
+  std::vector<Vars*> planSolved_, planGuides_, planFixed_;
+  // Items between a solved item and its parent's place in the root (hand-placed containers
+  // without variables): moving one moves what is inside.
+  std::unordered_set<LayoutItem*> carriers_;
   bool dirty_ = true;
   bool solving_ = false;
   std::size_t brokenCount_ = 0;

@@ -37,7 +37,12 @@ void LayoutItem::intrinsicSizeChanged() {
 }
 
 void LayoutItem::layoutFrameChangedByHand() {
-  if (!state_) return;
+  if (!state_ || state_->engines.empty()) {
+    // A hand-placed container nobody constrains to still carries what is solved inside it.
+    if (LayoutItem* p = layoutParent())
+      if (LayoutEngine* e = LayoutEngine::engineFor(p)) e->frameChangedByHand(this);
+    return;
+  }
   for (LayoutEngine* e : std::vector<LayoutEngine*>(state_->engines)) e->frameChangedByHand(this);
 }
 

@@ -88,6 +88,7 @@ const char* describe(SolverError e) {
     case SolverError::duplicateEditVariable: return "duplicate edit variable";
     case SolverError::badRequiredStrength: return "an edit variable may not be required";
     case SolverError::unknownEditVariable: return "unknown edit variable";
+    case SolverError::cannotChangeConstant: return "the constant of an implied constraint cannot change in place";
   }
   return "?";
 }
@@ -113,6 +114,8 @@ struct Tag {
 struct ConstraintRecord {
   Constraint constraint;
   Tag tag;
+  double constant;            // as the tableau holds it now
+  double markerCoefficient;   // of the marker in the row as made
 };
 
 struct VariableRecord {
@@ -163,6 +166,7 @@ struct Solver::Impl {
   // once before values are read or an edit is applied, not after every change. Building a
   // screen then costs far fewer pivots.
   bool needsOptimize = false;
+  bool changingConstant = false;
 
   void settle() {
     if (!needsOptimize) return;
@@ -471,7 +475,8 @@ struct Solver::Impl {
         }
       }
       if (entering == invalidSymbol) {
-        foundation::logError(kLog, "dual optimize found no entering symbol");
+        // After a constant change this only means a required constraint stopped holding.
+        if (!changingConstant) foundation::logError(kLog, "dual optimize found no entering symbol");
         infeasible.clear();
         return false;
       }
@@ -550,9 +555,51 @@ struct Solver::Impl {
       substitute(subject, row);
       insertRow(subject, std::move(row));
     }
-    constraints.emplace(c.id(), ConstraintRecord{c, tag});
+    constraints.emplace(c.id(), ConstraintRecord{c, tag, c.expression().constant, markerCoefficient(c)});
     needsOptimize = true;
     return SolverError::none;
+  }
+
+  static double markerCoefficient(const Constraint& c) {
+    switch (c.op()) {
+      case RelationalOperator::lessThanOrEqual: return 1.0;
+      case RelationalOperator::greaterThanOrEqual: return -1.0;
+      case RelationalOperator::equal: return c.strength() >= strength::required ? 1.0 : -1.0;
+    }
+    return 1.0;
+  }
+
+  // The row made for "e + c op 0" read "e + c + m*marker = 0"; with c + delta the same tableau
+  // holds after renaming marker = marker' + delta/m, which only moves row constants.
+  SolverError setConstant(const Constraint& c, double value) {
+    auto it = constraints.find(c.id());
+    if (it == constraints.end()) return SolverError::unknownConstraint;
+    if (!std::isfinite(value)) return SolverError::unsatisfiableConstraint;
+    ConstraintRecord& rec = it->second;
+    double delta = value - rec.constant;
+    if (delta == 0.0) return SolverError::none;
+    Symbol marker = rec.tag.marker;
+    std::int32_t slot = slotOf(marker);
+    if (slot >= 0 && kindOf(marker) == dummy) return SolverError::cannotChangeConstant;
+    settle();  // the dual simplex starts from an optimal tableau
+    rec.constant = value;
+    double k = delta / rec.markerCoefficient;
+    if (slot >= 0) {
+      Row& row = rows[slot];
+      row.constant -= k;
+      if (row.constant < 0.0) infeasible.push_back(marker);
+    } else {
+      for (std::uint32_t s : rowsWith(marker)) {
+        Row& row = rows[s];
+        row.constant += k * row.coefficientFor(marker);
+        Symbol basic = rowBasic[s];
+        if (row.constant < 0.0 && kindOf(basic) != external) infeasible.push_back(basic);
+      }
+    }
+    changingConstant = true;
+    bool ok = dualOptimize();
+    changingConstant = false;
+    return ok ? SolverError::none : SolverError::unsatisfiableConstraint;
   }
 
   SolverError refuse(const Constraint& c, const Tag& tag) {
@@ -742,6 +789,10 @@ SolverError Solver::removeConstraint(const Constraint& c) {
   return impl_->removeConstraint(c);
 }
 bool Solver::hasConstraint(const Constraint& c) const { return !c.isNull() && impl_->constraints.count(c.id()); }
+SolverError Solver::setConstant(const Constraint& c, double constant) {
+  if (c.isNull()) return SolverError::unknownConstraint;
+  return impl_->setConstant(c, constant);
+}
 SolverError Solver::addEditVariable(const Variable& v, double s) { return impl_->addEditVariable(v, s); }
 SolverError Solver::removeEditVariable(const Variable& v) { return impl_->removeEditVariable(v); }
 bool Solver::hasEditVariable(const Variable& v) const { return impl_->edits.count(v.id()); }

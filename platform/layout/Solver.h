@@ -94,6 +94,7 @@ enum class SolverError {
   duplicateEditVariable,
   badRequiredStrength,      // an edit variable may not be required
   unknownEditVariable,
+  cannotChangeConstant,     // implied by other required equalities: remove it and add it anew
 };
 const char* describe(SolverError e);
 
@@ -108,6 +109,10 @@ class Solver {
   SolverError addConstraint(const Constraint& c);
   SolverError removeConstraint(const Constraint& c);
   bool hasConstraint(const Constraint& c) const;
+  // Moves an added constraint's constant in place (the dual simplex restores the optimum), which
+  // costs far less than removing and adding it. The handle's expression keeps its first constant.
+  // unsatisfiableConstraint: a required constraint no longer holds; the solver must be reset.
+  SolverError setConstant(const Constraint& c, double constant);
 
   SolverError addEditVariable(const Variable& v, double strength);
   SolverError removeEditVariable(const Variable& v);

@@ -1,0 +1,524 @@
+#include "layout/LayoutPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace layout {
+
+namespace {
+constexpr double kTolerance = 1.0e-6;
+enum State : std::uint8_t { unknown = 0, known = 1, hard = 2, soft = 3 };
+
+std::uint64_t bits(double d) {
+  std::uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+
+struct UnionFind {
+  std::vector<std::uint32_t> parent;
+  void reset(std::size_t n) {
+    parent.resize(n);
+    std::iota(parent.begin(), parent.end(), 0u);
+  }
+  std::uint32_t find(std::uint32_t x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  }
+  void unite(std::uint32_t a, std::uint32_t b) {
+    a = find(a);
+    b = find(b);
+    if (a != b) parent[b] = a;
+  }
+};
+}  // namespace
+
+// One independent system with its own solver. Variables from outside (settled ones, or those of
+// the system it hangs from) are pinned by required equalities whose constants move in place.
+struct LayoutPlan::Component {
+  std::vector<std::uint64_t> key;
+  std::vector<std::uint32_t> cons;  // model constraints, ascending
+  std::vector<std::uint32_t> own, params;
+  std::vector<Variable> ownHandles, paramHandles;
+  Solver solver;
+  std::vector<Constraint> solverCons, pins;
+  std::vector<double> applied, paramValues;
+  bool built = false;
+  bool fresh = true;  // its values have not been copied out since analyse()
+
+  Variable handleFor(std::uint32_t var) const {
+    auto it = std::lower_bound(own.begin(), own.end(), var);
+    if (it != own.end() && *it == var) return ownHandles[static_cast<std::size_t>(it - own.begin())];
+    auto jt = std::lower_bound(params.begin(), params.end(), var);
+    return paramHandles[static_cast<std::size_t>(jt - params.begin())];
+  }
+
+  bool build(const LayoutPlan& plan) {
+    solver.reset();
+    solverCons.clear();
+    pins.clear();
+    applied.clear();
+    paramValues.clear();
+    // Each its own variable (a copy of a Variable is the same variable).
+    ownHandles.clear();
+    paramHandles.clear();
+    for (std::size_t i = 0; i < own.size(); ++i) ownHandles.emplace_back();
+    for (std::size_t i = 0; i < params.size(); ++i) paramHandles.emplace_back();
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      double v = plan.values[params[i]];
+      Constraint pin(Expression({Term(paramHandles[i])}, -v), RelationalOperator::equal);
+      if (solver.addConstraint(pin) != SolverError::none) return false;
+      pins.push_back(pin);
+      paramValues.push_back(v);
+    }
+    for (std::uint32_t ci : cons) {
+      const Con& c = plan.cons_[ci];
+      Expression e;
+      e.terms.reserve(c.termCount);
+      const PlanTerm* t = plan.termsOf(c);
+      for (std::uint32_t k = 0; k < c.termCount; ++k) e.terms.emplace_back(handleFor(t[k].var), t[k].coefficient);
+      e.constant = plan.constants[ci];
+      Constraint sc(e, c.op, c.strength);
+      if (solver.addConstraint(sc) != SolverError::none) return false;
+      solverCons.push_back(sc);
+      applied.push_back(e.constant);
+    }
+    built = true;
+    return true;
+  }
+
+  // false: the required constraints do not hold with these values.
+  bool solve(LayoutPlan& plan) {
+    bool changed = !built || fresh;
+    bool ok = true;
+    if (!built) {
+      ok = build(plan);
+    } else {
+      for (std::size_t i = 0; ok && i < params.size(); ++i) {
+        double v = plan.values[params[i]];
+        if (v == paramValues[i]) continue;
+        changed = true;
+        paramValues[i] = v;
+        ok = solver.setConstant(pins[i], -v) == SolverError::none;
+      }
+      for (std::size_t i = 0; ok && i < cons.size(); ++i) {
+        double v = plan.constants[cons[i]];
+        if (v == applied[i]) continue;
+        changed = true;
+        applied[i] = v;
+        ok = solver.setConstant(solverCons[i], v) == SolverError::none;
+      }
+      if (!ok) ok = build(plan);  // an implied constraint moved, or the tableau gave up: start over
+    }
+    if (!ok) {
+      built = false;
+      return false;
+    }
+    if (!changed) return true;
+    fresh = false;
+    solver.updateVariables();
+    for (std::size_t i = 0; i < own.size(); ++i) plan.values[own[i]] = ownHandles[i].value();
+    return true;
+  }
+};
+
+LayoutPlan::LayoutPlan() = default;
+LayoutPlan::~LayoutPlan() = default;
+
+void LayoutPlan::clear(std::uint32_t varCount) {
+  varCount_ = varCount;
+  terms_.clear();
+  cons_.clear();
+  known_.assign(varCount, 0);
+  seeds_.clear();
+  disabledSeed_.assign(varCount, 0);
+  values.resize(varCount, 0.0);
+  constants.clear();
+}
+
+std::uint32_t LayoutPlan::addConstraint(const std::vector<PlanTerm>& terms, RelationalOperator op, double strength,
+                                        std::uint32_t linkVar) {
+  // Terms merged by variable, zeros dropped: right - left of one item is its width.
+  std::size_t first = terms_.size();
+  terms_.insert(terms_.end(), terms.begin(), terms.end());
+  std::sort(terms_.begin() + static_cast<std::ptrdiff_t>(first), terms_.end(),
+            [](const PlanTerm& a, const PlanTerm& b) { return a.var < b.var; });
+  std::size_t out = first;
+  for (std::size_t i = first; i < terms_.size(); ++i) {
+    if (out > first && terms_[out - 1].var == terms_[i].var) terms_[out - 1].coefficient += terms_[i].coefficient;
+    else terms_[out++] = terms_[i];
+  }
+  terms_.resize(out);
+  out = first;
+  for (std::size_t i = first; i < terms_.size(); ++i)
+    if (std::fabs(terms_[i].coefficient) > 1.0e-12) terms_[out++] = terms_[i];
+  terms_.resize(out);
+  Con c{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(out - first), op, strength, linkVar};
+  if (linkVar != none) {
+    bool present = false;
+    for (std::size_t i = first; i < out; ++i) present |= terms_[i].var == linkVar;
+    if (!present) c.linkVar = none;
+  }
+  cons_.push_back(c);
+  constants.push_back(0.0);
+  return static_cast<std::uint32_t>(cons_.size() - 1);
+}
+
+void LayoutPlan::setKnown(std::uint32_t var) { known_[var] = 1; }
+
+void LayoutPlan::addSeed(std::uint32_t var, std::uint32_t grow, std::uint32_t shrink) {
+  seeds_.push_back(Seed{var, grow, shrink});
+}
+
+std::size_t LayoutPlan::solverConstraintCount() const {
+  std::size_t n = 0;
+  for (auto& c : components_) n += c->cons.size() + c->params.size();
+  return n;
+}
+
+double LayoutPlan::residue(std::uint32_t ci) const {
+  const Con& c = cons_[ci];
+  double r = constants[ci];
+  const PlanTerm* t = termsOf(c);
+  for (std::uint32_t k = 0; k < c.termCount; ++k) r += t[k].coefficient * values[t[k].var];
+  return r;
+}
+
+void LayoutPlan::analyse() {
+  const std::uint32_t nv = varCount_;
+  const auto nc = static_cast<std::uint32_t>(cons_.size());
+  std::vector<std::uint8_t> state(known_.begin(), known_.end());
+  state.resize(nv, unknown);
+
+  // Constraints by variable.
+  std::vector<std::uint32_t> start(nv + 1, 0), byVar(terms_.size());
+  for (const PlanTerm& t : terms_) ++start[t.var + 1];
+  for (std::uint32_t v = 0; v < nv; ++v) start[v + 1] += start[v];
+  {
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t ci = 0; ci < nc; ++ci) {
+      const PlanTerm* t = termsOf(cons_[ci]);
+      for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) byVar[fill[t[k].var]++] = ci;
+    }
+  }
+  std::vector<std::uint32_t> unknowns(nc, 0);
+  auto recount = [&] {
+    for (std::uint32_t ci = 0; ci < nc; ++ci) {
+      std::uint32_t n = 0;
+      const PlanTerm* t = termsOf(cons_[ci]);
+      for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) n += state[t[k].var] == unknown;
+      unknowns[ci] = n;
+    }
+  };
+  recount();
+
+  std::vector<std::uint8_t> isStep(nc, 0);
+  steps_.clear();
+  std::vector<Step> softSteps;
+  std::vector<std::uint32_t> queue;
+  auto settle = [&](std::uint32_t ci, std::uint32_t var, State how, std::vector<Step>& out) {
+    state[var] = how;
+    out.push_back(Step{ci, var});
+    isStep[ci] = 1;
+    for (std::uint32_t i = start[var]; i < start[var + 1]; ++i) {
+      std::uint32_t d = byVar[i];
+      if (--unknowns[d] == 1 && cons_[d].required() && cons_[d].op == RelationalOperator::equal) queue.push_back(d);
+    }
+  };
+  auto propagate = [&](State how, std::vector<Step>& out) {
+    while (!queue.empty()) {
+      std::uint32_t ci = queue.back();
+      queue.pop_back();
+      if (unknowns[ci] != 1 || isStep[ci]) continue;
+      const PlanTerm* t = termsOf(cons_[ci]);
+      for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
+        if (state[t[k].var] == unknown) {
+          settle(ci, t[k].var, how, out);
+          break;
+        }
+    }
+  };
+  for (std::uint32_t ci = 0; ci < nc; ++ci)
+    if (unknowns[ci] == 1 && cons_[ci].required() && cons_[ci].op == RelationalOperator::equal) queue.push_back(ci);
+  propagate(hard, steps_);
+
+  // Intrinsic sizes, all at once so that chains of them settle together.
+  for (const Seed& s : seeds_)
+    if (state[s.var] == unknown && !disabledSeed_[s.var]) settle(s.grow, s.var, soft, softSteps);
+  propagate(soft, softSteps);
+
+  // A soft group is kept when every constraint touching it is fully settled: then nothing
+  // outside can pull on it, and its zero error (checked on each solve) makes it optimal.
+  UnionFind groups;
+  groups.reset(nv);
+  for (std::uint32_t ci = 0; ci < nc; ++ci) {
+    const PlanTerm* t = termsOf(cons_[ci]);
+    std::uint32_t first = none;
+    for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) {
+      if (state[t[k].var] != soft) continue;
+      if (first == none) first = t[k].var;
+      else groups.unite(first, t[k].var);
+    }
+  }
+  std::vector<std::uint8_t> badGroup(nv, 0);
+  for (std::uint32_t ci = 0; ci < nc; ++ci) {
+    if (unknowns[ci] == 0) continue;
+    const PlanTerm* t = termsOf(cons_[ci]);
+    for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
+      if (state[t[k].var] == soft) badGroup[groups.find(t[k].var)] = 1;
+  }
+  seedGroup_.assign(nv, none);
+  for (const Step& s : softSteps) {
+    if (badGroup[groups.find(s.var)]) {
+      state[s.var] = unknown;
+      isStep[s.con] = 0;
+    }
+  }
+  for (const Step& s : softSteps)
+    if (state[s.var] == soft) {
+      steps_.push_back(s);
+      seedGroup_[s.var] = groups.find(s.var);
+    }
+  recount();
+
+  checks_.clear();
+  std::vector<std::uint32_t> rest;
+  for (std::uint32_t ci = 0; ci < nc; ++ci) {
+    if (unknowns[ci] > 0) {
+      rest.push_back(ci);
+      continue;
+    }
+    if (isStep[ci]) continue;
+    std::uint32_t group = none;
+    const PlanTerm* t = termsOf(cons_[ci]);
+    for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
+      if (state[t[k].var] == soft) group = groups.find(t[k].var);
+    if (cons_[ci].required() || group != none) checks_.push_back(Check{ci, group});
+  }
+  // Seeds of a group share its root, so a failing check can name them.
+  for (const Seed& s : seeds_)
+    if (state[s.var] == soft) seedGroup_[s.var] = groups.find(s.var);
+
+  state_ = std::move(state);
+  buildComponents(rest);
+}
+
+void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {
+  const std::uint32_t nv = varCount_;
+  const std::vector<std::uint8_t>& state = state_;
+  UnionFind uf;
+  uf.reset(nv);
+  std::vector<std::uint8_t> isLink(cons_.size(), 0);
+  auto uniteAll = [&](std::uint32_t ci) {
+    const PlanTerm* t = termsOf(cons_[ci]);
+    std::uint32_t first = none;
+    for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) {
+      if (state[t[k].var] != unknown) continue;
+      if (first == none) first = t[k].var;
+      else uf.unite(first, t[k].var);
+    }
+  };
+  for (std::uint32_t ci : rest) {
+    const Con& c = cons_[ci];
+    bool candidate = c.required() && c.op == RelationalOperator::equal && c.linkVar != none &&
+                     state[c.linkVar] == unknown && (c.linkVar % 4) < 2;
+    if (candidate) {
+      std::uint32_t others = 0;
+      const PlanTerm* t = termsOf(c);
+      for (std::uint32_t k = 0; k < c.termCount; ++k) others += state[t[k].var] == unknown && t[k].var != c.linkVar;
+      candidate = others > 0;
+    }
+    if (candidate) isLink[ci] = 1;
+    else uniteAll(ci);
+  }
+
+  // A link hangs system B (holding its link variable) from the others when B moves as a whole
+  // along that axis without any change in error, and nothing else places it on that axis.
+  std::vector<std::uint8_t> moving(nv * 2);
+  std::vector<std::uint32_t> incoming(nv * 2);
+  for (;;) {
+    bool changed = false;
+    std::fill(moving.begin(), moving.end(), 1);
+    std::fill(incoming.begin(), incoming.end(), 0);
+    for (std::uint32_t ci : rest) {
+      if (isLink[ci]) continue;
+      const PlanTerm* t = termsOf(cons_[ci]);
+      double sum[2] = {0, 0};
+      std::uint32_t root = none;
+      for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) {
+        if (state[t[k].var] != unknown) continue;
+        root = uf.find(t[k].var);
+        if (t[k].var % 4 < 2) sum[t[k].var % 4] += t[k].coefficient;
+      }
+      for (int a = 0; a < 2; ++a)
+        if (std::fabs(sum[a]) > 1.0e-9) moving[root * 2 + a] = 0;
+    }
+    for (std::uint32_t ci : rest)
+      if (isLink[ci]) ++incoming[uf.find(cons_[ci].linkVar) * 2 + cons_[ci].linkVar % 4];
+    for (std::uint32_t ci : rest) {
+      if (!isLink[ci]) continue;
+      std::uint32_t p = cons_[ci].linkVar;
+      std::uint32_t b = uf.find(p);
+      bool ok = moving[b * 2 + p % 4] && incoming[b * 2 + p % 4] == 1;
+      const PlanTerm* t = termsOf(cons_[ci]);
+      for (std::uint32_t k = 0; ok && k < cons_[ci].termCount; ++k)
+        if (state[t[k].var] == unknown && t[k].var != p && uf.find(t[k].var) == b) ok = false;
+      if (!ok) {
+        isLink[ci] = 0;
+        uniteAll(ci);
+        changed = true;
+      }
+    }
+    if (changed) continue;
+    // Systems hang in a tree-like order; a cycle of links is solved as one system.
+    std::vector<std::uint32_t> indegree(nv, 0);
+    std::vector<std::vector<std::uint32_t>> out(nv);
+    for (std::uint32_t ci : rest) {
+      if (!isLink[ci]) continue;
+      std::uint32_t b = uf.find(cons_[ci].linkVar);
+      const PlanTerm* t = termsOf(cons_[ci]);
+      for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
+        if (state[t[k].var] == unknown && t[k].var != cons_[ci].linkVar) {
+          out[uf.find(t[k].var)].push_back(b);
+          ++indegree[b];
+        }
+    }
+    std::vector<std::uint32_t> order, ready;
+    std::vector<std::uint8_t> seen(nv, 0);
+    for (std::uint32_t ci : rest) {
+      const PlanTerm* t = termsOf(cons_[ci]);
+      for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) {
+        if (state[t[k].var] != unknown) continue;
+        std::uint32_t r = uf.find(t[k].var);
+        if (seen[r]) continue;
+        seen[r] = 1;
+        if (indegree[r] == 0) ready.push_back(r);
+      }
+    }
+    std::size_t total = 0;
+    for (std::uint32_t v = 0; v < nv; ++v) total += seen[v];
+    while (!ready.empty()) {
+      std::uint32_t r = ready.back();
+      ready.pop_back();
+      order.push_back(r);
+      for (std::uint32_t b : out[r])
+        if (--indegree[b] == 0) ready.push_back(b);
+    }
+    if (order.size() != total) {
+      for (std::uint32_t ci : rest)
+        if (isLink[ci] && indegree[uf.find(cons_[ci].linkVar)] > 0) {
+          isLink[ci] = 0;
+          uniteAll(ci);
+        }
+      continue;
+    }
+
+    // Gather each system's constraints and variables, in solving order.
+    std::vector<std::uint32_t> rank(nv, none);
+    for (std::uint32_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+    std::vector<std::vector<std::uint32_t>> consOf(order.size());
+    for (std::uint32_t ci : rest) {
+      std::uint32_t r = none;
+      if (isLink[ci]) r = uf.find(cons_[ci].linkVar);
+      else {
+        const PlanTerm* t = termsOf(cons_[ci]);
+        for (std::uint32_t k = 0; k < cons_[ci].termCount && r == none; ++k)
+          if (state[t[k].var] == unknown) r = uf.find(t[k].var);
+      }
+      consOf[rank[r]].push_back(ci);
+    }
+    for (auto& c : components_) {
+      std::uint64_t h = 1469598103934665603ull;
+      for (std::uint64_t k : c->key) h = (h ^ k) * 1099511628211ull;
+      spare_.emplace(h, std::move(c));
+    }
+    components_.clear();
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+      std::vector<std::uint32_t>& cs = consOf[i];
+      std::vector<std::uint32_t> own, params;
+      std::vector<std::uint64_t> key;
+      for (std::uint32_t ci : cs) {
+        const Con& c = cons_[ci];
+        key.push_back((static_cast<std::uint64_t>(c.op) << 32) | c.termCount);
+        key.push_back(bits(c.strength));
+        const PlanTerm* t = termsOf(c);
+        for (std::uint32_t k = 0; k < c.termCount; ++k) {
+          key.push_back(t[k].var);
+          key.push_back(bits(t[k].coefficient));
+          if (state[t[k].var] == unknown && uf.find(t[k].var) == order[i]) own.push_back(t[k].var);
+          else params.push_back(t[k].var);
+        }
+      }
+      for (auto* v : {&own, &params}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+      }
+      key.push_back(UINT64_MAX);
+      key.insert(key.end(), params.begin(), params.end());
+      std::unique_ptr<Component> comp = takeOrMake(key);
+      comp->cons = std::move(cs);
+      comp->own = std::move(own);
+      comp->params = std::move(params);
+      comp->fresh = true;
+      components_.push_back(std::move(comp));
+    }
+    spare_.clear();
+    return;
+  }
+}
+
+std::unique_ptr<LayoutPlan::Component> LayoutPlan::takeOrMake(std::vector<std::uint64_t>& key) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint64_t k : key) h = (h ^ k) * 1099511628211ull;
+  auto [a, b] = spare_.equal_range(h);
+  for (auto it = a; it != b; ++it) {
+    if (it->second->key != key) continue;
+    std::unique_ptr<Component> c = std::move(it->second);
+    spare_.erase(it);
+    return c;
+  }
+  auto c = std::make_unique<Component>();
+  c->key = std::move(key);
+  return c;
+}
+
+LayoutPlan::Outcome LayoutPlan::solve() {
+  for (;;) {
+    for (const Step& s : steps_) {
+      const Con& c = cons_[s.con];
+      const PlanTerm* t = termsOf(c);
+      double sum = constants[s.con], mine = 0;
+      for (std::uint32_t k = 0; k < c.termCount; ++k) {
+        if (t[k].var == s.var) mine = t[k].coefficient;
+        else sum += t[k].coefficient * values[t[k].var];
+      }
+      values[s.var] = -sum / mine;
+    }
+    std::uint32_t failed = none;
+    bool conflict = false;
+    for (const Check& ch : checks_) {
+      double r = residue(ch.con);
+      bool holds = cons_[ch.con].op == RelationalOperator::equal           ? std::fabs(r) < kTolerance
+                   : cons_[ch.con].op == RelationalOperator::lessThanOrEqual ? r < kTolerance
+                                                                              : r > -kTolerance;
+      if (holds) continue;
+      if (ch.group == none) conflict = true;
+      else failed = ch.group;
+      break;
+    }
+    if (conflict) return Outcome::conflict;
+    if (failed != none) {
+      for (const Seed& s : seeds_)
+        if (seedGroup_[s.var] == failed) disabledSeed_[s.var] = 1;
+      analyse();
+      continue;
+    }
+    for (auto& c : components_)
+      if (!c->solve(*this)) return Outcome::conflict;
+    return Outcome::solved;
+  }
+}
+
+}  // namespace layout

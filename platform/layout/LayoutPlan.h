@@ -1,0 +1,99 @@
+#pragma once
+// How a layout root's linear constraints are solved cheaply. Variables are numbered four to an
+// item (left, top, width, height: var % 4). The plan
+//  - settles variables that required equalities fix from known values, in dependency order;
+//  - settles intrinsic sizes whose only competitors are the item's own hugging and compression
+//    resistance, when everything they reach is settled and holds with no error;
+//  - splits the rest into independent systems, each with its own persistent solver. A system
+//    that only a required equality places along an axis (a row under the previous row) and
+//    that is otherwise the same wherever it sits is solved after the one it hangs from.
+// The result equals one solver over everything whenever that solution is unique.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/Solver.h"
+
+namespace layout {
+
+struct PlanTerm {
+  std::uint32_t var;
+  double coefficient;
+};
+
+class LayoutPlan {
+ public:
+  static constexpr std::uint32_t none = UINT32_MAX;
+  enum class Outcome {
+    solved,
+    conflict,  // required constraints do not hold together: let one solver sort it out
+  };
+
+  LayoutPlan();
+  ~LayoutPlan();
+
+  // ---- Structure: clear(), constraints, known variables and seeds, then analyse() ----
+  void clear(std::uint32_t varCount);
+  // "sum(terms) + constant op 0"; linkVar: the single position variable of the constraint's
+  // first item, when it has one (a candidate for hanging a system from another).
+  std::uint32_t addConstraint(const std::vector<PlanTerm>& terms, RelationalOperator op, double strength,
+                              std::uint32_t linkVar);
+  void setKnown(std::uint32_t var);
+  // An intrinsic size: var with "var >= size" (grow) and "var <= size" (shrink).
+  void addSeed(std::uint32_t var, std::uint32_t grow, std::uint32_t shrink);
+  void analyse();
+
+  // ---- Values ----
+  std::vector<double> values;     // by variable; known ones are set by the caller
+  std::vector<double> constants;  // by constraint
+  // A settled intrinsic size that does not hold (a row too narrow for its cells) is left to a
+  // solver from then on, until clear().
+  Outcome solve();
+
+  std::size_t settledCount() const { return steps_.size(); }
+  std::size_t componentCount() const { return components_.size(); }
+  std::size_t solverConstraintCount() const;
+
+ private:
+  struct Con {
+    std::uint32_t firstTerm, termCount;
+    RelationalOperator op;
+    double strength;
+    std::uint32_t linkVar;
+    bool required() const { return strength >= strength::required; }
+  };
+  struct Seed {
+    std::uint32_t var, grow, shrink;
+  };
+  struct Step {
+    std::uint32_t con, var;
+  };
+  struct Check {
+    std::uint32_t con;
+    std::uint32_t group;  // soft group it belongs to, or none
+  };
+  struct Component;
+
+  const PlanTerm* termsOf(const Con& c) const { return &terms_[c.firstTerm]; }
+  double residue(std::uint32_t con) const;
+  void buildComponents(std::vector<std::uint32_t>& rest);
+  std::unique_ptr<Component> takeOrMake(std::vector<std::uint64_t>& key);
+
+  std::uint32_t varCount_ = 0;
+  std::vector<PlanTerm> terms_;
+  std::vector<Con> cons_;
+  std::vector<std::uint8_t> known_;
+  std::vector<Seed> seeds_;
+  std::vector<std::uint8_t> disabledSeed_;  // by variable: settling it failed once
+  std::vector<std::uint32_t> seedGroup_;    // by variable, the soft group of a settled seed
+
+  std::vector<std::uint8_t> state_;  // by variable, after analyse()
+  std::vector<Step> steps_;
+  std::vector<Check> checks_;
+  std::vector<std::unique_ptr<Component>> components_;  // in solving order
+  std::unordered_multimap<std::uint64_t, std::unique_ptr<Component>> spare_;
+};
+
+}  // namespace layout
