@@ -1,0 +1,16 @@
+#pragma once
+// The view layer's standard animation.
+
+#include <functional>
+
+#include "ui/Animation.h"
+
+namespace viewlayer {
+
+inline constexpr double kStandardAnimationDuration = 0.3;
+
+// Animates what `properties` changes over the standard duration, ease in and out; completion
+// (when given) hears whether it ran to its end.
+void animateChanges(std::function<void()> properties, ui::AnimationCompletion completion = {});
+
+}  // namespace viewlayer

@@ -1,0 +1,18 @@
+#pragma once
+// An image view that covers its bounds with the image, cutting off what overflows.
+
+#include "ui/ImageView.h"
+#include "viewlayer/ViewChain.h"
+
+namespace viewlayer {
+
+class AspectFillImage : public ui::ImageView, public ViewChain<AspectFillImage> {
+ public:
+  explicit AspectFillImage(ui::ImagePtr image = nullptr) : ui::ImageView(std::move(image)) {
+    setContentMode(ui::ContentMode::scaleAspectFill);
+    setClipsToBounds(true);
+  }
+  std::string typeName() const override { return "AspectFillImage"; }
+};
+
+}  // namespace viewlayer

@@ -1,0 +1,17 @@
+#pragma once
+// An image view that shows the whole image, letterboxed in its bounds.
+
+#include "ui/ImageView.h"
+#include "viewlayer/ViewChain.h"
+
+namespace viewlayer {
+
+class AspectFitImage : public ui::ImageView, public ViewChain<AspectFitImage> {
+ public:
+  explicit AspectFitImage(ui::ImagePtr image = nullptr) : ui::ImageView(std::move(image)) {
+    setContentMode(ui::ContentMode::scaleAspectFit);
+  }
+  std::string typeName() const override { return "AspectFitImage"; }
+};
+
+}  // namespace viewlayer

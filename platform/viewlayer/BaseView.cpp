@@ -1,0 +1,10 @@
+#include "viewlayer/BaseView.h"
+
+namespace viewlayer {
+
+void BaseView::didInit() {
+  ui::View::didInit();
+  setupView();
+}
+
+}  // namespace viewlayer

@@ -1,0 +1,25 @@
+#pragma once
+// A popup background of frosted glass: a dark blur under the content, clipped to its rounded
+// corners. Content goes on the view itself, above the blur.
+
+#include <memory>
+
+#include "ui/BlurView.h"
+#include "viewlayer/BaseView.h"
+
+namespace viewlayer {
+
+class GlassyView : public BaseView {
+ public:
+  GlassyView() = default;
+  std::string typeName() const override { return "GlassyView"; }
+  const std::shared_ptr<ui::BlurView>& blurView() const { return blur_; }
+
+ protected:
+  void didInit() override;
+
+ private:
+  std::shared_ptr<ui::BlurView> blur_;
+};
+
+}  // namespace viewlayer

@@ -1,0 +1,21 @@
+#pragma once
+// The view layer's text field: a rounded field on the tertiary background, white text in the
+// design font, grey placeholder, some room before the text; at least kMinimumHeight high.
+
+#include "ui/TextField.h"
+#include "viewlayer/ViewChain.h"
+
+namespace viewlayer {
+
+class LoginTextField : public ui::TextField, public ViewChain<LoginTextField> {
+ public:
+  LoginTextField();
+  std::string typeName() const override { return "LoginTextField"; }
+
+  static constexpr double kMinimumHeight = 44;
+  static constexpr double kTextInset = 12;
+
+  ui::Size intrinsicContentSize() const override;
+};
+
+}  // namespace viewlayer

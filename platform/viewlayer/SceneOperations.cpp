@@ -1,0 +1,176 @@
+#include "viewlayer/SceneOperations.h"
+
+#include "foundation/Log.h"
+#include "ui/Application.h"
+#include "ui/Scene.h"
+#include "ui/SceneDelegate.h"
+#include "ui/SceneSession.h"
+#include "ui/UserActivity.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+#include "ui/WindowScene.h"
+
+namespace viewlayer {
+
+namespace {
+
+std::function<void()>& resetHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+const foundation::Json* info(const ui::SceneSession& session, const char* key) {
+  const auto& userInfo = session.userInfo();
+  if (!userInfo || !userInfo->is_object()) return nullptr;
+  return foundation::jsonMember(*userInfo, key);
+}
+
+bool isMain(const ui::SceneSession& session) {
+  const auto* v = info(session, kMainSceneKey);
+  return v && v->is_boolean() && v->get<bool>();
+}
+
+std::optional<long long> tableIdOf(const ui::SceneSession& session) {
+  const auto* v = info(session, kTableIdKey);
+  if (!v) return std::nullopt;
+  if (auto i = foundation::jsonAsInt(*v)) return *i;
+  return std::nullopt;
+}
+
+std::string textOf(const ui::SceneSession& session, const char* key) {
+  const auto* v = info(session, key);
+  return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+std::shared_ptr<ui::SceneSession> findSession(const std::function<bool(const ui::SceneSession&)>& test) {
+  auto* app = ui::Application::current();
+  if (!app) return nullptr;
+  for (auto& s : app->openSessions()) {
+    if (test(*s)) return s;
+  }
+  return nullptr;
+}
+
+void activate(std::shared_ptr<ui::SceneSession> session, std::optional<ui::UserActivity> activity) {
+  auto* app = ui::Application::current();
+  if (!app) return;
+  app->requestSceneSessionActivation(std::move(session), std::move(activity), {}, [](const ui::SceneRequestError& e) {
+    foundation::logWarning("viewlayer", "scene activation refused: {}", e.description);
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Window> mainWindow(const char* file, const char* function, int line) {
+  auto* app = ui::Application::current();
+  std::shared_ptr<ui::Window> fallback;
+  if (app) {
+    for (auto& scene : app->connectedScenes()) {
+      auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene);
+      if (!windowScene || !windowScene->window()) continue;
+      if (isMain(windowScene->session())) return windowScene->window();
+      if (!fallback) fallback = windowScene->window();
+    }
+  }
+  if (!fallback) foundation::logDebug("viewlayer", "no main window ({}:{} {})", file, line, function);
+  return fallback;
+}
+
+std::shared_ptr<ui::ViewController> mainController() {
+  auto window = mainWindow();
+  return window ? window->rootViewController() : nullptr;
+}
+
+std::shared_ptr<ui::ViewController> topMostController(std::shared_ptr<ui::ViewController> controller) {
+  return controller ? ui::topMostController(std::move(controller)) : nullptr;
+}
+
+std::shared_ptr<ui::ViewController> getCenterController() { return viewlayer::topMostController(mainController()); }
+
+void startSceneWith(long long tableId) {
+  if (auto session = findSession([tableId](const ui::SceneSession& s) { return tableIdOf(s) == tableId; })) {
+    activate(session, std::nullopt);
+    return;
+  }
+  ui::UserActivity activity(kGameActivityType);
+  activity.userInfo[kTableIdKey] = tableId;
+  activate(nullptr, activity);
+}
+
+void startOrFocusSceneWithId(const std::string& id, const std::optional<std::string>& uniqueIdentifier,
+                             const foundation::Json& data) {
+  auto session = findSession([&](const ui::SceneSession& s) {
+    if (textOf(s, kSceneTypeKey) != id) return false;
+    return !uniqueIdentifier || textOf(s, kSceneIdKey) == *uniqueIdentifier;
+  });
+  if (session) {
+    activate(session, std::nullopt);
+    return;
+  }
+  ui::UserActivity activity(id);
+  if (data.is_object()) activity.userInfo = data;
+  if (uniqueIdentifier) activity.userInfo[kSceneIdKey] = *uniqueIdentifier;
+  activate(nullptr, activity);
+}
+
+std::shared_ptr<ui::Scene> sceneWith(long long tournamentId) {
+  const std::string wanted = std::to_string(tournamentId);
+  auto* app = ui::Application::current();
+  if (!app) return nullptr;
+  for (auto& scene : app->connectedScenes()) {
+    if (textOf(scene->session(), kSceneIdKey) == wanted) return scene;
+  }
+  return nullptr;
+}
+
+void focusScene(const std::shared_ptr<ui::SceneSession>& session) {
+  if (session) activate(session, std::nullopt);
+}
+
+bool focusScene(const std::string& sceneName) {
+  auto* app = ui::Application::current();
+  if (!app) return false;
+  for (auto& scene : app->connectedScenes()) {
+    if (scene->title() == sceneName) {
+      activate(scene->sessionPointer(), std::nullopt);
+      return true;
+    }
+  }
+  return false;
+}
+
+void killAllScenesForDelegate(const std::function<bool(const ui::SceneDelegate&)>& isOfType) {
+  auto* app = ui::Application::current();
+  if (!app) return;
+  for (auto& scene : app->connectedScenes()) {
+    if (scene->delegatePointer() && isOfType(*scene->delegatePointer()))
+      app->requestSceneSessionDestruction(scene->sessionPointer());
+  }
+}
+
+void clearAllButScene(const std::string& sceneName) {
+  auto* app = ui::Application::current();
+  if (!app) return;
+  for (auto& session : app->openSessions()) {
+    auto scene = session->scene();
+    if (scene && scene->title() == sceneName) continue;
+    app->requestSceneSessionDestruction(session);
+  }
+}
+
+void resetAppState() {
+  auto* app = ui::Application::current();
+  if (app) {
+    auto main = mainWindow();
+    for (auto& session : app->openSessions()) {
+      auto scene = std::dynamic_pointer_cast<ui::WindowScene>(session->scene());
+      if (scene && main && scene->window() == main) continue;
+      app->requestSceneSessionDestruction(session);
+    }
+  }
+  if (resetHandler()) resetHandler()();
+}
+
+void setResetAppStateHandler(std::function<void()> handler) { resetHandler() = std::move(handler); }
+
+}  // namespace viewlayer

@@ -1,0 +1,68 @@
+#pragma once
+// The view layer's window and scene operations, on the living ui::Application. Without an
+// application (or before launch) they find nothing and request nothing.
+//
+// Windows are told apart by their sessions' user info, which the client's scene delegates
+// write: "main_scene" true on the main window, "table_id" (integer) on a table window,
+// "type" and "scene_id" (text) on a window opened by identifier.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/Json.h"
+
+namespace ui {
+class Scene;
+class SceneDelegate;
+class SceneSession;
+class ViewController;
+class Window;
+class WindowScene;
+}  // namespace ui
+
+namespace viewlayer {
+
+inline constexpr const char* kGameActivityType = "game-activity";
+inline constexpr const char* kTableIdKey = "table_id";
+inline constexpr const char* kSceneIdKey = "scene_id";
+inline constexpr const char* kSceneTypeKey = "type";
+inline constexpr const char* kMainSceneKey = "main_scene";
+
+// The window of the scene marked as main or, when none is marked, of the first connected
+// window scene. Without one the caller's place is logged.
+std::shared_ptr<ui::Window> mainWindow(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+                                       int line = __builtin_LINE());
+std::shared_ptr<ui::ViewController> mainController();
+std::shared_ptr<ui::ViewController> topMostController(std::shared_ptr<ui::ViewController> controller);
+// The top-most controller of the main controller: where the client presents modal screens.
+std::shared_ptr<ui::ViewController> getCenterController();
+
+// Focuses the table's window when one is open; otherwise asks for a new scene with a
+// "game-activity" activity carrying "table_id".
+void startSceneWith(long long tableId);
+// Focuses the window opened for this identifier (and unique identifier, when given); otherwise
+// asks for a new scene with an activity of that type whose user info is `data` plus
+// "scene_id" = uniqueIdentifier.
+void startOrFocusSceneWithId(const std::string& id, const std::optional<std::string>& uniqueIdentifier = std::nullopt,
+                             const foundation::Json& data = foundation::Json::object());
+// The connected scene of a tournament's window (its "scene_id" is the id in decimal).
+std::shared_ptr<ui::Scene> sceneWith(long long tournamentId);
+void focusScene(const std::shared_ptr<ui::SceneSession>& session);
+// The connected scene titled so; false when there is none.
+bool focusScene(const std::string& sceneName);
+// Destroys the session of every connected scene whose delegate passes the test.
+void killAllScenesForDelegate(const std::function<bool(const ui::SceneDelegate&)>& isOfType);
+template <class Delegate>
+void killAllScenesForDelegate() {
+  killAllScenesForDelegate([](const ui::SceneDelegate& d) { return dynamic_cast<const Delegate*>(&d) != nullptr; });
+}
+// Destroys every open session but those of scenes titled sceneName.
+void clearAllButScene(const std::string& sceneName);
+// Back to the start: every session but the main window's is destroyed, then the client's
+// handler puts the main window back to its first screen.
+void resetAppState();
+void setResetAppStateHandler(std::function<void()> handler);
+
+}  // namespace viewlayer

@@ -1,0 +1,17 @@
+#include "viewlayer/Sizes.h"
+
+#include <cmath>
+
+#include "ui/Window.h"
+#include "viewlayer/SceneOperations.h"
+
+namespace viewlayer {
+
+double Sizes::screenWidthFloat() {
+  auto window = mainWindow();
+  return window ? window->size().width : 0;
+}
+
+int Sizes::screenWidth() { return int(std::lround(screenWidthFloat())); }
+
+}  // namespace viewlayer

@@ -1,0 +1,30 @@
+#include "viewlayer/ZarvoButton.h"
+
+#include "design/AppFont.h"
+#include "ui/Label.h"
+#include "viewlayer/Sizes.h"
+
+namespace viewlayer {
+
+ZarvoButton::ZarvoButton() {
+  setTitleFont(design::AppFont::customFont(kDefaultFontSize));
+  setTitleColor(ui::Color::white(), ui::ControlState::normal);
+}
+
+void ZarvoButton::setTitle(const std::string& text, ui::Color color) {
+  ui::Button::setTitle(text, ui::ControlState::normal);
+  setTitleColor(color, ui::ControlState::normal);
+}
+
+void ZarvoButton::setTitle(const std::string& text, ui::Color color, double compactSize, double regularSize) {
+  setTitle(text, color);
+  setTitleFont(design::AppFont::customFont(Sizes::isIphone5() ? compactSize : regularSize));
+}
+
+void ZarvoButton::setShrinksTitleToFit(bool shrink) {
+  shrinksTitle_ = shrink;
+  titleLabel()->setAdjustsFontSizeToFitWidth(shrink);
+  titleLabel()->setMinimumScaleFactor(shrink ? 0.5 : 0);
+}
+
+}  // namespace viewlayer
