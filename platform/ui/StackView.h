@@ -1,11 +1,14 @@
 #pragma once
-// Lines up its arranged subviews along an axis. Sizes come from the arranged views' intrinsic
-// sizes (or, for views without one, the frame they had when given to the stack); the stack's own
-// intrinsic size is the sum along the axis, so it takes part in constraint layout like a label.
-// Hidden arranged views take no space, and the spacing next to them collapses.
+// Lines up its arranged subviews along an axis through constraints it makes and owns: a chain
+// from edge to edge along the axis, the alignment across it. The arranged views' own
+// constraints, intrinsic sizes, hugging and compression resistance decide their sizes; a view
+// without an intrinsic size keeps, weakly, the size it had when handed over. The stack hugs its
+// content unless constrained from outside. Hidden arranged views leave the chain (their
+// spacing collapses) and keep their frame.
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "layout/LayoutItem.h"
@@ -43,27 +46,30 @@ class StackView : public View {
   void setCustomSpacing(std::optional<double> spacing, const View* after);
   std::optional<double> customSpacing(const View* after) const;
 
-  // Call after an arranged view was hidden, shown or resized by hand.
+  // Makes the stack's constraints anew; hiding or showing an arranged view does this by
+  // itself.
   void arrangementChanged();
 
+  // No intrinsic size of its own: its constraints to the arranged views size it.
   Size intrinsicContentSize() const override;
+  // The fitting size of the arrangement.
   Size sizeThatFits(Size proposed) const override;
   void layoutSubviews() override;
   void willRemoveSubview(View* v) override;
+  void subviewVisibilityChanged(View* v) override;
+  void subviewIntrinsicSizeChanged(View* v) override;
+
+  // What the stack made, for tests and diagnostics.
+  const std::vector<std::shared_ptr<layout::LayoutConstraint>>& arrangementConstraints() const { return constraints_; }
 
  protected:
   void didInit() override;
 
  private:
-  struct Item {
-    View* view;
-    double main, cross;        // natural sizes along and across the axis
-    bool hasIntrinsicMain;
-    std::optional<double> spacingAfter;
-  };
-  std::vector<Item> visibleItems() const;
-  Size naturalSize(View& v) const;
   double spacingAfter(const View* v) const;
+  // Size along the axis that fillProportionally shares by.
+  double naturalLength(View& v) const;
+  void rebuild();
 
   layout::Axis axis_ = layout::Axis::horizontal;
   double spacing_ = 0;
@@ -73,11 +79,11 @@ class StackView : public View {
   std::vector<std::shared_ptr<View>> arranged_;
   std::vector<std::shared_ptr<View>> pendingArranged_;  // given before didInit
   std::map<const View*, double> customSpacing_;
-  // Size each arranged view had when handed over or last resized by someone else, and the
-  // size the stack gave it last.
-  mutable std::map<const View*, Size> handSizes_;
-  std::map<const View*, Size> assigned_;
-  Size lastIntrinsic_{-2, -2};
+  // Size each arranged view had when handed over, for views without an intrinsic size.
+  std::map<const View*, Size> handSizes_;
+  std::vector<std::shared_ptr<layout::LayoutConstraint>> constraints_;
+  std::vector<layout::LayoutGuide*> spacers_;  // owned through addLayoutGuide
+  bool initialized_ = false;
 };
 
 }  // namespace ui

@@ -15,6 +15,9 @@ Switch::~Switch() = default;
 
 void Switch::didInit() {
   Control::didInit();
+  // A switch has one size; in a stack or a row the views beside it take the slack.
+  setContentHuggingPriority(layout::priority::defaultHigh, layout::Axis::horizontal);
+  setContentHuggingPriority(layout::priority::defaultHigh, layout::Axis::vertical);
   thumb_ = View::make<View>();
   thumb_->setUserInteractionEnabled(false);
   thumb_->setBackgroundColor(thumbTint_.value_or(Color::white()));

@@ -41,6 +41,7 @@ View::~View() {
   // Guides and the engine go before the item part of this object does.
   marginsGuide_.reset();
   safeAreaGuide_.reset();
+  guides_.clear();
   detachFromLayout();
   engine_.reset();
 }
@@ -197,6 +198,7 @@ void View::setHidden(bool h) {
   if (h) dirtyExtent();
   hidden_ = h;
   if (!h) dirtyExtent();
+  if (superview_) superview_->subviewVisibilityChanged(this);
 }
 
 void View::setClipsToBounds(bool c) {
@@ -413,7 +415,10 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 
 Size View::intrinsicContentSize() const { return {layout::noIntrinsicMetric, layout::noIntrinsicMetric}; }
 
-void View::invalidateIntrinsicContentSize() { intrinsicSizeChanged(); }
+void View::invalidateIntrinsicContentSize() {
+  intrinsicSizeChanged();
+  if (superview_) superview_->subviewIntrinsicSizeChanged(this);
+}
 
 Size View::sizeThatFits(Size proposed) const {
   Size s = intrinsicContentSize();
@@ -464,6 +469,15 @@ layout::LayoutGuide& View::safeAreaLayoutGuide() {
   return *safeAreaGuide_;
 }
 
+layout::LayoutGuide& View::addLayoutGuide(std::string name) {
+  guides_.push_back(std::make_unique<layout::LayoutGuide>(this, std::move(name)));
+  return *guides_.back();
+}
+
+void View::removeLayoutGuide(const layout::LayoutGuide* guide) {
+  guides_.erase(std::remove_if(guides_.begin(), guides_.end(), [&](auto& g) { return g.get() == guide; }), guides_.end());
+}
+
 void View::setIsLayoutRoot(bool root) {
   if (root == layoutRoot_) return;
   layoutRoot_ = root;
@@ -486,6 +500,7 @@ void View::treeMoved() {
   layoutTreeChanged();
   if (marginsGuide_) marginsGuide_->ownerMoved();
   if (safeAreaGuide_) safeAreaGuide_->ownerMoved();
+  for (auto& g : guides_) g->ownerMoved();
   if (layoutRoot_) return;
   for (auto& s : subviews_) s->treeMoved();
 }

@@ -162,6 +162,10 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   // Guides in this view's space: the margins and the safe area.
   layout::LayoutGuide& layoutMarginsGuide();
   layout::LayoutGuide& safeAreaLayoutGuide();
+  // Free guides this view owns (spacers, regions); constraints on them follow the view
+  // through the tree like those on its subviews.
+  layout::LayoutGuide& addLayoutGuide(std::string name);
+  void removeLayoutGuide(const layout::LayoutGuide* guide);
 
   void setNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
@@ -225,6 +229,10 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   virtual void didAddSubview(View* v) {}
   virtual void willRemoveSubview(View* v) {}
   virtual void tintColorDidChange() {}
+  // A subview was hidden or shown, or its intrinsic size was invalidated (containers that
+  // arrange their subviews re-arrange).
+  virtual void subviewVisibilityChanged(View* v) {}
+  virtual void subviewIntrinsicSizeChanged(View* v) {}
 
   // One line for dumpTree: type, identifier, frame, then what the subclass adds.
   virtual std::string describe() const;
@@ -284,6 +292,7 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   std::vector<std::shared_ptr<View>> subviews_;
   std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
   std::unique_ptr<layout::LayoutGuide> marginsGuide_, safeAreaGuide_;
+  std::vector<std::unique_ptr<layout::LayoutGuide>> guides_;
   std::unique_ptr<layout::LayoutEngine> engine_;
 };
 

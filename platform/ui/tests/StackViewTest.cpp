@@ -32,7 +32,7 @@ struct Fixture {
     stack->setFrame(frame);
   }
   std::vector<Rect> frames() {
-    stack->layoutSubviews();
+    stack->layoutIfNeeded();
     std::vector<Rect> out;
     for (auto& k : kids) out.push_back(k->frame());
     return out;
@@ -105,10 +105,10 @@ TEST(StackViewTest, HiddenViewsTakeNoSpaceAndCollapseTheirSpacing) {
   f.stack->setSpacing(10);
   f.stack->setAlignment(StackAlignment::leading);
   f.stack->setDistribution(StackDistribution::equalSpacing);
-  EXPECT_EQ(f.stack->intrinsicContentSize(), (Size{140, 10}));
+  EXPECT_EQ(f.stack->systemLayoutSizeFitting({0, 0}), (Size{140, 10}));
   f.kids[1]->setHidden(true);
   f.stack->arrangementChanged();
-  EXPECT_EQ(f.stack->intrinsicContentSize(), (Size{90, 10}));
+  EXPECT_EQ(f.stack->systemLayoutSizeFitting({0, 0}), (Size{90, 10}));
   auto frames = f.frames();
   EXPECT_EQ(frames[0], (Rect{0, 0, 20, 10}));
   EXPECT_EQ(frames[2], (Rect{140, 0, 60, 10}));
@@ -121,7 +121,7 @@ TEST(StackViewTest, CustomSpacingMarginsAndIntrinsicSize) {
   f.stack->setAlignment(StackAlignment::leading);
   f.stack->setLayoutMarginsRelativeArrangement(true);
   f.stack->setLayoutMargins({1, 2, 3, 4});
-  EXPECT_EQ(f.stack->intrinsicContentSize(), (Size{50 + 6, 10 + 12 + 20 + 4 + 5 + 4}));
+  EXPECT_EQ(f.stack->systemLayoutSizeFitting({0, 0}), (Size{50 + 6, 10 + 12 + 20 + 4 + 5 + 4}));
   f.stack->setFrame({0, 0, 56, 55});
   EXPECT_EQ(f.frames(), (std::vector<Rect>{{2, 1, 30, 10}, {2, 23, 50, 20}, {2, 47, 10, 5}}));
 }
@@ -134,11 +134,12 @@ TEST(StackViewTest, ViewsWithoutIntrinsicSizeKeepTheirFrameSize) {
   stack->addArrangedSubview(box);
   stack->setAlignment(StackAlignment::center);
   stack->setFrame({0, 0, 100, 40});
-  stack->layoutSubviews();
+  stack->layoutIfNeeded();
   // The plain view has no intrinsic size, so it stretches along the axis.
   EXPECT_EQ(plain->frame(), (Rect{0, 5, 80, 30}));
   EXPECT_EQ(box->frame(), (Rect{80, 10, 20, 20}));
-  stack->layoutSubviews();
+  stack->setNeedsLayout();
+  stack->layoutIfNeeded();
   EXPECT_EQ(plain->frame(), (Rect{0, 5, 80, 30}));  // its own last frame does not feed back
 }
 
@@ -147,11 +148,11 @@ TEST(StackViewTest, RemovingAndInsertingArrangedViews) {
   auto extra = View::make<Box>(Size{5, 5});
   f.stack->insertArrangedSubview(extra, 0);
   EXPECT_EQ(f.stack->arrangedSubviews().front(), extra);
-  EXPECT_EQ(f.stack->intrinsicContentSize().width, 65);
+  EXPECT_EQ(f.stack->systemLayoutSizeFitting({0, 0}).width, 65);
   f.stack->removeArrangedSubview(extra.get());
   EXPECT_EQ(extra->superview(), f.stack.get());  // still a subview
   EXPECT_EQ(f.stack->arrangedSubviews().size(), 2u);
   f.kids[0]->removeFromSuperview();
   EXPECT_EQ(f.stack->arrangedSubviews().size(), 1u);
-  EXPECT_EQ(f.stack->intrinsicContentSize().width, 40);
+  EXPECT_EQ(f.stack->systemLayoutSizeFitting({0, 0}).width, 40);
 }
