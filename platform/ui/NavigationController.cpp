@@ -4,6 +4,7 @@
 
 #include "ui/Animation.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
 #include "ui/controllers/Transition.h"
 
 namespace ui {
@@ -94,9 +95,27 @@ void NavigationController::layoutChildViews() {
 void NavigationController::updateNavigationBar() {
   if (!bar_) return;
   auto& s = children_;
-  bar_->setTitle(s.empty() ? std::nullopt : s.back()->title());
-  if (s.size() < 2) bar_->setBackTitle(std::nullopt);
-  else bar_->setBackTitle(s[s.size() - 2]->title().value_or(""));
+  if (s.empty()) {
+    bar_->setTitle(std::nullopt);
+    bar_->setBackTitle(std::nullopt);
+    bar_->setLeftItems({});
+    bar_->setRightItems({});
+    return;
+  }
+  NavigationItem& top = s.back()->navigationItem();
+  bar_->setTitle(top.title() ? top.title() : s.back()->title());
+  bar_->setLeftItems(top.leftBarButtonItems());
+  bar_->setRightItems(top.rightBarButtonItems());
+  bool back = s.size() >= 2 && !top.hidesBackButton() &&
+              (top.leftBarButtonItems().empty() || top.leftItemsSupplementBackButton());
+  if (!back) {
+    bar_->setBackTitle(std::nullopt);
+    return;
+  }
+  auto& previous = *s[s.size() - 2];
+  const auto& backItem = previous.navigationItem().backBarButtonItem();
+  if (backItem && backItem->title()) bar_->setBackTitle(*backItem->title());
+  else bar_->setBackTitle(previous.navigationItem().title().value_or(previous.title().value_or("")));
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {

@@ -6,6 +6,7 @@
 #include "runloop/RunLoop.h"
 #include "ui/Animation.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/Window.h"
@@ -51,7 +52,9 @@ void ViewController::loadView() { view_ = makeRootView(); }
 void ViewController::setTitle(std::optional<std::string> title) {
   title_ = std::move(title);
   if (tabBarItem_) tabBarItem_->setTitle(title_.value_or(""));
-  if (auto nav = navigationController()) nav->updateNavigationBar();
+  // The item's title follows, as on the platform; its change tells the bar.
+  if (navigationItem_) navigationItem_->setTitle(title_);
+  else if (auto nav = navigationController()) nav->updateNavigationBar();
 }
 
 void ViewController::rootViewDidLayout() {
@@ -158,6 +161,19 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const {
 const std::shared_ptr<TabBarItem>& ViewController::tabBarItem() {
   if (!tabBarItem_) tabBarItem_ = std::make_shared<TabBarItem>(title_.value_or(""));
   return tabBarItem_;
+}
+
+NavigationItem& ViewController::navigationItem() {
+  if (!navigationItem_) {
+    navigationItem_ = std::make_unique<NavigationItem>();
+    navigationItem_->setTitle(title_);
+    // The item lives and dies with this controller, so it may call back into it; it may be
+    // made in a constructor, before any shared_ptr owns the controller.
+    navigationItem_->onChange = [this] {
+      if (auto nav = navigationController()) nav->updateNavigationBar();
+    };
+  }
+  return *navigationItem_;
 }
 
 void ViewController::setTabBarItem(std::shared_ptr<TabBarItem> item) {

@@ -28,6 +28,7 @@ namespace ui {
 class NavigationController;
 class TabBarController;
 class TabBarItem;
+class NavigationItem;
 class Transition;
 class PresentationContainerView;
 
@@ -156,6 +157,9 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   // Made on first use with the controller's title.
   const std::shared_ptr<TabBarItem>& tabBarItem();
   void setTabBarItem(std::shared_ptr<TabBarItem> item);
+  // What a navigation bar shows while this controller is on top (or just under the top, for
+  // the back button). Made on first use; changes reach the bar at once.
+  NavigationItem& navigationItem();
 
   // The duration of modal and navigation transitions.
   static constexpr double kTransitionDuration = 0.3;
@@ -198,6 +202,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
   UserInterfaceStyle interfaceStyle_ = UserInterfaceStyle::unspecified;
   InterfaceOrientationMask orientations_ = InterfaceOrientationMask::all;
   std::shared_ptr<TabBarItem> tabBarItem_;
+  std::unique_ptr<NavigationItem> navigationItem_;
 };
 
 // The controller a person sees on top, starting at `from`: follows presented controllers, the
