@@ -35,6 +35,7 @@ struct Palette {
   Color accentDark = Color::rgb(160, 116, 24);
   Color danger = Color::rgb(214, 72, 64);
   Color field = Color::rgb(10, 20, 17);
+  Color row = Color::rgb(17, 33, 28);  // alternate table rows, between field and panel
 };
 const Palette kPalette;
 
@@ -125,37 +126,34 @@ std::shared_ptr<ui::View> buttonsPanel() {
   return column({row({press, fold, disabled, selected}), status});
 }
 
-std::shared_ptr<ui::View> inputsPanel() {
-  auto field = ui::View::make<ui::TextField>();
-  field->setPlaceholder("Nickname");
-  field->setText("RiverRat");
-  field->setFont(Font::system(15));
-  field->setTextColor(kPalette.text);
-  field->setBackgroundColor(kPalette.field);
-  field->setCornerRadius(6);
-  field->setBorder(1, kPalette.panelBorder);
+// A dark field with its text inset from the border (a spacer as its left view, the
+// platform's way).
+std::shared_ptr<ui::TextField> makeField(const std::string& placeholder) {
+  auto f = ui::View::make<ui::TextField>();
+  ui::TextAttributes placeholderStyle;
+  placeholderStyle.color = kPalette.secondaryText;
+  f->setAttributedPlaceholder(ui::AttributedString(placeholder, placeholderStyle));
+  f->setFont(Font::system(15));
+  f->setTextColor(kPalette.text);
+  f->setBackgroundColor(kPalette.field);
+  f->setCornerRadius(6);
+  f->setBorder(1, kPalette.panelBorder);
+  f->setLeftView(ui::View::make<ui::View>(foundation::Rect{0, 0, 10, 10}));
+  f->setLeftViewMode(ui::TextFieldViewMode::always);
+  f->makeConstraints([](layout::ConstraintMaker& make) { make.height.equalTo(36); });
+  return f;
+}
 
-  auto secure = ui::View::make<ui::TextField>();
-  secure->setPlaceholder("Password");
+std::shared_ptr<ui::View> inputsPanel() {
+  auto field = makeField("Nickname");
+  field->setText("RiverRat");
+
+  auto secure = makeField("Password");
   secure->setText("hunter22");
   secure->setSecureTextEntry(true);
-  secure->setFont(Font::system(15));
-  secure->setTextColor(kPalette.text);
-  secure->setBackgroundColor(kPalette.field);
-  secure->setCornerRadius(6);
-  secure->setBorder(1, kPalette.panelBorder);
 
-  auto empty = ui::View::make<ui::TextField>();
-  empty->setAttributedPlaceholder(ui::AttributedString("Search tables", ui::TextAttributes{.color = kPalette.secondaryText}));
+  auto empty = makeField("Search tables");
   empty->setAccessibilityIdentifier(kGallerySearchField);
-  empty->setFont(Font::system(15));
-  empty->setBackgroundColor(kPalette.field);
-  empty->setCornerRadius(6);
-  empty->setBorder(1, kPalette.panelBorder);
-
-  for (auto& f : {field, secure, empty}) {
-    f->makeConstraints([](layout::ConstraintMaker& make) { make.height.equalTo(36); });
-  }
 
   auto sw = ui::View::make<ui::Switch>();
   sw->setOn(true);
@@ -176,7 +174,10 @@ std::shared_ptr<ui::View> inputsPanel() {
   pages->setNumberOfPages(5);
   pages->setCurrentPage(2);
 
-  return column({field, secure, empty, row({sw, swOff, slider, sliderValue}), row({spinner, pages})});
+  // The spinner and the dots at the two ends rather than one of them stretched.
+  auto busy = row({spinner, pages});
+  busy->setDistribution(ui::StackDistribution::equalSpacing);
+  return column({field, secure, empty, row({sw, swOff, slider, sliderValue}), busy});
 }
 
 std::shared_ptr<ui::View> textPanel() {
@@ -200,7 +201,7 @@ std::shared_ptr<ui::View> textPanel() {
                              Font::system(14), kPalette.text);
 
   auto big = makeLabel("€ 1,250.00", Font::system(30, FontWeight::heavy), kPalette.accent);
-  return column({big, attributed, wrapped, truncated}, 10);
+  return column({big, attributed, wrapped, truncated}, 8);
 }
 
 class LobbyRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -210,7 +211,7 @@ class LobbyRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
     static const std::array<const char*, 6> names = {"Aurora", "Basilisk", "Cobalt", "Dune", "Ember", "Fjord"};
     static const std::array<const char*, 4> games = {"NL Hold'em", "PL Omaha", "FL Hold'em", "NL Short Deck"};
     auto cell = table.dequeueReusableCell("row", path);
-    cell->setBackgroundColor(path.row % 2 ? kPalette.panel : kPalette.field);
+    cell->setBackgroundColor(path.row % 2 ? kPalette.row : kPalette.field);
     cell->textLabel()->setText(fmt::format("{} {}", names[path.row % names.size()], path.row + 1));
     cell->textLabel()->setTextColor(kPalette.text);
     cell->textLabel()->setFont(Font::system(14, FontWeight::medium));
@@ -291,7 +292,7 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
   inputs->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalTo(buttons->bottomAnchor()).offset(20);
     make.left.right.equalTo(buttons);
-    make.height.equalTo(290);
+    make.height.equalTo(292);
   });
   text->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalTo(inputs->bottomAnchor()).offset(20);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "layout/ConstraintMaker.h"
+#include "runloop/testing/VirtualTimeTest.h"
 #include "layout/LayoutConstraint.h"
 #include "ui/Label.h"
 #include "ui/StackView.h"
+#include "ui/TextField.h"
 #include "ui/TextLayout.h"
 #include "ui/Window.h"
+#include "ui/testing/EventGenerator.h"
 
 using namespace ui;
 using foundation::Rect;
@@ -283,6 +286,35 @@ TEST_F(StackViewLayoutTest, WrappedLabelPinnedByItsEdgesGrowsItsPanel) {
   style.numberOfLines = 0;
   EXPECT_NEAR(panel->frame().height(), measureText(AttributedString(text), style, 150).height, 0.5);
   EXPECT_GT(wrapped->currentLayout()->lineCount(), 2);
+}
+
+class StackViewInputTest : public runloop::testing::VirtualTimeTest {};
+
+// A field sized by its own height constraint, in a stack away from the window's corner,
+// takes a click and typing where it is shown.
+TEST_F(StackViewInputTest, ConstrainedFieldInAStackTakesClicksAndTyping) {
+  auto window = View::make<Window>(Size{400, 300});
+  window->setVisible(true);
+  window->setKeyWindow(true);
+  auto field = View::make<TextField>();
+  field->setAccessibilityIdentifier("search");
+  field->makeConstraints([](ConstraintMaker& make) { make.height.equalTo(36); });
+  auto column = stack(Axis::vertical, {View::make<Label>("Find a table"), field}, 8);
+  window->addSubview(column);
+  column->makeConstraints([](ConstraintMaker& make) {
+    make.top.equalToSuperview().offset(150);
+    make.left.right.equalToSuperview().inset(100);
+  });
+  window->layoutIfNeeded();
+  EXPECT_EQ(inWindow(*field).x(), 100);
+  EXPECT_GT(inWindow(*field).y(), 150);
+  EXPECT_EQ(field->frame().size, (Size{200, 36}));
+
+  ui::testing::EventGenerator gen(*window);
+  ASSERT_TRUE(gen.tapById("search"));
+  EXPECT_TRUE(field->isFirstResponder());
+  gen.typeText("Aurora");
+  EXPECT_EQ(field->text(), "Aurora");
 }
 
 }  // namespace
