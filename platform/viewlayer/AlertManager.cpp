@@ -13,6 +13,10 @@ void AlertManager::showAlertView(const std::shared_ptr<QelAlertView>& alert, ui:
   }
   if (alert->isShown()) return;
   alert->showIn(*window);
+  std::erase_if(shown_, [](const std::weak_ptr<QelAlertView>& w) {
+    auto a = w.lock();
+    return !a || !a->isShown();
+  });
   shown_.push_back(alert);
 }
 
