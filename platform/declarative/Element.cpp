@@ -432,6 +432,8 @@ void Element::applyContent(const NodeData& o, bool first) {
       if (env_.foreground || d.tint) static_cast<ui::ActivityIndicatorView&>(*view_).setColor(d.tint.value_or(*env_.foreground));
       break;
     case NodeKind::representable:
+      // A hosted control takes the accent the tree gives it, as the platform's own do.
+      if (first || d.tint != o.tint) view_->setTintColor(d.tint);
       if (d.updateView) d.updateView(*view_);
       break;
     default: break;
