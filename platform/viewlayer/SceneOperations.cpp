@@ -51,6 +51,49 @@ std::shared_ptr<ui::SceneSession> findSession(const std::function<bool(const ui:
   return nullptr;
 }
 
+// Sessions this process opened, by what they were opened for: the client's delegates may not
+// copy the request into the session's user info (an auxiliary window's "type" is
+// "application"), so the request is remembered here as well.
+struct Opened {
+  std::string key;
+  std::weak_ptr<ui::SceneSession> session;
+};
+
+std::vector<Opened>& opened() {
+  static std::vector<Opened> list;
+  return list;
+}
+
+std::string tableKey(long long tableId) { return "table:" + std::to_string(tableId); }
+std::string idKey(const std::string& id, const std::optional<std::string>& unique) {
+  return "id:" + id + (unique ? "#" + *unique : std::string());
+}
+
+std::shared_ptr<ui::SceneSession> openedFor(const std::string& key) {
+  auto* app = ui::Application::current();
+  if (!app) return nullptr;
+  for (const auto& o : opened()) {
+    if (o.key != key) continue;
+    auto session = o.session.lock();
+    if (session && app->sessionWithIdentifier(session->persistentIdentifier()) == session) return session;
+  }
+  return nullptr;
+}
+
+void activate(std::shared_ptr<ui::SceneSession> session, std::optional<ui::UserActivity> activity);
+
+void openNew(const std::string& key, ui::UserActivity activity) {
+  auto* app = ui::Application::current();
+  if (!app) return;
+  const std::size_t before = app->openSessions().size();
+  activate(nullptr, std::move(activity));
+  auto sessions = app->openSessions();
+  if (sessions.size() > before) {
+    std::erase_if(opened(), [](const Opened& o) { return o.session.expired(); });
+    opened().push_back({key, sessions.back()});
+  }
+}
+
 void activate(std::shared_ptr<ui::SceneSession> session, std::optional<ui::UserActivity> activity) {
   auto* app = ui::Application::current();
   if (!app) return;
@@ -88,21 +131,23 @@ std::shared_ptr<ui::ViewController> topMostController(std::shared_ptr<ui::ViewCo
 std::shared_ptr<ui::ViewController> getCenterController() { return viewlayer::topMostController(mainController()); }
 
 void startSceneWith(long long tableId) {
-  if (auto session = findSession([tableId](const ui::SceneSession& s) { return tableIdOf(s) == tableId; })) {
+  auto session = findSession([tableId](const ui::SceneSession& s) { return tableIdOf(s) == tableId; });
+  if (!session) session = openedFor(tableKey(tableId));
+  if (session) {
     activate(session, std::nullopt);
     return;
   }
   ui::UserActivity activity(kGameActivityType);
   activity.userInfo[kTableIdKey] = tableId;
-  activate(nullptr, activity);
+  openNew(tableKey(tableId), activity);
 }
 
 void startOrFocusSceneWithId(const std::string& id, const std::optional<std::string>& uniqueIdentifier,
                              const foundation::Json& data) {
-  auto session = findSession([&](const ui::SceneSession& s) {
-    if (textOf(s, kSceneTypeKey) != id) return false;
-    return !uniqueIdentifier || textOf(s, kSceneIdKey) == *uniqueIdentifier;
-  });
+  auto session = openedFor(idKey(id, uniqueIdentifier));
+  if (!session && uniqueIdentifier) {
+    session = findSession([&](const ui::SceneSession& s) { return textOf(s, kSceneIdKey) == *uniqueIdentifier; });
+  }
   if (session) {
     activate(session, std::nullopt);
     return;
@@ -110,7 +155,7 @@ void startOrFocusSceneWithId(const std::string& id, const std::optional<std::str
   ui::UserActivity activity(id);
   if (data.is_object()) activity.userInfo = data;
   if (uniqueIdentifier) activity.userInfo[kSceneIdKey] = *uniqueIdentifier;
-  activate(nullptr, activity);
+  openNew(idKey(id, uniqueIdentifier), activity);
 }
 
 std::shared_ptr<ui::Scene> sceneWith(long long tournamentId) {

@@ -3,8 +3,8 @@
 // application (or before launch) they find nothing and request nothing.
 //
 // Windows are told apart by their sessions' user info, which the client's scene delegates
-// write: "main_scene" true on the main window, "table_id" (integer) on a table window,
-// "type" and "scene_id" (text) on a window opened by identifier.
+// write ("main_scene" true on the main window, "table_id" on a table window, "scene_id" on a
+// window opened with a unique identifier), and by what this process opened them for.
 
 #include <functional>
 #include <memory>
@@ -27,7 +27,6 @@ namespace viewlayer {
 inline constexpr const char* kGameActivityType = "game-activity";
 inline constexpr const char* kTableIdKey = "table_id";
 inline constexpr const char* kSceneIdKey = "scene_id";
-inline constexpr const char* kSceneTypeKey = "type";
 inline constexpr const char* kMainSceneKey = "main_scene";
 
 // The window of the scene marked as main or, when none is marked, of the first connected
