@@ -1,10 +1,15 @@
 #include "engine/ApiManager.h"
 
+#include "engine/Notification.h"
+#include "engine/Protocol.h"
 #include "engine/SessionManager.h"
 #include "foundation/Log.h"
 #include "runloop/RunLoop.h"
 
 namespace engine {
+
+namespace p = protocol;
+namespace f = protocol::field;
 
 ApiManager& ApiManager::shared() {
   static ApiManager instance;
@@ -29,24 +34,27 @@ void ApiManager::setTransport(std::shared_ptr<Transport> transport) {
     waiting_.clear();
     auto pending = std::move(pending_);
     pending_.clear();
-    HttpResponse failed{0, Json(), RoomError{"not_connected", "no connection"}};
+    HttpResponse failed{0, Json(), RoomError{p::error::kNotConnected, "no connection"}};
     for (auto& q : waiting)
       if (q.completion) q.completion(failed);
-    for (auto& [id, c] : pending)
-      if (c) c(failed);
+    for (auto& [id, c] : pending) {
+      c.timeout.cancel();
+      if (c.completion) c.completion(failed);
+    }
   };
-  transport_->onEvent = [this](const RoomEvent& e) {
+  transport_->onEvent = [this](RoomEvent&& e) {
     if (e.kind != RoomEventKind::reply) return;
     auto it = pending_.find(e.requestId);
-    if (it == pending_.end()) return;
-    auto completion = std::move(it->second);
+    if (it == pending_.end()) return;  // late: the caller heard "timeout" already
+    auto completion = std::move(it->second.completion);
+    it->second.timeout.cancel();
     pending_.erase(it);
     HttpResponse r;
     if (e.error) {
       r.error = e.error;
     } else {
-      r.status = static_cast<int>(foundation::jsonInt(e.payload, "status", 200));
-      if (const Json* b = foundation::jsonMember(e.payload, "body")) r.body = *b;
+      r.status = static_cast<int>(foundation::jsonInt(e.payload, f::kStatus, 200));
+      if (Json* b = e.payload.is_object() && e.payload.contains(f::kBody) ? &e.payload[f::kBody] : nullptr) r.body = std::move(*b);
     }
     if (completion) completion(r);
   };
@@ -56,7 +64,7 @@ void ApiManager::request(const std::string& method, const std::string& path, Jso
   if (!transport_) {
     foundation::logWarning("api", "{} {} without a transport", method, path);
     runloop::RunLoop::main().async([completion] {
-      if (completion) completion(HttpResponse{0, Json(), RoomError{"not_connected", "no transport"}});
+      if (completion) completion(HttpResponse{0, Json(), RoomError{p::error::kNotConnected, "no transport"}});
     });
     return;
   }
@@ -72,29 +80,42 @@ void ApiManager::flush() {
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (auto& q : waiting) {
-    RequestId id = transport_->send("http", Json{{"method", q.method}, {"path", q.path}, {"body", q.body}});
-    pending_[id] = std::move(q.completion);
+    RequestId id = transport_->send(p::kHttp, Json{{f::kMethod, q.method}, {f::kPath, q.path}, {f::kBody, q.body}});
+    Pending entry{std::move(q.completion), {}};
+    if (requestTimeout > 0)
+      entry.timeout = runloop::RunLoop::main().asyncAfter(requestTimeout, [this, id, path = q.path] {
+        auto it = pending_.find(id);
+        if (it == pending_.end()) return;
+        auto completion = std::move(it->second.completion);
+        pending_.erase(it);
+        foundation::logWarning("api", "{} unanswered after {} s", path, requestTimeout);
+        if (completion) completion(HttpResponse{0, Json(), RoomError{p::error::kTimeout, "no answer"}});
+      });
+    pending_[id] = std::move(entry);
   }
 }
 
 void ApiManager::updateGameSetting(std::function<void(bool)> completion) {
-  request("GET", "/game-settings", nullptr, [completion](const HttpResponse& r) {
-    if (r.ok() && r.body.is_object()) SessionManager::shared().setSetting(Setting::fromJson(r.body));
+  request("GET", p::path::kGameSettings, nullptr, [completion](const HttpResponse& r) {
     bool success = r.ok() && r.body.is_object();
+    if (success) {
+      SessionManager::shared().setSetting(Setting::fromJson(r.body));
+      postNotification(NotificationNames::gameSettingsReceived);
+    }
     if (completion) completion(success);
   });
 }
 
 void ApiManager::checkVersion(const std::string& version, const std::string& platform, const std::string& skin,
                               std::function<void(std::optional<VersionCheckResult>)> completion) {
-  request("GET", "/version", Json{{"version", version}, {"platform", platform}, {"skin", skin}},
+  request("GET", p::path::kVersion, Json{{f::kVersion, version}, {f::kPlatform, platform}, {f::kSkin, skin}},
           [completion](const HttpResponse& r) {
             if (!r.ok()) {
               if (completion) completion(std::nullopt);
               return;
             }
-            VersionCheckResult v{foundation::jsonBool(r.body, "updateRequired"),
-                                 foundation::jsonString(r.body, "version"), foundation::jsonString(r.body, "url")};
+            VersionCheckResult v{foundation::jsonBool(r.body, f::kUpdateRequired),
+                                 foundation::jsonString(r.body, f::kCurrentVersion), foundation::jsonString(r.body, f::kUrl)};
             if (v.updateRequired) AppVersionCheck::versionToUpdateTo = v;
             if (completion) completion(v);
           });
@@ -103,7 +124,11 @@ void ApiManager::checkVersion(const std::string& version, const std::string& pla
 void ApiManager::resetForTesting() {
   setTransport(nullptr);
   waiting_.clear();
+  for (auto& [id, entry] : pending_) entry.timeout.cancel();
   pending_.clear();
+  requestTimeout = 15.0;
+  AppVersionCheck::isLoading = false;
+  AppVersionCheck::versionToUpdateTo.reset();
 }
 
 }  // namespace engine

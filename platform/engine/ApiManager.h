@@ -1,7 +1,7 @@
 #pragma once
 // HTTP requests. With the local room they travel through a transport of their own as "http"
-// requests {method, path, body} answered with {status, body}; the transport opens on first use
-// and requests wait for it.
+// requests {method, path, body} answered with {status, body} (engine/Protocol.h); the transport
+// opens on first use and requests wait for it. An unanswered request fails with "timeout".
 
 #include <functional>
 #include <map>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Transport.h"
+#include "runloop/Cancellable.h"
 
 namespace engine {
 
@@ -36,11 +37,15 @@ class ApiManager {
 
   void request(const std::string& method, const std::string& path, Json body, Completion completion);
 
-  // GET /game-settings: on success the session's settings are replaced.
+  // GET /game-settings: on success the session's settings are replaced and gameSettingsReceived
+  // is posted.
   void updateGameSetting(std::function<void(bool success)> completion);
   // GET /version: answers whether this build must be updated; nothing on an error.
   void checkVersion(const std::string& version, const std::string& platform, const std::string& skin,
                     std::function<void(std::optional<VersionCheckResult>)> completion);
+
+  // Seconds a request may go unanswered before it fails with "timeout".
+  double requestTimeout = 15.0;
 
   void resetForTesting();
 
@@ -55,7 +60,11 @@ class ApiManager {
   };
   std::shared_ptr<Transport> transport_;
   std::vector<Queued> waiting_;
-  std::map<RequestId, Completion> pending_;
+  struct Pending {
+    Completion completion;
+    runloop::Cancellable timeout;
+  };
+  std::map<RequestId, Pending> pending_;
 };
 
 class AppVersionCheck {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/Protocol.h"
 #include "runloop/RunLoop.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ RequestId LocalTransport::send(std::string name, Json payload) {
   RequestId id = request.id;
   if (state_ != TransportState::open || !connection_) {
     runloop::RunLoop::main().async([weak = weak_from_this(), request = std::move(request)] {
-      if (auto self = weak.lock()) self->deliver(RoomEvent::failure(request, "not_connected", "the transport is not open"));
+      if (auto self = weak.lock()) self->deliver(RoomEvent::failure(request, protocol::error::kNotConnected, "the transport is not open"));
     });
     return id;
   }
@@ -108,12 +109,12 @@ RequestId LocalTransport::send(std::string name, Json payload) {
 void LocalTransport::deliver(RoomEvent event) {
   if (silent_ && event.kind != RoomEventKind::reply) return;
   if (latency_ > 0) {
-    runloop::RunLoop::main().asyncAfter(latency_, [weak = weak_from_this(), event = std::move(event)] {
-      if (auto self = weak.lock(); self && self->onEvent) self->onEvent(event);
+    runloop::RunLoop::main().asyncAfter(latency_, [weak = weak_from_this(), event = std::move(event)]() mutable {
+      if (auto self = weak.lock(); self && self->onEvent) self->onEvent(std::move(event));
     });
     return;
   }
-  if (onEvent) onEvent(event);
+  if (onEvent) onEvent(std::move(event));
 }
 
 }  // namespace engine

@@ -1,40 +1,49 @@
 #include "engine/SessionManager.h"
 
+#include "engine/Protocol.h"
+
 namespace engine {
 
 using namespace foundation;
 
 Setting Setting::fromJson(const Json& j) {
+  namespace k = protocol::setting;
   Setting s;
-  s.showPopup = jsonBool(j, "showPopup");
-  s.popupTitle = jsonString(j, "popupTitle");
-  s.popupImageUrl = jsonString(j, "popupImageUrl");
-  s.popupDescription = jsonString(j, "popupDescription");
-  if (auto id = jsonOptionalInt(j, "popupTournamentId")) s.popupTournamentId = static_cast<int>(*id);
-  s.loginMessage = jsonString(j, "loginMessage");
-  if (jsonIsObject(j, "ringLobbyInfo")) {
-    Json info = jsonObject(j, "ringLobbyInfo");
+  s.showPopup = jsonBool(j, k::kShowPopup);
+  s.popupTitle = jsonString(j, k::kPopupTitle);
+  s.popupImageUrl = jsonString(j, k::kPopupImageUrl);
+  s.popupDescription = jsonString(j, k::kPopupDescription);
+  if (auto id = jsonOptionalInt(j, k::kPopupTournamentId)) s.popupTournamentId = static_cast<int>(*id);
+  s.loginMessage = jsonString(j, k::kLoginMessage);
+  if (const Json* info = jsonMember(j, k::kRingLobbyInfo); info && info->is_object()) {
     FeatureBannerDTO dto;
-    for (const auto& name : jsonArray(info, "imageNames"))
-      if (name.is_string()) dto.imageNames.push_back(name.get<std::string>());
-    dto.description = jsonString(info, "description");
+    if (const Json* names = jsonMember(*info, k::kImageNames); names && names->is_array())
+      for (const auto& name : *names)
+        if (name.is_string()) dto.imageNames.push_back(name.get<std::string>());
+    dto.description = jsonString(*info, k::kDescription);
     s.ringLobbyInfo = dto;
   }
-  s.lobbyChatEnabled = jsonBool(j, "lobbyChatEnabled");
-  s.signUpUrl = jsonString(j, "signUpUrl");
+  s.lobbyChatEnabled = jsonBool(j, k::kLobbyChatEnabled);
+  s.signUpUrl = jsonString(j, k::kSignUpUrl);
+  s.passwordPattern = jsonString(j, k::kPasswordPattern);
+  s.passwordRule = jsonString(j, k::kPasswordRule);
+  s.welcomeText = jsonString(j, k::kWelcomeText);
+  s.selfExclusionEnabled = jsonBool(j, k::kSelfExclusionEnabled);
   if (j.is_object()) s.raw = j;
   return s;
 }
 
 UserModel UserModel::fromJson(const Json& j) {
+  namespace k = protocol::field;
   UserModel u;
-  u.id = jsonInt(j, "id");
-  u.userName = jsonString(j, "userName");
-  u.email = jsonString(j, "email");
-  u.avatarUrl = jsonString(j, "avatarUrl");
-  u.currency = jsonString(j, "currency");
-  u.isProfileComplete = jsonBool(j, "isProfileComplete");
-  u.isVerified = jsonBool(j, "isVerified");
+  u.id = jsonInt(j, k::kId);
+  u.userName = jsonString(j, k::kUserName);
+  u.email = jsonString(j, k::kEmail);
+  u.avatarUrl = jsonString(j, k::kAvatarUrl);
+  u.currency = jsonString(j, k::kCurrency);
+  u.isProfileComplete = jsonBool(j, k::kIsProfileComplete);
+  u.isVerified = jsonBool(j, k::kIsVerified);
+  u.mustReset = jsonBool(j, k::kMustReset);
   if (j.is_object()) u.raw = j;
   return u;
 }
@@ -55,11 +64,13 @@ bool SessionManager::featureFlag(const std::string& name) const {
 }
 
 void SessionManager::applyLogin(const Json& answer) {
-  user_ = UserModel::fromJson(jsonObject(answer, "user"));
-  setBalances(jsonObject(answer, "balances"));
-  setTickets(jsonArray(answer, "tickets"));
-  setFeatureFlags(jsonObject(answer, "features"));
-  deposit_ = jsonArray(answer, "deposit");
+  namespace k = protocol::field;
+  user_ = UserModel::fromJson(jsonObject(answer, k::kUser));
+  authToken_ = jsonString(answer, k::kToken);
+  setBalances(jsonObject(answer, k::kBalances));
+  setTickets(jsonArray(answer, k::kTickets));
+  setFeatureFlags(jsonObject(answer, k::kFeatures));
+  deposit_ = jsonArray(answer, k::kDeposit);
 }
 
 void SessionManager::setBalances(const Json& balances) {
@@ -84,6 +95,7 @@ void SessionManager::setFeatureFlags(const Json& flags) {
 
 void SessionManager::clear() {
   user_.reset();
+  authToken_.clear();
   balances_.clear();
   tickets_.clear();
   features_.clear();

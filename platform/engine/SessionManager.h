@@ -27,6 +27,10 @@ struct Setting {
   std::optional<FeatureBannerDTO> ringLobbyInfo;
   bool lobbyChatEnabled = false;
   std::string signUpUrl;
+  std::string passwordPattern;  // a regular expression new passwords must match
+  std::string passwordRule;     // the rule in words
+  std::string welcomeText;
+  bool selfExclusionEnabled = false;
   foundation::Json raw = foundation::Json::object();  // every field, for readers of the rest
 
   static Setting fromJson(const foundation::Json& j);
@@ -40,6 +44,7 @@ struct UserModel {
   std::string currency;
   bool isProfileComplete = false;
   bool isVerified = false;
+  bool mustReset = false;  // signed in with a one-time code: a new password is due
   foundation::Json raw = foundation::Json::object();
 
   static UserModel fromJson(const foundation::Json& j);
@@ -52,6 +57,9 @@ class SessionManager {
   bool isLoggedIn() const { return user_.has_value(); }
   const std::optional<UserModel>& currentUser() const { return user_; }
   const std::optional<Setting>& setting() const { return setting_; }
+  // The token of the signed-in session (empty when none); logs in again without the password.
+  const std::string& authToken() const { return authToken_; }
+  void setAuthToken(std::string token) { authToken_ = std::move(token); }
   // Balance in a currency (by code); 0 when unknown.
   double availableCurrencyFor(const std::string& currency) const;
   const std::map<std::string, double>& balances() const { return balances_; }
@@ -61,20 +69,21 @@ class SessionManager {
   const foundation::Json& deposit() const { return deposit_; }
 
   // --- Filled by the engine from the room's answers ---
-  void applyLogin(const foundation::Json& answer);  // {user, balances, tickets, features, deposit}
+  void applyLogin(const foundation::Json& answer);  // {user, token, balances, tickets, features, deposit}
   void setSetting(Setting setting) { setting_ = std::move(setting); }
   void setBalances(const foundation::Json& balances);  // {"EUR": 10.5, ...}
   void setBalance(const std::string& currency, double amount) { balances_[currency] = amount; }
   void setTickets(const foundation::Json& tickets);
   void setFeatureFlags(const foundation::Json& flags);
   void setUser(std::optional<UserModel> user) { user_ = std::move(user); }
-  // Logged out: the user, balances and tickets go; the game settings stay.
+  // Logged out: the user, token, balances and tickets go; the game settings stay.
   void clear();
 
  private:
   SessionManager() = default;
   std::optional<UserModel> user_;
   std::optional<Setting> setting_;
+  std::string authToken_;
   std::map<std::string, double> balances_;
   std::vector<foundation::Json> tickets_;
   std::map<std::string, bool> features_;

@@ -1,12 +1,23 @@
 #include "engine/Socket.h"
 
 #include "engine/Analytics.h"
+#include "engine/AskQuestionDTO.h"
+#include "engine/LobbyManager.h"
+#include "engine/MTTTableAssigned.h"
+#include "engine/MixTablesDetails.h"
 #include "engine/Notification.h"
+#include "engine/Protocol.h"
+#include "engine/ServerMsg.h"
 #include "engine/SessionManager.h"
+#include "engine/TournamentInfo.h"
+#include "engine/UIMessageDisplayer.h"
 #include "foundation/Log.h"
 #include "runloop/RunLoop.h"
 
 namespace engine {
+
+namespace p = protocol;
+namespace f = protocol::field;
 
 std::any payloadFromJson(const Json& v) {
   if (v.is_null()) return {};
@@ -33,8 +44,8 @@ void Socket::setTransport(std::shared_ptr<Transport> transport) {
   wasOpen_ = false;
   if (!transport_) return;
   std::weak_ptr<Socket> weak = weak_from_this();
-  transport_->onEvent = [weak](const RoomEvent& e) {
-    if (auto self = weak.lock()) self->received(e);
+  transport_->onEvent = [weak](RoomEvent&& e) {
+    if (auto self = weak.lock()) self->received(std::move(e));
   };
   transport_->onStateChanged = [weak](TransportState s) {
     if (auto self = weak.lock()) self->transportStateChanged(s);
@@ -65,6 +76,7 @@ void Socket::reconnect() {
 void Socket::disconnect() {
   reconnectTimer_.cancel();
   closingOnPurpose_ = true;
+  resumeToken_.clear();
   if (transport_) transport_->close();
 }
 
@@ -73,6 +85,15 @@ void Socket::setStatus(ConnectionStatus s) {
   status_ = s;
   foundation::logDebug("socket", "status {}", toString(s));
   if (auto d = delegate_.lock()) d->connectionStatusChanged(s);
+}
+
+void Socket::failPending(const char* code, const char* message) {
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (auto& [id, entry] : pending) {
+    entry.timeout.cancel();
+    if (entry.completion) entry.completion(RoomEvent{RoomEventKind::reply, entry.name, Json(), id, RoomError{code, message}});
+  }
 }
 
 void Socket::transportStateChanged(TransportState state) {
@@ -87,18 +108,17 @@ void Socket::transportStateChanged(TransportState state) {
       setStatus(ConnectionStatus::connected);
       postNotification(NotificationNames::socketConnected);
       setStatus(ConnectionStatus::handshaking);
-      request("session.hello", Json::object(), [weak = weak_from_this()](const RoomEvent&) {
-        if (auto self = weak.lock(); self && self->status_ == ConnectionStatus::handshaking)
-          self->setStatus(ConnectionStatus::readyForLogin);
+      request(p::kHello, Json::object(), [weak = weak_from_this()](RoomEvent&& reply) {
+        if (auto self = weak.lock()) self->handshakeDone(reply);
       });
       break;
     case TransportState::closed: {
       // Requests in flight will never be answered on this connection.
-      auto pending = std::move(pending_);
-      pending_.clear();
-      for (auto& [id, completion] : pending)
-        if (completion) completion(RoomEvent{RoomEventKind::reply, "", Json(), id, RoomError{"not_connected", "connection closed"}});
+      failPending(p::error::kNotConnected, "connection closed");
       bool lost = wasOpen_ || reconnectAttempts_ > 0;
+      if (!closingOnPurpose_ && wasOpen_ && status_ == ConnectionStatus::loggedIn) {
+        resumeToken_ = SessionManager::shared().authToken();
+      }
       if (!closingOnPurpose_ && lost && reconnectAttempts_ < maxReconnectAttempts) {
         setStatus(ConnectionStatus::reconnecting);
         scheduleReconnect();
@@ -107,11 +127,29 @@ void Socket::transportStateChanged(TransportState state) {
       bool gaveUp = !closingOnPurpose_ && lost;
       wasOpen_ = false;
       reconnectAttempts_ = 0;
+      resumeToken_.clear();
+      if (gaveUp) SessionManager::shared().clear();
       setStatus(ConnectionStatus::disconnected);
       postNotification(NotificationNames::socketDisconnected);
       if (gaveUp) postNotification(NotificationNames::reconnectionFailed);
       break;
     }
+  }
+}
+
+void Socket::handshakeDone(const RoomEvent& reply) {
+  if (status_ != ConnectionStatus::handshaking) return;
+  if (!reply.ok() && reply.error->code != p::error::kUnknownRequest) {
+    // The room took the connection but not the handshake: try again over a fresh one.
+    foundation::logWarning("socket", "handshake refused: {}", reply.error->code);
+    if (transport_) transport_->close();
+    return;
+  }
+  setStatus(ConnectionStatus::readyForLogin);
+  if (!resumeToken_.empty()) {
+    std::string token = std::move(resumeToken_);
+    resumeToken_.clear();
+    loginWithAuthToken(token);
   }
 }
 
@@ -130,15 +168,30 @@ RequestId Socket::request(const std::string& name, Json payload, Completion comp
     foundation::logWarning("socket", "request {} without a transport", name);
     if (completion) {
       RoomRequest r{name, payload, 0};
-      runloop::RunLoop::main().async([completion, r] { completion(RoomEvent::failure(r, "not_connected")); });
+      runloop::RunLoop::main().async([completion, r] { completion(RoomEvent::failure(r, p::error::kNotConnected)); });
     }
     return 0;
   }
   RequestId id = transport_->send(name, payload);
   sent_.push_back(RoomRequest{name, std::move(payload), id});
   if (sent_.size() > kSentHistory) sent_.pop_front();
-  if (completion) pending_[id] = std::move(completion);
+  Pending entry{name, std::move(completion), {}};
+  if (requestTimeout > 0)
+    entry.timeout = runloop::RunLoop::main().asyncAfter(requestTimeout, [weak = weak_from_this(), id] {
+      if (auto self = weak.lock()) self->timedOut(id);
+    });
+  pending_[id] = std::move(entry);
   return id;
+}
+
+void Socket::timedOut(RequestId id) {
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return;
+  Pending entry = std::move(it->second);
+  pending_.erase(it);
+  foundation::logWarning("socket", "{} #{} unanswered after {} s", entry.name, id, requestTimeout);
+  if (entry.completion)
+    entry.completion(RoomEvent{RoomEventKind::reply, entry.name, Json(), id, RoomError{p::error::kTimeout, "no answer"}});
 }
 
 runloop::AnyCancellable Socket::addMessageHandler(const std::string& name, MessageHandler handler) {
@@ -152,15 +205,96 @@ runloop::AnyCancellable Socket::addMessageHandler(const std::string& name, Messa
   });
 }
 
-void Socket::received(const RoomEvent& event) {
+namespace {
+
+// A server message for the displayer; nothing when it has neither title nor text.
+std::optional<EngineMessage> engineMessage(const Json& j) {
+  if (!j.is_object()) return std::nullopt;
+  std::string title = foundation::jsonString(j, f::kTitle);
+  std::string text = foundation::jsonString(j, f::kText);
+  if (title.empty() && text.empty()) return std::nullopt;
+  std::vector<MessageAction> actions;
+  if (const Json* list = foundation::jsonMember(j, f::kActions); list && list->is_array())
+    for (const auto& a : *list)
+      if (a.is_object()) actions.push_back(MessageAction{foundation::jsonString(a, f::kTitle), foundation::jsonBool(a, f::kFlag), {}});
+  std::optional<int> hideAfter;
+  if (auto hide = foundation::jsonOptionalInt(j, f::kHideAfter); hide && *hide > 0) hideAfter = static_cast<int>(*hide);
+  if (actions.size() == 1)
+    return EngineMessage{std::move(title), std::move(text),
+                         EngineMessage::Single{std::move(actions.front()), foundation::jsonBool(j, f::kHasCancel)}, hideAfter};
+  return EngineMessage{std::move(title), std::move(text), std::move(actions), hideAfter};
+}
+
+template <class Model>
+bool postModel(const RoomEvent& event, NotificationNames name) {
+  auto model = Model::fromJson(event.payload);
+  if (!model) {
+    foundation::logWarning("socket", "malformed {}: {}", event.name, event.payload.dump().substr(0, 200));
+    return true;
+  }
+  postNotification(name, *model);
+  return true;
+}
+
+}  // namespace
+
+bool Socket::handleBuiltIn(const RoomEvent& event) {
+  const std::string& name = event.name;
+  if (name == p::kLoggedOut) {
+    SessionManager::shared().clear();
+    if (status_ == ConnectionStatus::loggedIn) setStatus(ConnectionStatus::readyForLogin);
+    postNotification(NotificationNames::logout);
+    return false;  // others may listen too
+  }
+  if (name == p::kServerMessage) {
+    if (auto m = engineMessage(event.payload)) {
+      UIMessageDisplayer::shared().show(*m);
+    } else {
+      foundation::logWarning("socket", "malformed server message: {}", event.payload.dump().substr(0, 200));
+    }
+    return true;
+  }
+  if (name == p::kRingUpdated) {
+    LobbyManager::shared().ringUpdated(event.payload);
+    return true;
+  }
+  if (name == p::kTournamentUpdated) {
+    LobbyManager::shared().tournamentsUpdated(event.payload);
+    return true;
+  }
+  if (name == p::kRingSelected) {
+    LobbyManager::shared().ringSelected(event.payload);
+    return true;
+  }
+  if (name == p::kAskQuestion) return postModel<AskQuestionDTO>(event, NotificationNames::askQuestion);
+  if (name == p::kTableMerged) return postModel<MTTTableAssigned>(event, NotificationNames::mergeTable);
+  if (name == p::kSpinDrawn) return postModel<ServerMsg>(event, NotificationNames::showSpinNGo);
+  if (name == p::kTournamentInfo) {
+    auto info = TournamentInfo::fromJson(event.payload);
+    if (!info) {
+      foundation::logWarning("socket", "malformed {}: {}", event.name, event.payload.dump().substr(0, 200));
+      return true;
+    }
+    LobbyManager::shared().tournamentInfoReceived(*info);
+    postNotification(NotificationNames::tournamentInfoUpdated, *info);
+    return true;
+  }
+  return false;
+}
+
+void Socket::received(RoomEvent&& event) {
   switch (event.kind) {
     case RoomEventKind::reply: {
       auto it = pending_.find(event.requestId);
-      if (it == pending_.end()) return;  // a late answer to a request already failed
-      auto completion = std::move(it->second);
+      if (it == pending_.end()) {
+        foundation::logDebug("socket", "late answer to {} #{} dropped", event.name, event.requestId);
+        return;
+      }
+      Pending entry = std::move(it->second);
       pending_.erase(it);
+      entry.timeout.cancel();
       if (!event.ok()) foundation::logInfo("socket", "{} refused: {}", event.name, event.error->code);
-      if (completion) completion(event);
+      if (entry.completion) entry.completion(std::move(event));
       return;
     }
     case RoomEventKind::notification: {
@@ -173,11 +307,7 @@ void Socket::received(const RoomEvent& event) {
       return;
     }
     case RoomEventKind::message: {
-      if (event.name == "session.loggedOut") {
-        SessionManager::shared().clear();
-        if (status_ == ConnectionStatus::loggedIn) setStatus(ConnectionStatus::readyForLogin);
-        postNotification(NotificationNames::logout);
-      }
+      if (handleBuiltIn(event)) return;
       auto it = handlers_.find(event.name);
       if (it == handlers_.end()) return;
       auto handlers = it->second;  // a handler may add or remove handlers
@@ -188,18 +318,20 @@ void Socket::received(const RoomEvent& event) {
   }
 }
 
-void Socket::handleLoginReply(const RoomEvent& reply) {
+void Socket::handleLoginReply(const RoomEvent& reply, std::optional<Credentials> credentials) {
   if (reply.ok()) {
     SessionManager::shared().applyLogin(reply.payload);
+    if (credentials && preferences_ && preferences_->rememberMe()) preferences_->setCredentials(*credentials);
     setStatus(ConnectionStatus::loggedIn);
     postNotification(NotificationNames::loggedIn);
+    getGameSettings();
     return;
   }
   if (status_ == ConnectionStatus::loggingIn) setStatus(ConnectionStatus::readyForLogin);
   const std::string& code = reply.error->code;
-  if (code == "wrong_password") {
+  if (code == p::error::kWrongPassword) {
     postNotification(NotificationNames::wrongPassword);
-  } else if (code == "not_verified") {
+  } else if (code == p::error::kNotVerified) {
     postNotification(NotificationNames::notVerified);
   } else {
     postNotification(NotificationNames::hideLoader);
@@ -208,71 +340,102 @@ void Socket::handleLoginReply(const RoomEvent& reply) {
 
 void Socket::loginWithCredentials(const Credentials& c, bool usePassword) {
   if (status_ == ConnectionStatus::readyForLogin) setStatus(ConnectionStatus::loggingIn);
-  request("session.login", Json{{"user", c.user}, {"password", c.password}, {"usePassword", usePassword}},
-          [weak = weak_from_this()](const RoomEvent& r) {
-            if (auto self = weak.lock()) self->handleLoginReply(r);
-          });
+  // Without a password the secret is the one-time code mailed to the address.
+  Json payload = usePassword ? Json{{f::kUsername, c.user}, {f::kPassword, c.password}}
+                             : Json{{f::kEmail, c.user}, {f::kCode, c.password}};
+  std::optional<Credentials> remembered = usePassword ? std::optional<Credentials>(c) : std::nullopt;
+  request(p::kLogin, std::move(payload), [weak = weak_from_this(), remembered](RoomEvent&& r) {
+    if (auto self = weak.lock()) self->handleLoginReply(r, remembered);
+  });
 }
 
 void Socket::loginWithAuthToken(const std::string& token) {
   if (status_ == ConnectionStatus::readyForLogin) setStatus(ConnectionStatus::loggingIn);
-  request("session.loginToken", Json{{"token", token}}, [weak = weak_from_this()](const RoomEvent& r) {
-    if (auto self = weak.lock()) self->handleLoginReply(r);
+  request(p::kLoginWithToken, Json{{f::kToken, token}}, [weak = weak_from_this()](RoomEvent&& r) {
+    if (auto self = weak.lock()) self->handleLoginReply(r, std::nullopt);
   });
 }
 
 void Socket::logout() {
-  request("session.logout");
+  request(p::kLogout);
   SessionManager::shared().clear();
+  resumeToken_.clear();
   if (status_ == ConnectionStatus::loggedIn || status_ == ConnectionStatus::loggingIn)
     setStatus(ConnectionStatus::readyForLogin);
 }
 
+void Socket::getGameSettings() {
+  request(p::kGameSettings, Json::object(), [](RoomEvent&& r) {
+    if (!r.ok() || !r.payload.is_object()) return;
+    SessionManager::shared().setSetting(Setting::fromJson(r.payload));
+    postNotification(NotificationNames::gameSettingsReceived);
+  });
+}
+
 void Socket::answerQuestion(int64_t messageID, const std::string& answer) {
-  request("question.answer", Json{{"messageID", messageID}, {"answer", answer}});
+  request(p::kAnswerQuestion, Json{{f::kMessageID, messageID}, {f::kAnswer, answer}});
 }
 void Socket::registerTournamentViaAsk(int64_t tournamentId) {
-  request("tournament.registerViaAsk", Json{{"tournamentId", tournamentId}});
+  request(p::kRegisterViaAsk, Json{{f::kTournamentId, tournamentId}});
 }
 void Socket::subscribeToTournament(int64_t tournamentID, std::optional<std::string> password, bool subscribe) {
-  request("tournament.subscribe", Json{{"tournamentId", tournamentID},
-                                       {"password", password ? Json(*password) : Json(nullptr)},
-                                       {"subscribe", subscribe}});
+  request(p::kSubscribeTournament, Json{{f::kTournamentId, tournamentID},
+                                        {f::kPassword, password ? Json(*password) : Json(nullptr)},
+                                        {f::kSubscribe, subscribe}});
 }
 void Socket::getTournamentSummaryForID(int64_t tournamentId) {
-  request("tournament.summary", Json{{"tournamentId", tournamentId}});
+  request(p::kTournamentSummary, Json{{f::kTournamentId, tournamentId}});
 }
 void Socket::getCasinoAuthToken(std::optional<std::string> liveOrRng) {
-  request("casino.authToken", Json{{"liveOrRng", liveOrRng ? Json(*liveOrRng) : Json(nullptr)}});
+  request(p::kCasinoAuthToken, Json{{f::kLiveOrRng, liveOrRng ? Json(*liveOrRng) : Json(nullptr)}});
 }
-void Socket::invalidateCasinoAuthToken() { request("casino.invalidateToken"); }
+void Socket::invalidateCasinoAuthToken() { request(p::kCasinoInvalidateToken); }
 void Socket::hitBattleship(int64_t tournamentId, int64_t tableId, int64_t location) {
-  request("battleship.hit", Json{{"tournamentId", tournamentId}, {"tableId", tableId}, {"location", location}});
+  request(p::kBattleshipHit, Json{{f::kTournamentId, tournamentId}, {f::kTableId, tableId}, {f::kLocation, location}});
 }
 void Socket::getLobbyTables(const Json& filters, int gameType) {
-  request("lobby.tables", Json{{"filters", filters}, {"gameType", gameType}});
+  uint64_t generation = LobbyManager::shared().requestSent();
+  request(p::kLobbyTables, Json{{f::kFilters, filters}, {f::kGameType, gameType}}, [generation](RoomEvent&& r) {
+    if (!r.ok()) {
+      LobbyManager::shared().requestFailed(generation);
+      return;
+    }
+    LobbyManager::shared().tablesReceived(std::move(r.payload), generation);
+  });
+}
+void Socket::getMixedDetailsForTableWithID(int64_t tableID) {
+  request(p::kMixedDetails, Json{{f::kTableId, tableID}}, [](RoomEvent&& r) {
+    if (!r.ok()) return;
+    if (auto details = MixTablesDetails::fromJson(r.payload)) {
+      postNotification(NotificationNames::mixInfoReceived, *details);
+    } else {
+      foundation::logWarning("socket", "malformed mixed details: {}", r.payload.dump().substr(0, 200));
+    }
+  });
 }
 void Socket::subscribeToLiveLobbySelected(int64_t tableID, int value) {
-  request("lobby.subscribeLiveSelected", Json{{"tableId", tableID}, {"value", value}});
+  request(p::kSubscribeSelected, Json{{f::kTableId, tableID}, {f::kValue, value}});
 }
-void Socket::getChatLobby() { request("lobby.chat"); }
-void Socket::leaveTable(int64_t tableId) { request("table.leave", Json{{"tableId", tableId}}); }
-void Socket::stopSpectating(int64_t tournamentId) {
-  request("tournament.stopSpectating", Json{{"tournamentId", tournamentId}});
-}
+void Socket::getChatLobby() { request(p::kLobbyChat); }
+void Socket::leaveTable(int64_t tableId) { request(p::kLeaveTable, Json{{f::kTableId, tableId}}); }
+void Socket::stopSpectating(int64_t tournamentId) { request(p::kStopSpectating, Json{{f::kTournamentId, tournamentId}}); }
 
 void Socket::resetForTesting() {
   reconnectTimer_.cancel();
   setTransport(nullptr);
   status_ = ConnectionStatus::notConnected;
   delegate_.reset();
+  for (auto& [id, entry] : pending_) entry.timeout.cancel();
   pending_.clear();
   handlers_.clear();
   sent_.clear();
+  preferences_.reset();
+  resumeToken_.clear();
   wasOpen_ = closingOnPurpose_ = false;
   reconnectAttempts_ = 0;
   maxReconnectAttempts = 3;
   reconnectDelay = 2.0;
+  requestTimeout = 15.0;
 }
 
 }  // namespace engine

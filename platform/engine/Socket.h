@@ -1,23 +1,11 @@
 #pragma once
 // The engine's connection to the room: requests go out through a Transport, answers and the
-// room's own messages come back on the main queue and become session state and notifications.
+// room's own messages come back on the main queue and become session state, lobby entries and
+// notifications. Names and payloads are those of engine/Protocol.h.
 //
-// Requests the engine sends (name: payload):
-//   session.hello: {}                        after the transport opens; any answer makes a login possible
-//   session.login: {user, password, usePassword}  answer {user, balances, tickets, features, deposit};
-//                                            failures "wrong_password", "not_verified"
-//   session.loginToken: {token}              as session.login
-//   session.logout: {}
-//   question.answer: {messageID, answer}
-//   tournament.registerViaAsk: {tournamentId}
-//   tournament.subscribe: {tournamentId, password|null, subscribe}
-//   tournament.summary: {tournamentId}
-//   casino.authToken: {liveOrRng|null}, casino.invalidateToken: {}
-//   battleship.hit: {tournamentId, tableId, location}
-//   lobby.tables: {filters, gameType}, lobby.subscribeLiveSelected: {tableId, value}, lobby.chat: {}
-//   table.leave: {tableId}, tournament.stopSpectating: {tournamentId}
-// Messages it understands itself: "session.loggedOut" (posts logout). Others go to handlers that
-// later parts of the engine add with addMessageHandler.
+// Every request is answered: by the room, or, when the room stays silent for requestTimeout
+// seconds or the connection closes, by a failure ("timeout", "not_connected") the caller sees.
+// A connection lost while logged in is reopened and the session resumed with its token.
 
 #include <deque>
 #include <functional>
@@ -36,7 +24,8 @@ namespace engine {
 
 class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this<Socket> {
  public:
-  using Completion = std::function<void(const RoomEvent& reply)>;
+  // Takes the reply by rvalue so that a big answer can be moved on (lobby rows).
+  using Completion = std::function<void(RoomEvent&& reply)>;
   using MessageHandler = std::function<void(const Json& payload)>;
 
   static Socket& shared();
@@ -59,6 +48,12 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   // Reconnection after a connection lost unexpectedly: this many attempts, this far apart.
   int maxReconnectAttempts = 3;
   double reconnectDelay = 2.0;
+  // Seconds a request may go unanswered before it fails with "timeout".
+  double requestTimeout = 15.0;
+
+  // Where a successful password login stores the credentials when remember-me is on; without
+  // one nothing is stored.
+  void setPreferences(std::optional<EnginePreferences> preferences) { preferences_ = std::move(preferences); }
 
   // Any request; the completion runs on the main queue with the reply.
   RequestId request(const std::string& name, Json payload = Json::object(), Completion completion = {});
@@ -81,7 +76,12 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void getCasinoAuthToken(std::optional<std::string> liveOrRng);
   void invalidateCasinoAuthToken();
   void hitBattleship(int64_t tournamentId, int64_t tableId, int64_t location);
+  // The answer lands in LobbyManager, which posts lobbyTablesChanged.
   void getLobbyTables(const Json& filters, int gameType);
+  // Answered by mixInfoReceived with a MixTablesDetails.
+  void getMixedDetailsForTableWithID(int64_t tableID);
+  // Answered by gameSettingsReceived once the session's settings are replaced.
+  void getGameSettings();
   void subscribeToLiveLobbySelected(int64_t tableID, int value);
   void getChatLobby();
   void leaveTable(int64_t tableId);
@@ -94,14 +94,25 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   Socket() = default;
   void setStatus(ConnectionStatus status);
   void transportStateChanged(TransportState state);
-  void received(const RoomEvent& event);
-  void handleLoginReply(const RoomEvent& reply);
+  void received(RoomEvent&& event);
+  void handleLoginReply(const RoomEvent& reply, std::optional<Credentials> credentials);
+  void handshakeDone(const RoomEvent& reply);
+  void timedOut(RequestId id);
+  void failPending(const char* code, const char* message);
+  bool handleBuiltIn(const RoomEvent& event);
   void scheduleReconnect();
 
   std::shared_ptr<Transport> transport_;
   ConnectionStatus status_ = ConnectionStatus::notConnected;
   std::weak_ptr<ConnectionStatusDelegate> delegate_;
-  std::map<RequestId, Completion> pending_;
+  struct Pending {
+    std::string name;
+    Completion completion;
+    runloop::Cancellable timeout;
+  };
+  std::map<RequestId, Pending> pending_;
+  std::optional<EnginePreferences> preferences_;
+  std::string resumeToken_;  // the session's token when the connection was lost logged in
   std::map<std::string, std::vector<std::pair<uint64_t, MessageHandler>>> handlers_;
   uint64_t nextHandlerId_ = 1;
   std::deque<RoomRequest> sent_;

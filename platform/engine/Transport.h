@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/Protocol.h"
 #include "foundation/Json.h"
 
 namespace engine {
@@ -112,11 +113,12 @@ class Transport {
   virtual TransportState state() const = 0;
 
   // Returns the id the reply will carry. Sending while not open fails the request: its reply
-  // arrives (on the main queue) as a failure with code "not_connected".
+  // arrives (on the main queue) as a failure with code protocol::error::kNotConnected.
   virtual RequestId send(std::string name, Json payload) = 0;
 
   // Set by the engine before open(); called on the main queue.
-  std::function<void(const RoomEvent&)> onEvent;
+  // By rvalue: the receiver may keep the payload without a copy.
+  std::function<void(RoomEvent&&)> onEvent;
   std::function<void(TransportState)> onStateChanged;
 };
 
@@ -163,7 +165,7 @@ inline std::optional<RoomEvent> eventFromJson(const Json& j) {
     e.requestId = static_cast<RequestId>(*id);
     if (foundation::jsonIsObject(j, "error")) {
       Json err = foundation::jsonObject(j, "error");
-      e.error = RoomError{foundation::jsonString(err, "code", "refused"), foundation::jsonString(err, "message")};
+      e.error = RoomError{foundation::jsonString(err, "code", protocol::error::kRefused), foundation::jsonString(err, "message")};
     }
   } else if (type == "message") {
     e.kind = RoomEventKind::message;

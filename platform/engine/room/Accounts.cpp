@@ -10,6 +10,7 @@ namespace engine::room {
 
 using foundation::Json;
 using foundation::jsonString;
+namespace f = protocol::field;
 
 namespace {
 
@@ -28,8 +29,14 @@ bool plausibleEmail(const std::string& e) {
 }  // namespace
 
 Json Account::publicJson() const {
-  return Json{{"id", id},           {"name", name},           {"email", email},
-              {"verified", verified}, {"mustReset", mustReset}, {"profile", profile}};
+  return Json{{f::kId, id},
+              {f::kUserName, name},
+              {f::kEmail, email},
+              {f::kAvatarUrl, avatar},
+              {f::kIsVerified, verified},
+              {f::kIsProfileComplete, profileComplete},
+              {f::kMustReset, mustReset},
+              {f::kProfile, profile}};
 }
 
 Accounts::Accounts(const RoomConfig& config, Outbox& outbox) : config_(config), outbox_(outbox) {
@@ -38,8 +45,10 @@ Accounts::Accounts(const RoomConfig& config, Outbox& outbox) : config_(config), 
   demo.name = config.demoUser;
   demo.email = config.demoEmail;
   demo.password = PasswordHasher::make(config.demoPassword, config.passwordIterations);
-  demo.profile = Json{{"firstName", "Demo"}, {"lastName", "Player"}, {"countryCode", "MT"},
-                      {"avatar", "avatar_01"}, {"profileComplete", true}};
+  demo.profile = Json{{"firstName", "Demo"}, {"lastName", "Player"}, {"countryCode", "MT"}};
+  demo.avatar = "avatar_01";
+  demo.profileComplete = true;
+  demo.balances = Json{{"USD", 2500.0}, {"PLAY", 100000.0}};
   accounts_.push_back(std::move(demo));
 }
 
@@ -83,9 +92,9 @@ std::size_t Accounts::liveTokenCount() const {
 }
 
 RoomAnswer Accounts::registerAccount(const Json& request) {
-  std::string name = jsonString(request, "username");
-  std::string password = jsonString(request, "password");
-  std::string email = jsonString(request, "email");
+  std::string name = jsonString(request, f::kUsername);
+  std::string password = jsonString(request, f::kPassword);
+  std::string email = jsonString(request, f::kEmail);
   if (name.empty() || name.size() > 32 || !plausibleEmail(email)) return RoomAnswer::failure(kBadPayload, "name or e-mail missing or malformed");
   if (password.size() < kMinimumPasswordLength) return RoomAnswer::failure(kWeakPassword, "password too short");
   if (findByName(name)) return RoomAnswer::failure(kNameTaken);
@@ -95,23 +104,22 @@ RoomAnswer Accounts::registerAccount(const Json& request) {
   a.name = name;
   a.email = email;
   a.password = PasswordHasher::make(password, config_.passwordIterations);
-  a.profile = Json{{"profileComplete", false}};
   Json user = a.publicJson();
   accounts_.push_back(std::move(a));
-  return RoomAnswer::success(Json{{"user", user}});
+  return RoomAnswer::success(Json{{f::kUser, user}});
 }
 
 RoomAnswer Accounts::issueToken(const Account& account) {
   std::string token = SecureRandom::hex(32);
   tokens_[PasswordHasher::sha256Hex(token)] = TokenRecord{account.id, now() + config_.tokenLifetime};
-  return RoomAnswer::success(Json{{"user", account.publicJson()}, {"token", token}, {"expiresIn", config_.tokenLifetime}});
+  return RoomAnswer::success(Json{{f::kUser, account.publicJson()}, {f::kToken, token}, {f::kExpiresIn, config_.tokenLifetime}, {f::kBalances, account.balances}});
 }
 
 RoomAnswer Accounts::login(const Json& request) {
   dropExpired();
-  if (foundation::jsonHas(request, "code")) {
-    Account* a = findByEmail(jsonString(request, "email"));
-    std::string code = jsonString(request, "code");
+  if (foundation::jsonHas(request, f::kCode)) {
+    Account* a = findByEmail(jsonString(request, f::kEmail));
+    std::string code = jsonString(request, f::kCode);
     if (!a || code.empty()) return RoomAnswer::failure(kCodeInvalid);
     auto it = codes_.find(a->id);
     if (it == codes_.end() ||
@@ -121,8 +129,8 @@ RoomAnswer Accounts::login(const Json& request) {
     a->mustReset = true;
     return issueToken(*a);
   }
-  std::string name = jsonString(request, "username");
-  std::string password = jsonString(request, "password");
+  std::string name = jsonString(request, f::kUsername);
+  std::string password = jsonString(request, f::kPassword);
   Account* a = findByName(name);
   if (!a) a = findByEmail(name);
   if (!a) {
@@ -136,7 +144,7 @@ RoomAnswer Accounts::login(const Json& request) {
 }
 
 RoomAnswer Accounts::loginWithToken(const Json& request) {
-  std::string token = jsonString(request, "token");
+  std::string token = jsonString(request, f::kToken);
   if (token.empty()) return RoomAnswer::failure(kTokenInvalid);
   auto it = tokens_.find(PasswordHasher::sha256Hex(token));
   if (it == tokens_.end()) return RoomAnswer::failure(kTokenInvalid);
@@ -147,7 +155,7 @@ RoomAnswer Accounts::loginWithToken(const Json& request) {
   }
   const Account* a = account(it->second.accountId);
   if (!a) return RoomAnswer::failure(kTokenInvalid);
-  return RoomAnswer::success(Json{{"user", a->publicJson()}, {"token", token}, {"expiresIn", left}});
+  return RoomAnswer::success(Json{{f::kUser, a->publicJson()}, {f::kToken, token}, {f::kExpiresIn, left}, {f::kBalances, a->balances}});
 }
 
 std::optional<std::int64_t> Accounts::accountForToken(const std::string& token) const {
@@ -157,14 +165,14 @@ std::optional<std::int64_t> Accounts::accountForToken(const std::string& token) 
 }
 
 RoomAnswer Accounts::logout(const Json& request) {
-  auto it = tokens_.find(PasswordHasher::sha256Hex(jsonString(request, "token")));
+  auto it = tokens_.find(PasswordHasher::sha256Hex(jsonString(request, f::kToken)));
   if (it == tokens_.end()) return RoomAnswer::failure(kNotLoggedIn);
   tokens_.erase(it);
   return RoomAnswer::success();
 }
 
 RoomAnswer Accounts::forgotPassword(const Json& request) {
-  std::string email = jsonString(request, "email");
+  std::string email = jsonString(request, f::kEmail);
   if (!plausibleEmail(email)) return RoomAnswer::failure(kBadPayload, "e-mail malformed");
   if (Account* a = findByEmail(email)) {
     std::string code = SecureRandom::digits(6);
@@ -172,25 +180,25 @@ RoomAnswer Accounts::forgotPassword(const Json& request) {
     outbox_.send(OutboxMail{a->email, "Your one-time code", "Use " + code + " to sign in and choose a new password.",
                             code, now()});
   }
-  return RoomAnswer::success(Json{{"sent", true}});
+  return RoomAnswer::success(Json{{f::kSent, true}});
 }
 
 RoomAnswer Accounts::resetPassword(const Json& request) {
-  auto id = accountForToken(jsonString(request, "token"));
+  auto id = accountForToken(jsonString(request, f::kToken));
   if (!id) return RoomAnswer::failure(kNotLoggedIn);
-  std::string password = jsonString(request, "password");
+  std::string password = jsonString(request, f::kPassword);
   if (password.size() < kMinimumPasswordLength) return RoomAnswer::failure(kWeakPassword, "password too short");
   Account* a = mutableAccount(*id);
   a->password = PasswordHasher::make(password, config_.passwordIterations);
   a->mustReset = false;
-  return RoomAnswer::success(Json{{"user", a->publicJson()}});
+  return RoomAnswer::success(Json{{f::kUser, a->publicJson()}});
 }
 
 Json Accounts::snapshot() const {
   Json accounts = Json::array();
   for (const auto& a : accounts_) {
     Json j = a.publicJson();
-    j["password"] = a.password.toJson();
+    j[f::kPassword] = a.password.toJson();
     accounts.push_back(std::move(j));
   }
   Json tokens = Json::object();

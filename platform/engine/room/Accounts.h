@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Protocol.h"
 #include "engine/room/Outbox.h"
 #include "engine/room/PasswordHasher.h"
 #include "engine/room/RoomAnswer.h"
@@ -25,6 +26,9 @@ struct Account {
   PasswordRecord password;
   bool verified = true;
   bool mustReset = false;
+  std::string avatar;
+  bool profileComplete = false;
+  foundation::Json balances = foundation::Json::object();  // by currency code
   foundation::Json profile = foundation::Json::object();
 
   // What the client may see of it (no verifier).
@@ -34,23 +38,23 @@ struct Account {
 class Accounts {
  public:
   // Error codes of the answers.
-  static constexpr const char* kWrongPassword = "wrong_password";
-  static constexpr const char* kNotVerified = "not_verified";
-  static constexpr const char* kTokenExpired = "token_expired";
-  static constexpr const char* kTokenInvalid = "token_invalid";
-  static constexpr const char* kCodeInvalid = "code_invalid";
-  static constexpr const char* kNameTaken = "name_taken";
-  static constexpr const char* kEmailTaken = "email_taken";
-  static constexpr const char* kWeakPassword = "weak_password";
-  static constexpr const char* kBadPayload = "bad_payload";
-  static constexpr const char* kNotLoggedIn = "not_logged_in";
+  static constexpr const char* kWrongPassword = protocol::error::kWrongPassword;
+  static constexpr const char* kNotVerified = protocol::error::kNotVerified;
+  static constexpr const char* kTokenExpired = protocol::error::kTokenExpired;
+  static constexpr const char* kTokenInvalid = protocol::error::kTokenInvalid;
+  static constexpr const char* kCodeInvalid = protocol::error::kCodeInvalid;
+  static constexpr const char* kNameTaken = protocol::error::kNameTaken;
+  static constexpr const char* kEmailTaken = protocol::error::kEmailTaken;
+  static constexpr const char* kWeakPassword = protocol::error::kWeakPassword;
+  static constexpr const char* kBadPayload = protocol::error::kBadPayload;
+  static constexpr const char* kNotLoggedIn = protocol::error::kNotLoggedIn;
 
   static constexpr std::size_t kMinimumPasswordLength = 6;
 
   // Creates the demo account from the config.
   Accounts(const RoomConfig& config, Outbox& outbox);
 
-  // {"username", "password", "email"} -> {"user"}.
+  // {username, password, email} -> {user}.
   RoomAnswer registerAccount(const foundation::Json& request);
   // {"username", "password"} or {"email", "code"} -> {"user", "token", "expiresIn"}.
   RoomAnswer login(const foundation::Json& request);

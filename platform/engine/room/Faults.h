@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Protocol.h"
+
 namespace engine::room {
 
 class Faults {
@@ -15,7 +17,7 @@ class Faults {
     std::string request;  // a request name, a domain prefix ending in '.' ("lobby."), or "*"
     Kind kind = Kind::refuse;
     double delay = 0;            // extra seconds, for delay
-    std::string code = "refused";  // for refuse
+    std::string code = protocol::error::kRefused;  // for refuse
     int remaining = -1;          // how many requests it still applies to; -1 for ever
   };
 
@@ -23,7 +25,7 @@ class Faults {
   void answerLate(double seconds, std::string request = "*", int times = -1) {
     rules_.push_back(Rule{std::move(request), Kind::delay, seconds, {}, times});
   }
-  void refuse(std::string request = "*", std::string code = "refused", int times = -1) {
+  void refuse(std::string request = "*", std::string code = protocol::error::kRefused, int times = -1) {
     rules_.push_back(Rule{std::move(request), Kind::refuse, 0, std::move(code), times});
   }
   void clear() { rules_.clear(); }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/Protocol.h"
 #include "runloop/RunLoop.h"
 #include "runloop/Timer.h"
 
@@ -284,7 +285,7 @@ Json Lobby::tablesJson(int kindMask, double now) const {
   Json tables = Json::array();
   for (const auto& e : entries_)
     if (kindMask & maskOf(e.kind)) tables.push_back(e.toJson(now, wallClockAtZero_));
-  return Json{{"tables", std::move(tables)}};
+  return Json{{protocol::field::kTables, std::move(tables)}};
 }
 
 Json Lobby::entryJson(std::int64_t id, double now) const {

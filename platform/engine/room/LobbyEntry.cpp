@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Protocol.h"
+
 namespace engine::room {
 
 using foundation::Json;
+namespace r = protocol::row;
+namespace f = protocol::field;
 
 int maskOf(GameKind kind) {
   switch (kind) {
@@ -32,79 +36,79 @@ Json LobbyEntry::seatsJson() const {
   Json seatsArray = Json::array();
   for (std::size_t i = 0; i < seatList.size(); ++i) {
     const auto& s = seatList[i];
-    seatsArray.push_back(Json{{"seat", i + 1}, {"occupied", s.occupied}, {"name", s.occupied ? s.name : ""}, {"chips", s.occupied ? s.chips : 0}});
+    seatsArray.push_back(Json{{r::kSeat, i + 1}, {r::kOccupied, s.occupied}, {r::kName, s.occupied ? s.name : ""}, {r::kChips, s.occupied ? s.chips : 0}});
   }
-  return Json{{"tableId", id}, {"seats", seatsArray}, {"seated", seated()}};
+  return Json{{f::kTableId, id}, {r::kSeats, seatsArray}, {r::kSeated, seated()}};
 }
 
 Json LobbyEntry::toJson(double now, double wallClockAtZero) const {
-  Json j{{"id", id},
-         {"name", name},
-         {"gameType", static_cast<int>(kind)},
-         {"variant", variant},
-         {"limit", limit},
-         {"doubleBoard", doubleBoard},
-         {"currencyId", currencyId},
-         {"seats", seats},
-         {"seated", seated()},
-         {"legend", legend}};
+  Json j{{r::kId, id},
+         {r::kName, name},
+         {r::kGameType, static_cast<int>(kind)},
+         {r::kVariant, variant},
+         {r::kLimit, limit},
+         {r::kDoubleBoard, doubleBoard},
+         {r::kCurrencyId, currencyId},
+         {r::kSeats, seats},
+         {r::kSeated, seated()},
+         {r::kLegend, legend}};
   if (kind == GameKind::cash) {
-    j["smallBlind"] = smallBlind;
-    j["bigBlind"] = bigBlind;
-    j["ante"] = ante;
-    j["hasAnte"] = ante > 0;
-    j["minBuyIn"] = minBuyIn;
-    j["maxBuyIn"] = maxBuyIn;
-    j["averagePot"] = averagePot;
-    j["handsPerHour"] = handsPerHour;
-    j["playersPerFlop"] = playersPerFlop;
-    j["joinBlocked"] = joinBlocked;
-    j["waitingList"] = !waiting.empty();
-    j["waiting"] = static_cast<int>(waiting.size());
-    j["waitingNames"] = waiting;
+    j[r::kSmallBlind] = smallBlind;
+    j[r::kBigBlind] = bigBlind;
+    j[r::kAnte] = ante;
+    j[r::kHasAnte] = ante > 0;
+    j[r::kMinBuyIn] = minBuyIn;
+    j[r::kMaxBuyIn] = maxBuyIn;
+    j[r::kAveragePot] = averagePot;
+    j[r::kHandsPerHour] = handsPerHour;
+    j[r::kPlayersPerFlop] = playersPerFlop;
+    j[r::kJoinBlocked] = joinBlocked;
+    j[r::kWaitingList] = !waiting.empty();
+    j[r::kWaiting] = static_cast<int>(waiting.size());
+    j[r::kWaitingNames] = waiting;
     if (variant == variant::mixed) {
       Json steps = Json::array();
       for (const auto& r : rotation)
-        steps.push_back(Json{{"variant", r.variant}, {"doubleBoard", r.doubleBoard}, {"limit", r.limit}, {"smallBlind", r.smallBlind},
-                             {"bigBlind", r.bigBlind}, {"ante", r.ante}, {"bringIn", r.bringIn}});
-      j["mixed"] = Json{{"tableId", id}, {"handsPerVariant", handsPerVariant}, {"rotation", steps}};
+        steps.push_back(Json{{r::kVariant, r.variant}, {r::kDoubleBoard, r.doubleBoard}, {r::kLimit, r.limit}, {r::kSmallBlind, r.smallBlind},
+                             {r::kBigBlind, r.bigBlind}, {r::kAnte, r.ante}, {r::kBringIn, r.bringIn}});
+      j[r::kMixed] = Json{{f::kTableId, id}, {r::kHandsPerVariant, handsPerVariant}, {r::kRotation, steps}};
     }
     return j;
   }
-  j["buyIn"] = buyIn;
-  j["fee"] = fee;
-  j["prizePool"] = prizePool();
-  j["guaranteed"] = guaranteed;
-  j["startingChips"] = startingChips;
-  j["status"] = static_cast<int>(status);
-  j["registered"] = registered;
-  j["minPlayers"] = minPlayers;
-  j["maxPlayers"] = maxPlayers;
-  j["blindMinutes"] = blindMinutes;
-  j["breakEvery"] = breakEvery;
-  j["rebuy"] = rebuy;
-  j["addOn"] = addOn;
-  j["reEntry"] = reEntry;
-  j["bounty"] = bounty;
-  j["description"] = description;
-  j["lateRegistrationMinutes"] = static_cast<int>(lateRegistrationSeconds / 60);
+  j[r::kBuyIn] = buyIn;
+  j[r::kFee] = fee;
+  j[r::kPrizePool] = prizePool();
+  j[r::kGuaranteed] = guaranteed;
+  j[r::kStartingChips] = startingChips;
+  j[r::kStatus] = static_cast<int>(status);
+  j[r::kRegistered] = registered;
+  j[r::kMinPlayers] = minPlayers;
+  j[r::kMaxPlayers] = maxPlayers;
+  j[r::kBlindMinutes] = blindMinutes;
+  j[r::kBreakEvery] = breakEvery;
+  j[r::kRebuy] = rebuy;
+  j[r::kAddOn] = addOn;
+  j[r::kReEntry] = reEntry;
+  j[r::kBounty] = bounty;
+  j[r::kDescription] = description;
+  j[r::kLateRegistrationMinutes] = static_cast<int>(lateRegistrationSeconds / 60);
   bool scheduled = kind == GameKind::tournament;
-  j["scheduled"] = scheduled;
+  j[r::kScheduled] = scheduled;
   if (scheduled || status == TournamentStatus::running) {
-    j["startTime"] = std::floor(wallClockAtZero + startAt);
-    j["secondsToStart"] = static_cast<std::int64_t>(std::floor(startAt - now));
+    j[r::kStartTime] = std::floor(wallClockAtZero + startAt);
+    j[r::kSecondsToStart] = static_cast<std::int64_t>(std::floor(startAt - now));
   }
   if (scheduled) {
-    j["registrationOpensTime"] = std::floor(wallClockAtZero + registrationOpensAt);
-    j["secondsToRegistration"] = static_cast<std::int64_t>(std::floor(registrationOpensAt - now));
-    j["secondsToLateRegistrationEnd"] = static_cast<std::int64_t>(std::floor(startAt + lateRegistrationSeconds - now));
+    j[r::kRegistrationOpensTime] = std::floor(wallClockAtZero + registrationOpensAt);
+    j[r::kSecondsToRegistration] = static_cast<std::int64_t>(std::floor(registrationOpensAt - now));
+    j[r::kSecondsToLateRegistrationEnd] = static_cast<std::int64_t>(std::floor(startAt + lateRegistrationSeconds - now));
   }
   if (kind == GameKind::spinAndGo) {
     Json ms = Json::array();
-    for (const auto& m : multipliers) ms.push_back(Json{{"multiplier", m.multiplier}, {"probability", m.probability}});
-    j["multipliers"] = ms;
-    j["drawnMultiplier"] = drawnMultiplier ? Json(*drawnMultiplier) : Json(nullptr);
-    j["topPrize"] = buyIn * (multipliers.empty() ? 0 : multipliers.back().multiplier);
+    for (const auto& m : multipliers) ms.push_back(Json{{r::kMultiplier, m.multiplier}, {r::kProbability, m.probability}});
+    j[r::kMultipliers] = ms;
+    j[r::kDrawnMultiplier] = drawnMultiplier ? Json(*drawnMultiplier) : Json(nullptr);
+    j[r::kTopPrize] = buyIn * (multipliers.empty() ? 0 : multipliers.back().multiplier);
   }
   return j;
 }

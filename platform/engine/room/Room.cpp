@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/room/RoomProtocol.h"
+#include "engine/Protocol.h"
 #include "foundation/Date.h"
 #include "foundation/Log.h"
 #include "runloop/RunLoop.h"
@@ -10,7 +10,8 @@
 namespace engine::room {
 
 using foundation::Json;
-namespace p = protocol;
+namespace p = engine::protocol;
+namespace f = engine::protocol::field;
 
 namespace {
 
@@ -48,7 +49,7 @@ Connection* Room::find(const std::shared_ptr<RoomConnection>& link) {
 void Room::connectionOpened(const std::shared_ptr<RoomConnection>& link) {
   bool resuming = now() < resumableUntil_;
   auto c = std::make_unique<Connection>(link, resuming);
-  c->send(RoomEvent::push(p::kConnectionState, Json{{"state", Connection::stateName(c->state())}, {"resumed", false}}));
+  c->send(RoomEvent::push(p::kConnectionState, Json{{f::kState, Connection::stateName(c->state())}, {f::kResumed, false}}));
   connections_[link.get()] = std::move(c);
   order_.push_back(link.get());
   double delay = config_.connectDelay + (resuming ? config_.reconnectDelay : 0);
@@ -62,8 +63,9 @@ void Room::finishHandshake(const std::shared_ptr<RoomConnection>& link) {
   if (!c || c->state() == Connection::State::disconnected) return;
   bool resumed = c->state() == Connection::State::reconnecting;
   c->setState(Connection::State::connected);
+  c->resumed = resumed;
   if (resumed) resumableUntil_ = -1;
-  c->send(RoomEvent::push(p::kConnectionState, Json{{"state", "connected"}, {"resumed", resumed}}));
+  c->send(RoomEvent::push(p::kConnectionState, Json{{f::kState, Connection::stateName(Connection::State::connected)}, {f::kResumed, resumed}}));
   auto waiting = std::move(c->waiting);
   for (auto& request : waiting) handle(link, std::move(request));
 }
@@ -80,7 +82,7 @@ void Room::requestReceived(const std::shared_ptr<RoomConnection>& link, RoomRequ
   Connection* c = find(link);
   if (!c) {
     // A request on a link the room never saw opened still gets its one reply.
-    link->send(RoomEvent::failure(request, p::kNotFound, "unknown connection"));
+    link->send(RoomEvent::failure(request, p::error::kNotFound, "unknown connection"));
     return;
   }
   if (!c->isReady()) {
@@ -106,24 +108,40 @@ void Room::handle(const std::shared_ptr<RoomConnection>& link, RoomRequest reque
     }
   }
   if (!request.payload.is_object()) {
-    reply(link, request, RoomAnswer::failure(p::kBadPayload, "payload is not an object"), delay);
+    reply(link, request, RoomAnswer::failure(p::error::kBadPayload, "payload is not an object"), delay);
     return;
   }
   reply(link, request, answer(*c, request), delay);
 }
 
+RoomAnswer Room::answerHttp(const Json& request) const {
+  std::string method = foundation::jsonString(request, f::kMethod);
+  std::string path = foundation::jsonString(request, f::kPath);
+  const Json* body = foundation::jsonMember(request, f::kBody);
+  auto ok = [](Json b) { return RoomAnswer::success(Json{{f::kStatus, 200}, {f::kBody, std::move(b)}}); };
+  if (method == "GET" && path == p::path::kGameSettings) return ok(serverInfo_.gameSettings());
+  if (method == "GET" && path == p::path::kVersion) {
+    RoomAnswer a = serverInfo_.versionCheck(body && body->is_object() ? *body : Json::object());
+    if (!a.ok()) return a;
+    return ok(std::move(a.payload));
+  }
+  return RoomAnswer::failure(p::error::kNotFound, method + " " + path);
+}
+
 RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
   const std::string& name = request.name;
   const Json& payload = request.payload;
+  if (name == p::kHello) return RoomAnswer::success(Json{{f::kResumed, c.resumed}});
+  if (name == p::kHttp) return answerHttp(payload);
   if (name == p::kGameSettings) return RoomAnswer::success(serverInfo_.gameSettings());
   if (name == p::kVersionCheck) return serverInfo_.versionCheck(payload);
   if (name == p::kRegister) return accounts_.registerAccount(payload);
   if (name == p::kLogin || name == p::kLoginWithToken) {
     RoomAnswer a = name == p::kLogin ? accounts_.login(payload) : accounts_.loginWithToken(payload);
     if (a.ok()) {
-      c.token = foundation::jsonString(a.payload, "token");
+      c.token = foundation::jsonString(a.payload, f::kToken);
       c.accountId = accounts_.accountForToken(c.token);
-      Json welcome = serverInfo_.welcomeMessage(foundation::jsonString(a.payload["user"], "name"));
+      Json welcome = serverInfo_.welcomeMessage(foundation::jsonString(foundation::jsonObject(a.payload, f::kUser), f::kUserName));
       runloop::RunLoop::main().asyncAfter(1.0, [weak = weak_from_this(), link = c.link(), welcome] {
         auto self = weak.lock();
         if (!self) return;
@@ -133,31 +151,31 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     return a;
   }
   if (name == p::kLogout) {
-    if (c.token.empty()) return RoomAnswer::failure(p::kNotLoggedIn);
-    accounts_.logout(Json{{"token", c.token}});
+    if (c.token.empty()) return RoomAnswer::failure(p::error::kNotLoggedIn);
+    accounts_.logout(Json{{f::kToken, c.token}});
     c.token.clear();
     c.accountId.reset();
     c.selectedTables.clear();
     return RoomAnswer::success();
   }
   if (name == p::kForgotPassword) return accounts_.forgotPassword(payload);
-  if (name == p::kResetPassword) return accounts_.resetPassword(Json{{"token", c.token}, {"password", foundation::jsonString(payload, "password")}});
+  if (name == p::kResetPassword) return accounts_.resetPassword(Json{{f::kToken, c.token}, {f::kPassword, foundation::jsonString(payload, f::kPassword)}});
   if (name == p::kLobbyTables) {
-    int mask = static_cast<int>(foundation::jsonInt(payload, "gameType", kAllKinds));
+    int mask = static_cast<int>(foundation::jsonInt(payload, f::kGameType, kAllKinds));
     return RoomAnswer::success(lobby_->tablesJson(mask, now()));
   }
   if (name == p::kLobbyTable || name == p::kSubscribeSelected || name == p::kMixedDetails) {
-    auto id = foundation::jsonOptionalInt(payload, name == p::kLobbyTable ? "id" : "tableId");
-    if (!id) return RoomAnswer::failure(p::kBadPayload, "table id missing");
+    auto id = foundation::jsonOptionalInt(payload, name == p::kLobbyTable ? f::kId : f::kTableId);
+    if (!id) return RoomAnswer::failure(p::error::kBadPayload, "table id missing");
     const LobbyEntry* e = lobby_->find(*id);
-    if (!e) return RoomAnswer::failure(p::kNotFound, "no such table");
+    if (!e) return RoomAnswer::failure(p::error::kNotFound, "no such table");
     if (name == p::kLobbyTable) return RoomAnswer::success(e->toJson(now(), lobby_->wallClockAtZero()));
     if (name == p::kMixedDetails) {
-      if (e->variant != variant::mixed) return RoomAnswer::failure(p::kNotFound, "not a mixed table");
-      return RoomAnswer::success(e->toJson(now(), lobby_->wallClockAtZero())["mixed"]);
+      if (e->variant != variant::mixed) return RoomAnswer::failure(p::error::kNotFound, "not a mixed table");
+      return RoomAnswer::success(e->toJson(now(), lobby_->wallClockAtZero())[engine::protocol::row::kMixed]);
     }
-    if (e->kind != GameKind::cash) return RoomAnswer::failure(p::kBadPayload, "live seats exist for cash tables only");
-    bool on = foundation::jsonInt(payload, "value", 1) != 0;
+    if (e->kind != GameKind::cash) return RoomAnswer::failure(p::error::kBadPayload, "live seats exist for cash tables only");
+    bool on = foundation::jsonInt(payload, f::kValue, 1) != 0;
     if (on) {
       c.selectedTables.insert(*id);
       // The first picture follows the reply, as a server's would.
@@ -171,9 +189,9 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     } else {
       c.selectedTables.erase(*id);
     }
-    return RoomAnswer::success(Json{{"tableId", *id}, {"subscribed", on}});
+    return RoomAnswer::success(Json{{f::kTableId, *id}, {f::kSubscribed, on}});
   }
-  return RoomAnswer::failure(p::kUnknownRequest, "no such request: " + name);
+  return RoomAnswer::failure(p::error::kUnknownRequest, "no such request: " + name);
 }
 
 void Room::reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer, double delay) {
@@ -198,7 +216,7 @@ void Room::liveChanges(const Lobby::Changes& changes) {
   if (!changes.ring.empty()) {
     Json rows = Json::array();
     for (auto id : changes.ring) rows.push_back(lobby_->entryJson(id, t));
-    broadcast(RoomEvent::push(p::kRingUpdated, Json{{"tables", std::move(rows)}}));
+    broadcast(RoomEvent::push(p::kRingUpdated, Json{{f::kTables, std::move(rows)}}));
     for (const auto* key : order_) {
       auto& c = connections_.at(key);
       if (!c->isReady()) continue;
@@ -209,7 +227,7 @@ void Room::liveChanges(const Lobby::Changes& changes) {
   if (!changes.tournaments.empty()) {
     Json rows = Json::array();
     for (auto id : changes.tournaments) rows.push_back(lobby_->entryJson(id, t));
-    broadcast(RoomEvent::push(p::kTournamentUpdated, Json{{"tournaments", std::move(rows)}}));
+    broadcast(RoomEvent::push(p::kTournamentUpdated, Json{{f::kTournaments, std::move(rows)}}));
   }
 }
 

@@ -61,6 +61,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   void finishHandshake(const std::shared_ptr<RoomConnection>& link);
   void handle(const std::shared_ptr<RoomConnection>& link, RoomRequest request);
   RoomAnswer answer(Connection& c, const RoomRequest& request);
+  RoomAnswer answerHttp(const foundation::Json& request) const;
   void reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer, double delay);
   void broadcast(const RoomEvent& event);
   void liveChanges(const Lobby::Changes& changes);

@@ -24,6 +24,7 @@ struct RoomConfig {
   // Versions the version check answers ("room.current_version", "room.minimum_version").
   std::string currentVersion = "1.0.0";
   std::string minimumVersion = "1.0.0";
+  std::string updateUrl = "https://zarvo.local/download";
 
   // Timing on the run loop clock, in seconds.
   double connectDelay = 0.3;     // handshake after the transport opens

@@ -3,27 +3,34 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/Protocol.h"
+
 namespace engine::room {
 
 using foundation::Json;
+namespace f = protocol::field;
+namespace set = protocol::setting;
 
 Json ServerInfo::gameSettings() const {
   Json currencies = Json::array({
       Json{{"id", 1}, {"code", "USD"}, {"symbol", "$"}, {"divisor", 100}},
       Json{{"id", 2}, {"code", "PLAY"}, {"symbol", ""}, {"divisor", 1}},
   });
-  return Json{{"passwordPattern", "^.{6,}$"},
-              {"passwordRule", "At least 6 characters."},
-              {"welcomeText", "Welcome to the local room."},
-              {"signUpAddress", "https://zarvo.local/register"},
-              {"lobbyChat", true},
-              {"selfExclusion", true},
-              {"incrementalAdjustment", "bigBlind"},
-              {"currencies", currencies},
-              {"defaultCurrencyId", 1},
-              {"ringLobbyInfo", true},
-              {"lobbyUpdateInterval", config_.lobbyUpdateInterval},
-              {"serverVersion", config_.currentVersion}};
+  return Json{{set::kPasswordPattern, "^.{6,}$"},
+              {set::kPasswordRule, "At least 6 characters."},
+              {set::kWelcomeText, "Welcome to the local room."},
+              {set::kSignUpUrl, "https://zarvo.local/register"},
+              {set::kLoginMessage, ""},
+              {set::kLobbyChatEnabled, true},
+              {set::kSelfExclusionEnabled, true},
+              {set::kIncrementalAdjustment, "bigBlind"},
+              {set::kCurrencies, currencies},
+              {set::kDefaultCurrencyId, 1},
+              {set::kRingLobbyInfo, Json{{set::kImageNames, Json::array({"ring_info_1", "ring_info_2"})},
+                                         {set::kDescription, "Live seats at a glance."}}},
+              {set::kShowPopup, false},
+              {set::kLobbyUpdateInterval, config_.lobbyUpdateInterval},
+              {set::kServerVersion, config_.currentVersion}};
 }
 
 int ServerInfo::compareVersions(const std::string& a, const std::string& b) {
@@ -50,17 +57,21 @@ int ServerInfo::compareVersions(const std::string& a, const std::string& b) {
 }
 
 RoomAnswer ServerInfo::versionCheck(const Json& request) const {
-  auto version = foundation::jsonOptionalString(request, "version");
-  if (!version || version->empty()) return RoomAnswer::failure("bad_payload", "version missing");
-  return RoomAnswer::success(Json{{"updateRequired", compareVersions(*version, config_.minimumVersion) < 0},
-                                  {"updateAvailable", compareVersions(*version, config_.currentVersion) < 0},
-                                  {"currentVersion", config_.currentVersion},
-                                  {"minimumVersion", config_.minimumVersion}});
+  auto version = foundation::jsonOptionalString(request, f::kVersion);
+  if (!version || version->empty()) return RoomAnswer::failure(protocol::error::kBadPayload, "version missing");
+  return RoomAnswer::success(Json{{f::kUpdateRequired, compareVersions(*version, config_.minimumVersion) < 0},
+                                  {f::kUpdateAvailable, compareVersions(*version, config_.currentVersion) < 0},
+                                  {f::kCurrentVersion, config_.currentVersion},
+                                  {f::kMinimumVersion, config_.minimumVersion},
+                                  {f::kUrl, config_.updateUrl}});
 }
 
 Json ServerInfo::message(const std::string& title, const std::string& text, bool withCancel, int hideAfter) {
-  Json m{{"title", title}, {"text", text}, {"actions", Json::array({Json{{"title", "OK"}, {"flag", true}}})}, {"hasCancel", withCancel}};
-  if (hideAfter > 0) m["hideAfter"] = hideAfter;
+  Json m{{f::kTitle, title},
+         {f::kText, text},
+         {f::kActions, Json::array({Json{{f::kTitle, "OK"}, {f::kFlag, true}}})},
+         {f::kHasCancel, withCancel}};
+  if (hideAfter > 0) m[f::kHideAfter] = hideAfter;
   return m;
 }
 

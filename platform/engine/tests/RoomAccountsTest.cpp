@@ -148,7 +148,7 @@ TEST_F(RoomAccountsTest, TokensLogInUntilTheyExpireOrTheUserLogsOut) {
   advance(3599);
   auto again = accounts().loginWithToken(Json{{"token", token}});
   ASSERT_TRUE(again.ok()) << again.error;
-  EXPECT_EQ(again.payload["user"]["name"], "alice");
+  EXPECT_EQ(again.payload["user"][protocol::field::kUserName], "alice");
   EXPECT_NEAR(again.payload["expiresIn"].get<double>(), 1, 1e-6);
 
   EXPECT_TRUE(accounts().logout(Json{{"token", other}}).ok());

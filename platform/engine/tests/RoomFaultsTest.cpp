@@ -2,14 +2,14 @@
 
 #include "engine/LocalTransport.h"
 #include "engine/room/Room.h"
-#include "engine/room/RoomProtocol.h"
+#include "engine/Protocol.h"
 #include "runloop/testing/VirtualTimeTest.h"
 
 namespace engine::room {
 namespace {
 
 using foundation::Json;
-namespace p = protocol;
+namespace p = engine::protocol;
 
 class RoomFaultsTest : public runloop::testing::VirtualTimeTest {
  protected:
@@ -121,13 +121,13 @@ TEST_F(RoomFaultsTest, BadRequestsGetAnErrorReply) {
     const char* code;
   };
   const Case cases[] = {
-      {"no.such.thing", Json::object(), p::kUnknownRequest},
-      {p::kLobbyTable, Json::object(), p::kBadPayload},
-      {p::kLobbyTable, Json{{"id", "1000001"}}, p::kBadPayload},
-      {p::kLobbyTable, Json{{"id", 42}}, p::kNotFound},
-      {p::kSubscribeSelected, Json{{"tableId", 2000001}, {"value", 1}}, p::kBadPayload},  // a sit-and-go has no live seats
-      {p::kVersionCheck, Json::object(), p::kBadPayload},
-      {p::kLogout, Json::object(), p::kNotLoggedIn},
+      {"no.such.thing", Json::object(), p::error::kUnknownRequest},
+      {p::kLobbyTable, Json::object(), p::error::kBadPayload},
+      {p::kLobbyTable, Json{{"id", "1000001"}}, p::error::kBadPayload},
+      {p::kLobbyTable, Json{{"id", 42}}, p::error::kNotFound},
+      {p::kSubscribeSelected, Json{{"tableId", 2000001}, {"value", 1}}, p::error::kBadPayload},  // a sit-and-go has no live seats
+      {p::kVersionCheck, Json::object(), p::error::kBadPayload},
+      {p::kLogout, Json::object(), p::error::kNotLoggedIn},
       {p::kLogin, Json{{"username", "demo"}, {"password", "nope"}}, Accounts::kWrongPassword},
   };
   std::vector<RequestId> ids;
@@ -196,7 +196,7 @@ TEST_F(RoomFaultsTest, LoginIsFollowedByAWelcomeMessageAndInjectedEventsPassAsTh
   advance(0.5);
   ASSERT_NE(replyTo(id), nullptr);
   ASSERT_TRUE(replyTo(id)->ok());
-  EXPECT_EQ(replyTo(id)->payload["user"]["name"], "demo");
+  EXPECT_EQ(replyTo(id)->payload["user"][engine::protocol::field::kUserName], "demo");
   EXPECT_TRUE(named(p::kServerMessage).empty());
   advance(1);
   ASSERT_EQ(named(p::kServerMessage).size(), 1u);

@@ -5,7 +5,7 @@
 #include "engine/LocalTransport.h"
 #include "engine/room/Lobby.h"
 #include "engine/room/Room.h"
-#include "engine/room/RoomProtocol.h"
+#include "engine/Protocol.h"
 #include "runloop/testing/VirtualTimeTest.h"
 
 namespace engine::room {
@@ -169,10 +169,10 @@ TEST_F(RoomLobbyTest, LiveUpdatesArrivePostedOnTheVirtualClock) {
   };
   events.clear();
   advance(room->config().lobbyUpdateInterval - now() - 0.05);  // the timer runs from the room's creation
-  EXPECT_EQ(count(protocol::kRingUpdated), 0);
+  EXPECT_EQ(count(engine::protocol::kRingUpdated), 0);
   advance(0.1);
-  ASSERT_EQ(count(protocol::kRingUpdated), 1);
-  const RoomEvent& update = *std::find_if(events.begin(), events.end(), [](const RoomEvent& e) { return e.name == protocol::kRingUpdated; });
+  ASSERT_EQ(count(engine::protocol::kRingUpdated), 1);
+  const RoomEvent& update = *std::find_if(events.begin(), events.end(), [](const RoomEvent& e) { return e.name == engine::protocol::kRingUpdated; });
   EXPECT_EQ(update.kind, RoomEventKind::message);
   ASSERT_FALSE(update.payload["tables"].empty());
   // A pushed row is the row the lobby now holds.
@@ -180,23 +180,23 @@ TEST_F(RoomLobbyTest, LiveUpdatesArrivePostedOnTheVirtualClock) {
   EXPECT_EQ(row, room->lobby().entryJson(row["id"].get<std::int64_t>(), now()));
 
   advance(room->config().lobbyUpdateInterval * 10);
-  EXPECT_EQ(count(protocol::kRingUpdated), 11);
+  EXPECT_EQ(count(engine::protocol::kRingUpdated), 11);
 
   // The seat view of a selected table follows its changes; unsubscribing stops it.
   const LobbyEntry& table = room->lobby().entries().front();
-  transport->send(protocol::kSubscribeSelected, Json{{"tableId", table.id}, {"value", 1}});
+  transport->send(engine::protocol::kSubscribeSelected, Json{{"tableId", table.id}, {"value", 1}});
   advance(0.2);
   EXPECT_EQ(room->selectedSubscribers(table.id), 1u);
-  ASSERT_GE(count(protocol::kRingSelected), 1);
-  auto selected = std::find_if(events.rbegin(), events.rend(), [](const RoomEvent& e) { return e.name == protocol::kRingSelected; });
+  ASSERT_GE(count(engine::protocol::kRingSelected), 1);
+  auto selected = std::find_if(events.rbegin(), events.rend(), [](const RoomEvent& e) { return e.name == engine::protocol::kRingSelected; });
   EXPECT_EQ(selected->payload["tableId"], table.id);
   EXPECT_EQ(selected->payload["seats"].size(), static_cast<std::size_t>(table.seats));
-  transport->send(protocol::kSubscribeSelected, Json{{"tableId", table.id}, {"value", 0}});
+  transport->send(engine::protocol::kSubscribeSelected, Json{{"tableId", table.id}, {"value", 0}});
   advance(0.2);
   EXPECT_EQ(room->selectedSubscribers(table.id), 0u);
-  auto before = count(protocol::kRingSelected);
+  auto before = count(engine::protocol::kRingSelected);
   advance(room->config().lobbyUpdateInterval * 50);
-  EXPECT_EQ(count(protocol::kRingSelected), before);
+  EXPECT_EQ(count(engine::protocol::kRingSelected), before);
 }
 
 TEST_F(RoomLobbyTest, LiveDriftStaysNearEachTablesLevel) {

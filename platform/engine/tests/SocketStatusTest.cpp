@@ -6,6 +6,7 @@
 
 #include "engine/LocalTransport.h"
 #include "engine/ObservableClass.h"
+#include "engine/Protocol.h"
 #include "engine/SessionManager.h"
 #include "engine/Socket.h"
 #include "runloop/testing/VirtualTimeTest.h"
@@ -22,15 +23,15 @@ class TinyRoom : public RoomEndpoint {
   void connectionOpened(const std::shared_ptr<RoomConnection>& c) override { connection = c; }
   void requestReceived(const std::shared_ptr<RoomConnection>& c, RoomRequest r) override {
     received.push_back(r.name);
-    if (r.name == "session.login") {
+    if (r.name == protocol::kLogin) {
       if (foundation::jsonString(r.payload, "password") != "right") {
-        c->send(RoomEvent::failure(r, "wrong_password"));
+        c->send(RoomEvent::failure(r, protocol::error::kWrongPassword));
         return;
       }
       c->send(RoomEvent::reply(r, Json{{"user", {{"id", 7}, {"userName", "alice"}}}, {"balances", {{"EUR", 12.5}}}}));
       return;
     }
-    if (r.name == "session.hello") {
+    if (r.name == protocol::kHello) {
       c->send(RoomEvent::reply(r, Json::object()));
       return;
     }
@@ -86,7 +87,8 @@ TEST_F(SocketStatusTest, ConnectAndLoginWalkTheStatusesInOrder) {
   EXPECT_EQ(SessionManager::shared().currentUser()->userName, "alice");
   EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor("EUR"), 12.5);
   EXPECT_EQ(posts, (std::vector<N>{N::socketConnecting, N::socketConnected, N::wrongPassword, N::loggedIn}));
-  EXPECT_EQ(room->received, (std::vector<std::string>{"session.hello", "session.login", "session.login"}));
+  // A login is followed by the game settings.
+  EXPECT_EQ(room->received, (std::vector<std::string>{protocol::kHello, protocol::kLogin, protocol::kLogin, protocol::kGameSettings}));
 }
 
 TEST_F(SocketStatusTest, LostConnectionReconnectsThenGivesUp) {

@@ -1,0 +1,79 @@
+#pragma once
+// The lobby as the engine holds it: the entries of the last lobby answer, kept current by the
+// room's live updates. Posts lobbyTablesChanged when a new answer lands, and the live-lobby
+// notifications as updates arrive.
+//
+// A big answer is decoded on a worker thread and handed back through the main queue, so the
+// main thread never spends the tens of milliseconds ten thousand rows take. Only the answer to
+// the latest request lands; live updates that arrive while it decodes are applied over it.
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/LobbyTable.h"
+#include "foundation/Json.h"
+
+namespace engine {
+
+class LobbyManager {
+ public:
+  static LobbyManager& shared();
+  ~LobbyManager();
+  LobbyManager(const LobbyManager&) = delete;
+  LobbyManager& operator=(const LobbyManager&) = delete;
+
+  // In the room's order.
+  const std::vector<LobbyTable>& tables() const { return tables_; }
+  const LobbyTable* table(int64_t id) const;
+  std::size_t size() const { return tables_.size(); }
+  // A request was sent and its answer has not landed yet.
+  bool isLoading() const { return awaited_ != 0; }
+
+  // --- Fed by the socket ---
+  // A new lobby request; returns the generation its answer must carry.
+  uint64_t requestSent();
+  // The answer {tables: [row]}; an answer of an older generation is dropped.
+  void tablesReceived(foundation::Json answer, uint64_t generation);
+  // The request failed: nothing changes, the loading mark goes.
+  void requestFailed(uint64_t generation);
+  void ringUpdated(const foundation::Json& payload);        // {tables: [row]}
+  void tournamentsUpdated(const foundation::Json& payload); // {tournaments: [row]}
+  void ringSelected(const foundation::Json& payload);       // {tableId, seats}
+  void tournamentInfoReceived(const TournamentInfo& info);
+
+  // Answers with at least this many rows decode on a worker thread.
+  std::size_t workerThreshold = 1000;
+
+  // Decodes {tables: [row]} into entries; rows without an id are skipped (and counted).
+  static std::vector<LobbyTable> decode(const foundation::Json& answer, double now, std::size_t* skipped = nullptr);
+
+  // Waits for the workers to finish; their results are then on the main queue (tests).
+  void joinWorkersForTesting();
+  void resetForTesting();
+
+ private:
+  LobbyManager() = default;
+  void land(std::vector<LobbyTable> tables, uint64_t generation, std::size_t skipped);
+  // Applies rows of a live update; returns whether any entry was known.
+  bool applyRows(const foundation::Json& rows);
+  void reindex();
+  void reapWorkers(bool all);
+
+  std::vector<LobbyTable> tables_;
+  std::unordered_map<int64_t, std::size_t> index_;
+  uint64_t generation_ = 0;
+  uint64_t awaited_ = 0;  // the generation being decoded or waited for; 0 when none
+  std::vector<foundation::Json> heldUpdates_;  // live rows that arrived while an answer was pending
+
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::vector<Worker> workers_;
+};
+
+}  // namespace engine

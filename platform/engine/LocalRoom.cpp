@@ -1,0 +1,31 @@
+#include "engine/LocalRoom.h"
+
+#include "engine/ApiManager.h"
+#include "engine/Socket.h"
+#include "foundation/Log.h"
+
+namespace engine {
+
+std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* settings, std::optional<EnginePreferences> credentials) {
+  return start(room::RoomConfig::fromSettings(settings), std::move(credentials));
+}
+
+std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::optional<EnginePreferences> credentials) {
+  std::shared_ptr<LocalRoom> local(new LocalRoom());
+  local->room_ = room::Room::create(std::move(config));
+  local->socketTransport_ = std::make_shared<LocalTransport>(local->room_);
+  local->apiTransport_ = std::make_shared<LocalTransport>(local->room_);
+  Socket::shared().setTransport(local->socketTransport_);
+  Socket::shared().setPreferences(std::move(credentials));
+  ApiManager::shared().setTransport(local->apiTransport_);
+  foundation::logInfo("engine", "local room started (seed {}, {} lobby entries)", local->room_->config().seed,
+                      local->room_->lobby().size());
+  return local;
+}
+
+LocalRoom::~LocalRoom() {
+  // Leave the shared engine without a dangling room only if it is still ours.
+  if (Socket::shared().transport() == socketTransport_) Socket::shared().setTransport(nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Starts the in-process room and wires the engine to it: the shared Socket and ApiManager get a
+// LocalTransport each onto the same room. The app shell calls it once at launch; tests call it
+// with the run loop on its virtual clock (the room keeps its own timers on that clock).
+
+#include <memory>
+#include <optional>
+
+#include "engine/EnginePreferences.h"
+#include "engine/LocalTransport.h"
+#include "engine/room/Room.h"
+#include "engine/room/RoomConfig.h"
+
+namespace foundation {
+class Preferences;
+}
+
+namespace engine {
+
+class LocalRoom {
+ public:
+  // The room's config from the environment and the preferences (seed, demo password, versions,
+  // outbox; see RoomConfig::fromSettings). `credentials`, when given, is where the socket keeps
+  // the credentials of a remembered login.
+  static std::shared_ptr<LocalRoom> start(const foundation::Preferences* settings,
+                                          std::optional<EnginePreferences> credentials = std::nullopt);
+  static std::shared_ptr<LocalRoom> start(room::RoomConfig config, std::optional<EnginePreferences> credentials = std::nullopt);
+  ~LocalRoom();
+
+  const std::shared_ptr<room::Room>& room() const { return room_; }
+  const std::shared_ptr<LocalTransport>& socketTransport() const { return socketTransport_; }
+  const std::shared_ptr<LocalTransport>& apiTransport() const { return apiTransport_; }
+
+ private:
+  LocalRoom() = default;
+  std::shared_ptr<room::Room> room_;
+  std::shared_ptr<LocalTransport> socketTransport_;
+  std::shared_ptr<LocalTransport> apiTransport_;
+};
+
+}  // namespace engine

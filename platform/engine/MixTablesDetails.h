@@ -1,0 +1,30 @@
+#pragma once
+// How a mixed-game table rotates through its variants.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "foundation/Json.h"
+
+namespace engine {
+
+struct MixTableRotation {
+  int variant = 0;  // the server's variant number
+  bool doubleBoard = false;
+  int limit = 0;    // the server's limit number
+  int64_t smallBlind = 0, bigBlind = 0, ante = 0, bringIn = 0;
+
+  static MixTableRotation fromJson(const foundation::Json& j);
+};
+
+struct MixTablesDetails {
+  int64_t tableID = 0;
+  int handsPerVariant = 0;
+  std::vector<MixTableRotation> rotation;
+
+  // Nothing without an integer table id.
+  static std::optional<MixTablesDetails> fromJson(const foundation::Json& j);
+};
+
+}  // namespace engine

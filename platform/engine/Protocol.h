@@ -1,0 +1,266 @@
+#pragma once
+// The one vocabulary of the engine and the room: request and message names, refusal codes and
+// the field names of their payloads. Both sides spell every name through here, so a rename is
+// one edit and a typo does not compile. Payloads are JSON objects; amounts are in the
+// currency's smallest unit, times in seconds.
+
+namespace engine::protocol {
+
+// --- Requests (engine -> room) ---
+inline constexpr const char* kHello = "session.hello";                    // {} -> {resumed}
+inline constexpr const char* kGameSettings = "session.gameSettings";      // {} -> settings
+inline constexpr const char* kVersionCheck = "session.versionCheck";      // {version, platform, skin}
+inline constexpr const char* kRegister = "session.register";              // {username, password, email} -> {user}
+inline constexpr const char* kLogin = "session.login";                    // {username, password} | {email, code} -> login answer
+inline constexpr const char* kLoginWithToken = "session.loginWithToken";  // {token} -> login answer
+inline constexpr const char* kLogout = "session.logout";                  // {}
+inline constexpr const char* kForgotPassword = "session.forgotPassword";  // {email} -> {sent}
+inline constexpr const char* kResetPassword = "session.resetPassword";    // {password} -> {user}
+inline constexpr const char* kLobbyTables = "lobby.tables";               // {gameType: mask, filters} -> {tables: [row]}
+inline constexpr const char* kLobbyTable = "lobby.table";                 // {id} -> row
+inline constexpr const char* kSubscribeSelected = "lobby.subscribeSelected";  // {tableId, value: 1|0}
+inline constexpr const char* kMixedDetails = "lobby.mixedDetails";        // {tableId} -> {tableId, handsPerVariant, rotation}
+inline constexpr const char* kLobbyChat = "lobby.chat";                   // {}
+inline constexpr const char* kAnswerQuestion = "question.answer";         // {messageID, answer}
+inline constexpr const char* kRegisterViaAsk = "tournament.registerViaAsk";  // {tournamentId}
+inline constexpr const char* kSubscribeTournament = "tournament.subscribe";  // {tournamentId, password|null, subscribe}
+inline constexpr const char* kTournamentSummary = "tournament.summary";   // {tournamentId}
+inline constexpr const char* kStopSpectating = "tournament.stopSpectating";  // {tournamentId}
+inline constexpr const char* kCasinoAuthToken = "casino.authToken";       // {liveOrRng|null}
+inline constexpr const char* kCasinoInvalidateToken = "casino.invalidateToken";  // {}
+inline constexpr const char* kBattleshipHit = "battleship.hit";           // {tournamentId, tableId, location}
+inline constexpr const char* kLeaveTable = "table.leave";                 // {tableId}
+// An HTTP-shaped request {method, path, body} answered with {status, body}.
+inline constexpr const char* kHttp = "http";
+
+// Paths of the HTTP-shaped requests.
+namespace path {
+inline constexpr const char* kGameSettings = "/game-settings";  // GET -> settings
+inline constexpr const char* kVersion = "/version";             // GET {version, platform, skin} -> version check
+}  // namespace path
+
+// --- Messages the room pushes ---
+inline constexpr const char* kConnectionState = "connection.state";       // {state, resumed}
+inline constexpr const char* kLoggedOut = "session.loggedOut";            // {}
+inline constexpr const char* kRingUpdated = "lobby.ringUpdated";          // {tables: [row]}
+inline constexpr const char* kTournamentUpdated = "lobby.tournamentUpdated";  // {tournaments: [row]}
+inline constexpr const char* kRingSelected = "lobby.ringSelected";        // {tableId, seats, seated}
+inline constexpr const char* kServerMessage = "server.message";           // {title, text, actions, hasCancel, hideAfter?}
+inline constexpr const char* kAskQuestion = "question.ask";               // {messageID, text}
+inline constexpr const char* kTournamentInfo = "tournament.info";         // TournamentInfo
+inline constexpr const char* kTableMerged = "tournament.tableMerged";     // {fromTableId, toTableId}
+inline constexpr const char* kSpinDrawn = "tournament.spinDrawn";         // ServerMsg {tableID, value, numbers}
+
+// --- Refusal codes ---
+namespace error {
+inline constexpr const char* kNotConnected = "not_connected";
+inline constexpr const char* kTimeout = "timeout";
+inline constexpr const char* kRefused = "refused";
+inline constexpr const char* kUnknownRequest = "unknown_request";
+inline constexpr const char* kBadPayload = "bad_payload";
+inline constexpr const char* kNotLoggedIn = "not_logged_in";
+inline constexpr const char* kNotFound = "not_found";
+inline constexpr const char* kWrongPassword = "wrong_password";
+inline constexpr const char* kNotVerified = "not_verified";
+inline constexpr const char* kTokenExpired = "token_expired";
+inline constexpr const char* kTokenInvalid = "token_invalid";
+inline constexpr const char* kCodeInvalid = "code_invalid";
+inline constexpr const char* kNameTaken = "name_taken";
+inline constexpr const char* kEmailTaken = "email_taken";
+inline constexpr const char* kWeakPassword = "weak_password";
+}  // namespace error
+
+// --- Field names ---
+namespace field {
+// Sign-in.
+inline constexpr const char* kUsername = "username";
+inline constexpr const char* kPassword = "password";
+inline constexpr const char* kEmail = "email";
+inline constexpr const char* kCode = "code";
+inline constexpr const char* kToken = "token";
+inline constexpr const char* kExpiresIn = "expiresIn";
+inline constexpr const char* kSent = "sent";
+// Login answer: {user, token, expiresIn, balances, tickets, features, deposit}.
+inline constexpr const char* kUser = "user";
+inline constexpr const char* kBalances = "balances";
+inline constexpr const char* kTickets = "tickets";
+inline constexpr const char* kFeatures = "features";
+inline constexpr const char* kDeposit = "deposit";
+// The user record.
+inline constexpr const char* kId = "id";
+inline constexpr const char* kUserName = "userName";
+inline constexpr const char* kAvatarUrl = "avatarUrl";
+inline constexpr const char* kCurrency = "currency";
+inline constexpr const char* kIsProfileComplete = "isProfileComplete";
+inline constexpr const char* kIsVerified = "isVerified";
+inline constexpr const char* kMustReset = "mustReset";
+inline constexpr const char* kProfile = "profile";
+// Handshake.
+inline constexpr const char* kState = "state";
+inline constexpr const char* kResumed = "resumed";
+// Version check.
+inline constexpr const char* kVersion = "version";
+inline constexpr const char* kPlatform = "platform";
+inline constexpr const char* kSkin = "skin";
+inline constexpr const char* kUpdateRequired = "updateRequired";
+inline constexpr const char* kUpdateAvailable = "updateAvailable";
+inline constexpr const char* kCurrentVersion = "currentVersion";
+inline constexpr const char* kMinimumVersion = "minimumVersion";
+inline constexpr const char* kUrl = "url";
+// HTTP-shaped requests.
+inline constexpr const char* kMethod = "method";
+inline constexpr const char* kPath = "path";
+inline constexpr const char* kBody = "body";
+inline constexpr const char* kStatus = "status";
+// Server messages.
+inline constexpr const char* kTitle = "title";
+inline constexpr const char* kText = "text";
+inline constexpr const char* kActions = "actions";
+inline constexpr const char* kFlag = "flag";
+inline constexpr const char* kHasCancel = "hasCancel";
+inline constexpr const char* kHideAfter = "hideAfter";
+// Requests about tables and tournaments.
+inline constexpr const char* kTableId = "tableId";
+inline constexpr const char* kTournamentId = "tournamentId";
+inline constexpr const char* kValue = "value";
+inline constexpr const char* kSubscribe = "subscribe";
+inline constexpr const char* kSubscribed = "subscribed";
+inline constexpr const char* kGameType = "gameType";
+inline constexpr const char* kFilters = "filters";
+inline constexpr const char* kMessageID = "messageID";
+inline constexpr const char* kAnswer = "answer";
+inline constexpr const char* kLiveOrRng = "liveOrRng";
+inline constexpr const char* kLocation = "location";
+inline constexpr const char* kTables = "tables";
+inline constexpr const char* kTournaments = "tournaments";
+inline constexpr const char* kFromTableId = "fromTableId";
+inline constexpr const char* kToTableId = "toTableId";
+}  // namespace field
+
+// The game settings.
+namespace setting {
+inline constexpr const char* kShowPopup = "showPopup";
+inline constexpr const char* kPopupTitle = "popupTitle";
+inline constexpr const char* kPopupImageUrl = "popupImageUrl";
+inline constexpr const char* kPopupDescription = "popupDescription";
+inline constexpr const char* kPopupTournamentId = "popupTournamentId";
+inline constexpr const char* kLoginMessage = "loginMessage";
+inline constexpr const char* kRingLobbyInfo = "ringLobbyInfo";  // {imageNames, description}
+inline constexpr const char* kImageNames = "imageNames";
+inline constexpr const char* kDescription = "description";
+inline constexpr const char* kLobbyChatEnabled = "lobbyChatEnabled";
+inline constexpr const char* kSignUpUrl = "signUpUrl";
+inline constexpr const char* kPasswordPattern = "passwordPattern";
+inline constexpr const char* kPasswordRule = "passwordRule";
+inline constexpr const char* kWelcomeText = "welcomeText";
+inline constexpr const char* kSelfExclusionEnabled = "selfExclusionEnabled";
+inline constexpr const char* kIncrementalAdjustment = "incrementalAdjustment";
+inline constexpr const char* kCurrencies = "currencies";  // [{id, code, symbol, divisor}]
+inline constexpr const char* kDefaultCurrencyId = "defaultCurrencyId";
+inline constexpr const char* kLobbyUpdateInterval = "lobbyUpdateInterval";
+inline constexpr const char* kServerVersion = "serverVersion";
+}  // namespace setting
+
+// One lobby row (a cash table or a tournament of any kind).
+namespace row {
+inline constexpr const char* kId = "id";
+inline constexpr const char* kName = "name";
+inline constexpr const char* kGameType = "gameType";  // 0 cash, 1 sit-and-go, 2 tournament, 3 Spin&Go
+inline constexpr const char* kVariant = "variant";
+inline constexpr const char* kLimit = "limit";
+inline constexpr const char* kDoubleBoard = "doubleBoard";
+inline constexpr const char* kCurrencyId = "currencyId";
+inline constexpr const char* kSeats = "seats";
+inline constexpr const char* kSeated = "seated";
+inline constexpr const char* kLegend = "legend";
+// Cash tables.
+inline constexpr const char* kSmallBlind = "smallBlind";
+inline constexpr const char* kBigBlind = "bigBlind";
+inline constexpr const char* kAnte = "ante";
+inline constexpr const char* kHasAnte = "hasAnte";
+inline constexpr const char* kMinBuyIn = "minBuyIn";
+inline constexpr const char* kMaxBuyIn = "maxBuyIn";
+inline constexpr const char* kAveragePot = "averagePot";
+inline constexpr const char* kHandsPerHour = "handsPerHour";
+inline constexpr const char* kPlayersPerFlop = "playersPerFlop";
+inline constexpr const char* kJoinBlocked = "joinBlocked";
+inline constexpr const char* kWaitingList = "waitingList";
+inline constexpr const char* kWaiting = "waiting";
+inline constexpr const char* kWaitingNames = "waitingNames";
+inline constexpr const char* kMixed = "mixed";  // {tableId, handsPerVariant, rotation}
+inline constexpr const char* kHandsPerVariant = "handsPerVariant";
+inline constexpr const char* kRotation = "rotation";
+inline constexpr const char* kBringIn = "bringIn";
+// Tournaments.
+inline constexpr const char* kBuyIn = "buyIn";
+inline constexpr const char* kFee = "fee";
+inline constexpr const char* kPrizePool = "prizePool";
+inline constexpr const char* kGuaranteed = "guaranteed";
+inline constexpr const char* kStartingChips = "startingChips";
+inline constexpr const char* kStatus = "status";
+inline constexpr const char* kRegistered = "registered";
+inline constexpr const char* kMinPlayers = "minPlayers";
+inline constexpr const char* kMaxPlayers = "maxPlayers";
+inline constexpr const char* kBlindMinutes = "blindMinutes";
+inline constexpr const char* kBreakEvery = "breakEvery";
+inline constexpr const char* kRebuy = "rebuy";
+inline constexpr const char* kAddOn = "addOn";
+inline constexpr const char* kReEntry = "reEntry";
+inline constexpr const char* kBounty = "bounty";
+inline constexpr const char* kDescription = "description";
+inline constexpr const char* kLateRegistrationMinutes = "lateRegistrationMinutes";
+inline constexpr const char* kScheduled = "scheduled";
+inline constexpr const char* kStartTime = "startTime";
+inline constexpr const char* kSecondsToStart = "secondsToStart";
+inline constexpr const char* kRegistrationOpensTime = "registrationOpensTime";
+inline constexpr const char* kSecondsToRegistration = "secondsToRegistration";
+inline constexpr const char* kSecondsToLateRegistrationEnd = "secondsToLateRegistrationEnd";
+inline constexpr const char* kMultipliers = "multipliers";  // [{multiplier, probability}]
+inline constexpr const char* kMultiplier = "multiplier";
+inline constexpr const char* kProbability = "probability";
+inline constexpr const char* kDrawnMultiplier = "drawnMultiplier";
+inline constexpr const char* kTopPrize = "topPrize";
+inline constexpr const char* kPasswordProtected = "passwordProtected";
+inline constexpr const char* kUserRegistered = "userRegistered";
+// A seat of the selected-table live view: {seat, occupied, name, chips}.
+inline constexpr const char* kSeat = "seat";
+inline constexpr const char* kOccupied = "occupied";
+inline constexpr const char* kChips = "chips";
+}  // namespace row
+
+// A tournament's standings (TournamentInfo).
+namespace tournament {
+inline constexpr const char* kId = "id";
+inline constexpr const char* kRegistered = "registered";
+inline constexpr const char* kPlayers = "players";  // [{id, name, tableId, chips, position, rank, bounty, bountyWon, rebuysUsed, celebrity}]
+inline constexpr const char* kPrizes = "prizes";    // [{place, amount, percentage, points, ticketName, ticketCount}]
+inline constexpr const char* kHasExtraPrizes = "hasExtraPrizes";
+inline constexpr const char* kName = "name";
+inline constexpr const char* kTableId = "tableId";
+inline constexpr const char* kChips = "chips";
+inline constexpr const char* kPosition = "position";
+inline constexpr const char* kRank = "rank";
+inline constexpr const char* kBounty = "bounty";
+inline constexpr const char* kBountyWon = "bountyWon";
+inline constexpr const char* kRebuysUsed = "rebuysUsed";
+inline constexpr const char* kCelebrity = "celebrity";
+inline constexpr const char* kPlace = "place";
+inline constexpr const char* kAmount = "amount";
+inline constexpr const char* kPercentage = "percentage";
+inline constexpr const char* kPoints = "points";
+inline constexpr const char* kTicketName = "ticketName";
+inline constexpr const char* kTicketCount = "ticketCount";
+}  // namespace tournament
+
+// A game event's message (ServerMsg).
+namespace message {
+inline constexpr const char* kTableID = "tableID";
+inline constexpr const char* kPlayerID = "playerID";
+inline constexpr const char* kCode = "code";
+inline constexpr const char* kValue = "value";
+inline constexpr const char* kText = "text";
+inline constexpr const char* kNumbers = "numbers";
+inline constexpr const char* kMessageID = "messageID";
+}  // namespace message
+
+}  // namespace engine::protocol
