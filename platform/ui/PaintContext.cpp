@@ -235,17 +235,21 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
   cairo_translate(cr_, dst.x(), dst.y());
   cairo_scale(cr_, dst.width() / pw, dst.height() / ph);
   bool asTemplate = tint && image.renderingMode() == ImageRenderingMode::alwaysTemplate;
+  // Edge pixels repeat outwards and the clip stops them at the image's rectangle; without the
+  // padding a scaled image fades into transparency along its border.
+  cairo_rectangle(cr_, 0, 0, pw, ph);
+  cairo_clip(cr_);
   if (asTemplate) {
     cairo_set_source_rgba(cr_, tint->r, tint->g, tint->b, tint->a * alpha);
     cairo_pattern_t* mask = cairo_pattern_create_for_surface(s);
     cairo_pattern_set_filter(mask, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(mask, CAIRO_EXTEND_PAD);
     cairo_mask(cr_, mask);
     cairo_pattern_destroy(mask);
   } else {
     cairo_set_source_surface(cr_, s, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr_, 0, 0, pw, ph);
-    cairo_clip(cr_);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     if (alpha >= 1) cairo_paint(cr_);
     else cairo_paint_with_alpha(cr_, alpha);
   }

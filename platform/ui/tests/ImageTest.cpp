@@ -210,3 +210,44 @@ TEST(PaintContextTest, ShapesLandWhereAsked) {
   cairo_destroy(cr);
   cairo_surface_destroy(s);
 }
+
+TEST(PaintContextTest, EveryContentModePlacesTheImageWhereThePlatformDoes) {
+  // An 8x6 image in a 40x20 rectangle at (10,10) of a 60x40 canvas.
+  struct Case {
+    ContentMode mode;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {ContentMode::scaleToFill, {10, 10, 40, 20}},
+      {ContentMode::scaleAspectFit, {30 - 40.0 / 3, 10, 80.0 / 3, 20}},
+      {ContentMode::scaleAspectFill, {10, 5, 40, 30}},
+      {ContentMode::center, {26, 17, 8, 6}},
+      {ContentMode::top, {26, 10, 8, 6}},
+      {ContentMode::bottom, {26, 24, 8, 6}},
+      {ContentMode::left, {10, 17, 8, 6}},
+      {ContentMode::right, {42, 17, 8, 6}},
+      {ContentMode::topLeft, {10, 10, 8, 6}},
+      {ContentMode::topRight, {42, 10, 8, 6}},
+      {ContentMode::bottomLeft, {10, 24, 8, 6}},
+      {ContentMode::bottomRight, {42, 24, 8, 6}},
+  };
+  auto image = Image::solid({8, 6}, Color::red());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    cairo_surface_t* s = canvas(60, 40);
+    cairo_t* cr = cairo_create(s);
+    PaintContext ctx(cr);
+    ctx.drawImage(*image, Rect(10, 10, 40, 20), c.mode);
+    const Rect& e = c.expected;
+    auto alpha = [&](double x, double y) { return pixelAt(s, int(std::floor(x)), int(std::floor(y))).a; };
+    EXPECT_EQ(alpha(e.midX(), e.midY()), 255);
+    EXPECT_EQ(alpha(e.minX() + 0.5, e.minY() + 0.5), 255);
+    EXPECT_EQ(alpha(e.maxX() - 0.5, e.maxY() - 0.5), 255);
+    EXPECT_EQ(alpha(e.minX() - 1.5, e.midY()), 0);
+    EXPECT_EQ(alpha(e.maxX() + 1.5, e.midY()), 0);
+    EXPECT_EQ(alpha(e.midX(), e.minY() - 1.5), 0);
+    EXPECT_EQ(alpha(e.midX(), e.maxY() + 1.5), 0);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+}
