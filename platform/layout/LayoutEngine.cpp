@@ -16,8 +16,9 @@ namespace layout {
 void logWarning(const std::string& message) { foundation::log(foundation::LogLevel::warning, "layout", message); }
 
 namespace {
-// Edits (the root's size, hand-placed frames) hold above every non-required priority.
-const double kEditStrength = strength::strong;
+// Edits (the root's size, hand-placed frames) hold above any sum of non-required errors a
+// screen can make: a window is as wide as it is, however many cells would like it wider.
+const double kEditStrength = strength::create(1000.0, 0.0, 0.0);
 
 double tidy(double v) {
   double r = std::round(v * 1e6) / 1e6;
@@ -358,6 +359,7 @@ void LayoutEngine::removeParts(LayoutConstraint* c) {
 }
 
 void LayoutEngine::constantChanged(LayoutConstraint* c) {
+  constantsDirty_ = true;
   markDirty();  // the plan reads constants on every solve
   if (!full_ || structureDirty_) return;
   Vars* a = varsFor(c->firstItem());
@@ -382,7 +384,9 @@ void LayoutEngine::flushPending() {
 // ---- Intrinsic sizes, hand-placed frames, guides ----
 
 void LayoutEngine::updateIntrinsic(Vars& v) {
-  foundation::Size s = v.item->intrinsicContentSize();
+  // A cross-check solves what the plan solved; asking the item again may change it (a wrapping
+  // label remembers the width it measured at).
+  foundation::Size s = crossChecking_ ? v.planIntrinsic : v.item->intrinsicContentSize();
   float hug[2] = {v.item->contentHuggingPriority(Axis::horizontal), v.item->contentHuggingPriority(Axis::vertical)};
   float res[2] = {v.item->contentCompressionResistancePriority(Axis::horizontal),
                   v.item->contentCompressionResistancePriority(Axis::vertical)};
@@ -415,6 +419,7 @@ void LayoutEngine::intrinsicSizeChanged(LayoutItem* item) {
              item->contentCompressionResistancePriority(axis) == v->planResist[a];
     }
     v->planIntrinsic = s;
+    constantsDirty_ = true;  // baselines too
     if (same) markDirty();
     else structureChanged();
     return;
@@ -514,12 +519,18 @@ bool LayoutEngine::solve(foundation::Size rootSize) {
   solving_ = true;
   lastSize_ = rootSize;
   bool changed = false;
-  if (structureDirty_) {
-    if (full_) leaveFull();
-    structureDirty_ = false;
-    buildPlan();
+  // Frames written can change what they depend on (a wrapping label's height follows its
+  // width): what is told during the solve is solved again, a few times at most.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    dirty_ = false;
+    if (structureDirty_) {
+      if (full_) leaveFull();
+      structureDirty_ = false;
+      buildPlan();
+    }
+    if (full_ || !solveByPlan(changed)) changed |= solveFull();
+    if (!dirty_) break;
   }
-  if (full_ || !solveByPlan(changed)) changed |= solveFull();
   dirty_ = false;
   solving_ = false;
   return changed;
@@ -625,6 +636,7 @@ double LayoutEngine::sourceConstant(const Source& s) {
 }
 
 void LayoutEngine::buildPlan() {
+  constantsDirty_ = true;
   plan_.clear(nextBase_ * 4);
   sources_.clear();
   planSolved_.clear();
@@ -738,7 +750,11 @@ bool LayoutEngine::setKnownValues() {
 
 bool LayoutEngine::solveByPlan(bool& changed) {
   for (Vars* g : planGuides_) g->insets = static_cast<LayoutGuide*>(g->item)->insets();
-  for (std::size_t i = 0; i < sources_.size(); ++i) plan_.constants[i] = sourceConstant(sources_[i]);
+  // Guides' insets follow positions (the safe area), so they are read every time; the other
+  // constants only after something told of a change.
+  for (std::size_t i = 0; i < sources_.size(); ++i)
+    if (constantsDirty_ || sources_[i].kind == Source::guide) plan_.constants[i] = sourceConstant(sources_[i]);
+  constantsDirty_ = false;
   setKnownValues();
   for (int round = 0; round < 3; ++round) {
     if (plan_.solve() == LayoutPlan::Outcome::conflict) return false;
@@ -777,6 +793,7 @@ bool LayoutEngine::writePlanFrames() {
 void LayoutEngine::crossCheck() {
   std::vector<std::array<double, 4>> mine;
   for (Vars* v : planSolved_) mine.push_back({v->left.value(), v->top.value(), v->width.value(), v->height.value()});
+  crossChecking_ = true;
   enterFull();
   if (rootVars_ && rootVars_->materialized) {
     solver_.suggestValue(rootVars_->width, lastSize_.width);
@@ -801,6 +818,7 @@ void LayoutEngine::crossCheck() {
     v->height.setValue(mine[i][3]);
   }
   leaveFull();
+  crossChecking_ = false;
 }
 
 // ---- One solver over everything ----

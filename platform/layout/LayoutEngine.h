@@ -119,7 +119,9 @@ class LayoutEngine {
   // Constraints reach a solver at the next solve, so that a subtree built and moved before
   // layout costs no solver work.
   bool structureDirty_ = true;
+  bool constantsDirty_ = true;
   bool full_ = false;
+  bool crossChecking_ = false;
   LayoutPlan plan_;
   std::vector<Source> sources_;        // by plan constraint
   std::vector<Vars*> planSolved_, planGuides_, planFixed_;

@@ -1,0 +1,204 @@
+// The layout plan: what it settles directly, how it splits a screen, and that it gives the
+// same frames as one solver over everything (the cross-check counts differences).
+
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "layout/ConstraintMaker.h"
+#include "layout/LayoutEngine.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+using foundation::Rect;
+using foundation::Size;
+using layout::ConstraintMaker;
+using layout::LayoutEngine;
+using ui::View;
+using ui::Window;
+
+namespace {
+
+class Sized : public View {
+ public:
+  explicit Sized(Size s) : size_(s) {}
+  Size intrinsicContentSize() const override { return size_; }
+  void setSize(Size s) {
+    size_ = s;
+    invalidateIntrinsicContentSize();
+  }
+
+ private:
+  Size size_;
+};
+
+class LayoutPlanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LayoutEngine::setCrossCheck(true);
+    mismatchesBefore = LayoutEngine::crossCheckMismatches();
+  }
+  void TearDown() override { EXPECT_EQ(LayoutEngine::crossCheckMismatches(), mismatchesBefore); }
+  LayoutEngine& engine() { return *window->ownLayoutEngine(); }
+
+  std::shared_ptr<Window> window = View::make<Window>(Size{400, 300});
+  std::size_t mismatchesBefore = 0;
+};
+
+// Rows under each other, cells of intrinsic size in a line, as in a list.
+std::vector<std::shared_ptr<Sized>> buildRows(Window& window, int rows, int cells) {
+  std::vector<std::shared_ptr<Sized>> out;
+  std::shared_ptr<View> previous;
+  for (int r = 0; r < rows; ++r) {
+    auto row = View::make<View>();
+    window.addSubview(row);
+    row->makeConstraints([&](ConstraintMaker& make) {
+      make.left.right.equalToSuperview();
+      if (previous) make.top.equalTo(previous->bottomAnchor());
+      else make.top.equalToSuperview();
+      make.height.equalTo(10).priority(layout::priority::defaultLow);
+    });
+    std::shared_ptr<View> left;
+    for (int c = 0; c < cells; ++c) {
+      auto cell = View::make<Sized>(Size{40.0 + 10 * c, 16.0 + r % 3});
+      row->addSubview(cell);
+      // Distinct, so that which cell gives way in a narrow row is not a tie.
+      cell->setContentCompressionResistancePriority(static_cast<float>(750 - c), layout::Axis::horizontal);
+      cell->makeConstraints([&](ConstraintMaker& make) {
+        if (left) make.left.equalTo(left->rightAnchor()).offset(8);
+        else make.left.equalToSuperview().offset(8);
+        make.top.greaterThanOrEqualToSuperview().offset(4);
+        make.bottom.lessThanOrEqualToSuperview().offset(-4);
+        make.centerY.equalToSuperview();
+        if (c == cells - 1) make.right.lessThanOrEqualToSuperview().offset(-8);
+      });
+      out.push_back(cell);
+      left = cell;
+    }
+    previous = row;
+  }
+  return out;
+}
+
+TEST_F(LayoutPlanTest, ListScreenIsSettledAndSplitIntoRows) {
+  auto cells = buildRows(*window, 5, 3);
+  window->layoutPass();
+  EXPECT_TRUE(engine().solvedByPlan());
+  EXPECT_EQ(engine().systemCount(), 5u);  // one small system per row, vertically
+  // Horizontally everything is settled: rows from the window, cells at their intrinsic widths.
+  EXPECT_EQ(cells[0]->frame(), Rect(8, 4, 40, 16));
+  EXPECT_EQ(cells[4]->frame(), Rect(56, 4, 50, 17));
+  EXPECT_EQ(cells[4]->superview()->frame(), Rect(0, 24, 400, 25));
+
+  // Narrower than the cells: the last cell's right edge holds and compression is solved.
+  window->setSize({150, 300});
+  window->layoutPass();
+  EXPECT_TRUE(engine().solvedByPlan());
+  EXPECT_EQ(cells[2]->frame().maxX(), 142);
+  window->setSize({400, 300});
+  window->layoutPass();
+  EXPECT_EQ(cells[2]->frame(), Rect(114, 4, 60, 16));
+
+  // Constants and intrinsic sizes change in place; the rows below follow.
+  cells[0]->setSize({40, 30});
+  window->layoutPass();
+  EXPECT_EQ(cells[3]->superview()->frame().y(), 38);
+  cells[1]->madeConstraints()[0]->updateOffset(20);
+  window->layoutPass();
+  EXPECT_EQ(cells[1]->frame().x(), 68);
+  EXPECT_TRUE(engine().solvedByPlan());
+}
+
+TEST_F(LayoutPlanTest, ConflictFallsBackToOneSolverAndBack) {
+  auto v = View::make<View>();
+  window->addSubview(v);
+  v->makeConstraints([&](ConstraintMaker& make) {
+    make.left.top.equalToSuperview();
+    make.height.equalTo(10);
+    make.width.equalTo(100);
+  });
+  auto second = layout::LayoutConstraint::make(v->widthAnchor(), layout::Relation::equal, {}, 1, 200);
+  second->activate();
+  window->layoutPass();
+  EXPECT_FALSE(engine().solvedByPlan());
+  EXPECT_EQ(v->frame().width(), 100);
+  EXPECT_EQ(engine().brokenCount(), 1u);
+  second->deactivate();
+  window->layoutPass();
+  EXPECT_TRUE(engine().solvedByPlan());
+  EXPECT_EQ(v->frame(), Rect(0, 0, 100, 10));
+}
+
+TEST_F(LayoutPlanTest, MovingAHandPlacedContainerMovesWhatIsConstrainedInside) {
+  auto box = View::make<View>(Rect{50, 50, 200, 100});  // placed by hand, nobody constrains to it
+  window->addSubview(box);
+  auto v = View::make<View>();
+  box->addSubview(v);
+  v->makeConstraints([&](ConstraintMaker& make) {
+    make.left.equalTo(window->leftAnchor()).offset(60);
+    make.top.equalTo(window->topAnchor()).offset(70);
+    make.size.equalTo(Size{10, 10});
+  });
+  window->layoutPass();
+  EXPECT_EQ(v->frame(), Rect(10, 20, 10, 10));
+  box->setFrame({30, 40, 200, 100});
+  window->layoutPass();
+  EXPECT_EQ(v->frame(), Rect(30, 30, 10, 10));
+}
+
+// Random screens of nested views with every kind of constraint the language makes; the
+// cross-check compares each pass with one solver.
+TEST_F(LayoutPlanTest, RandomScreensMatchOneSolver) {
+  constexpr int kNesting = 2;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto w = View::make<Window>(Size{500, 400});
+    std::vector<std::shared_ptr<View>> views;
+    std::vector<std::shared_ptr<layout::LayoutConstraint>> offsets;
+    std::function<void(View&, int)> fill = [&](View& parent, int depth) {
+      std::shared_ptr<View> previous;
+      int n = 1 + pick(4);
+      for (int i = 0; i < n; ++i) {
+        std::shared_ptr<View> v = pick(2) ? View::make<Sized>(Size{10.0 + pick(60), 8.0 + pick(20)}) : View::make<View>();
+        parent.addSubview(v);
+        bool isSized = dynamic_cast<Sized*>(v.get()) != nullptr;
+        v->makeConstraints([&](ConstraintMaker& make) {
+          // Horizontal: a left edge, then a width, a right edge or an intrinsic width.
+          if (previous && pick(2)) offsets.push_back(make.left.equalTo(previous->rightAnchor()).offset(pick(10)).constraint());
+          else offsets.push_back(make.left.equalToSuperview().offset(pick(20)).constraint());
+          switch (pick(isSized ? 5 : 3)) {
+            case 0: make.width.equalTo(20 + pick(80)); break;
+            case 1: make.width.equalToSuperview().multipliedBy(0.1 * (1 + pick(4))); break;
+            case 2: make.right.equalToSuperview().offset(-pick(20)); break;
+            case 3: make.right.lessThanOrEqualToSuperview().offset(-4); break;
+            default: make.width.equalTo(30 + pick(40)).priority(static_cast<float>(100 + 200 * pick(4))); break;
+          }
+          // Vertical: a chain below the previous sibling or a centre, a height or the intrinsic one.
+          if (previous && pick(2)) make.top.equalTo(previous->bottomAnchor()).offset(pick(6));
+          else if (pick(2)) make.top.equalToSuperview().offset(pick(10));
+          else make.centerY.equalToSuperview();
+          if (!isSized || pick(3) == 0) make.height.equalTo(10 + pick(40));
+          if (isSized && pick(2)) make.bottom.lessThanOrEqualToSuperview();
+          if (pick(4) == 0) make.height.equalTo(5).priority(layout::priority::defaultLow);
+        });
+        views.push_back(v);
+        if (depth < kNesting && pick(3) == 0) fill(*v, depth + 1);
+        previous = v;
+      }
+    };
+    fill(*w, 0);
+    w->layoutPass();
+    w->setSize({320, 600});
+    w->layoutPass();
+    if (!offsets.empty()) offsets[rng() % offsets.size()]->updateOffset(pick(30));
+    w->layoutPass();
+    views.back()->removeFromSuperview();  // the last made: nothing hangs from it, so all stays determined
+    w->layoutPass();
+    w->setSize({700, 300});
+    w->layoutPass();
+  }
+}
+
+}  // namespace
