@@ -14,7 +14,9 @@ Window::Window(Size size) : input_(std::make_unique<InputState>()) {
   size_ = size;
 }
 
-Window::~Window() = default;
+// Views released with the window must not reach back into it: by the time the base's
+// destructor releases them, this is no longer a Window.
+Window::~Window() { setWindowRecursive(nullptr); }
 
 void Window::setSize(Size s) {
   if (s == bounds().size) return;
