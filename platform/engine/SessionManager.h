@@ -78,6 +78,11 @@ class SessionManager {
   void setUser(std::optional<UserModel> user) { user_ = std::move(user); }
   // Logged out: the user, token, balances and tickets go; the game settings stay.
   void clear();
+  // Also forgets the game settings (tests).
+  void resetForTesting() {
+    clear();
+    setting_.reset();
+  }
 
  private:
   SessionManager() = default;

@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/ApiManager.h"
+#include "engine/AskQuestionDTO.h"
+#include "engine/LobbyManager.h"
+#include "engine/LocalRoom.h"
+#include "engine/MTTTableAssigned.h"
+#include "engine/ObservableClass.h"
+#include "engine/Protocol.h"
+#include "engine/ServerMsg.h"
+#include "engine/SessionManager.h"
+#include "engine/Socket.h"
+#include "engine/TournamentInfo.h"
+#include "engine/UIMessageDisplayer.h"
+#include "foundation/Log.h"
+#include "foundation/MemoryKeychain.h"
+#include "runloop/testing/VirtualTimeTest.h"
+
+namespace engine {
+namespace {
+
+using S = ConnectionStatus;
+using N = NotificationNames;
+namespace p = protocol;
+
+constexpr const char* kSettingPassword = "tables-at-dawn";
+
+class StatusRecorder : public ConnectionStatusDelegate {
+ public:
+  void connectionStatusChanged(S s) override { statuses.push_back(s); }
+  std::vector<S> statuses;
+};
+
+// The engine's shared socket, API client and stores against the local room, on virtual time.
+class EngineRoomTest : public runloop::testing::VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    ::unsetenv("ZARVO_DEMO_PASSWORD");
+    ::unsetenv("ZARVO_ROOM_OUTBOX");
+    resetEngine();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("engine-room-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    settings_ = std::make_unique<foundation::Preferences>(dir_.string());
+    settings_->set("room.demo_password", std::string(kSettingPassword));
+    settings_->set("room.seed", 11);
+    EnginePreferences prefs(*settings_, keychain_);
+    prefs.setRememberMe(true);
+    local_ = LocalRoom::start(settings_.get(), prefs);
+
+    UIMessageDisplayer::shared().display = [this](const EngineMessage& m) { messages.push_back(m); };
+    Socket::shared().setConnectionStatusDelegate(recorder);
+    for (int i = 0; i < kNotificationNamesCount; ++i) {
+      N n = *notificationNameAt(i);
+      if (n == N::tick) continue;
+      listener.addListener(n, [this](const Notification& note) { notes.push_back(note); });
+    }
+  }
+
+  void TearDown() override {
+    local_.reset();
+    resetEngine();
+    UIMessageDisplayer::shared().display = nullptr;
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void resetEngine() {
+    Socket::shared().resetForTesting();
+    ApiManager::shared().resetForTesting();
+    SessionManager::shared().resetForTesting();
+    LobbyManager::shared().resetForTesting();
+  }
+
+  EnginePreferences prefs() { return EnginePreferences(*settings_, keychain_); }
+  room::Room& room() { return *local_->room(); }
+
+  void connect() {
+    Socket::shared().connect();
+    advance(1.0);
+    ASSERT_EQ(Socket::shared().status(), S::readyForLogin);
+  }
+  void login(const std::string& password) {
+    Socket::shared().loginWithCredentials({"demo", password}, true);
+    advance(1.0);  // the key derivation is real, the time it takes is not on the clock
+  }
+
+  std::vector<N> posted() const {
+    std::vector<N> out;
+    for (const auto& n : notes) out.push_back(n.name);
+    return out;
+  }
+  bool wasPosted(N name) const {
+    auto names = posted();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  }
+  const Notification* last(N name) const {
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it)
+      if (it->name == name) return &*it;
+    return nullptr;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<foundation::Preferences> settings_;
+  foundation::MemoryKeychain keychain_;
+  std::shared_ptr<LocalRoom> local_;
+  std::shared_ptr<StatusRecorder> recorder = std::make_shared<StatusRecorder>();
+  ObservableClass listener;
+  std::vector<Notification> notes;
+  std::vector<EngineMessage> messages;
+};
+
+TEST_F(EngineRoomTest, ConnectsChecksTheVersionAndReceivesTheGameSettings) {
+  EXPECT_EQ(room().config().demoPassword, kSettingPassword);
+  connect();
+  EXPECT_EQ(recorder->statuses, (std::vector<S>{S::connecting, S::connected, S::handshaking, S::readyForLogin}));
+  EXPECT_TRUE(wasPosted(N::socketConnected));
+
+  struct Case {
+    const char* version;
+    bool required;
+  };
+  for (Case c : {Case{"1.0.0", false}, Case{"0.9.4", true}}) {
+    std::optional<VersionCheckResult> result;
+    bool answered = false;
+    ApiManager::shared().checkVersion(c.version, "linux", "zarvo", [&](std::optional<VersionCheckResult> r) {
+      answered = true;
+      result = r;
+    });
+    advance(0.5);
+    ASSERT_TRUE(answered) << c.version;
+    ASSERT_TRUE(result.has_value()) << c.version;
+    EXPECT_EQ(result->updateRequired, c.required) << c.version;
+    EXPECT_EQ(result->versionToUpdateTo, room().config().currentVersion);
+    EXPECT_EQ(result->url, room().config().updateUrl);
+  }
+  ASSERT_TRUE(AppVersionCheck::versionToUpdateTo.has_value());
+
+  bool ok = false;
+  ApiManager::shared().updateGameSetting([&](bool success) { ok = success; });
+  advance(0.5);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(wasPosted(N::gameSettingsReceived));
+  const auto& setting = SessionManager::shared().setting();
+  ASSERT_TRUE(setting.has_value());
+  EXPECT_FALSE(setting->passwordPattern.empty());
+  EXPECT_FALSE(setting->signUpUrl.empty());
+  EXPECT_TRUE(setting->lobbyChatEnabled);
+  ASSERT_TRUE(setting->ringLobbyInfo.has_value());
+  EXPECT_FALSE(setting->ringLobbyInfo->imageNames.empty());
+}
+
+TEST_F(EngineRoomTest, DemoLogsInWithThePasswordFromTheSettings) {
+  connect();
+  notes.clear();
+  login(kSettingPassword);
+  EXPECT_EQ(Socket::shared().status(), S::loggedIn);
+  ASSERT_TRUE(SessionManager::shared().isLoggedIn());
+  EXPECT_EQ(SessionManager::shared().currentUser()->userName, "demo");
+  EXPECT_TRUE(SessionManager::shared().currentUser()->isProfileComplete);
+  EXPECT_FALSE(SessionManager::shared().authToken().empty());
+  EXPECT_GT(SessionManager::shared().availableCurrencyFor("USD"), 0);
+  // Logged in first, then the settings of the session.
+  auto names = posted();
+  auto in = std::find(names.begin(), names.end(), N::loggedIn);
+  ASSERT_NE(in, names.end());
+  EXPECT_NE(std::find(in, names.end(), N::gameSettingsReceived), names.end());
+  // Remember-me was on: the credentials went to the keychain, not the preferences file.
+  ASSERT_TRUE(prefs().credentials().has_value());
+  EXPECT_EQ(prefs().credentials()->password, kSettingPassword);
+
+  // The room greets a fresh session through the message displayer.
+  advance(1.5);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(messages[0].title.empty());
+  EXPECT_EQ(messages[0].hideAfter, 5);
+  ASSERT_TRUE(std::holds_alternative<EngineMessage::Single>(messages[0].actions));
+}
+
+TEST_F(EngineRoomTest, RefusedLoginsStoreNothing) {
+  connect();
+  struct Case {
+    const char* name;
+    std::string password;
+    bool unverified;
+    N expected;
+  };
+  // The default demo password is wrong once the setting chose another.
+  const Case cases[] = {{"default password", room::RoomConfig::kDefaultDemoPassword, false, N::wrongPassword},
+                        {"empty password", "", false, N::wrongPassword},
+                        {"not verified", kSettingPassword, true, N::notVerified}};
+  for (const auto& c : cases) {
+    room().accounts().setVerified("demo", !c.unverified);
+    notes.clear();
+    login(c.password);
+    EXPECT_EQ(posted(), std::vector<N>{c.expected}) << c.name;
+    EXPECT_EQ(Socket::shared().status(), S::readyForLogin) << c.name;
+    EXPECT_FALSE(SessionManager::shared().isLoggedIn()) << c.name;
+    EXPECT_TRUE(SessionManager::shared().authToken().empty()) << c.name;
+    EXPECT_FALSE(prefs().credentials().has_value()) << c.name;
+  }
+  EXPECT_EQ(room().accounts().liveTokenCount(), 0u);
+}
+
+TEST_F(EngineRoomTest, TokenLoginAndLogout) {
+  connect();
+  login(kSettingPassword);
+  std::string token = SessionManager::shared().authToken();
+  ASSERT_FALSE(token.empty());
+
+  Socket::shared().reconnect();  // a new connection on purpose: no automatic resume
+  advance(2.0);
+  ASSERT_EQ(Socket::shared().status(), S::readyForLogin);
+  SessionManager::shared().clear();
+  Socket::shared().loginWithAuthToken(token);
+  advance(0.5);
+  EXPECT_EQ(Socket::shared().status(), S::loggedIn);
+  ASSERT_TRUE(SessionManager::shared().isLoggedIn());
+  EXPECT_EQ(SessionManager::shared().authToken(), token);
+
+  Socket::shared().logout();
+  EXPECT_FALSE(SessionManager::shared().isLoggedIn());
+  EXPECT_EQ(Socket::shared().status(), S::readyForLogin);
+  advance(0.5);
+  // The room ended the token with the session.
+  notes.clear();
+  Socket::shared().loginWithAuthToken(token);
+  advance(0.5);
+  EXPECT_EQ(posted(), std::vector<N>{N::hideLoader});
+  EXPECT_FALSE(SessionManager::shared().isLoggedIn());
+}
+
+TEST_F(EngineRoomTest, ADroppedConnectionReconnectsAndResumesTheSession) {
+  connect();
+  login(kSettingPassword);
+  recorder->statuses.clear();
+  notes.clear();
+  room().dropConnections();
+  advance(0.01);
+  EXPECT_EQ(Socket::shared().status(), S::reconnecting);
+  advance(Socket::shared().reconnectDelay + room().config().connectDelay + room().config().reconnectDelay + 0.5);
+  EXPECT_EQ(recorder->statuses, (std::vector<S>{S::reconnecting, S::connected, S::handshaking, S::readyForLogin, S::loggingIn, S::loggedIn}));
+  ASSERT_TRUE(SessionManager::shared().isLoggedIn());
+  EXPECT_EQ(SessionManager::shared().currentUser()->userName, "demo");
+  EXPECT_FALSE(wasPosted(N::reconnectionFailed));
+}
+
+TEST_F(EngineRoomTest, SilenceAndLateAnswersEndInATimeoutTheCallerSees) {
+  connect();
+  struct Case {
+    const char* name;
+    std::function<void(room::Faults&)> fault;
+  };
+  const Case cases[] = {
+      {"silent", [](room::Faults& f) { f.staySilent(p::kLogin, 1); }},
+      {"late", [](room::Faults& f) { f.answerLate(40, p::kLogin, 1); }},
+  };
+  for (const auto& c : cases) {
+    foundation::LogCapture log;
+    c.fault(room().faults());
+    notes.clear();
+    Socket::shared().loginWithCredentials({"demo", kSettingPassword}, true);
+    advance(Socket::shared().requestTimeout - 1);
+    EXPECT_EQ(Socket::shared().status(), S::loggingIn) << c.name;
+    advance(2);
+    EXPECT_EQ(posted(), std::vector<N>{N::hideLoader}) << c.name;
+    EXPECT_EQ(Socket::shared().status(), S::readyForLogin) << c.name;
+    EXPECT_TRUE(log.contains("socket", "unanswered")) << c.name;
+    advance(40);  // a late answer finds nobody waiting
+    EXPECT_FALSE(SessionManager::shared().isLoggedIn()) << c.name;
+    EXPECT_FALSE(wasPosted(N::loggedIn)) << c.name;
+  }
+
+  // The API client times out too.
+  room().faults().staySilent(p::kHttp, 1);
+  std::optional<bool> ok;
+  ApiManager::shared().updateGameSetting([&](bool success) { ok = success; });
+  advance(ApiManager::shared().requestTimeout + 1);
+  ASSERT_TRUE(ok.has_value());
+  EXPECT_FALSE(*ok);
+}
+
+TEST_F(EngineRoomTest, RefusalsFailCleanly) {
+  connect();
+  room().faults().refuse(p::kLobbyTables, p::error::kRefused, 1);
+  room().faults().refuse(p::kHttp, p::error::kRefused, 1);
+  notes.clear();
+  Socket::shared().getLobbyTables(Json::object(), room::kAllKinds);
+  EXPECT_TRUE(LobbyManager::shared().isLoading());
+  std::optional<bool> ok;
+  ApiManager::shared().updateGameSetting([&](bool success) { ok = success; });
+  advance(0.5);
+  EXPECT_FALSE(LobbyManager::shared().isLoading());
+  EXPECT_EQ(LobbyManager::shared().size(), 0u);
+  EXPECT_FALSE(wasPosted(N::lobbyTablesChanged));
+  ASSERT_TRUE(ok.has_value());
+  EXPECT_FALSE(*ok);
+  EXPECT_FALSE(SessionManager::shared().setting().has_value());
+
+  // The rules were used up: the same calls now work.
+  Socket::shared().getLobbyTables(Json::object(), room::kAllKinds);
+  ApiManager::shared().updateGameSetting([&](bool success) { ok = success; });
+  advance(0.5);
+  EXPECT_EQ(LobbyManager::shared().size(), room().lobby().size());
+  EXPECT_TRUE(*ok);
+}
+
+TEST_F(EngineRoomTest, MalformedEventsAreLoggedAndIgnored) {
+  connect();
+  Socket::shared().getLobbyTables(Json::object(), room::kAllKinds);
+  advance(0.5);
+  std::size_t rows = LobbyManager::shared().size();
+  ASSERT_GT(rows, 0u);
+  notes.clear();
+  foundation::LogCapture log;
+  const RoomEvent bad[] = {
+      RoomEvent::push(p::kRingUpdated, Json{{p::field::kTables, 17}}),
+      RoomEvent::push(p::kRingUpdated, Json{{p::field::kTables, Json::array({1, "x", Json::object()})}}),
+      RoomEvent::push(p::kTournamentUpdated, nullptr),
+      RoomEvent::push(p::kRingSelected, Json{{p::row::kSeats, "none"}}),
+      RoomEvent::push(p::kServerMessage, Json::array({1, 2, 3})),
+      RoomEvent::push(p::kAskQuestion, Json{{p::message::kText, "no id"}}),
+      RoomEvent::push(p::kTableMerged, Json{{p::field::kFromTableId, "a"}, {p::field::kToTableId, 2}}),
+      RoomEvent::push(p::kTournamentInfo, Json("x")),
+      RoomEvent::push(p::kSpinDrawn, Json(3)),
+      RoomEvent::push("", nullptr),
+      RoomEvent::notify("noSuchNotification"),
+  };
+  for (const auto& e : bad) room().inject(e);
+  advance(0.1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(notes.empty());
+  EXPECT_EQ(LobbyManager::shared().size(), rows);
+  for (const char* what : {"malformed ring update", "malformed live lobby row", "malformed server message", "malformed question.ask",
+                           "malformed tournament.tableMerged", "malformed tournament.info", "unknown notification"})
+    EXPECT_TRUE(log.contains("", what)) << what;
+
+  // A notification the room posts with a payload of the wrong type reaches listeners, who ignore it.
+  room().inject(RoomEvent::notify(std::string(rawValue(N::lobbyTablesChanged)), Json("not rows")));
+  advance(0.1);
+  ASSERT_NE(last(N::lobbyTablesChanged), nullptr);
+  EXPECT_EQ(last(N::lobbyTablesChanged)->objectAs<int>(), nullptr);
+
+  // Still sound: the session works.
+  login(kSettingPassword);
+  EXPECT_EQ(Socket::shared().status(), S::loggedIn);
+}
+
+TEST_F(EngineRoomTest, WellFormedEventsBecomeTheirModels) {
+  connect();
+  room().inject(RoomEvent::push(p::kAskQuestion, Json{{p::message::kMessageID, 5}, {p::message::kText, "Stay seated?"}}));
+  room().inject(RoomEvent::push(p::kTableMerged, Json{{p::field::kFromTableId, 31}, {p::field::kToTableId, 44}}));
+  room().inject(RoomEvent::push(p::kSpinDrawn, Json{{p::message::kTableID, 9}, {p::message::kValue, 10},
+                                                    {p::message::kNumbers, Json::array({2, 3, 5, 10})}}));
+  room().inject(RoomEvent::push(p::kTournamentInfo,
+                                Json{{p::tournament::kId, 77},
+                                     {p::tournament::kRegistered, 3},
+                                     {p::tournament::kPlayers, Json::array({Json{{p::tournament::kId, 1}, {p::tournament::kChips, 900}},
+                                                                            Json{{p::tournament::kId, 2}, {p::tournament::kChips, 2100}},
+                                                                            Json{{p::tournament::kId, 3}, {p::tournament::kChips, 0}}})},
+                                     {p::tournament::kPrizes, Json::array({Json{{p::tournament::kPlace, 1}, {p::tournament::kAmount, 60.5}}})}}));
+  advance(0.1);
+  ASSERT_NE(last(N::askQuestion), nullptr);
+  const auto* q = last(N::askQuestion)->objectAs<AskQuestionDTO>();
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->messageID, 5);
+  EXPECT_EQ(q->text, "Stay seated?");
+  const auto* merge = last(N::mergeTable)->objectAs<MTTTableAssigned>();
+  ASSERT_NE(merge, nullptr);
+  EXPECT_EQ(merge->fromTableID, 31);
+  EXPECT_EQ(merge->toTableID, 44);
+  const auto* spin = last(N::showSpinNGo)->objectAs<ServerMsg>();
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->value, 10);
+  ASSERT_TRUE(spin->numbers.has_value());
+  EXPECT_EQ(spin->numbers->size(), 4u);
+  EXPECT_FALSE(spin->playerID.has_value());
+  const auto* info = last(N::tournamentInfoUpdated)->objectAs<TournamentInfo>();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->players.size(), 3u);
+  EXPECT_EQ(info->lowestStack(), 900);  // a busted player holds no stack
+  EXPECT_EQ(info->highestStack(), 2100);
+  EXPECT_EQ(info->averageStack(), 1500);
+  ASSERT_TRUE(info->prizes.has_value());
+  EXPECT_DOUBLE_EQ(info->prizes->front().amount, 60.5);
+}
+
+TEST_F(EngineRoomTest, LobbyAnswerAndLiveUpdatesFillTheStore) {
+  connect();
+  Socket::shared().getLobbyTables(Json::object(), room::kCashMask);
+  advance(0.5);
+  ASSERT_TRUE(wasPosted(N::lobbyTablesChanged));
+  auto& store = LobbyManager::shared();
+  ASSERT_EQ(static_cast<int>(store.size()), room().config().cashTables);
+
+  const room::LobbyEntry* cash = nullptr;
+  for (const auto& e : room().lobby().entries())
+    if (e.kind == room::GameKind::cash && e.variant != room::variant::mixed) {
+      cash = &e;
+      break;
+    }
+  ASSERT_NE(cash, nullptr);
+  const LobbyTable* row = store.table(cash->id);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->name, cash->name);
+  EXPECT_EQ(row->bigBlind, cash->bigBlind);
+  EXPECT_EQ(row->seatCount, cash->seats);
+  EXPECT_EQ(row->seatedPlayers, cash->seated());
+  EXPECT_EQ(row->waitingList, cash->waiting);
+  EXPECT_FALSE(row->isTournament());
+  EXPECT_FALSE(row->liveLobbyRingSelected.has_value());
+
+  // The selected table's live seats.
+  Socket::shared().subscribeToLiveLobbySelected(cash->id, 1);
+  advance(0.5);
+  ASSERT_NE(last(N::liveLobbyRingSelectedUpdated), nullptr);
+  const auto* live = last(N::liveLobbyRingSelectedUpdated)->objectAs<LiveLobbyRingSelected>();
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(live->tableID, cash->id);
+  EXPECT_EQ(static_cast<int>(live->seats.size()), cash->seats);
+  EXPECT_EQ(live->getTotalPlayersSitting(), cash->seated());
+  ASSERT_TRUE(store.table(cash->id)->liveLobbyRingSelected.has_value());
+
+  // Ticks of the room change rows; the store follows and keeps the live seats.
+  notes.clear();
+  advance(room().config().lobbyUpdateInterval * 5);
+  EXPECT_TRUE(wasPosted(N::liveLobbyRingUpdated));
+  for (const auto& e : room().lobby().entries()) {
+    if (e.kind != room::GameKind::cash) continue;
+    ASSERT_NE(store.table(e.id), nullptr);
+    EXPECT_EQ(store.table(e.id)->seatedPlayers, e.seated()) << e.id;
+    EXPECT_EQ(store.table(e.id)->averagePot, e.averagePot) << e.id;
+  }
+  EXPECT_TRUE(store.table(cash->id)->liveLobbyRingSelected.has_value());
+
+  // Mixed tables answer with their rotation.
+  for (const auto& e : room().lobby().entries())
+    if (e.variant == room::variant::mixed) {
+      Socket::shared().getMixedDetailsForTableWithID(e.id);
+      advance(0.5);
+      ASSERT_NE(last(N::mixInfoReceived), nullptr);
+      const auto* mix = last(N::mixInfoReceived)->objectAs<MixTablesDetails>();
+      ASSERT_NE(mix, nullptr);
+      EXPECT_EQ(mix->tableID, e.id);
+      EXPECT_EQ(mix->rotation.size(), e.rotation.size());
+      ASSERT_TRUE(store.table(e.id)->mixedDetails.has_value());
+      break;
+    }
+}
+
+TEST_F(EngineRoomTest, OnlyTheLatestLobbyRequestLandsAndBigAnswersLandOnTheMainThread) {
+  connect();
+  auto& store = LobbyManager::shared();
+  store.workerThreshold = 1;  // every answer goes through a worker
+  std::vector<bool> onMain;
+  ObservableClass watcher;
+  watcher.addListener(N::lobbyTablesChanged, [&](const Notification&) { onMain.push_back(runloop::RunLoop::main().isMainThread()); });
+
+  Socket::shared().getLobbyTables(Json::object(), room::kCashMask);
+  Socket::shared().getLobbyTables(Json::object(), room::kTournamentMask);
+  advance(0.5);
+  store.joinWorkersForTesting();
+  runUntilIdle();
+  ASSERT_EQ(onMain, std::vector<bool>{true});
+  EXPECT_EQ(static_cast<int>(store.size()), room().config().tournaments);
+  for (const auto& t : store.tables()) {
+    EXPECT_EQ(t.gameType, static_cast<int>(LobbyGameType::tournament));
+    EXPECT_EQ(t.tournamentID, t.id);
+  }
+}
+
+}  // namespace
+}  // namespace engine
