@@ -165,9 +165,10 @@ Size Label::intrinsicContentSize() const {
   if (text_.text.empty()) return {0, 0};
   double width = -1;
   if (multiLine()) {
+    // The width layout last gave, not the bounds as they are now: the size changes only
+    // when the label says so, and everyone who measures between two solves agrees.
     if (preferredMaxWidth_ > 0) width = preferredMaxWidth_;
-    else if (bounds().width() > 0) width = bounds().width();
-    const_cast<Label*>(this)->lastMeasuredWidth_ = bounds().width();
+    else if (lastMeasuredWidth_ > 0) width = lastMeasuredWidth_;
   }
   return measureText(text_, style_, width);
 }
@@ -179,8 +180,11 @@ Size Label::sizeThatFits(Size proposed) const {
 }
 
 void Label::layoutSubviews() {
-  // Wrapped text's height depends on the width the layout gave us.
-  if (multiLine() && preferredMaxWidth_ <= 0 && bounds().width() != lastMeasuredWidth_) invalidateIntrinsicContentSize();
+  // Wrapped text's height depends on the width the layout gave us: a new width asks for
+  // another solve.
+  if (!multiLine() || preferredMaxWidth_ > 0 || bounds().width() == lastMeasuredWidth_) return;
+  lastMeasuredWidth_ = bounds().width();
+  invalidateIntrinsicContentSize();
 }
 
 void Label::draw(PaintContext& ctx, Rect) const {

@@ -86,7 +86,7 @@ class Label : public View {
   bool adjustsFontSize_ = false;
   double minimumScale_ = 0;
   double preferredMaxWidth_ = 0;
-  double lastMeasuredWidth_ = -1;
+  double lastMeasuredWidth_ = -1;  // the width layout last asked to measure at
   std::optional<std::string> pressedLink_;
 };
 
