@@ -166,6 +166,10 @@ std::shared_ptr<ui::View> inputsPanel() {
   slider->setMinimumTrackTintColor(kPalette.accent);
   slider->makeConstraints([](layout::ConstraintMaker& make) { make.width.equalTo(220); });
   auto sliderValue = makeLabel("Bet 35", Font::monospaced(14), kPalette.text);
+  std::weak_ptr<ui::Label> weakValue = sliderValue;
+  slider->addAction(ui::ControlEvent::valueChanged, [weakValue](ui::Control& c) {
+    if (auto label = weakValue.lock()) label->setText(fmt::format("Bet {}", static_cast<int>(static_cast<ui::Slider&>(c).value())));
+  });
 
   auto spinner = ui::View::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::large);
   spinner->setColor(kPalette.accent);
@@ -182,12 +186,22 @@ std::shared_ptr<ui::View> inputsPanel() {
 
 std::shared_ptr<ui::View> textPanel() {
   ui::AttributedString rich;
-  rich.append("Attributed ", {.font = Font::system(16), .color = kPalette.text});
-  rich.append("gold ", {.font = Font::system(16, FontWeight::bold), .color = kPalette.accent});
-  rich.append("runs, ", {.font = Font::system(16), .color = kPalette.text});
-  rich.append("underlined", {.font = Font::system(16), .color = kPalette.text, .underline = ui::UnderlineStyle::single});
-  rich.append(" and ", {.font = Font::system(16), .color = kPalette.text});
-  rich.append("struck", {.font = Font::system(16), .color = kPalette.secondaryText, .strikethrough = true});
+  auto run = [](Font font, Color color) {
+    ui::TextAttributes a;
+    a.font = font;
+    a.color = color;
+    return a;
+  };
+  auto underlined = run(Font::system(16), kPalette.text);
+  underlined.underline = ui::UnderlineStyle::single;
+  auto struck = run(Font::system(16), kPalette.secondaryText);
+  struck.strikethrough = true;
+  rich.append("Attributed ", run(Font::system(16), kPalette.text));
+  rich.append("gold ", run(Font::system(16, FontWeight::bold), kPalette.accent));
+  rich.append("runs, ", run(Font::system(16), kPalette.text));
+  rich.append("underlined", underlined);
+  rich.append(" and ", run(Font::system(16), kPalette.text));
+  rich.append("struck", struck);
   auto attributed = ui::View::make<ui::Label>();
   attributed->setAttributedText(rich);
 

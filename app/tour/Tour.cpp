@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/gallery/Gallery.h"
+#include "app/gallery/SkinGallery.h"
 #include "foundation/Log.h"
 #include "render/RenderToPNG.h"
 #include "runloop/RunLoop.h"
@@ -64,6 +65,11 @@ int runTour(const std::string& directory) {
   }
   loop.advance(0.5);
   writer.shoot(*window, "controls-in-use");
+
+  auto skin = makeSkinGalleryWindow();
+  skin->setVisible(true);
+  loop.advance(0.1);
+  writer.shoot(*skin, "skin");
 
   loop.reset();
   loop.useMonotonicClock();

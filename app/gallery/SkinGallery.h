@@ -1,0 +1,13 @@
+#pragma once
+// A window showing the default skin's images: card faces and back, chips, table markers,
+// avatars, call-to-action backgrounds and icons.
+
+#include <memory>
+
+#include "ui/Window.h"
+
+namespace app {
+
+std::shared_ptr<ui::Window> makeSkinGalleryWindow(foundation::Size size = {1100, 800});
+
+}  // namespace app
