@@ -1,13 +1,20 @@
 #include "engine/LocalRoom.h"
 
+#include <filesystem>
+
 #include "engine/ApiManager.h"
 #include "engine/Socket.h"
 #include "foundation/Log.h"
+#include "foundation/Preferences.h"
 
 namespace engine {
 
 std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* settings, std::optional<EnginePreferences> credentials) {
-  return start(room::RoomConfig::fromSettings(settings), std::move(credentials));
+  room::RoomConfig config = room::RoomConfig::fromSettings(settings);
+  // One-time codes must be readable by a person: by default they go next to the preferences.
+  if (config.outboxPath.empty() && settings)
+    config.outboxPath = (std::filesystem::path(settings->filePath()).parent_path() / kOutboxFileName).string();
+  return start(std::move(config), std::move(credentials));
 }
 
 std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::optional<EnginePreferences> credentials) {

@@ -20,8 +20,10 @@ namespace engine {
 class LocalRoom {
  public:
   // The room's config from the environment and the preferences (seed, demo password, versions,
-  // outbox; see RoomConfig::fromSettings). `credentials`, when given, is where the socket keeps
-  // the credentials of a remembered login.
+  // outbox; see RoomConfig::fromSettings); without an outbox setting the mails go to
+  // kOutboxFileName in the preferences' directory. `credentials`, when given, is where the
+  // socket keeps the credentials of a remembered login.
+  static constexpr const char* kOutboxFileName = "outbox.jsonl";
   static std::shared_ptr<LocalRoom> start(const foundation::Preferences* settings,
                                           std::optional<EnginePreferences> credentials = std::nullopt);
   static std::shared_ptr<LocalRoom> start(room::RoomConfig config, std::optional<EnginePreferences> credentials = std::nullopt);

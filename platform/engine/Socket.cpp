@@ -364,6 +364,24 @@ void Socket::logout() {
     setStatus(ConnectionStatus::readyForLogin);
 }
 
+void Socket::forgotPasswordForEmail(const std::string& email) {
+  request(p::kForgotPassword, Json{{f::kEmail, email}}, [](RoomEvent&& r) {
+    postNotification(r.ok() ? NotificationNames::forgotPasswordCodeReceived : NotificationNames::hideLoader);
+  });
+}
+
+void Socket::resetPasswordTo(const std::string& password) {
+  request(p::kResetPassword, Json{{f::kPassword, password}}, [](RoomEvent&& r) {
+    if (!r.ok()) {
+      postNotification(NotificationNames::hideLoader);
+      return;
+    }
+    if (const Json* user = foundation::jsonMember(r.payload, f::kUser); user && user->is_object() && SessionManager::shared().isLoggedIn())
+      SessionManager::shared().setUser(UserModel::fromJson(*user));
+    postNotification(NotificationNames::profileUpdated);
+  });
+}
+
 void Socket::getGameSettings() {
   request(p::kGameSettings, Json::object(), [](RoomEvent&& r) {
     if (!r.ok() || !r.payload.is_object()) return;

@@ -69,6 +69,11 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void loginWithCredentials(const Credentials& credentials, bool usePassword);
   void loginWithAuthToken(const std::string& token);
   void logout();
+  // The room mails a one-time code to the address (to its outbox); forgotPasswordCodeReceived
+  // follows. The code then logs in through loginWithCredentials({email, code}, false).
+  void forgotPasswordForEmail(const std::string& email);
+  // A new password for the signed-in account; profileUpdated follows when the room took it.
+  void resetPasswordTo(const std::string& password);
   void answerQuestion(int64_t messageID, const std::string& answer);
   void registerTournamentViaAsk(int64_t tournamentId);
   void subscribeToTournament(int64_t tournamentID, std::optional<std::string> password, bool subscribe);

@@ -1,5 +1,6 @@
 #include "engine/room/Outbox.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "foundation/Log.h"
@@ -16,6 +17,8 @@ Outbox::Outbox(std::string path) : path_(std::move(path)) {}
 
 void Outbox::send(OutboxMail mail) {
   if (!path_.empty()) {
+    std::error_code ignored;  // a failure shows as the warning below
+    if (auto dir = std::filesystem::path(path_).parent_path(); !dir.empty()) std::filesystem::create_directories(dir, ignored);
     std::ofstream out(path_, std::ios::app);
     if (out) {
       out << mail.toJson().dump() << '\n';

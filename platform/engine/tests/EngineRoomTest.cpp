@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -472,6 +473,39 @@ TEST_F(EngineRoomTest, OnlyTheLatestLobbyRequestLandsAndBigAnswersLandOnTheMainT
     EXPECT_EQ(t.gameType, static_cast<int>(LobbyGameType::tournament));
     EXPECT_EQ(t.tournamentID, t.id);
   }
+}
+
+TEST_F(EngineRoomTest, AForgottenPasswordIsReplacedThroughAOneTimeCodeFromTheOutbox) {
+  connect();
+  const std::string email = room().config().demoEmail;
+  Socket::shared().forgotPasswordForEmail(email);
+  advance(0.5);
+  EXPECT_TRUE(wasPosted(N::forgotPasswordCodeReceived));
+  // The code is written where a person can read it: the outbox next to the preferences.
+  auto outbox = dir_ / LocalRoom::kOutboxFileName;
+  ASSERT_EQ(room().outbox().path(), outbox.string());
+  std::ifstream in(outbox);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  std::string code = foundation::jsonString(Json::parse(line), "code");
+  ASSERT_EQ(code.size(), 6u);
+
+  Socket::shared().loginWithCredentials({email, code}, false);
+  advance(0.5);
+  ASSERT_EQ(Socket::shared().status(), S::loggedIn);
+  EXPECT_TRUE(SessionManager::shared().currentUser()->mustReset);
+  EXPECT_FALSE(prefs().credentials().has_value());  // a one-time code is never remembered
+
+  notes.clear();
+  Socket::shared().resetPasswordTo("a-new-secret");
+  advance(1.0);
+  EXPECT_TRUE(wasPosted(N::profileUpdated));
+  EXPECT_FALSE(SessionManager::shared().currentUser()->mustReset);
+
+  Socket::shared().logout();
+  advance(0.5);
+  login("a-new-secret");
+  EXPECT_EQ(Socket::shared().status(), S::loggedIn);
 }
 
 }  // namespace
