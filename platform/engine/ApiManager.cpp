@@ -96,7 +96,7 @@ void ApiManager::flush() {
 }
 
 void ApiManager::updateGameSetting(std::function<void(bool)> completion) {
-  request("GET", p::path::kGameSettings, nullptr, [completion](const HttpResponse& r) {
+  request(p::kGet, p::path::kGameSettings, nullptr, [completion](const HttpResponse& r) {
     bool success = r.ok() && r.body.is_object();
     if (success) {
       SessionManager::shared().setSetting(Setting::fromJson(r.body));
@@ -108,7 +108,7 @@ void ApiManager::updateGameSetting(std::function<void(bool)> completion) {
 
 void ApiManager::checkVersion(const std::string& version, const std::string& platform, const std::string& skin,
                               std::function<void(std::optional<VersionCheckResult>)> completion) {
-  request("GET", p::path::kVersion, Json{{f::kVersion, version}, {f::kPlatform, platform}, {f::kSkin, skin}},
+  request(p::kGet, p::path::kVersion, Json{{f::kVersion, version}, {f::kPlatform, platform}, {f::kSkin, skin}},
           [completion](const HttpResponse& r) {
             if (!r.ok()) {
               if (completion) completion(std::nullopt);

@@ -33,7 +33,9 @@ inline constexpr const char* kLeaveTable = "table.leave";                 // {ta
 // An HTTP-shaped request {method, path, body} answered with {status, body}.
 inline constexpr const char* kHttp = "http";
 
-// Paths of the HTTP-shaped requests.
+// Methods and paths of the HTTP-shaped requests.
+inline constexpr const char* kGet = "GET";
+inline constexpr const char* kPost = "POST";
 namespace path {
 inline constexpr const char* kGameSettings = "/game-settings";  // GET -> settings
 inline constexpr const char* kVersion = "/version";             // GET {version, platform, skin} -> version check

@@ -119,8 +119,8 @@ RoomAnswer Room::answerHttp(const Json& request) const {
   std::string path = foundation::jsonString(request, f::kPath);
   const Json* body = foundation::jsonMember(request, f::kBody);
   auto ok = [](Json b) { return RoomAnswer::success(Json{{f::kStatus, 200}, {f::kBody, std::move(b)}}); };
-  if (method == "GET" && path == p::path::kGameSettings) return ok(serverInfo_.gameSettings());
-  if (method == "GET" && path == p::path::kVersion) {
+  if (method == p::kGet && path == p::path::kGameSettings) return ok(serverInfo_.gameSettings());
+  if (method == p::kGet && path == p::path::kVersion) {
     RoomAnswer a = serverInfo_.versionCheck(body && body->is_object() ? *body : Json::object());
     if (!a.ok()) return a;
     return ok(std::move(a.payload));
