@@ -67,6 +67,7 @@ void View::setTransform(const AffineTransform& t) {
   viewPropertyWillChange(*this, AnimatableProperty::transform);
   dirtyExtent();
   transform_ = t;
+  extentChanged(false);
   dirtyExtent();
 }
 
@@ -78,8 +79,10 @@ void View::setGeometry(Point c, Rect b, bool byHand) {
   if (b != bounds_) viewPropertyWillChange(*this, AnimatableProperty::bounds);
   bool sizeChanged = b.size != bounds_.size;
   dirtyExtent();
+  bool ownChanged = b != bounds_;
   center_ = c;
   bounds_ = b;
+  extentChanged(ownChanged);
   dirtyExtent();
   if (sizeChanged) setNeedsLayout();
   if (byHand) layoutFrameChangedByHand();
@@ -161,7 +164,9 @@ void View::markDirty(Rect r) {
   window_->addDirtyRect(convertRectTo(r, nullptr));
 }
 
+// Cached per view: a frame change costs its own subviews' count, not its whole subtree.
 Rect View::visualExtent() const {
+  if (extentValid_) return extent_;
   Rect r = bounds_;
   if (layer_.shadow.opacity > 0) {
     double grow = layer_.shadow.radius;
@@ -177,11 +182,31 @@ Rect View::visualExtent() const {
       r = r.united(boundingBox(p));
     }
   }
+  extent_ = r;
+  extentValid_ = true;
   return r;
+}
+
+// A view that is invalid has its ancestors invalid too, up to one that clips or one it is
+// hidden from; so the walk stops at the first that already is.
+void View::extentChanged(bool own) {
+  if (own) extentValid_ = false;
+  for (View* v = this; v->superview_ && !v->hidden_; v = v->superview_) {
+    View* p = v->superview_;
+    if (p->clipsToBounds_ || !p->extentValid_) break;
+    p->extentValid_ = false;
+  }
 }
 
 void View::dirtyExtent() {
   if (!window_ || hidden_) return;
+  // Once the whole window is to be repainted, no rectangle adds to it.
+  Rect all = window_->bounds().integral();
+  Rect d = window_->dirty_;
+  if (d.minX() <= all.minX() && d.minY() <= all.minY() && d.maxX() >= all.maxX() && d.maxY() >= all.maxY()) {
+    window_->requestFrame();
+    return;
+  }
   markDirty(visualExtent());
 }
 
@@ -197,6 +222,7 @@ void View::setHidden(bool h) {
   if (h == hidden_) return;
   if (h) dirtyExtent();
   hidden_ = h;
+  if (superview_) superview_->extentChanged(true);
   if (!h) dirtyExtent();
   if (superview_) superview_->subviewVisibilityChanged(this);
 }
@@ -205,6 +231,7 @@ void View::setClipsToBounds(bool c) {
   if (c == clipsToBounds_) return;
   dirtyExtent();
   clipsToBounds_ = c;
+  extentChanged(true);
   dirtyExtent();
 }
 
@@ -233,6 +260,7 @@ void View::setShadow(const Shadow& s) {
   if (s == layer_.shadow) return;
   dirtyExtent();
   layer_.shadow = s;
+  extentChanged(true);
   dirtyExtent();
 }
 
@@ -324,11 +352,13 @@ void View::moveToSuperview(const std::shared_ptr<View>& v, std::size_t index) {
     v->dirtyExtent();
     auto& sv = old->subviews_;
     sv.erase(std::find(sv.begin(), sv.end(), v));
+    old->extentChanged(true);
   }
   v->superview_ = this;
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), v);
   if (oldWindow != newWindow) v->setWindowRecursive(newWindow);
   v->treeMoved();
+  extentChanged(true);
   v->dirtyExtent();
   v->setNeedsLayout();
   if (oldWindow != newWindow) didMoveToWindowRecursive(*v);
@@ -363,6 +393,7 @@ void View::removeFromSuperview() {
   dirtyExtent();
   auto& sv = old->subviews_;
   sv.erase(std::find_if(sv.begin(), sv.end(), [&](auto& s) { return s.get() == this; }));
+  old->extentChanged(true);
   superview_ = nullptr;
   if (oldWindow) setWindowRecursive(nullptr);
   treeMoved();

@@ -261,6 +261,9 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   void setGeometry(Point center, Rect bounds, bool byHand);
   Rect visualExtent() const;       // bounds, shadow and unclipped subviews, in own space
   void dirtyExtent();
+  // The cached extent of this view (own: its own space changed too) and of the unclipped
+  // ancestors that include it no longer holds.
+  void extentChanged(bool own);
   bool actsAsLayoutRoot() const { return layoutRoot_ || !superview_; }
   void markSubtreeNeedsLayout();
   void layoutSubtree();
@@ -275,6 +278,8 @@ class View : public layout::LayoutItem, public std::enable_shared_from_this<View
   bool hidden_ = false;
   bool clipsToBounds_ = false;
   LayerStyle layer_;
+  mutable Rect extent_;
+  mutable bool extentValid_ = false;
   std::optional<Color> tint_;
   int tag_ = 0;
   std::string accessibilityIdentifier_;

@@ -230,6 +230,40 @@ TEST(ViewTreeTest, ChangesMarkOldAndNewPlacesDirty) {
   EXPECT_EQ(window->dirtyRegion(), Rect(100, 100, 20, 20));
 }
 
+// What a view shows beyond its bounds (unclipped subviews) is repainted where it was and where
+// it goes, however deep it sits and after whatever changed inside.
+TEST(ViewTreeTest, DirtyRegionCoversUnclippedDescendants) {
+  auto window = View::make<Window>(Size{400, 400});
+  auto parent = View::make<View>(Rect{10, 10, 50, 50});
+  auto child = View::make<View>(Rect{40, 40, 30, 30});
+  window->addSubview(parent);
+  parent->addSubview(child);
+  window->layoutPass();
+  window->clearDirty();
+  child->setFrame({60, 0, 10, 10});
+  EXPECT_EQ(window->dirtyRegion(), Rect(50, 10, 30, 70));
+  window->clearDirty();
+  parent->setFrame({100, 100, 50, 50});  // sticks out by the child's new place, not its old one
+  EXPECT_EQ(window->dirtyRegion(), Rect(10, 10, 160, 140));
+
+  child->setHidden(true);
+  window->clearDirty();
+  parent->setFrame({200, 200, 50, 50});
+  EXPECT_EQ(window->dirtyRegion(), Rect(100, 100, 150, 150));
+
+  child->setHidden(false);
+  parent->setClipsToBounds(true);
+  window->clearDirty();
+  parent->setFrame({0, 0, 50, 50});
+  EXPECT_EQ(window->dirtyRegion(), Rect(0, 0, 250, 250));
+
+  parent->setClipsToBounds(false);
+  child->addSubview(View::make<View>(Rect{20, 20, 5, 5}));
+  window->clearDirty();
+  parent->setFrame({10, 0, 50, 50});
+  EXPECT_EQ(window->dirtyRegion(), Rect(0, 0, 95, 50));
+}
+
 TEST(ViewTreeTest, DumpTreeText) {
   class Tagged : public View {
    public:
