@@ -53,6 +53,12 @@ struct LayoutEngine::Vars {
   // what the plan was built with
   foundation::Size planIntrinsic{noIntrinsicMetric, noIntrinsicMetric};
   float planHug[2] = {0, 0}, planResist[2] = {0, 0};
+  // solved, in the plan: where its parent's space starts (null and not fromFrames: the root)
+  Vars* origin = nullptr;
+  bool originFromFrames = false;
+  std::vector<Vars*> planChildren;  // solved items whose origin this is
+  std::uint32_t writeStamp = 0;
+  foundation::Rect planFrame{-1, -1, -1, -1};  // the frame last given from the plan
 };
 
 struct LayoutEngine::Source {
@@ -497,6 +503,8 @@ void LayoutEngine::frameChangedByHand(LayoutItem* item) {
   }
   if (!full_) {
     if (v->kind == Vars::Kind::fixed || v->kind == Vars::Kind::guide) markDirty();
+    // Put back where the plan has it at the next solve.
+    if (v->kind == Vars::Kind::solved) handMoved_.push_back(item);
     return;
   }
   if (!v->materialized) return;
@@ -643,11 +651,18 @@ void LayoutEngine::buildPlan() {
   planGuides_.clear();
   planFixed_.clear();
   carriers_.clear();
+  guideSources_.clear();
+  framesOrigin_.clear();
+  handMoved_.clear();
+  planByBase_.assign(nextBase_, nullptr);
+  writeAll_ = true;
   rootVars_ = nullptr;
   std::vector<Vars*> all;
   all.reserve(items_.size());
   for (auto& [item, v] : items_) {
     v->kind = kindOf(item);
+    v->planChildren.clear();
+    planByBase_[v->base] = v.get();
     all.push_back(v.get());
   }
   // Items in the order of their variables, so that plans do not depend on hashing.
@@ -668,7 +683,8 @@ void LayoutEngine::buildPlan() {
         std::uint32_t o = v->owner->base * 4;
         for (std::uint32_t i = 0; i < 4; ++i) {
           terms = {{b + i, 1.0}, {o + i, -1.0}};
-          plan_.addConstraint(terms, RelationalOperator::equal, strength::required, LayoutPlan::none);
+          guideSources_.push_back(
+              plan_.addConstraint(terms, RelationalOperator::equal, strength::required, LayoutPlan::none));
           sources_.push_back(Source{Source::guide, static_cast<std::uint8_t>(i), false, nullptr, v, nullptr});
         }
         break;
@@ -721,6 +737,18 @@ void LayoutEngine::buildPlan() {
       if (pv && pv->kind != Vars::Kind::fixed) break;
       carriers_.insert(p);
     }
+    v->origin = nullptr;
+    v->originFromFrames = false;
+    LayoutItem* p = item->layoutParent();
+    if (!p || p == root_) continue;
+    Vars* pv = varsFor(p);
+    if (pv && pv->kind != Vars::Kind::fixed) {
+      v->origin = pv;
+      pv->planChildren.push_back(v);
+    } else {
+      v->originFromFrames = true;
+      framesOrigin_.push_back(v);
+    }
   }
   plan_.analyse();
 }
@@ -752,22 +780,20 @@ bool LayoutEngine::solveByPlan(bool& changed) {
   for (Vars* g : planGuides_) g->insets = static_cast<LayoutGuide*>(g->item)->insets();
   // Guides' insets follow positions (the safe area), so they are read every time; the other
   // constants only after something told of a change.
-  for (std::size_t i = 0; i < sources_.size(); ++i)
-    if (constantsDirty_ || sources_[i].kind == Source::guide) plan_.constants[i] = sourceConstant(sources_[i]);
+  if (constantsDirty_) {
+    for (std::size_t i = 0; i < sources_.size(); ++i)
+      plan_.setConstant(static_cast<std::uint32_t>(i), sourceConstant(sources_[i]));
+  } else {
+    for (std::uint32_t i : guideSources_) plan_.setConstant(i, sourceConstant(sources_[i]));
+  }
   constantsDirty_ = false;
   setKnownValues();
   for (int round = 0; round < 3; ++round) {
-    if (plan_.solve() == LayoutPlan::Outcome::conflict) return false;
-    const std::vector<double>& x = plan_.values;
-    for (auto* list : {&planSolved_, &planGuides_})
-      for (Vars* v : *list) {
-        std::uint32_t b = v->base * 4;
-        v->left.setValue(x[b]);
-        v->top.setValue(x[b + 1]);
-        v->width.setValue(x[b + 2]);
-        v->height.setValue(x[b + 3]);
-      }
-    changed |= writePlanFrames();
+    if (plan_.solve() == LayoutPlan::Outcome::conflict) {
+      writeAll_ = true;
+      return false;
+    }
+    changed |= applyPlan();
     // Hand-placed items inside solved ones move with them; a few rounds settle that.
     if (!setKnownValues()) break;
   }
@@ -775,14 +801,66 @@ bool LayoutEngine::solveByPlan(bool& changed) {
   return true;
 }
 
-bool LayoutEngine::writePlanFrames() {
+foundation::Point LayoutEngine::planOrigin(const Vars& v) {
+  if (v.origin) return {v.origin->left.value(), v.origin->top.value()};
+  if (v.originFromFrames) return parentOrigin(v.item);
+  return {0, 0};
+}
+
+foundation::Rect LayoutEngine::planFrameOf(const Vars& v) {
+  foundation::Point o = planOrigin(v);
+  foundation::Rect f{tidy(v.left.value() - o.x), tidy(v.top.value() - o.y), tidy(v.width.value()),
+                     tidy(v.height.value())};
+  if (f.size.width < 0) f.size.width = 0;
+  if (f.size.height < 0) f.size.height = 0;
+  return f;
+}
+
+bool LayoutEngine::applyPlan() {
+  const std::vector<double>& x = plan_.values;
+  auto copy = [&](Vars& v) {
+    std::uint32_t b = v.base * 4;
+    v.left.setValue(x[b]);
+    v.top.setValue(x[b + 1]);
+    v.width.setValue(x[b + 2]);
+    v.height.setValue(x[b + 3]);
+  };
+  if (++writeEpoch_ == 0) {
+    for (auto& [item, v] : items_) v->writeStamp = 0;
+    writeEpoch_ = 1;
+  }
+  writeList_.clear();
+  auto mark = [&](Vars* v) {
+    if (v->writeStamp == writeEpoch_) return;
+    v->writeStamp = writeEpoch_;
+    writeList_.push_back(v);
+  };
+  if (writeAll_) {
+    writeAll_ = false;
+    for (Vars* v : planGuides_) copy(*v);
+    for (Vars* v : planSolved_) {
+      copy(*v);
+      mark(v);
+    }
+  } else {
+    // Only what moved, and what sits inside what moved.
+    for (std::uint32_t var : plan_.changedVars()) {
+      Vars* v = var / 4 < planByBase_.size() ? planByBase_[var / 4] : nullptr;
+      if (!v || (v->kind != Vars::Kind::solved && v->kind != Vars::Kind::guide)) continue;
+      copy(*v);
+      if (v->kind == Vars::Kind::solved) mark(v);
+      if (var % 4 < 2)
+        for (Vars* c : v->planChildren) mark(c);
+    }
+    for (Vars* v : framesOrigin_) mark(v);
+    for (LayoutItem* item : handMoved_)
+      if (Vars* v = varsFor(item); v && v->kind == Vars::Kind::solved) mark(v);
+  }
+  handMoved_.clear();
   bool changed = false;
-  for (Vars* v : planSolved_) {
-    foundation::Point o = parentOrigin(v->item);
-    foundation::Rect f{tidy(v->left.value() - o.x), tidy(v->top.value() - o.y), tidy(v->width.value()),
-                       tidy(v->height.value())};
-    if (f.size.width < 0) f.size.width = 0;
-    if (f.size.height < 0) f.size.height = 0;
+  for (Vars* v : writeList_) {
+    foundation::Rect f = planFrameOf(*v);
+    v->planFrame = f;
     if (f == v->item->layoutFrame()) continue;
     v->item->applyLayoutFrame(f);
     changed = true;
@@ -791,8 +869,18 @@ bool LayoutEngine::writePlanFrames() {
 }
 
 void LayoutEngine::crossCheck() {
-  std::vector<std::array<double, 4>> mine;
+  // Frames are written only where something moved; each must still be what the values say.
+  for (Vars* v : planSolved_) {
+    foundation::Rect f = planFrameOf(*v);
+    if (f == v->planFrame) continue;
+    ++gMismatches;
+    foundation::logError("layout", "frame of {} not brought up to date: {},{} {}x{} given, {},{} {}x{} solved",
+                         v->item->layoutDescription(), v->planFrame.x(), v->planFrame.y(), v->planFrame.width(),
+                         v->planFrame.height(), f.x(), f.y(), f.width(), f.height());
+  }
+  std::vector<std::array<double, 4>> mine, guides;
   for (Vars* v : planSolved_) mine.push_back({v->left.value(), v->top.value(), v->width.value(), v->height.value()});
+  for (Vars* v : planGuides_) guides.push_back({v->left.value(), v->top.value(), v->width.value(), v->height.value()});
   crossChecking_ = true;
   enterFull();
   if (rootVars_ && rootVars_->materialized) {
@@ -816,6 +904,13 @@ void LayoutEngine::crossCheck() {
     v->top.setValue(mine[i][1]);
     v->width.setValue(mine[i][2]);
     v->height.setValue(mine[i][3]);
+  }
+  for (std::size_t i = 0; i < planGuides_.size(); ++i) {
+    Vars* v = planGuides_[i];
+    v->left.setValue(guides[i][0]);
+    v->top.setValue(guides[i][1]);
+    v->width.setValue(guides[i][2]);
+    v->height.setValue(guides[i][3]);
   }
   leaveFull();
   crossChecking_ = false;
@@ -894,6 +989,7 @@ foundation::Size LayoutEngine::fittingSize(foundation::Size target) {
   }
   if (!wasFull) leaveFull();
   dirty_ = true;  // variables hold the fitting solution until the next solve
+  writeAll_ = true;
   return s;
 }
 

@@ -99,7 +99,10 @@ class LayoutEngine {
   double sourceConstant(const Source& s);
   bool setKnownValues();
   bool solveByPlan(bool& changed);
-  bool writePlanFrames();
+  // Copies what the plan changed into the items' variables and writes the frames that moved.
+  bool applyPlan();
+  foundation::Point planOrigin(const Vars& v);
+  foundation::Rect planFrameOf(const Vars& v);
   void crossCheck();
   // One solver over everything
   void enterFull();
@@ -125,6 +128,13 @@ class LayoutEngine {
   LayoutPlan plan_;
   std::vector<Source> sources_;        // by plan constraint
   std::vector<Vars*> planSolved_, planGuides_, planFixed_;
+  std::vector<Vars*> planByBase_;           // items by variable base
+  std::vector<Vars*> framesOrigin_;         // solved items inside hand-placed ones
+  std::vector<std::uint32_t> guideSources_;  // plan constraints of guides' insets
+  std::vector<LayoutItem*> handMoved_;      // solved items whose frame was set by hand
+  std::vector<Vars*> writeList_;
+  std::uint32_t writeEpoch_ = 0;
+  bool writeAll_ = true;  // items' variables and frames may not match the plan's values
   // Items between a solved item and its parent's place in the root (hand-placed containers
   // without variables): moving one moves what is inside.
   std::unordered_set<LayoutItem*> carriers_;

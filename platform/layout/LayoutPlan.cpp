@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numeric>
 
 namespace layout {
@@ -79,7 +80,7 @@ struct LayoutPlan::Component {
       e.terms.reserve(c.termCount);
       const PlanTerm* t = plan.termsOf(c);
       for (std::uint32_t k = 0; k < c.termCount; ++k) e.terms.emplace_back(handleFor(t[k].var), t[k].coefficient);
-      e.constant = plan.constants[ci];
+      e.constant = plan.constants_[ci];
       Constraint sc(e, c.op, c.strength);
       if (solver.addConstraint(sc) != SolverError::none) return false;
       solverCons.push_back(sc);
@@ -104,7 +105,7 @@ struct LayoutPlan::Component {
         ok = solver.setConstant(pins[i], -v) == SolverError::none;
       }
       for (std::size_t i = 0; ok && i < cons.size(); ++i) {
-        double v = plan.constants[cons[i]];
+        double v = plan.constants_[cons[i]];
         if (v == applied[i]) continue;
         changed = true;
         applied[i] = v;
@@ -119,7 +120,12 @@ struct LayoutPlan::Component {
     if (!changed) return true;
     fresh = false;
     solver.updateVariables();
-    for (std::size_t i = 0; i < own.size(); ++i) plan.values[own[i]] = ownHandles[i].value();
+    for (std::size_t i = 0; i < own.size(); ++i) {
+      double v = ownHandles[i].value();
+      if (v == plan.values[own[i]]) continue;
+      plan.values[own[i]] = v;
+      plan.noteChanged(own[i]);
+    }
     return true;
   }
 };
@@ -135,7 +141,9 @@ void LayoutPlan::clear(std::uint32_t varCount) {
   seeds_.clear();
   disabledSeed_.assign(varCount, 0);
   values.resize(varCount, 0.0);
-  constants.clear();
+  constants_.clear();
+  pendingCons_.clear();
+  needAll_ = true;
 }
 
 std::uint32_t LayoutPlan::addConstraint(const std::vector<PlanTerm>& terms, RelationalOperator op, double strength,
@@ -162,7 +170,7 @@ std::uint32_t LayoutPlan::addConstraint(const std::vector<PlanTerm>& terms, Rela
     if (!present) c.linkVar = none;
   }
   cons_.push_back(c);
-  constants.push_back(0.0);
+  constants_.push_back(0.0);
   return static_cast<std::uint32_t>(cons_.size() - 1);
 }
 
@@ -180,7 +188,7 @@ std::size_t LayoutPlan::solverConstraintCount() const {
 
 double LayoutPlan::residue(std::uint32_t ci) const {
   const Con& c = cons_[ci];
-  double r = constants[ci];
+  double r = constants_[ci];
   const PlanTerm* t = termsOf(c);
   for (std::uint32_t k = 0; k < c.termCount; ++k) r += t[k].coefficient * values[t[k].var];
   return r;
@@ -193,7 +201,10 @@ void LayoutPlan::analyse() {
   state.resize(nv, unknown);
 
   // Constraints by variable.
-  std::vector<std::uint32_t> start(nv + 1, 0), byVar(terms_.size());
+  std::vector<std::uint32_t>& start = byVarStart_;
+  std::vector<std::uint32_t>& byVar = byVar_;
+  start.assign(nv + 1, 0);
+  byVar.resize(terms_.size());
   for (const PlanTerm& t : terms_) ++start[t.var + 1];
   for (std::uint32_t v = 0; v < nv; ++v) start[v + 1] += start[v];
   {
@@ -303,6 +314,31 @@ void LayoutPlan::analyse() {
 
   state_ = std::move(state);
   buildComponents(rest);
+
+  ownerKind_.assign(nc, Owner::none);
+  ownerIndex_.assign(nc, none);
+  for (std::uint32_t i = 0; i < steps_.size(); ++i) {
+    ownerKind_[steps_[i].con] = Owner::step;
+    ownerIndex_[steps_[i].con] = i;
+  }
+  for (std::uint32_t i = 0; i < checks_.size(); ++i) {
+    ownerKind_[checks_[i].con] = Owner::check;
+    ownerIndex_[checks_[i].con] = i;
+  }
+  for (std::uint32_t i = 0; i < components_.size(); ++i)
+    for (std::uint32_t ci : components_[i]->cons) {
+      ownerKind_[ci] = Owner::component;
+      ownerIndex_[ci] = i;
+    }
+  knownVars_.clear();
+  for (std::uint32_t v = 0; v < nv; ++v)
+    if (known_[v]) knownVars_.push_back(v);
+  lastKnown_.assign(knownVars_.size(), 0.0);
+  varStamp_.assign(nv, 0);
+  stepStamp_.assign(steps_.size(), 0);
+  checkStamp_.assign(checks_.size(), 0);
+  compStamp_.assign(components_.size(), 0);
+  needAll_ = true;
 }
 
 void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {
@@ -484,41 +520,166 @@ std::unique_ptr<LayoutPlan::Component> LayoutPlan::takeOrMake(std::vector<std::u
   return c;
 }
 
+void LayoutPlan::noteChanged(std::uint32_t var) {
+  if (varStamp_[var] != epoch_) {
+    varStamp_[var] = epoch_;
+    changed_.push_back(var);
+  }
+  if (!propagating_) return;
+  for (std::uint32_t i = byVarStart_[var]; i < byVarStart_[var + 1]; ++i) touch(byVar_[i]);
+}
+
+void LayoutPlan::touch(std::uint32_t ci) {
+  std::uint32_t i = ownerIndex_[ci];
+  switch (ownerKind_[ci]) {
+    case Owner::none: break;
+    case Owner::step:
+      if (stepStamp_[i] == epoch_) break;
+      stepStamp_[i] = epoch_;
+      stepHeap_.push_back(i);
+      std::push_heap(stepHeap_.begin(), stepHeap_.end(), std::greater<>());
+      break;
+    case Owner::check:
+      if (checkStamp_[i] == epoch_) break;
+      checkStamp_[i] = epoch_;
+      checkQueue_.push_back(i);
+      break;
+    case Owner::component:
+      if (compStamp_[i] == epoch_) break;
+      compStamp_[i] = epoch_;
+      compHeap_.push_back(i);
+      std::push_heap(compHeap_.begin(), compHeap_.end(), std::greater<>());
+      break;
+  }
+}
+
+bool LayoutPlan::holds(std::uint32_t ci) const {
+  double r = residue(ci);
+  switch (cons_[ci].op) {
+    case RelationalOperator::equal: return std::fabs(r) < kTolerance;
+    case RelationalOperator::lessThanOrEqual: return r < kTolerance;
+    case RelationalOperator::greaterThanOrEqual: return r > -kTolerance;
+  }
+  return true;
+}
+
+bool LayoutPlan::settleFailures(const std::vector<std::uint32_t>& failedGroups, bool conflict) {
+  if (conflict) {
+    needAll_ = true;
+    return false;
+  }
+  for (std::uint32_t g : failedGroups)
+    for (const Seed& s : seeds_)
+      if (seedGroup_[s.var] == g) disabledSeed_[s.var] = 1;
+  analyse();
+  return true;
+}
+
 LayoutPlan::Outcome LayoutPlan::solve() {
+  if (++epoch_ == 0) {
+    // Stamps of long ago could pass for this solve's.
+    for (auto* v : {&varStamp_, &stepStamp_, &checkStamp_, &compStamp_}) std::fill(v->begin(), v->end(), 0u);
+    epoch_ = 1;
+  }
+  changed_.clear();
+  return needAll_ ? solveAll() : solveChanged();
+}
+
+LayoutPlan::Outcome LayoutPlan::solveAll() {
+  propagating_ = false;
   for (;;) {
+    pendingCons_.clear();
     for (const Step& s : steps_) {
       const Con& c = cons_[s.con];
       const PlanTerm* t = termsOf(c);
-      double sum = constants[s.con], mine = 0;
+      double sum = constants_[s.con], mine = 0;
       for (std::uint32_t k = 0; k < c.termCount; ++k) {
         if (t[k].var == s.var) mine = t[k].coefficient;
         else sum += t[k].coefficient * values[t[k].var];
       }
-      values[s.var] = -sum / mine;
+      double v = -sum / mine;
+      if (v == values[s.var]) continue;
+      values[s.var] = v;
+      noteChanged(s.var);
     }
-    std::uint32_t failed = none;
+    std::vector<std::uint32_t> failed;
     bool conflict = false;
     for (const Check& ch : checks_) {
-      double r = residue(ch.con);
-      bool holds = cons_[ch.con].op == RelationalOperator::equal           ? std::fabs(r) < kTolerance
-                   : cons_[ch.con].op == RelationalOperator::lessThanOrEqual ? r < kTolerance
-                                                                              : r > -kTolerance;
-      if (holds) continue;
+      if (holds(ch.con)) continue;
       if (ch.group == none) conflict = true;
-      else failed = ch.group;
-      break;
+      else failed.push_back(ch.group);
     }
-    if (conflict) return Outcome::conflict;
-    if (failed != none) {
-      for (const Seed& s : seeds_)
-        if (seedGroup_[s.var] == failed) disabledSeed_[s.var] = 1;
-      analyse();
+    if (conflict || !failed.empty()) {
+      if (!settleFailures(failed, conflict)) return Outcome::conflict;
       continue;
     }
     for (auto& c : components_)
-      if (!c->solve(*this)) return Outcome::conflict;
+      if (!c->solve(*this)) {
+        needAll_ = true;
+        return Outcome::conflict;
+      }
+    for (std::size_t i = 0; i < knownVars_.size(); ++i) lastKnown_[i] = values[knownVars_[i]];
+    needAll_ = false;
     return Outcome::solved;
   }
+}
+
+LayoutPlan::Outcome LayoutPlan::solveChanged() {
+  propagating_ = true;
+  stepHeap_.clear();
+  compHeap_.clear();
+  checkQueue_.clear();
+  for (std::size_t i = 0; i < knownVars_.size(); ++i) {
+    double v = values[knownVars_[i]];
+    if (v == lastKnown_[i]) continue;
+    lastKnown_[i] = v;
+    noteChanged(knownVars_[i]);
+  }
+  for (std::uint32_t ci : pendingCons_) touch(ci);
+  pendingCons_.clear();
+  // Steps come in the order they settle, so each reads only values before it.
+  while (!stepHeap_.empty()) {
+    std::pop_heap(stepHeap_.begin(), stepHeap_.end(), std::greater<>());
+    const Step& s = steps_[stepHeap_.back()];
+    stepHeap_.pop_back();
+    const Con& c = cons_[s.con];
+    const PlanTerm* t = termsOf(c);
+    double sum = constants_[s.con], mine = 0;
+    for (std::uint32_t k = 0; k < c.termCount; ++k) {
+      if (t[k].var == s.var) mine = t[k].coefficient;
+      else sum += t[k].coefficient * values[t[k].var];
+    }
+    double v = -sum / mine;
+    if (v == values[s.var]) continue;
+    values[s.var] = v;
+    noteChanged(s.var);
+  }
+  std::vector<std::uint32_t> failed;
+  bool conflict = false;
+  for (std::uint32_t i : checkQueue_) {
+    if (holds(checks_[i].con)) continue;
+    if (checks_[i].group == none) conflict = true;
+    else failed.push_back(checks_[i].group);
+  }
+  checkQueue_.clear();
+  if (conflict || !failed.empty()) {
+    propagating_ = false;
+    if (!settleFailures(failed, conflict)) return Outcome::conflict;
+    return solveAll();
+  }
+  // Systems come in solving order: one hanging from another comes after it.
+  while (!compHeap_.empty()) {
+    std::pop_heap(compHeap_.begin(), compHeap_.end(), std::greater<>());
+    std::uint32_t i = compHeap_.back();
+    compHeap_.pop_back();
+    if (!components_[i]->solve(*this)) {
+      propagating_ = false;
+      needAll_ = true;
+      return Outcome::conflict;
+    }
+  }
+  propagating_ = false;
+  return Outcome::solved;
 }
 
 }  // namespace layout

@@ -8,6 +8,8 @@
 //    that only a required equality places along an axis (a row under the previous row) and
 //    that is otherwise the same wherever it sits is solved after the one it hangs from.
 // The result equals one solver over everything whenever that solution is unique.
+// After the first solve, a solve redoes only what depends on the known values and constants
+// that changed: the steps and checks reading them, the systems fed by them, and so on.
 
 #include <cstdint>
 #include <memory>
@@ -46,11 +48,18 @@ class LayoutPlan {
   void analyse();
 
   // ---- Values ----
-  std::vector<double> values;     // by variable; known ones are set by the caller
-  std::vector<double> constants;  // by constraint
+  std::vector<double> values;  // by variable; known ones are set by the caller
+  const std::vector<double>& constants() const { return constants_; }
+  void setConstant(std::uint32_t con, double value) {
+    if (constants_[con] == value) return;
+    constants_[con] = value;
+    pendingCons_.push_back(con);
+  }
   // A settled intrinsic size that does not hold (a row too narrow for its cells) is left to a
   // solver from then on, until clear().
   Outcome solve();
+  // Variables whose values the last solve() changed (known ones included).
+  const std::vector<std::uint32_t>& changedVars() const { return changed_; }
 
   std::size_t settledCount() const { return steps_.size(); }
   std::size_t componentCount() const { return components_.size(); }
@@ -75,10 +84,19 @@ class LayoutPlan {
     std::uint32_t group;  // soft group it belongs to, or none
   };
   struct Component;
+  enum class Owner : std::uint8_t { none, step, check, component };
 
   const PlanTerm* termsOf(const Con& c) const { return &terms_[c.firstTerm]; }
   double residue(std::uint32_t con) const;
   void buildComponents(std::vector<std::uint32_t>& rest);
+  Outcome solveAll();
+  Outcome solveChanged();
+  // Records a changed value; while solving what changed, queues what reads it.
+  void noteChanged(std::uint32_t var);
+  void touch(std::uint32_t con);
+  bool holds(std::uint32_t con) const;
+  // Disables the seeds of failed groups; false when a required constraint failed.
+  bool settleFailures(const std::vector<std::uint32_t>& failedGroups, bool conflict);
   std::unique_ptr<Component> takeOrMake(std::vector<std::uint64_t>& key);
 
   std::uint32_t varCount_ = 0;
@@ -94,6 +112,21 @@ class LayoutPlan {
   std::vector<Check> checks_;
   std::vector<std::unique_ptr<Component>> components_;  // in solving order
   std::unordered_multimap<std::uint64_t, std::unique_ptr<Component>> spare_;
+
+  // What reads what, for solving only what changed.
+  std::vector<double> constants_;          // by constraint
+  std::vector<std::uint32_t> byVarStart_, byVar_;  // constraints by variable
+  std::vector<Owner> ownerKind_;           // by constraint
+  std::vector<std::uint32_t> ownerIndex_;  // step, check or component index
+  std::vector<std::uint32_t> knownVars_;
+  std::vector<double> lastKnown_;
+  std::vector<std::uint32_t> pendingCons_;
+  bool needAll_ = true;
+  bool propagating_ = false;
+  std::uint32_t epoch_ = 0;
+  std::vector<std::uint32_t> varStamp_, stepStamp_, checkStamp_, compStamp_;
+  std::vector<std::uint32_t> stepHeap_, compHeap_, checkQueue_;
+  std::vector<std::uint32_t> changed_;
 };
 
 }  // namespace layout

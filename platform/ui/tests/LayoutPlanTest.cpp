@@ -2,6 +2,7 @@
 // same frames as one solver over everything (the cross-check counts differences).
 
 #include <random>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,11 @@ class Sized : public View {
     size_ = s;
     invalidateIntrinsicContentSize();
   }
+  void applyLayoutFrame(const Rect& f) override {
+    ++writes;
+    View::applyLayoutFrame(f);
+  }
+  int writes = 0;
 
  private:
   Size size_;
@@ -107,6 +113,38 @@ TEST_F(LayoutPlanTest, ListScreenIsSettledAndSplitIntoRows) {
   window->layoutPass();
   EXPECT_EQ(cells[1]->frame().x(), 68);
   EXPECT_TRUE(engine().solvedByPlan());
+}
+
+// A solve redoes what depends on what changed, and gives frames only to views that move in
+// their superview.
+TEST_F(LayoutPlanTest, ASolveWritesOnlyTheFramesThatMove) {
+  auto cells = buildRows(*window, 5, 3);
+  window->layoutPass();
+  auto writes = [&] {
+    std::vector<int> out;
+    for (auto& c : cells) out.push_back(std::exchange(c->writes, 0));
+    return out;
+  };
+  writes();
+  window->setSize({500, 300});
+  window->layoutPass();
+  EXPECT_EQ(cells[14]->superview()->frame(), Rect(0, 99, 500, 25));
+  EXPECT_EQ(writes(), std::vector<int>(15, 0));  // rows are wider, cells stay where they are in them
+
+  cells[0]->setSize({40, 30});  // the first row grows, the rows below move down as a whole
+  window->layoutPass();
+  EXPECT_EQ(cells[14]->superview()->frame(), Rect(0, 113, 500, 25));
+  EXPECT_EQ(writes(), (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  // A frame set by hand on a solved view holds until the next solve.
+  cells[4]->setFrame({0, 0, 1, 1});
+  window->layoutPass();
+  EXPECT_EQ(cells[4]->frame(), Rect(0, 0, 1, 1));
+  cells[7]->madeConstraints()[0]->updateOffset(12);
+  window->layoutPass();
+  EXPECT_EQ(cells[4]->frame(), Rect(56, 4, 50, 17));
+  EXPECT_EQ(cells[7]->frame().x(), 60);
+  EXPECT_EQ(cells[8]->frame().x(), 118);
 }
 
 TEST_F(LayoutPlanTest, ConflictFallsBackToOneSolverAndBack) {
