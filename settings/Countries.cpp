@@ -1,0 +1,72 @@
+#include "settings/Countries.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "foundation/Bundle.h"
+#include "foundation/Json.h"
+
+namespace settings {
+namespace {
+
+CountryMap& store() {
+  static CountryMap map;  // function-local static: initialised once, thread-safely
+  return map;
+}
+
+void print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// The whole value or nothing: one member that is not a string fails it.
+std::optional<CountryMap> decode(const std::string& text, std::string& error) {
+  foundation::Json j = foundation::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    error = "the data is not valid JSON";
+    return std::nullopt;
+  }
+  if (!j.is_object()) {
+    error = std::string("expected an object of strings, found ") + j.type_name();
+    return std::nullopt;
+  }
+  CountryMap out;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!it->is_string()) {
+      error = "the value of \"" + it.key() + "\" is " + it->type_name() + ", not a string";
+      return std::nullopt;
+    }
+    out.emplace(it.key(), it->get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+const CountryMap& countries() { return store(); }
+
+void loadCountries() { loadCountries(foundation::Bundle::main()); }
+
+void loadCountries(const foundation::Bundle& bundle) {
+  if (!bundle.pathForResource("countries", "json")) {
+    print("Countries JSON file not found");
+    return;
+  }
+  auto text = bundle.readResource("countries", "json");
+  if (!text) {
+    print("Countries JSON file not found");
+    return;
+  }
+  std::string error;
+  auto decoded = decode(*text, error);
+  if (!decoded) {
+    print("Error decoding country data: " + error);
+    return;
+  }
+  store() = std::move(*decoded);
+}
+
+void resetCountriesForTesting() { store().clear(); }
+
+}  // namespace settings
