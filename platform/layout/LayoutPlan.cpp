@@ -10,6 +10,13 @@ namespace layout {
 
 namespace {
 constexpr double kTolerance = 1.0e-6;
+constexpr std::uint32_t kParamSlot = 0x80000000u;
+
+std::uint64_t hashOf(const std::vector<std::uint64_t>& key) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint64_t k : key) h = (h ^ k) * 1099511628211ull;
+  return h;
+}
 enum State : std::uint8_t { unknown = 0, known = 1, hard = 2, soft = 3 };
 
 std::uint64_t bits(double d) {
@@ -36,99 +43,123 @@ struct UnionFind {
 };
 }  // namespace
 
-// One independent system with its own solver. Variables from outside (settled ones, or those of
-// the system it hangs from) are pinned by required equalities whose constants move in place.
+// A solver for every system of one form: the same constraints up to which variables they name.
+// Systems of that form (the rows of a list) take turns in it, each changing the constants that
+// differ from the last one's, so a screen of like rows builds one tableau, not one per row.
+struct LayoutPlan::Shape {
+  std::vector<std::uint64_t> key;
+  Solver solver;
+  std::vector<Variable> ownHandles, paramHandles;
+  std::vector<Constraint> pins, solverCons;
+  std::vector<double> pinValues, constants;  // as the tableau holds them
+  bool built = false;
+
+  bool build(const LayoutPlan& plan, const Component& c);
+};
+
+// One independent system. Variables from outside (settled ones, or those of the system it hangs
+// from) are pinned by required equalities whose constants move in place.
 struct LayoutPlan::Component {
   std::vector<std::uint64_t> key;
   std::vector<std::uint32_t> cons;  // model constraints, ascending
-  std::vector<std::uint32_t> own, params;
-  std::vector<Variable> ownHandles, paramHandles;
-  Solver solver;
-  std::vector<Constraint> solverCons, pins;
-  std::vector<double> applied, paramValues;
-  bool built = false;
-  bool fresh = true;  // its values have not been copied out since analyse()
-
-  Variable handleFor(std::uint32_t var) const {
-    auto it = std::lower_bound(own.begin(), own.end(), var);
-    if (it != own.end() && *it == var) return ownHandles[static_cast<std::size_t>(it - own.begin())];
-    auto jt = std::lower_bound(params.begin(), params.end(), var);
-    return paramHandles[static_cast<std::size_t>(jt - params.begin())];
-  }
-
-  bool build(const LayoutPlan& plan) {
-    solver.reset();
-    solverCons.clear();
-    pins.clear();
-    applied.clear();
-    paramValues.clear();
-    // Each its own variable (a copy of a Variable is the same variable).
-    ownHandles.clear();
-    paramHandles.clear();
-    for (std::size_t i = 0; i < own.size(); ++i) ownHandles.emplace_back();
-    for (std::size_t i = 0; i < params.size(); ++i) paramHandles.emplace_back();
-    for (std::size_t i = 0; i < params.size(); ++i) {
-      double v = plan.values[params[i]];
-      Constraint pin(Expression({Term(paramHandles[i])}, -v), RelationalOperator::equal);
-      if (solver.addConstraint(pin) != SolverError::none) return false;
-      pins.push_back(pin);
-      paramValues.push_back(v);
-    }
-    for (std::uint32_t ci : cons) {
-      const Con& c = plan.cons_[ci];
-      Expression e;
-      e.terms.reserve(c.termCount);
-      const PlanTerm* t = plan.termsOf(c);
-      for (std::uint32_t k = 0; k < c.termCount; ++k) e.terms.emplace_back(handleFor(t[k].var), t[k].coefficient);
-      e.constant = plan.constants_[ci];
-      Constraint sc(e, c.op, c.strength);
-      if (solver.addConstraint(sc) != SolverError::none) return false;
-      solverCons.push_back(sc);
-      applied.push_back(e.constant);
-    }
-    built = true;
-    return true;
-  }
+  // In the order they first occur in cons; slots: per term of cons, own index or param index
+  // with the top bit set.
+  std::vector<std::uint32_t> own, params, slots;
+  std::shared_ptr<Shape> shape;
+  std::vector<double> applied, paramValues, ownValues;
+  bool solved = false;  // ownValues hold the solution for applied and paramValues
+  bool fresh = true;    // its values have not been copied out since analyse()
 
   // false: the required constraints do not hold with these values.
   bool solve(LayoutPlan& plan) {
-    bool changed = !built || fresh;
-    bool ok = true;
-    if (!built) {
-      ok = build(plan);
-    } else {
+    bool changed = !solved;
+    applied.resize(cons.size());
+    paramValues.resize(params.size());
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      double v = plan.values[params[i]];
+      if (v == paramValues[i]) continue;
+      paramValues[i] = v;
+      changed = true;
+    }
+    for (std::size_t i = 0; i < cons.size(); ++i) {
+      double v = plan.constants_[cons[i]];
+      if (v == applied[i]) continue;
+      applied[i] = v;
+      changed = true;
+    }
+    if (changed) {
+      Shape& s = *shape;
+      bool ok = s.built;
       for (std::size_t i = 0; ok && i < params.size(); ++i) {
-        double v = plan.values[params[i]];
-        if (v == paramValues[i]) continue;
-        changed = true;
-        paramValues[i] = v;
-        ok = solver.setConstant(pins[i], -v) == SolverError::none;
+        if (s.pinValues[i] == paramValues[i]) continue;
+        s.pinValues[i] = paramValues[i];
+        ok = s.solver.setConstant(s.pins[i], -paramValues[i]) == SolverError::none;
       }
       for (std::size_t i = 0; ok && i < cons.size(); ++i) {
-        double v = plan.constants_[cons[i]];
-        if (v == applied[i]) continue;
-        changed = true;
-        applied[i] = v;
-        ok = solver.setConstant(solverCons[i], v) == SolverError::none;
+        if (s.constants[i] == applied[i]) continue;
+        s.constants[i] = applied[i];
+        ok = s.solver.setConstant(s.solverCons[i], applied[i]) == SolverError::none;
       }
-      if (!ok) ok = build(plan);  // an implied constraint moved, or the tableau gave up: start over
+      // An implied constraint moved, or the tableau gave up: start over.
+      if (!ok) ok = s.build(plan, *this);
+      if (!ok) {
+        s.built = false;
+        solved = false;
+        return false;
+      }
+      s.solver.updateVariables();
+      ownValues.resize(own.size());
+      for (std::size_t i = 0; i < own.size(); ++i) ownValues[i] = s.ownHandles[i].value();
+      solved = true;
+    } else if (!fresh) {
+      return true;
     }
-    if (!ok) {
-      built = false;
-      return false;
-    }
-    if (!changed) return true;
     fresh = false;
-    solver.updateVariables();
     for (std::size_t i = 0; i < own.size(); ++i) {
-      double v = ownHandles[i].value();
-      if (v == plan.values[own[i]]) continue;
-      plan.values[own[i]] = v;
+      if (ownValues[i] == plan.values[own[i]]) continue;
+      plan.values[own[i]] = ownValues[i];
       plan.noteChanged(own[i]);
     }
     return true;
   }
 };
+
+bool LayoutPlan::Shape::build(const LayoutPlan& plan, const Component& c) {
+  solver.reset();
+  solverCons.clear();
+  pins.clear();
+  // Each its own variable (a copy of a Variable is the same variable).
+  ownHandles.assign(c.own.size(), Variable());
+  for (auto& h : ownHandles) h = Variable();
+  paramHandles.assign(c.params.size(), Variable());
+  for (auto& h : paramHandles) h = Variable();
+  pinValues = c.paramValues;
+  constants = c.applied;
+  built = false;
+  for (std::size_t i = 0; i < c.params.size(); ++i) {
+    Constraint pin(Expression({Term(paramHandles[i])}, -pinValues[i]), RelationalOperator::equal);
+    if (solver.addConstraint(pin) != SolverError::none) return false;
+    pins.push_back(pin);
+  }
+  std::size_t slot = 0;
+  for (std::size_t n = 0; n < c.cons.size(); ++n) {
+    const Con& k = plan.cons_[c.cons[n]];
+    Expression e;
+    e.terms.reserve(k.termCount);
+    const PlanTerm* t = plan.termsOf(k);
+    for (std::uint32_t m = 0; m < k.termCount; ++m) {
+      std::uint32_t sl = c.slots[slot++];
+      const Variable& h = sl & kParamSlot ? paramHandles[sl & ~kParamSlot] : ownHandles[sl];
+      e.terms.emplace_back(h, t[m].coefficient);
+    }
+    e.constant = constants[n];
+    Constraint sc(e, k.op, k.strength);
+    if (solver.addConstraint(sc) != SolverError::none) return false;
+    solverCons.push_back(sc);
+  }
+  built = true;
+  return true;
+}
 
 LayoutPlan::LayoutPlan() = default;
 LayoutPlan::~LayoutPlan() = default;
@@ -466,48 +497,77 @@ void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {
       consOf[rank[r]].push_back(ci);
     }
     for (auto& c : components_) {
-      std::uint64_t h = 1469598103934665603ull;
-      for (std::uint64_t k : c->key) h = (h ^ k) * 1099511628211ull;
+      std::uint64_t h = hashOf(c->key);
       spare_.emplace(h, std::move(c));
     }
     components_.clear();
+    std::vector<std::uint32_t> localStamp(nv, none), localIndex(nv, 0);
     for (std::uint32_t i = 0; i < order.size(); ++i) {
       std::vector<std::uint32_t>& cs = consOf[i];
-      std::vector<std::uint32_t> own, params;
-      std::vector<std::uint64_t> key;
+      std::vector<std::uint32_t> own, params, slots;
+      std::vector<std::uint64_t> key, form;
       for (std::uint32_t ci : cs) {
         const Con& c = cons_[ci];
-        key.push_back((static_cast<std::uint64_t>(c.op) << 32) | c.termCount);
+        std::uint64_t head = (static_cast<std::uint64_t>(c.op) << 32) | c.termCount;
+        key.push_back(head);
         key.push_back(bits(c.strength));
+        form.push_back(head);
+        form.push_back(bits(c.strength));
         const PlanTerm* t = termsOf(c);
         for (std::uint32_t k = 0; k < c.termCount; ++k) {
-          key.push_back(t[k].var);
+          std::uint32_t var = t[k].var;
+          key.push_back(var);
           key.push_back(bits(t[k].coefficient));
-          if (state[t[k].var] == unknown && uf.find(t[k].var) == order[i]) own.push_back(t[k].var);
-          else params.push_back(t[k].var);
+          if (localStamp[var] != i) {
+            localStamp[var] = i;
+            bool mine = state[var] == unknown && uf.find(var) == order[i];
+            std::vector<std::uint32_t>& list = mine ? own : params;
+            localIndex[var] = static_cast<std::uint32_t>(list.size()) | (mine ? 0 : kParamSlot);
+            list.push_back(var);
+          }
+          slots.push_back(localIndex[var]);
+          form.push_back(localIndex[var]);
+          form.push_back(bits(t[k].coefficient));
         }
-      }
-      for (auto* v : {&own, &params}) {
-        std::sort(v->begin(), v->end());
-        v->erase(std::unique(v->begin(), v->end()), v->end());
       }
       key.push_back(UINT64_MAX);
       key.insert(key.end(), params.begin(), params.end());
       std::unique_ptr<Component> comp = takeOrMake(key);
+      if (comp->cons != cs || comp->own != own || comp->params != params) {
+        comp->solved = false;  // a new one
+        comp->applied.assign(cs.size(), 0.0);
+        comp->paramValues.assign(params.size(), 0.0);
+      }
       comp->cons = std::move(cs);
       comp->own = std::move(own);
       comp->params = std::move(params);
+      comp->slots = std::move(slots);
+      comp->shape = shapeFor(form);
       comp->fresh = true;
       components_.push_back(std::move(comp));
     }
     spare_.clear();
+    for (auto it = shapes_.begin(); it != shapes_.end();) {
+      if (it->second.use_count() == 1) it = shapes_.erase(it);
+      else ++it;
+    }
     return;
   }
 }
 
+std::shared_ptr<LayoutPlan::Shape> LayoutPlan::shapeFor(std::vector<std::uint64_t>& form) {
+  std::uint64_t h = hashOf(form);
+  auto [a, b] = shapes_.equal_range(h);
+  for (auto it = a; it != b; ++it)
+    if (it->second->key == form) return it->second;
+  auto s = std::make_shared<Shape>();
+  s->key = std::move(form);
+  shapes_.emplace(h, s);
+  return s;
+}
+
 std::unique_ptr<LayoutPlan::Component> LayoutPlan::takeOrMake(std::vector<std::uint64_t>& key) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::uint64_t k : key) h = (h ^ k) * 1099511628211ull;
+  std::uint64_t h = hashOf(key);
   auto [a, b] = spare_.equal_range(h);
   for (auto it = a; it != b; ++it) {
     if (it->second->key != key) continue;

@@ -84,6 +84,7 @@ class LayoutPlan {
     std::uint32_t group;  // soft group it belongs to, or none
   };
   struct Component;
+  struct Shape;
   enum class Owner : std::uint8_t { none, step, check, component };
 
   const PlanTerm* termsOf(const Con& c) const { return &terms_[c.firstTerm]; }
@@ -98,6 +99,7 @@ class LayoutPlan {
   // Disables the seeds of failed groups; false when a required constraint failed.
   bool settleFailures(const std::vector<std::uint32_t>& failedGroups, bool conflict);
   std::unique_ptr<Component> takeOrMake(std::vector<std::uint64_t>& key);
+  std::shared_ptr<Shape> shapeFor(std::vector<std::uint64_t>& form);
 
   std::uint32_t varCount_ = 0;
   std::vector<PlanTerm> terms_;
@@ -112,6 +114,7 @@ class LayoutPlan {
   std::vector<Check> checks_;
   std::vector<std::unique_ptr<Component>> components_;  // in solving order
   std::unordered_multimap<std::uint64_t, std::unique_ptr<Component>> spare_;
+  std::unordered_multimap<std::uint64_t, std::shared_ptr<Shape>> shapes_;  // by form
 
   // What reads what, for solving only what changed.
   std::vector<double> constants_;          // by constraint
