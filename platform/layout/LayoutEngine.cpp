@@ -667,6 +667,8 @@ void LayoutEngine::buildPlan() {
   }
   // Items in the order of their variables, so that plans do not depend on hashing.
   std::sort(all.begin(), all.end(), [](Vars* a, Vars* b) { return a->base < b->base; });
+  sources_.reserve(installed_.size() * 2 + items_.size() * 4);
+  planSolved_.reserve(items_.size());
   std::vector<PlanTerm> terms;
   for (Vars* v : all) {
     std::uint32_t b = v->base * 4;

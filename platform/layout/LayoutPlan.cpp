@@ -441,16 +441,24 @@ void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {
     if (changed) continue;
     // Systems hang in a tree-like order; a cycle of links is solved as one system.
     std::vector<std::uint32_t> indegree(nv, 0);
-    std::vector<std::vector<std::uint32_t>> out(nv);
+    // Edges from the system a link hangs from to the one it places, by source.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
     for (std::uint32_t ci : rest) {
       if (!isLink[ci]) continue;
       std::uint32_t b = uf.find(cons_[ci].linkVar);
       const PlanTerm* t = termsOf(cons_[ci]);
       for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
         if (state[t[k].var] == unknown && t[k].var != cons_[ci].linkVar) {
-          out[uf.find(t[k].var)].push_back(b);
+          edges.emplace_back(uf.find(t[k].var), b);
           ++indegree[b];
         }
+    }
+    std::vector<std::uint32_t> outStart(nv + 1, 0), out(edges.size());
+    for (auto& e : edges) ++outStart[e.first + 1];
+    for (std::uint32_t v = 0; v < nv; ++v) outStart[v + 1] += outStart[v];
+    {
+      std::vector<std::uint32_t> fill(outStart.begin(), outStart.end() - 1);
+      for (auto& e : edges) out[fill[e.first]++] = e.second;
     }
     std::vector<std::uint32_t> order, ready;
     std::vector<std::uint8_t> seen(nv, 0);
@@ -470,8 +478,8 @@ void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {
       std::uint32_t r = ready.back();
       ready.pop_back();
       order.push_back(r);
-      for (std::uint32_t b : out[r])
-        if (--indegree[b] == 0) ready.push_back(b);
+      for (std::uint32_t i = outStart[r]; i < outStart[r + 1]; ++i)
+        if (--indegree[out[i]] == 0) ready.push_back(out[i]);
     }
     if (order.size() != total) {
       for (std::uint32_t ci : rest)
