@@ -6,6 +6,7 @@
 #include "engine/BannerManager.h"
 #include "engine/Colors.h"
 #include "engine/ConnectionStatus.h"
+#include "engine/CurrentTableProvider.h"
 #include "engine/EnginePreferences.h"
 #include "engine/Localisation.h"
 #include "engine/Loggers.h"

@@ -1,0 +1,68 @@
+#include "app/PokerTableSceneDelegate.h"
+
+#include <cstdio>
+
+#include "app/platform/Engine.h"
+#include "app/platform/ViewLayer.h"
+#include "table/GameModel.h"
+#include "table/RootGameViewController.h"
+#include "ui/Application.h"
+#include "ui/SceneConnectionOptions.h"
+#include "ui/WindowScene.h"
+
+namespace app {
+
+void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
+                                          const ui::SceneConnectionOptions& options) {
+  auto* windowScene = dynamic_cast<ui::WindowScene*>(&scene);
+  if (!windowScene || options.userActivities.empty()) {
+    std::printf("🤡: Started PokerTableSceneDelegate scene and will close it, no user activity\n");
+    std::fflush(stdout);
+    if (auto* app = ui::Application::current()) app->requestSceneSessionDestruction(scene.sessionPointer());
+    return;
+  }
+  const auto& userInfo = options.userActivities.front().userInfo;
+  const auto* idValue = userInfo.is_object() ? foundation::jsonMember(userInfo, viewlayer::kTableIdKey) : nullptr;
+  const auto tableId = idValue ? foundation::jsonAsInt(*idValue) : std::nullopt;
+  if (!tableId) return;
+
+  auto model = std::make_shared<GameModel>(nullptr, GameModel::table(*tableId),
+                                           std::make_shared<ActiveCasinoSessionModel>(),
+                                           [](GameModel::DelegateEvent) {}, nullptr);
+  auto root = std::make_shared<RootGameViewController>(model);
+
+  const auto* table = engine::TableManager::shared().table(*tableId);
+  windowScene->setTitle(table ? table->name : engine::clean("TITLE.GAME"));
+
+  window = windowScene->makeWindow();
+  window->setRootViewController(root);
+  window->makeKeyAndVisible();
+  windowScene->sizeRestrictions()->setMinimumSize(kMinimumSize);
+}
+
+void PokerTableSceneDelegate::sceneDidDisconnect(ui::Scene& scene) {
+  std::shared_ptr<RootGameViewController> root;
+  if (auto* windowScene = dynamic_cast<ui::WindowScene*>(&scene)) {
+    for (const auto& w : windowScene->windows()) {
+      root = std::dynamic_pointer_cast<RootGameViewController>(w->rootViewController());
+      if (root) break;
+    }
+  }
+  if (!root) {
+    std::printf("Could not find root game view controller\n");
+    std::fflush(stdout);
+    return;
+  }
+  auto controller = root->activeGameViewController().tableController();
+  if (!controller) return;
+  const auto* table = engine::TableManager::shared().table(controller->tableIDProvider()->currentValue());
+  if (!table) return;
+  // A replay is left through its own path.
+  if (table->isReplay) {
+    controller->closeFlaggedTableAndLeave();
+  } else {
+    controller->closeTableAndLeave();
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// Activity types and user-info keys of activities that name a table. They can be built from a
+// lobby entry (LobbyTableScenes.h), but table windows open only through "game-activity".
+
+namespace app::UserActivity {
+
+inline constexpr const char* openGameViaDragNDrop = "com.zarvo.poker.openGameViaDragNDrop";
+inline constexpr const char* openGameViaButton = "com.zarvo.poker.openGameViaButton";
+inline constexpr const char* tableID = "tableID";
+inline constexpr const char* tourneyID = "tourneyID";
+
+}  // namespace app::UserActivity

@@ -1,0 +1,500 @@
+// Window scenes: the configuration choice, the main, table and auxiliary windows, what their
+// closing does, and the session user info across a restart.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/LobbyTableScenes.h"
+#include "app/PokerTableSceneDelegate.h"
+#include "app/SceneConfigurationChooser.h"
+#include "app/SceneDelegate.h"
+#include "app/UserActivity.h"
+#include "app/platform/Platform.h"
+#include "engine/Transport.h"
+#include "runloop/testing/VirtualTimeTest.h"
+#include "table/RootGameViewController.h"
+#include "table/TournamentOpener.h"
+#include "tournaments/TournamentViewController.h"
+#include "ui/Application.h"
+#include "ui/HeadlessHost.h"
+#include "ui/NavigationController.h"
+#include "ui/WindowScene.h"
+
+namespace app {
+namespace {
+
+using foundation::Json;
+
+// Takes the engine's requests and answers none: the tests read what was sent.
+class SilentTransport : public engine::Transport {
+ public:
+  void open() override { state_ = engine::TransportState::open; }
+  void close() override { state_ = engine::TransportState::closed; }
+  engine::TransportState state() const override { return state_; }
+  engine::RequestId send(std::string, Json) override { return ++lastId_; }
+
+ private:
+  engine::TransportState state_ = engine::TransportState::open;
+  engine::RequestId lastId_ = 0;
+};
+
+// The application delegate's scene part, as the client's delegate forwards it.
+class ScenesAppDelegate : public ui::ApplicationDelegate {
+ public:
+  ui::SceneConfiguration configurationForConnecting(ui::Application& app, ui::SceneSession& session,
+                                                    const ui::SceneConnectionOptions& options) override {
+    return SceneConfigurationChooser::configurationForConnecting(app, session, options);
+  }
+  void didDiscardSceneSessions(ui::Application& app,
+                               const std::vector<std::shared_ptr<ui::SceneSession>>& sessions) override {
+    SceneConfigurationChooser::didDiscardSceneSessions(app, sessions);
+  }
+};
+
+// Records the payloads of tournamentCleanup: an int, or none.
+class CleanupListener : public ObservableClass {
+ public:
+  CleanupListener() {
+    addListener(NotificationNames::tournamentCleanup, [this](const Notification& n) {
+      const int* id = n.objectAs<int>();
+      posts.push_back(id ? std::optional<int>(*id) : std::nullopt);
+    });
+  }
+  std::vector<std::optional<int>> posts;
+};
+
+class WindowScenesTest : public runloop::testing::VirtualTimeTest {
+ protected:
+  WindowScenesTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "window-scenes-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    SceneDelegate::isMainSceneSetUp = false;
+    engine::TableManager::shared().clear();
+    TournamentOpener::shared().setOpenningTournament(std::nullopt);
+    engine::Socket::shared().resetForTesting();
+    engine::Socket::shared().setTransport(std::make_shared<SilentTransport>());
+  }
+  ~WindowScenesTest() override {
+    app.reset();
+    engine::Socket::shared().resetForTesting();
+    engine::TableManager::shared().clear();
+    SceneDelegate::isMainSceneSetUp = false;
+    std::filesystem::remove_all(dir_);
+  }
+
+  ui::Application& launch() {
+    app.reset();
+    app = std::make_unique<ui::Application>(dir_);
+    app->exitHandler = [this](int status) { exits.push_back(status); };
+    app->launch(*host, std::make_shared<ScenesAppDelegate>());
+    return *app;
+  }
+  // A new process over the same session store.
+  ui::Application& restart() {
+    app.reset();
+    host = std::make_unique<ui::HeadlessHost>();
+    SceneDelegate::isMainSceneSetUp = false;
+    return launch();
+  }
+
+  std::vector<std::shared_ptr<ui::WindowScene>> scenes() const {
+    std::vector<std::shared_ptr<ui::WindowScene>> out;
+    for (auto& s : app->connectedScenes()) out.push_back(std::dynamic_pointer_cast<ui::WindowScene>(s));
+    return out;
+  }
+  std::shared_ptr<ui::WindowScene> lastScene() const { return scenes().empty() ? nullptr : scenes().back(); }
+
+  void openActivity(const ui::UserActivity& activity) { app->requestSceneSessionActivation(nullptr, activity); }
+
+  static void addTable(int64_t id, std::string name, bool spectatedTournament = false, bool replay = false) {
+    engine::TableModel table;
+    table.tableId = id;
+    table.name = std::move(name);
+    if (spectatedTournament) {
+      table.tournamentId = 900 + id;
+      table.isSpectatedTournament = true;
+    }
+    table.isReplay = replay;
+    engine::TableManager::shared().addTable(table);
+  }
+
+  static std::vector<std::string> sent() {
+    std::vector<std::string> out;
+    for (const auto& r : engine::Socket::shared().sentRequests()) out.push_back(r.name + " " + r.payload.dump());
+    return out;
+  }
+
+  static std::shared_ptr<PokerTableController> tableControllerOf(const ui::WindowScene& scene) {
+    if (!scene.window()) return nullptr;
+    auto root = std::dynamic_pointer_cast<RootGameViewController>(scene.window()->rootViewController());
+    return root ? root->activeGameViewController().tableController() : nullptr;
+  }
+
+  std::unique_ptr<ui::HeadlessHost> host = std::make_unique<ui::HeadlessHost>();
+  std::unique_ptr<ui::Application> app;
+  std::vector<int> exits;
+  std::string dir_;
+};
+
+// ---- The configuration choice ----
+
+TEST_F(WindowScenesTest, ConfigurationFollowsTheActivityAndTheConnectedScenes) {
+  launch();  // one scene connected: the main window
+  ui::Application fresh(dir_ + "/fresh");  // none connected
+
+  ui::UserActivity table(viewlayer::kGameActivityType);
+  table.userInfo = Json{{"table_id", 7}};
+  ui::UserActivity tableCallingItselfApplication(viewlayer::kGameActivityType);
+  tableCallingItselfApplication.userInfo = Json{{"type", "application"}, {"table_id", 7}};
+  ui::UserActivity tournament(SceneDelegate::kTournamentViewId);
+  tournament.userInfo = Json{{"scene_id", "12"}};
+  engine::LobbyTable entry;
+  entry.id = 7;
+
+  struct Case {
+    const char* name;
+    ui::Application* application;
+    std::optional<ui::UserActivity> activity;
+    const char* configuration;
+    Json userInfo;
+  };
+  const std::vector<Case> cases = {
+      {"table while none is connected", &fresh, table, "Default Configuration",
+       Json{{"type", "application"}, {"table_id", 7}}},
+      {"table", app.get(), table, "Game Configuration", Json{{"type", "game-activity"}, {"table_id", 7}}},
+      {"the activity's type wins in the user info", app.get(), tableCallingItselfApplication, "Game Configuration",
+       Json{{"type", "application"}, {"table_id", 7}}},
+      {"no activity", app.get(), std::nullopt, "Default Configuration", Json{{"type", "application"}}},
+      {"window by identifier", app.get(), tournament, "Default Configuration",
+       Json{{"type", "application"}, {"scene_id", "12"}}},
+      {"lobby entry's activity is no table", app.get(), openGameViaButtonActivity(entry), "Default Configuration",
+       Json{{"type", "application"}, {"tableID", 7}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::SceneSession session("s", ui::SceneSessionRole::windowApplication, "");
+    session.setUserInfo(Json{{"stale", true}});  // replaced, not merged
+    ui::SceneConnectionOptions options;
+    if (c.activity) options.userActivities.push_back(*c.activity);
+    auto configuration = SceneConfigurationChooser::configurationForConnecting(*c.application, session, options);
+    EXPECT_EQ(configuration.name, c.configuration);
+    EXPECT_EQ(session.userInfo(), c.userInfo);
+    ASSERT_TRUE(configuration.delegateFactory);
+    auto delegate = configuration.delegateFactory();
+    const bool isTable = std::string(c.configuration) == SceneConfigurationChooser::kGameConfiguration;
+    EXPECT_EQ(dynamic_cast<PokerTableSceneDelegate*>(delegate.get()) != nullptr, isTable);
+    EXPECT_EQ(dynamic_cast<SceneDelegate*>(delegate.get()) != nullptr, !isTable);
+  }
+}
+
+TEST_F(WindowScenesTest, LobbyEntryActivitiesNameTheTable) {
+  engine::LobbyTable entry;
+  entry.id = 4711;
+  EXPECT_EQ(sceneIdentifier(entry), "com.zarvo.table.sceneIdentifier-4711");
+  EXPECT_EQ(tableUserInfo(entry), (Json{{"tableID", 4711}}));
+  auto drag = openGameViaDragNDropActivity(entry);
+  EXPECT_EQ(drag.activityType, UserActivity::openGameViaDragNDrop);
+  EXPECT_EQ(drag.userInfo, tableUserInfo(entry));
+  EXPECT_EQ(drag.targetContentIdentifier, sceneIdentifier(entry));
+  EXPECT_EQ(openGameViaButtonActivity(entry).activityType, UserActivity::openGameViaButton);
+
+  // Asked for, such an activity connects as an auxiliary scene and is closed at once.
+  launch();
+  openActivity(drag);
+  EXPECT_EQ(scenes().size(), 1u);
+  EXPECT_EQ(app->openSessions().size(), 1u);
+}
+
+// ---- The main window ----
+
+TEST_F(WindowScenesTest, FirstSceneIsTheMainWindowAndASecondDefaultSceneIsClosed) {
+  launch();
+  ASSERT_EQ(scenes().size(), 1u);
+  auto main = scenes()[0];
+  EXPECT_EQ(main->title(), engine::Skin::shared().name);
+  EXPECT_EQ(main->session().userInfo(), (Json{{"type", "application"}, {"main_scene", true}}));
+  EXPECT_EQ(main->sizeRestrictions()->minimumSize(), (ui::Size{975, 699.375}));
+  ASSERT_TRUE(main->window());
+  EXPECT_TRUE(std::dynamic_pointer_cast<ui::NavigationController>(main->window()->rootViewController()));
+  EXPECT_EQ(viewlayer::mainWindow(), main->window());
+  EXPECT_TRUE(SceneDelegate::isMainSceneSetUp);
+
+  openActivity(ui::UserActivity("application"));
+  app->requestSceneSessionActivation(nullptr, std::nullopt);
+  EXPECT_EQ(scenes().size(), 1u);
+  EXPECT_EQ(app->openSessions().size(), 1u);
+}
+
+TEST_F(WindowScenesTest, FirstSceneOfAProcessBecomesTheMainWindowEvenForATable) {
+  launch();
+  host->closeWindow(*scenes()[0]);
+  ASSERT_EQ(exits, (std::vector<int>{0}));
+  ASSERT_TRUE(scenes().empty());
+  SceneDelegate::isMainSceneSetUp = false;  // as in a new process
+
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  ASSERT_EQ(scenes().size(), 1u);
+  auto scene = scenes()[0];
+  EXPECT_TRUE(dynamic_cast<SceneDelegate*>(scene->delegate()));
+  EXPECT_EQ(scene->title(), engine::Skin::shared().name);
+  EXPECT_EQ(scene->session().userInfo(), (Json{{"type", "application"}, {"table_id", 7}, {"main_scene", true}}));
+  EXPECT_FALSE(tableControllerOf(*scene));
+}
+
+TEST_F(WindowScenesTest, ClosingTheMainWindowEndsTheProcessWithTablesOpen) {
+  launch();
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  ASSERT_EQ(scenes().size(), 2u);
+  EXPECT_TRUE(exits.empty());
+  host->closeWindow(*scenes()[0]);
+  EXPECT_EQ(exits, (std::vector<int>{0}));
+}
+
+// ---- Table windows ----
+
+TEST_F(WindowScenesTest, TableWindowOpensByIdWithTitleSizeAndModel) {
+  struct Case {
+    bool held;
+    std::string title;
+  };
+  const std::string base = dir_;
+  for (const auto& c : {Case{true, "Aurora 2/4"}, Case{false, "Game"}}) {
+    SCOPED_TRACE(c.title);
+    dir_ = base + "/" + c.title;  // a store of its own: no windows left from the other case
+    launch();
+    engine::TableManager::shared().clear();
+    if (c.held) addTable(7, "Aurora 2/4");
+    viewlayer::startSceneWith(7);
+    ASSERT_EQ(scenes().size(), 2u);
+    auto table = scenes()[1];
+    EXPECT_TRUE(dynamic_cast<PokerTableSceneDelegate*>(table->delegate()));
+    EXPECT_EQ(table->title(), c.title);
+    EXPECT_EQ(table->sizeRestrictions()->minimumSize(), (ui::Size{675, 600}));
+    EXPECT_EQ(table->session().userInfo(), (Json{{"type", "game-activity"}, {"table_id", 7}}));
+    ASSERT_TRUE(table->window());
+    EXPECT_EQ(app->keyWindow(), table->window());
+    auto root = std::dynamic_pointer_cast<RootGameViewController>(table->window()->rootViewController());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->model()->game, GameModel::table(7));
+    EXPECT_FALSE(root->model()->casinoGame->url());
+    auto controller = root->activeGameViewController().tableController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->tableIDProvider()->currentValue(), 7);
+    // Asked again, the open window comes to the front instead of a second one.
+    viewlayer::startSceneWith(7);
+    EXPECT_EQ(scenes().size(), 2u);
+    app.reset();
+    SceneDelegate::isMainSceneSetUp = false;
+  }
+  dir_ = base;
+}
+
+TEST_F(WindowScenesTest, TableActivityWithoutAnIntegerIdMakesNoWindow) {
+  launch();
+  for (Json info : {Json::object(), Json{{"table_id", "7"}}, Json{{"table_id", 7.5}}}) {
+    SCOPED_TRACE(info.dump());
+    ui::UserActivity activity(viewlayer::kGameActivityType);
+    activity.userInfo = info;
+    openActivity(activity);
+    auto scene = lastScene();
+    ASSERT_TRUE(dynamic_cast<PokerTableSceneDelegate*>(scene->delegate()));
+    EXPECT_FALSE(scene->window());
+    app->requestSceneSessionDestruction(scene->sessionPointer());
+  }
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(WindowScenesTest, ClosingATableWindowLeavesTheTableOnce) {
+  launch();
+  addTable(7, "Aurora");
+  addTable(8, "Borealis", /*spectatedTournament=*/true);
+  viewlayer::startSceneWith(7);
+  viewlayer::startSceneWith(8);
+  ASSERT_EQ(scenes().size(), 3u);
+  auto controller = tableControllerOf(*scenes()[1]);
+  ASSERT_TRUE(controller);
+
+  host->closeWindow(*scenes()[1]);
+  EXPECT_TRUE(controller->hasLeft());
+  EXPECT_FALSE(engine::TableManager::shared().hasTable(7));
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"tableId":7})",
+                                               R"(lobby.subscribeSelected {"tableId":7,"value":0})"}));
+  EXPECT_EQ(scenes().size(), 2u);
+  EXPECT_EQ(app->openSessions().size(), 2u);
+  EXPECT_TRUE(exits.empty());
+
+  engine::Socket::shared().clearSentRequests();
+  host->closeWindow(*scenes()[1]);
+  ASSERT_EQ(sent().size(), 3u);
+  EXPECT_EQ(sent()[0], R"(tournament.stopSpectating {"tournamentId":908})");
+  EXPECT_EQ(sent()[1], R"(table.leave {"tableId":8})");
+}
+
+TEST_F(WindowScenesTest, TableWindowLeavesNothingWhenTheTableIsGoneOrACasinoRuns) {
+  launch();
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  engine::TableManager::shared().removeTable(7);
+  host->closeWindow(*scenes()[1]);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(scenes().size(), 1u);
+
+  // A game window showing the casino.
+  auto session = std::make_shared<ui::SceneSession>("casino", ui::SceneSessionRole::windowApplication, "");
+  auto scene = std::make_shared<ui::WindowScene>(session, nullptr);
+  auto window = scene->makeWindow();
+  addTable(7, "Aurora");
+  auto model = std::make_shared<GameModel>(nullptr, GameModel::casino(), nullptr, [](GameModel::DelegateEvent) {},
+                                           nullptr);
+  window->setRootViewController(std::make_shared<RootGameViewController>(model));
+  PokerTableSceneDelegate delegate;
+  delegate.sceneDidDisconnect(*scene);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(engine::TableManager::shared().hasTable(7));
+}
+
+TEST_F(WindowScenesTest, ReplayTableLeavesThroughTheFlaggedPath) {
+  launch();
+  addTable(9, "Replay", /*spectatedTournament=*/true, /*replay=*/true);
+  viewlayer::startSceneWith(9);
+  host->closeWindow(*scenes()[1]);
+  // No spectating to stop on a replay; the table is left all the same.
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"tableId":9})",
+                                               R"(lobby.subscribeSelected {"tableId":9,"value":0})"}));
+  EXPECT_FALSE(engine::TableManager::shared().hasTable(9));
+}
+
+TEST_F(WindowScenesTest, DiscardHandlingStopsAtTheFirstSessionThatIsNoTableWindow) {
+  launch();
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  auto mainSession = scenes()[0]->sessionPointer();
+  auto tableSession = scenes()[1]->sessionPointer();
+
+  SceneConfigurationChooser::didDiscardSceneSessions(*app, {mainSession, tableSession});
+  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(engine::TableManager::shared().hasTable(7));
+
+  SceneConfigurationChooser::didDiscardSceneSessions(*app, {tableSession, mainSession});
+  EXPECT_FALSE(engine::TableManager::shared().hasTable(7));
+  EXPECT_EQ(sent().size(), 2u);
+  EXPECT_EQ(scenes().size(), 1u);
+}
+
+// ---- Auxiliary windows ----
+
+TEST_F(WindowScenesTest, ProfileSettingsWindowHasAFixedSizeAndPostsNothingOnClosing) {
+  CleanupListener listener;
+  launch();
+  viewlayer::startOrFocusSceneWithId(SceneDelegate::kProfileSettingsId);
+  ASSERT_EQ(scenes().size(), 2u);
+  auto settings = scenes()[1];
+  ASSERT_TRUE(settings->window());
+  EXPECT_EQ(settings->sizeRestrictions()->minimumSize(), (ui::Size{420, 900}));
+  EXPECT_EQ(settings->sizeRestrictions()->maximumSize(), (ui::Size{420, 900}));
+  EXPECT_EQ(settings->titlebar()->titleVisibility(), ui::TitleVisibility::hidden);
+  EXPECT_EQ(settings->session().userInfo(), (Json{{"type", "application"}}));
+  host->closeWindow(*settings);
+  EXPECT_TRUE(listener.posts.empty());
+  EXPECT_TRUE(exits.empty());
+}
+
+TEST_F(WindowScenesTest, TournamentWindowTakesThePendingTournamentOnTheNextTurn) {
+  CleanupListener listener;
+  launch();
+  engine::LobbyTable tournament;
+  tournament.id = 1234;
+  tournament.name = "Sunday Million";
+  TournamentOpener::shared().open(tournament);
+  ASSERT_EQ(scenes().size(), 2u);
+  auto scene = scenes()[1];
+  EXPECT_FALSE(scene->window());
+  EXPECT_EQ(scene->session().userInfo(), (Json{{"type", "application"}, {"scene_id", "1234"}}));
+
+  runUntilIdle();
+  EXPECT_FALSE(TournamentOpener::shared().openningTournament());
+  ASSERT_TRUE(scene->window());
+  auto screen = std::dynamic_pointer_cast<TournamentViewController>(scene->window()->rootViewController());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->tournament().id, 1234);
+  EXPECT_EQ(scene->sizeRestrictions()->minimumSize(), (ui::Size{700, 800}));
+  EXPECT_EQ(scene->titlebar()->titleVisibility(), ui::TitleVisibility::hidden);
+
+  // Its closing reports the tournament, and the screen cleans up.
+  host->closeWindow(*scene);
+  EXPECT_EQ(listener.posts, (std::vector<std::optional<int>>{1234}));
+  EXPECT_TRUE(screen->isCleanedUp());
+
+  // Without a pending tournament the window stays empty.
+  viewlayer::startOrFocusSceneWithId(SceneDelegate::kTournamentViewId, "55");
+  runUntilIdle();
+  ASSERT_EQ(scenes().size(), 2u);
+  EXPECT_FALSE(scenes()[1]->window());
+}
+
+TEST_F(WindowScenesTest, TournamentCleanupPayloadIsTheSceneIdReadAsADecimal) {
+  struct Case {
+    Json sceneId;
+    std::vector<std::optional<int>> posts;
+  };
+  const std::vector<Case> cases = {
+      {"1234", {1234}},          {"-12", {-12}},   {"+12", {12}},
+      {"12ab", {std::nullopt}},  {"", {std::nullopt}}, {"99999999999999999999", {std::nullopt}},
+      {"++1", {std::nullopt}},   {1234, {}},  // not text: nothing posted
+  };
+  launch();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sceneId.dump());
+    CleanupListener listener;
+    ui::UserActivity activity(SceneDelegate::kProfileSettingsId);
+    activity.userInfo = Json{{"scene_id", c.sceneId}};
+    openActivity(activity);
+    host->closeWindow(*lastScene());
+    EXPECT_EQ(listener.posts, c.posts);
+  }
+  // A screen for another tournament ignores the post.
+  engine::LobbyTable other;
+  other.id = 77;
+  TournamentViewController screen(other);
+  postNotification(NotificationNames::tournamentCleanup, 1234);
+  postNotification(NotificationNames::tournamentCleanup);
+  EXPECT_FALSE(screen.isCleanedUp());
+}
+
+// ---- Across a restart ----
+
+TEST_F(WindowScenesTest, SessionUserInfoSurvivesARestart) {
+  launch();
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  viewlayer::startOrFocusSceneWithId(SceneDelegate::kTournamentViewId, "1234");
+  ASSERT_EQ(app->openSessions().size(), 3u);
+
+  restart();
+  auto sessions = app->openSessions();
+  ASSERT_GE(sessions.size(), 3u);
+  EXPECT_EQ(sessions[0]->userInfo(), (Json{{"type", "application"}, {"main_scene", true}}));
+  EXPECT_EQ(sessions[1]->userInfo(), (Json{{"type", "game-activity"}, {"table_id", 7}}));
+  EXPECT_EQ(sessions[2]->userInfo(), (Json{{"type", "application"}, {"scene_id", "1234"}}));
+  // The first session of the earlier run connects again, as the main window.
+  ASSERT_EQ(scenes().size(), 1u);
+  EXPECT_EQ(scenes()[0]->sessionPointer(), sessions[0]);
+  EXPECT_EQ(scenes()[0]->title(), engine::Skin::shared().name);
+
+  // What the launch does with the windows left over: tables destroyed, other scenes cleared.
+  viewlayer::killAllScenesForDelegate<PokerTableSceneDelegate>();
+  viewlayer::clearAllButScene(engine::Skin::shared().name);
+  EXPECT_EQ(app->openSessions().size(), 1u);
+  EXPECT_TRUE(exits.empty());
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "tournaments/TournamentViewController.h"
+
+#include "app/platform/Design.h"
+#include "layout/ConstraintMaker.h"
+
+namespace app {
+
+TournamentViewController::TournamentViewController(engine::LobbyTable tournament) : tournament_(std::move(tournament)) {
+  addListener(&TournamentViewController::tournamentCleanup, NotificationNames::tournamentCleanup);
+}
+
+TournamentViewController::~TournamentViewController() = default;
+
+void TournamentViewController::viewDidLoad() {
+  auto& root = *view();
+  root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
+  nameLabel_ = std::make_shared<ui::Label>();
+  nameLabel_->setAccessibilityIdentifier(kTournamentNameId);
+  nameLabel_->setFont(customBoldFont(22));
+  nameLabel_->setTextColor(engine::Colors::primaryText());
+  nameLabel_->setText(tournament_.name);
+  root.addSubview(nameLabel_);
+  nameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
+    make.top.equalToSuperview().offset(24);
+    make.centerX.equalToSuperview();
+  });
+}
+
+void TournamentViewController::tournamentCleanup(const Notification& notification) {
+  const int* id = notification.objectAs<int>();
+  if (id && *id == tournament_.id) cleanUp();
+}
+
+void TournamentViewController::cleanUp() {
+  if (cleanedUp_) return;
+  cleanedUp_ = true;
+  removeAddedListeners();
+}
+
+}  // namespace app

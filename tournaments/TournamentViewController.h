@@ -1,0 +1,36 @@
+#pragma once
+// The tournament screen, the root of a tournament window. For now it shows the tournament's
+// name and cleans up when the window showing it closes; its tabs grow here.
+
+#include <memory>
+
+#include "app/platform/Engine.h"
+#include "app/platform/Notifications.h"
+#include "engine/LobbyTable.h"
+#include "ui/Label.h"
+#include "ui/ViewController.h"
+
+namespace app {
+
+class TournamentViewController : public ui::ViewController, public ObservableClass {
+ public:
+  static constexpr const char* kTournamentNameId = "tournament.name";
+
+  explicit TournamentViewController(engine::LobbyTable tournament);
+  ~TournamentViewController() override;
+
+  const engine::LobbyTable& tournament() const { return tournament_; }
+  bool isCleanedUp() const { return cleanedUp_; }
+
+  void viewDidLoad() override;
+
+ private:
+  void tournamentCleanup(const Notification& notification);
+  void cleanUp();
+
+  engine::LobbyTable tournament_;
+  std::shared_ptr<ui::Label> nameLabel_;
+  bool cleanedUp_ = false;
+};
+
+}  // namespace app
