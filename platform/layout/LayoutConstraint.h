@@ -27,6 +27,7 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
     Attribute second = Attribute::notAnAttribute;  // notAnAttribute: a constant
     double constant = 0;
     Constraint solverConstraint;                   // while installed
+    std::uint32_t planSource = UINT32_MAX;         // its constraint in the engine's plan
   };
 
   // A constraint with one part; second.item may be null for a constant.

@@ -57,6 +57,7 @@ struct LayoutEngine::Vars {
   Vars* origin = nullptr;
   bool originFromFrames = false;
   std::vector<Vars*> planChildren;  // solved items whose origin this is
+  std::vector<std::uint32_t> planSources;  // plan constraints whose constant its metrics give
   std::uint32_t writeStamp = 0;
   foundation::Rect planFrame{-1, -1, -1, -1};  // the frame last given from the plan
 };
@@ -365,8 +366,15 @@ void LayoutEngine::removeParts(LayoutConstraint* c) {
 }
 
 void LayoutEngine::constantChanged(LayoutConstraint* c) {
-  constantsDirty_ = true;
-  markDirty();  // the plan reads constants on every solve
+  markDirty();
+  if (!full_ && !structureDirty_) {
+    for (auto& part : c->parts()) {
+      if (part.planSource == UINT32_MAX) constantsDirty_ = true;
+      else pendingSources_.push_back(part.planSource);
+    }
+  } else {
+    constantsDirty_ = true;
+  }
   if (!full_ || structureDirty_) return;
   Vars* a = varsFor(c->firstItem());
   Vars* b = c->secondItem() ? varsFor(c->secondItem()) : nullptr;
@@ -425,7 +433,8 @@ void LayoutEngine::intrinsicSizeChanged(LayoutItem* item) {
              item->contentCompressionResistancePriority(axis) == v->planResist[a];
     }
     v->planIntrinsic = s;
-    constantsDirty_ = true;  // baselines too
+    // Its intrinsic sizes and the baselines constrained to it.
+    pendingSources_.insert(pendingSources_.end(), v->planSources.begin(), v->planSources.end());
     if (same) markDirty();
     else structureChanged();
     return;
@@ -659,9 +668,11 @@ void LayoutEngine::buildPlan() {
   rootVars_ = nullptr;
   std::vector<Vars*> all;
   all.reserve(items_.size());
+  pendingSources_.clear();
   for (auto& [item, v] : items_) {
     v->kind = kindOf(item);
     v->planChildren.clear();
+    v->planSources.clear();
     planByBase_[v->base] = v.get();
     all.push_back(v.get());
   }
@@ -710,9 +721,14 @@ void LayoutEngine::buildPlan() {
       appendTerms(*a, part.first, 1.0, terms);
       std::uint32_t link = terms.size() == 1 && terms[0].var % 4 < 2 ? terms[0].var : LayoutPlan::none;
       if (b && part.second != Attribute::notAnAttribute) appendTerms(*b, part.second, -c->multiplier(), terms);
-      plan_.addConstraint(terms, op, s, link);
+      std::uint32_t ci = plan_.addConstraint(terms, op, s, link);
+      c->mutableParts()[i].planSource = ci;
       bool metrics = isBaseline(part.first) || (b && isBaseline(part.second));
       sources_.push_back(Source{Source::part, static_cast<std::uint8_t>(i), metrics, c, a, b});
+      if (metrics) {
+        a->planSources.push_back(ci);
+        if (b) b->planSources.push_back(ci);
+      }
     }
   }
   for (Vars* v : planSolved_) {
@@ -729,9 +745,11 @@ void LayoutEngine::buildPlan() {
       std::uint32_t grow = plan_.addConstraint(terms, RelationalOperator::greaterThanOrEqual,
                                                strengthForPriority(v->planResist[axis]), LayoutPlan::none);
       sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, v, nullptr});
+      v->planSources.push_back(grow);
       std::uint32_t shrink = plan_.addConstraint(terms, RelationalOperator::lessThanOrEqual,
                                                  strengthForPriority(v->planHug[axis]), LayoutPlan::none);
       sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, v, nullptr});
+      v->planSources.push_back(shrink);
       plan_.addSeed(var, grow, shrink);
     }
     for (LayoutItem* p = item->layoutParent(); p && p != root_; p = p->layoutParent()) {
@@ -786,8 +804,12 @@ bool LayoutEngine::solveByPlan(bool& changed) {
     for (std::size_t i = 0; i < sources_.size(); ++i)
       plan_.setConstant(static_cast<std::uint32_t>(i), sourceConstant(sources_[i]));
   } else {
+    // Re-reading any constant is right, so an index left from an older plan does no harm.
+    for (std::uint32_t i : pendingSources_)
+      if (i < sources_.size()) plan_.setConstant(i, sourceConstant(sources_[i]));
     for (std::uint32_t i : guideSources_) plan_.setConstant(i, sourceConstant(sources_[i]));
   }
+  pendingSources_.clear();
   constantsDirty_ = false;
   setKnownValues();
   for (int round = 0; round < 3; ++round) {

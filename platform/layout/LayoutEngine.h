@@ -132,6 +132,7 @@ class LayoutEngine {
   std::vector<Vars*> framesOrigin_;         // solved items inside hand-placed ones
   std::vector<std::uint32_t> guideSources_;  // plan constraints of guides' insets
   std::vector<LayoutItem*> handMoved_;      // solved items whose frame was set by hand
+  std::vector<std::uint32_t> pendingSources_;  // plan constraints whose constant may have changed
   std::vector<Vars*> writeList_;
   std::uint32_t writeEpoch_ = 0;
   bool writeAll_ = true;  // items' variables and frames may not match the plan's values
