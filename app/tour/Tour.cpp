@@ -1,4 +1,5 @@
 #include "app/tour/Tour.h"
+#include "app/tour/TableWindowTour.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -70,6 +71,18 @@ int runTour(const std::string& directory) {
   skin->setVisible(true);
   loop.advance(0.1);
   writer.shoot(*skin, "skin");
+
+  // A table window, opened by its table id through the scene operations.
+  {
+    TableWindowTour tables((std::filesystem::temp_directory_path() / "zarvo-tour-scenes").string(), 4711, "Aurora");
+    loop.advance(0.5);
+    if (auto table = tables.tableWindow()) {
+      writer.shoot(*table, "table-window");
+    } else {
+      foundation::logError("tour", "the table window did not open");
+      return 1;
+    }
+  }
 
   loop.reset();
   loop.useMonotonicClock();
