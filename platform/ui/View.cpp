@@ -572,6 +572,10 @@ void View::layoutSubtree() {
     layoutSubviews();
   }
   subtreeNeedsLayout_ = false;
+  // Children that need nothing return at once, so the copy is only made when one does.
+  bool any = false;
+  for (auto& s : subviews_) any = any || s->needsLayout_ || s->subtreeNeedsLayout_;
+  if (!any) return;
   for (auto& s : std::vector<std::shared_ptr<View>>(subviews_))
     if (s->superview_ == this) s->layoutSubtree();
 }
