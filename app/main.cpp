@@ -1,48 +1,30 @@
-// The client's entry point.
+// The client's entry point: hands the process to the application's main loop with the
+// application delegate, which sets the client up when launching finishes.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "app/gallery/Gallery.h"
+#include "app/AppDelegate.h"
 #include "app/tour/Tour.h"
+#include "engine/EnginePreferences.h"
+#include "engine/LocalRoom.h"
+#include "foundation/Preferences.h"
 #include "foundation/StackTrace.h"
 #include "gtk/DebugDump.h"
 #include "gtk/GtkHost.h"
 #include "ui/Application.h"
-#include "ui/ApplicationDelegate.h"
-#include "ui/SceneDelegate.h"
-#include "ui/Window.h"
-#include "ui/WindowScene.h"
 
 namespace {
-
-// Until the client's launch sequence takes over, the desktop shows the controls gallery.
-class GallerySceneDelegate : public ui::SceneDelegate {
- public:
-  void willConnect(ui::Scene& scene, ui::SceneSession&, const ui::SceneConnectionOptions&) override {
-    auto& windowScene = static_cast<ui::WindowScene&>(scene);
-    windowScene.setTitle("Zarvo");
-    windowScene.sizeRestrictions()->setMinimumSize({900, 700});
-    auto window = app::makeGalleryWindow(windowScene.windowSize());
-    windowScene.addWindow(window);
-    window->makeKeyAndVisible();
-  }
-};
-
-class DesktopDelegate : public ui::ApplicationDelegate {
- public:
-  ui::SceneConfiguration configurationForConnecting(ui::Application&, ui::SceneSession&,
-                                                    const ui::SceneConnectionOptions&) override {
-    return ui::SceneConfiguration::withDelegateClass<GallerySceneDelegate>("Default Configuration");
-  }
-};
 
 int runDesktop(const std::string& debugDump) {
   gtk::GtkHost host;
   ui::Application application;
   if (!debugDump.empty()) gtk::dumpOnSignal(debugDump, [&host] { return host.windows(); });
-  return application.run(host, std::make_shared<DesktopDelegate>());
+  // The engine's room runs in this process; the socket and the HTTP client talk to it.
+  auto room = engine::LocalRoom::start(&foundation::Preferences::standard(), engine::EnginePreferences::standard());
+  app::AppDelegate::galleryAsMainWindow = true;
+  return application.run(host, std::make_shared<app::AppDelegate>());
 }
 
 }  // namespace
