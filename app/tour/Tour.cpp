@@ -6,6 +6,7 @@
 
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
+#include "app/tour/PopupScenes.h"
 #include "foundation/Log.h"
 #include "render/RenderToPNG.h"
 #include "runloop/RunLoop.h"
@@ -82,6 +83,19 @@ int runTour(const std::string& directory) {
       foundation::logError("tour", "the table window did not open");
       return 1;
     }
+  }
+
+  // A slide-in panel, then a centred popup, over the controls window.
+  {
+    auto host = makeGalleryWindow();
+    host->setVisible(true);
+    auto panel = showTourPanel(host);
+    loop.advance(0.5);  // past the entrance
+    writer.shoot(*host, "slide-in-panel");
+    panel->hide(false);
+    auto popup = showTourPopup(host);
+    loop.advance(0.5);
+    writer.shoot(*host, "centred-popup");
   }
 
   loop.reset();
