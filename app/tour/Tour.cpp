@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/BaseController.h"
+#include "app/NotificationDialogFactory.h"
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/PopupScenes.h"
 #include "foundation/Log.h"
 #include "render/RenderToPNG.h"
 #include "runloop/RunLoop.h"
+#include "engine/Localisation.h"
 #include "ui/TableView.h"
 #include "ui/testing/EventGenerator.h"
 
@@ -35,6 +38,22 @@ class TourWriter {
  private:
   std::filesystem::path dir_;
   bool ok_ = true;
+};
+
+// A screen on the screen base with its navigation bar shown and something in its content.
+class TourScreen : public BaseController {
+ public:
+  void setupView() override {
+    view()->setBackgroundColor(engine::Colors::primaryBackgroundColor());
+    containerView()->setBackgroundColor(engine::Colors::secondaryBackgroundColor());
+    auto text = ui::View::make<LabelText>(engine::clean("LABEL.CHECKCONNECTION"));
+    containerView()->addSubview(text);
+    text->makeConstraints([](layout::ConstraintMaker& make) { make.center.equalToSuperview(); });
+  }
+  void viewDidLoad() override {
+    BaseController::viewDidLoad();
+    showNavigationView();
+  }
 };
 
 }  // namespace
@@ -96,6 +115,21 @@ int runTour(const std::string& directory) {
     auto popup = showTourPopup(host);
     loop.advance(0.5);
     writer.shoot(*host, "centred-popup");
+  }
+
+  // A screen with its navigation bar, then a toast sliding over it.
+  {
+    auto screenWindow = std::make_shared<ui::Window>(ui::Size{1100, 800});
+    auto screen = std::make_shared<TourScreen>();
+    screen->setTitle(engine::clean("TITLE.LOBY"));
+    screenWindow->setRootViewController(screen);
+    screenWindow->makeKeyAndVisible();
+    loop.advance(0.1);
+    writer.shoot(*screenWindow, "navigation-bar");
+    auto toast = NotificationDialogFactory::make([screenWindow] { return screenWindow; });
+    toast->show(engine::clean("CONNECTION.CONNECTED"), NotificationDialogFactory::kKeepShown);
+    loop.advance(0.5);
+    writer.shoot(*screenWindow, "toast");
   }
 
   loop.reset();

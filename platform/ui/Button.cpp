@@ -1,5 +1,6 @@
 #include "ui/Button.h"
 
+#include "ui/Appearance.h"
 #include <algorithm>
 
 #include "ui/ImageView.h"
@@ -29,7 +30,7 @@ Button::Button(ButtonType type) : type_(type) {
   titleLabel_ = View::make<Label>();
   titleLabel_->setHidden(true);
   titleLabel_->setTextAlignment(TextAlignment::center);
-  titleLabel_->setFont(Font::system(type == ButtonType::system ? 15 : 14));
+  titleLabel_->setFont(Appearance::shared().buttonTitleFont.value_or(Font::system(type == ButtonType::system ? 15 : 14)));
   imageView_ = View::make<ImageView>();
   imageView_->setHidden(true);
   imageView_->setContentMode(ContentMode::scaleAspectFit);

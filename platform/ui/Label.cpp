@@ -1,5 +1,6 @@
 #include "ui/Label.h"
 
+#include "ui/Appearance.h"
 #include <cmath>
 
 #include "ui/Control.h"
@@ -19,7 +20,10 @@ AttributedString scaledFonts(const AttributedString& text, double factor) {
 
 }  // namespace
 
-Label::Label() { setUserInteractionEnabled(false); }
+Label::Label() {
+  setUserInteractionEnabled(false);
+  if (const auto& f = Appearance::shared().labelFont) style_.font = *f;
+}
 Label::Label(std::string text) : Label() { text_ = AttributedString(std::move(text)); }
 Label::~Label() = default;
 

@@ -1,5 +1,6 @@
 #include "ui/TabBar.h"
 
+#include "ui/Appearance.h"
 #include "ui/Control.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -70,7 +71,11 @@ class TabBarButton : public Control {
 
 }  // namespace
 
-TabBar::TabBar() = default;
+TabBar::TabBar() {
+  const auto& a = Appearance::shared();
+  unselectedTint_ = a.tabBarUnselectedItemTintColor;
+  if (a.tabBarTintColor) setTintColor(a.tabBarTintColor);
+}
 TabBar::~TabBar() {
   for (auto& item : items_) item->onChange = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "ui/TextField.h"
 
+#include "ui/Appearance.h"
 #include <cairo.h>
 
 #include <algorithm>
@@ -35,7 +36,10 @@ Size sideViewSize(const View& v) {
 
 }  // namespace
 
-TextField::TextField() { setCursor(Cursor::iBeam); }
+TextField::TextField() {
+  setCursor(Cursor::iBeam);
+  if (auto k = Appearance::shared().textFieldKeyboardAppearance) traits_.keyboardAppearance = *k;
+}
 TextField::~TextField() = default;
 
 void TextField::didInit() { Control::didInit(); }

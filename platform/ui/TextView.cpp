@@ -1,5 +1,6 @@
 #include "ui/TextView.h"
 
+#include "ui/Appearance.h"
 #include <cmath>
 
 #include "ui/Control.h"
@@ -13,6 +14,7 @@ TextView::TextView() {
   style_.numberOfLines = 0;
   style_.lineBreak = LineBreakMode::byWordWrapping;
   setCursor(Cursor::iBeam);
+  if (auto c = Appearance::shared().textViewBackgroundColor) setBackgroundColor(*c);
 }
 TextView::~TextView() = default;
 

@@ -1,0 +1,28 @@
+#include "app/AppAppearance.h"
+
+#include "app/platform/Design.h"
+#include "app/platform/Engine.h"
+#include "ui/Appearance.h"
+
+namespace app {
+
+void setupAppearance() {
+  auto& a = ui::Appearance::shared();
+  const ui::Color designEighth = ColorManager::colors()[7];
+  const ui::Color skinSeventh = engine::Skin::shared().colors[6];
+  a.tabBarUnselectedItemTintColor = designEighth;
+  a.tabBarItemNormalTitleColor = designEighth;
+  a.tabBarTintColor = ui::Color::white();
+  a.textViewBackgroundColor = ui::Color::clear();
+  a.navigationBarHasBackgroundImage = false;
+  a.navigationBarHasShadow = false;
+  a.navigationBarTitleFont = AppFont::customFont(16);
+  a.navigationBarTitleColor = skinSeventh;
+  a.labelFont = AppFont::customFont(17);
+  a.labelInButtonFont = AppFont::customFont(17);
+  a.buttonTitleFont = AppFont::customFont(16);
+  a.textFieldKeyboardAppearance = ui::KeyboardAppearance::dark;
+  a.windowUserInterfaceStyle = ui::UserInterfaceStyle::dark;
+}
+
+}  // namespace app

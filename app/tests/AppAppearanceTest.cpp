@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/AppAppearance.h"
+#include "app/platform/Design.h"
+#include "app/platform/Engine.h"
+#include "ui/Appearance.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TabBar.h"
+#include "ui/TextField.h"
+#include "ui/TextView.h"
+
+namespace app {
+namespace {
+
+class AppAppearanceTest : public ::testing::Test {
+ protected:
+  ~AppAppearanceTest() override { ui::Appearance::reset(); }
+};
+
+TEST_F(AppAppearanceTest, ViewsMadeAfterwardsStartWithTheSkinsDefaults) {
+  auto before = ui::View::make<ui::Label>();
+  ui::Font beforeFont = before->font();
+  setupAppearance();
+
+  auto label = ui::View::make<ui::Label>();
+  EXPECT_EQ(label->font(), AppFont::customFont(17));
+  auto button = ui::View::make<ui::Button>();
+  EXPECT_EQ(button->titleLabel()->font(), AppFont::customFont(16));
+  auto inButton = ui::View::make<ui::Label>();
+  button->addSubview(inButton);
+  EXPECT_EQ(inButton->font(), AppFont::customFont(17));
+  EXPECT_EQ(ui::View::make<ui::TextField>()->keyboardAppearance(), ui::KeyboardAppearance::dark);
+  EXPECT_EQ(ui::View::make<ui::TextView>()->backgroundColor(), ui::Color::clear());
+  auto tabBar = ui::View::make<ui::TabBar>();
+  EXPECT_EQ(tabBar->unselectedItemTintColor(), std::optional<ui::Color>(ColorManager::colors()[7]));
+  EXPECT_EQ(tabBar->tintColor(), ui::Color::white());
+
+  const auto& a = ui::Appearance::shared();
+  EXPECT_EQ(a.navigationBarTitleColor, std::optional<ui::Color>(engine::Skin::shared().colors[6]));
+  EXPECT_EQ(a.navigationBarTitleFont, std::optional<ui::Font>(AppFont::customFont(16)));
+  EXPECT_FALSE(a.navigationBarHasShadow);
+  EXPECT_EQ(a.windowUserInterfaceStyle, std::optional<ui::UserInterfaceStyle>(ui::UserInterfaceStyle::dark));
+
+  // Views already made keep what they had.
+  EXPECT_EQ(before->font(), beforeFont);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,10 @@
+#include "ui/Appearance.h"
+
+namespace ui {
+
+Appearance& Appearance::shared() {
+  static Appearance appearance;
+  return appearance;
+}
+
+}  // namespace ui

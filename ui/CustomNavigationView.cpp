@@ -1,0 +1,113 @@
+#include "ui/CustomNavigationView.h"
+
+#include "app/platform/Design.h"
+#include "app/platform/Engine.h"
+#include "layout/ConstraintMaker.h"
+#include "layout/LayoutGuide.h"
+
+namespace app {
+
+void CustomNavigationView::setupView() {
+  const auto& skin = engine::Skin::shared();
+  setBackgroundColor(skin.useAlternateColor ? skin.colors[4] : engine::Colors::primaryBackgroundColor());
+
+  leftButton_ = ui::View::make<ui::Button>();
+  leftButton_->setAccessibilityIdentifier("navigation.left");
+  if (auto back = engine::SkinImages::back()) {
+    leftButton_->setImage(back);
+  } else {
+    engine::Loggers::warning("navigation bar: the skin has no back image, the left button stays empty");
+  }
+  leftButton_->setTitleFont(customFont(14));
+
+  navigationItemTitle_ = ui::View::make<LabelText>();
+  navigationItemTitle_->setAccessibilityIdentifier("navigation.title");
+  navigationItemTitle_->setFont(customFont(18));
+  navigationItemTitle_->setTextColor(ui::Color::white());
+
+  rightButton_ = ui::View::make<ui::Button>();
+  rightButton_->setAccessibilityIdentifier("navigation.right");
+  rightButton_->setTitleColor(ui::Color::white());
+  rightButton_->setTitleFont(customFont(14));
+  rightButton_->setHidden(true);
+
+  containerView_ = ui::View::make<BaseView>();
+  addSubview(containerView_);
+  std::weak_ptr<CustomNavigationView> weak = std::static_pointer_cast<CustomNavigationView>(shared_from_this());
+  leftButton_->addTarget(weak, &CustomNavigationView::leftButtonTapped, ui::ControlEvent::touchUpInside);
+  rightButton_->addTarget(weak, &CustomNavigationView::rightButtonTapped, ui::ControlEvent::touchUpInside);
+  containerView_->addSubview(leftButton_);
+  containerView_->addSubview(navigationItemTitle_);
+  containerView_->addSubview(rightButton_);
+
+  auto& safeArea = safeAreaLayoutGuide();
+  containerView_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.bottom.equalToSuperview();
+    make.left.equalTo(safeArea.leftAnchor());
+    make.right.equalTo(safeArea.rightAnchor());
+    make.height.equalTo(kHeight);
+  });
+  leftButton_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.equalToSuperview().offset(kButtonInset);
+    make.centerY.equalToSuperview();
+    make.width.height.equalTo(kHeight);
+  });
+  navigationItemTitle_->makeConstraints([&](layout::ConstraintMaker& make) { make.center.equalToSuperview(); });
+  rightButton_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.right.equalToSuperview().inset(kButtonInset);
+    make.top.bottom.equalTo(leftButton_);
+  });
+}
+
+void CustomNavigationView::setShowRightButton(bool show) {
+  showRightButton_ = show;
+  if (rightButton_) rightButton_->setHidden(!show);
+}
+
+void CustomNavigationView::setShowLeftButton(bool show) {
+  showLeftButton_ = show;
+  if (leftButton_) leftButton_->setHidden(!show);
+}
+
+void CustomNavigationView::setTitle(const std::string& title) { navigationItemTitle_->setText(title); }
+
+void CustomNavigationView::setRightButtonTitle(const std::string& title) {
+  rightButton_->setTitle(title, ui::ControlState::normal);
+}
+
+void CustomNavigationView::leftButtonTapped() {
+  if (onLeftButtonTapped) onLeftButtonTapped();
+}
+
+void CustomNavigationView::rightButtonTapped() {
+  if (onRightButtonTapped) onRightButtonTapped();
+}
+
+void CustomNavigationView::didMoveToSuperview() {
+  BaseView::didMoveToSuperview();
+  auto* parent = superview();
+  if (!parent) {
+    // Left its view: the next one pins the bar anew.
+    viewToPinOnto_.reset();
+    return;
+  }
+  if (!viewToPinOnto_.expired()) return;  // the first pinning stays
+  viewToPinOnto_ = parent->weak_from_this();
+  pin(*parent);
+}
+
+void CustomNavigationView::handleOrientationChange() {
+  if (auto parent = viewToPinOnto_.lock()) pin(*parent);
+}
+
+void CustomNavigationView::pin(ui::View& superview) {
+  double top = useTopAreaInsetArea ? kTopAreaInset : 0;
+  remakeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.equalTo(superview.leftAnchor());
+    make.right.equalTo(superview.rightAnchor());
+    make.height.equalTo(kHeight);
+    make.top.equalTo(superview.topAnchor()).offset(top);
+  });
+}
+
+}  // namespace app
