@@ -8,6 +8,7 @@
 #include "app/NotificationDialogFactory.h"
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
+#include "app/tour/LoginTour.h"
 #include "app/tour/PopupScenes.h"
 #include "foundation/Log.h"
 #include "render/RenderToPNG.h"
@@ -91,6 +92,9 @@ int runTour(const std::string& directory) {
   skin->setVisible(true);
   loop.advance(0.1);
   writer.shoot(*skin, "skin");
+
+  // The main window: the login screen, then the lobby after the demo player's login.
+  if (!tourLoginAndLobby([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); })) return 1;
 
   // A table window, opened by its table id through the scene operations.
   {

@@ -1,0 +1,31 @@
+#pragma once
+// The strip of the player's open tables in the lobby title bar: one button per table, in the
+// engine's order; a tap reports the table to activeDelegate.
+
+#include <memory>
+#include <vector>
+
+#include "app/platform/ViewLayer.h"
+#include "lobby/ActiveTablesSelectionDelegate.h"
+#include "ui/StackView.h"
+
+namespace app {
+
+class ActiveTablesCollectionView : public BaseView {
+ public:
+  std::string typeName() const override { return "ActiveTablesCollectionView"; }
+
+  std::weak_ptr<ActiveTablesSelectionDelegate> activeDelegate;
+
+  void setupView() override;
+  // Rebuilds the buttons from the engine's open tables.
+  void reloadData();
+  const std::vector<ActiveTableModel>& tables() const { return tables_; }
+
+ private:
+  void tapped(std::size_t index);
+  std::shared_ptr<ui::StackView> stack_;
+  std::vector<ActiveTableModel> tables_;
+};
+
+}  // namespace app

@@ -1,0 +1,127 @@
+#include "lobby/LobbyNavigationBarView.h"
+
+#include <algorithm>
+
+#include "app/platform/Design.h"
+#include "app/platform/Engine.h"
+#include "layout/ConstraintMaker.h"
+#include "ui/Image.h"
+
+namespace app {
+
+namespace {
+template <typename F>
+void call(const std::weak_ptr<GameNavigationBarViewDelegate>& delegate, F&& f) {
+  if (auto d = delegate.lock()) f(*d);
+}
+}  // namespace
+
+std::shared_ptr<ui::Button> LobbyNavigationBarView::makeIconButton(const std::string& icon, const std::string& identifier) {
+  auto button = ui::View::make<ui::Button>();
+  button->setAccessibilityIdentifier(identifier);
+  if (auto image = ui::Image::named("icons/" + icon)) {
+    button->setImage(image);
+  } else {
+    engine::Loggers::warning("lobby title bar: no icon " + icon);
+  }
+  button->setTintColor(engine::Colors::primaryText());
+  button->makeConstraints([](layout::ConstraintMaker& make) { make.width.height.equalTo(36); });
+  return button;
+}
+
+void LobbyNavigationBarView::setupView() {
+  setBackgroundColor(engine::Colors::primaryBackgroundColor());
+  std::weak_ptr<LobbyNavigationBarView> weak = std::static_pointer_cast<LobbyNavigationBarView>(shared_from_this());
+  auto weakDelegate = [weak] {
+    auto self = weak.lock();
+    return self ? self->lobbyTitleDelegate : std::weak_ptr<GameNavigationBarViewDelegate>{};
+  };
+
+  menuButton = makeIconButton("menu", "lobby.menu");
+  menuButton->addAction(ui::ControlEvent::touchUpInside,
+                        [weakDelegate](ui::Control&) { call(weakDelegate(), [](auto& d) { d.menuTapped(); }); });
+
+  variantButton = ui::View::make<ui::Button>();
+  variantButton->setAccessibilityIdentifier("lobby.variant");
+  variantButton->setTitleFont(customBoldFont(16));
+  variantButton->setTitleColor(engine::Colors::primaryText());
+  variantButton->addTarget(weak, &LobbyNavigationBarView::variantTapped, ui::ControlEvent::touchUpInside);
+
+  collection = ui::View::make<ActiveTablesCollectionView>();
+  collection->setAccessibilityIdentifier("lobby.activeTables");
+
+  featureInfoButton = makeIconButton("info", "lobby.featureInfo");
+  featureInfoButton->addAction(ui::ControlEvent::touchUpInside, [weakDelegate](ui::Control&) {
+    call(weakDelegate(), [](auto& d) { d.featureInfoTapped(); });
+  });
+  currencyButton = ui::View::make<ui::Button>();
+  currencyButton->setAccessibilityIdentifier("lobby.currency");
+  currencyButton->setTitleFont(customBoldFont(14));
+  currencyButton->setTitleColor(engine::Colors::accentText());
+  currencyButton->addAction(ui::ControlEvent::touchUpInside,
+                            [weakDelegate](ui::Control&) { call(weakDelegate(), [](auto& d) { d.currencyTapped(); }); });
+  filterButton = makeIconButton("filter", "lobby.filter");
+  filterButton->addAction(ui::ControlEvent::touchUpInside,
+                          [weakDelegate](ui::Control&) { call(weakDelegate(), [](auto& d) { d.filterTapped(); }); });
+  resizeWindowsButton = makeIconButton("updown", "lobby.resizeWindows");
+  resizeWindowsButton->setHidden(true);
+  casinoButton = makeIconButton("star", "lobby.casino");
+  casinoButton->setHidden(true);
+  casinoButton->addAction(ui::ControlEvent::touchUpInside, [weakDelegate](ui::Control&) {
+    call(weakDelegate(), [](auto& d) { d.openActiveCasinoTapped(); });
+  });
+
+  rightStack_ = ui::View::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{
+      featureInfoButton, currencyButton, filterButton, resizeWindowsButton, casinoButton});
+  rightStack_->setAxis(layout::Axis::horizontal);
+  rightStack_->setSpacing(8);
+  rightStack_->setAlignment(ui::StackAlignment::center);
+
+  for (const auto& v : std::vector<std::shared_ptr<ui::View>>{menuButton, variantButton, collection, rightStack_})
+    addSubview(v);
+  makeConstraints([](layout::ConstraintMaker& make) { make.height.equalTo(kHeight); });
+  menuButton->makeConstraints([](layout::ConstraintMaker& make) {
+    make.left.equalToSuperview().offset(12);
+    make.centerY.equalToSuperview();
+  });
+  variantButton->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.equalTo(menuButton->rightAnchor()).offset(12);
+    make.centerY.equalToSuperview();
+  });
+  rightStack_->makeConstraints([](layout::ConstraintMaker& make) {
+    make.right.equalToSuperview().inset(12);
+    make.centerY.equalToSuperview();
+  });
+  collection->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.equalTo(variantButton->rightAnchor()).offset(16);
+    make.right.lessThanOrEqualTo(rightStack_->leftAnchor()).offset(-16);
+    make.top.bottom.equalToSuperview().inset(8);
+  });
+  localize();
+}
+
+void LobbyNavigationBarView::localize() {
+  variantButton->setTitle(engine::clean(variantKey(variant_)));
+  currencyButton->setTitle(engine::Skin::shared().currentCurrency);
+}
+
+void LobbyNavigationBarView::setShownVariant(Variant2 variant) {
+  variant_ = variant;
+  localize();
+}
+
+void LobbyNavigationBarView::variantTapped() {
+  const auto& variants = allVariants();
+  auto it = std::find(variants.begin(), variants.end(), variant_);
+  Variant2 next = (it == variants.end() || std::next(it) == variants.end()) ? variants.front() : *std::next(it);
+  setShownVariant(next);
+  call(lobbyTitleDelegate, [next](auto& d) { d.variantSelected(next); });
+}
+
+void LobbyNavigationBarView::reloadActiveTables() {
+  collection->activeDelegate = delegate;
+  collection->reloadData();
+  setNeedsLayout();
+}
+
+}  // namespace app

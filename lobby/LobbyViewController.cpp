@@ -1,0 +1,170 @@
+#include "lobby/LobbyViewController.h"
+
+#include <fmt/format.h>
+
+#include "app/platform/Design.h"
+#include "layout/ConstraintMaker.h"
+#include "ui/StackView.h"
+#include "ui/TableViewCell.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCell = "lobby.row";
+constexpr engine::LobbyGameModel kSections[] = {engine::LobbyGameModel::cash, engine::LobbyGameModel::sitAndGo,
+                                                engine::LobbyGameModel::tournament};
+constexpr const char* kSectionKeys[] = {"BUTTON.RINGGAMES", "BUTTON.SITNGO", "BUTTON.TOURNEY"};
+
+// Amounts come in the smallest unit of the currency.
+std::string money(int64_t cents) {
+  if (cents % 100 == 0) return fmt::format("{}", cents / 100);
+  return fmt::format("{:.2f}", static_cast<double>(cents) / 100.0);
+}
+
+std::string detailOf(const engine::LobbyTable& table) {
+  if (table.gameType == static_cast<int>(engine::LobbyGameType::ring))
+    return fmt::format("{}/{}   {}/{}", money(table.smallBlind), money(table.bigBlind), table.seatedPlayers,
+                       table.seatCount);
+  return fmt::format("{}+{}   {}", money(table.buyIn), money(table.entryFee), table.seatedPlayers);
+}
+
+}  // namespace
+
+LobbyViewController::LobbyViewController(std::shared_ptr<LobbyModel> model) : model_(std::move(model)) {}
+
+void LobbyViewController::setupView() {
+  auto& root = *containerView();
+  root.setBackgroundColor(engine::Colors::secondaryBackgroundColor());
+
+  auto strip = ui::View::make<ui::StackView>();
+  strip->setAxis(layout::Axis::horizontal);
+  strip->setSpacing(8);
+  std::weak_ptr<LobbyViewController> weak = std::dynamic_pointer_cast<LobbyViewController>(shared_from_this());
+  for (std::size_t i = 0; i < std::size(kSections); ++i) {
+    auto button = ui::View::make<ui::Button>();
+    button->setAccessibilityIdentifier(fmt::format("lobby.section.{}", i));
+    button->setTitleFont(customBoldFont(14));
+    button->setContentEdgeInsets({8, 16, 8, 16});
+    cornerRadiusIfApplicable(*button, 8);
+    button->addAction(ui::ControlEvent::touchUpInside, [weak, i](ui::Control&) {
+      if (auto self = weak.lock()) self->selectGameModel(kSections[i]);
+    });
+    sectionButtons_.push_back(button);
+    strip->addArrangedSubview(button);
+  }
+  root.addSubview(strip);
+  strip->makeConstraints([](layout::ConstraintMaker& make) {
+    make.top.left.equalToSuperview().offset(16);
+  });
+
+  tableView_ = ui::View::make<ui::TableView>();
+  tableView_->setAccessibilityIdentifier("lobby.tables");
+  tableView_->setBackgroundColor(engine::Colors::secondaryBackgroundColor());
+  tableView_->setRowHeight(52);
+  tableView_->registerCell(kCell, [] {
+    auto cell = ui::View::make<ui::TableViewCell>(ui::TableViewCellStyle::value1, kCell);
+    cell->setBackgroundColor(engine::Colors::tertiaryBackgroundColor());
+    cell->textLabel()->setFont(customBoldFont(15));
+    cell->textLabel()->setTextColor(engine::Colors::primaryText());
+    cell->detailTextLabel()->setFont(customFont(14));
+    cell->detailTextLabel()->setTextColor(engine::Colors::secondaryText());
+    return cell;
+  });
+  tableView_->setDataSource(std::dynamic_pointer_cast<ui::TableViewDataSource>(shared_from_this()));
+  tableView_->setDelegate(std::dynamic_pointer_cast<ui::TableViewDelegate>(shared_from_this()));
+  root.addSubview(tableView_);
+  tableView_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(strip->bottomAnchor()).offset(12);
+    make.left.right.bottom.equalToSuperview();
+  });
+
+  emptyLabel_ = ui::View::make<LabelText>();
+  emptyLabel_->setAccessibilityIdentifier("lobby.empty");
+  emptyLabel_->setFont(customFont(16));
+  emptyLabel_->setTextColor(engine::Colors::inactiveText());
+  root.addSubview(emptyLabel_);
+  emptyLabel_->makeConstraints([&](layout::ConstraintMaker& make) { make.center.equalTo(tableView_); });
+
+  model_->onReload = [weak] {
+    if (auto self = weak.lock()) self->reloadList();
+  };
+  localize();
+  // The first rows of the kind shown.
+  selectGameModel(selected_);
+}
+
+void LobbyViewController::localize() {
+  for (std::size_t i = 0; i < sectionButtons_.size(); ++i) sectionButtons_[i]->setTitle(engine::clean(kSectionKeys[i]));
+  if (emptyLabel_) emptyLabel_->setText(engine::clean("LABEL.NODATA"));
+}
+
+void LobbyViewController::addListeners() {
+  addListener(&LobbyViewController::loadPopupTournament, NotificationNames::loadPopupTournament);
+  std::weak_ptr<LobbyViewController> weak = std::dynamic_pointer_cast<LobbyViewController>(shared_from_this());
+  addListener(NotificationNames::lobbyTablesChanged, [weak](const Notification&) {
+    if (auto self = weak.lock()) self->model_->tablesChanged();
+  });
+}
+
+void LobbyViewController::viewWillAppear(bool animated) {
+  BaseController::viewWillAppear(animated);
+  model_->viewAppeared();
+}
+
+void LobbyViewController::selectGameModel(engine::LobbyGameModel gameModel) {
+  selected_ = gameModel;
+  engine::PokerFilters::shared().gameModel = gameModel;
+  model_->requestLobbyTables();
+  model_->currentGameModeSubject.send(gameModel);
+  showSelectedSection();
+}
+
+void LobbyViewController::showSelectedSection() {
+  for (std::size_t i = 0; i < sectionButtons_.size(); ++i) {
+    bool on = kSections[i] == selected_;
+    sectionButtons_[i]->setSelected(on);
+    sectionButtons_[i]->setBackgroundColor(on ? engine::Colors::accentGradientFrom() : engine::Colors::tertiaryBackgroundColor());
+    sectionButtons_[i]->setTitleColor(on ? engine::Colors::primaryText() : engine::Colors::secondaryText());
+  }
+}
+
+void LobbyViewController::handleOrientationChange() {
+  reloadList();
+  view()->setNeedsLayout();
+}
+
+void LobbyViewController::loadPopupTournament(const Notification& notification) {
+  std::optional<int64_t> id;
+  if (const int* i = notification.objectAs<int>()) id = *i;
+  if (const int64_t* l = notification.objectAs<int64_t>()) id = *l;
+  if (!id) return;
+  engine::EnginePreferences::standard().setIsOpeningTournamentSummaryId(*id);
+  engine::Socket::shared().getTournamentSummaryForID(*id);
+}
+
+void LobbyViewController::reloadList() {
+  if (!tableView_) return;
+  tableView_->reloadData();
+  emptyLabel_->setHidden(!model_->shownTables().empty());
+}
+
+int LobbyViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(model_->shownTables().size()); }
+
+std::shared_ptr<ui::TableViewCell> LobbyViewController::cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
+  auto cell = tableView.dequeueReusableCell(kCell, indexPath);
+  const auto& rows = model_->shownTables();
+  if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return cell;
+  const auto& table = rows[indexPath.row];
+  cell->textLabel()->setText(table.name);
+  cell->detailTextLabel()->setText(detailOf(table));
+  return cell;
+}
+
+void LobbyViewController::didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) {
+  const auto& rows = model_->shownTables();
+  if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return;
+  if (model_->onOpenGame) model_->onOpenGame(rows[indexPath.row].id);
+}
+
+}  // namespace app
