@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "account/LoginController.h"
 #include "app/PokerNavigationController.h"
@@ -33,11 +34,16 @@ using S = engine::ConnectionStatus;
 class MainNavigationTest : public runloop::testing::VirtualTimeTest {
  protected:
   static void SetUpTestSuite() {
-    auto dir = std::filesystem::temp_directory_path() / "zarvo-mainnav-test";
+    // One folder per process: ctest runs the cases of this binary side by side.
+    auto dir = std::filesystem::temp_directory_path() / ("zarvo-mainnav-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     ::setenv("ZARVO_CONFIG_DIR", dir.c_str(), 1);
     ::unsetenv("ZARVO_DEMO_PASSWORD");
+  }
+  static void TearDownTestSuite() {
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                ("zarvo-mainnav-test-" + std::to_string(::getpid())));
   }
 
   void SetUp() override {
