@@ -1,7 +1,6 @@
 #pragma once
-// Where the application's resources live, until foundation has a bundle of its own:
-// $ZARVO_RESOURCES when set, else <executable's folder>/../resources, else the source tree's
-// resources/ (for binaries run from a build folder).
+// Files under the application's resources folder (foundation::Bundle::main()), for images and
+// other assets that ui loads by name.
 
 #include <optional>
 #include <string>
