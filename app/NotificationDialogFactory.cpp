@@ -99,19 +99,10 @@ void NotificationDialogFactory::show(const std::string& message, double hideAfte
   if (!isShowing_) {
     isShowing_ = true;
     if (bottomConstraint_) bottomConstraint_->setConstant(kRestingOffset);
-    std::weak_ptr<NotificationDialogFactory> weak = weak_from_this();
-    std::weak_ptr<ui::Window> window = window_ ? window_() : nullptr;
-    ui::animate(
-        kShowDuration,
-        [window] {
-          if (auto w = window.lock()) w->layoutIfNeeded();
-        },
-        [weak](bool) {
-          auto self = weak.lock();
-          if (!self) return;
-          self->isShowing_ = false;
-          self->isVisible_ = true;
-        });
+    slide(window_ ? window_() : nullptr, kShowDuration, [](NotificationDialogFactory& self) {
+      self.isShowing_ = false;
+      self.isVisible_ = true;
+    });
   }
 
   if (willHide) {
@@ -131,19 +122,26 @@ void NotificationDialogFactory::hide() {
   engine::debugPrintPretty("Hiding.");
   isHiding_ = true;
   if (bottomConstraint_) bottomConstraint_->setConstant(-(topInset(*window) + labelHeight_));
+  slide(window, kHideDuration, [](NotificationDialogFactory& self) {
+    self.isHiding_ = false;
+    self.isVisible_ = false;
+    self.labelBackgroundView_->setHidden(true);
+  });
+}
+
+// Animates the window's layout to the pill's new offset, then finishes on the factory if it
+// is still there.
+void NotificationDialogFactory::slide(const std::shared_ptr<ui::Window>& window, double duration,
+                                      std::function<void(NotificationDialogFactory&)> done) {
   std::weak_ptr<NotificationDialogFactory> weak = weak_from_this();
   std::weak_ptr<ui::Window> weakWindow = window;
   ui::animate(
-      kHideDuration,
+      duration,
       [weakWindow] {
         if (auto w = weakWindow.lock()) w->layoutIfNeeded();
       },
-      [weak](bool) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->isHiding_ = false;
-        self->isVisible_ = false;
-        self->labelBackgroundView_->setHidden(true);
+      [weak, done = std::move(done)](bool) {
+        if (auto self = weak.lock()) done(*self);
       });
 }
 

@@ -56,6 +56,8 @@ class NotificationDialogFactory : public std::enable_shared_from_this<Notificati
   explicit NotificationDialogFactory(WindowProvider window);
 
  private:
+  void slide(const std::shared_ptr<ui::Window>& window, double duration,
+             std::function<void(NotificationDialogFactory&)> done);
   double topInset(ui::Window& window) const;
 
   WindowProvider window_;

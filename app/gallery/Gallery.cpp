@@ -87,20 +87,21 @@ std::shared_ptr<ui::Button> makeButton(const std::string& title, Color fill, Col
   return button;
 }
 
-std::shared_ptr<ui::StackView> row(std::vector<std::shared_ptr<ui::View>> views, double spacing = 12) {
+std::shared_ptr<ui::StackView> stack(layout::Axis axis, ui::StackAlignment alignment,
+                                      std::vector<std::shared_ptr<ui::View>> views, double spacing) {
   auto stack = ui::View::make<ui::StackView>(std::move(views));
-  stack->setAxis(layout::Axis::horizontal);
+  stack->setAxis(axis);
   stack->setSpacing(spacing);
-  stack->setAlignment(ui::StackAlignment::center);
+  stack->setAlignment(alignment);
   return stack;
 }
 
+std::shared_ptr<ui::StackView> row(std::vector<std::shared_ptr<ui::View>> views, double spacing = 12) {
+  return stack(layout::Axis::horizontal, ui::StackAlignment::center, std::move(views), spacing);
+}
+
 std::shared_ptr<ui::StackView> column(std::vector<std::shared_ptr<ui::View>> views, double spacing = 14) {
-  auto stack = ui::View::make<ui::StackView>(std::move(views));
-  stack->setAxis(layout::Axis::vertical);
-  stack->setSpacing(spacing);
-  stack->setAlignment(ui::StackAlignment::fill);
-  return stack;
+  return stack(layout::Axis::vertical, ui::StackAlignment::fill, std::move(views), spacing);
 }
 
 std::shared_ptr<ui::View> buttonsPanel() {
