@@ -52,6 +52,9 @@ inline constexpr const char* kAskQuestion = "question.ask";               // {me
 inline constexpr const char* kTournamentInfo = "tournament.info";         // TournamentInfo
 inline constexpr const char* kTableMerged = "tournament.tableMerged";     // {fromTableId, toTableId}
 inline constexpr const char* kSpinDrawn = "tournament.spinDrawn";         // ServerMsg {tableID, value, numbers}
+inline constexpr const char* kBattleshipBoard = "battleship.board";       // {tournamentId, tableId, game|null}
+inline constexpr const char* kBattleshipAskHit = "battleship.askHit";     // {playerId, tournamentId, tableId}
+inline constexpr const char* kRobAPlayer = "spell.robAPlayer";            // RobAPlayerSpellUse
 
 // --- Refusal codes ---
 namespace error {
@@ -137,7 +140,39 @@ inline constexpr const char* kTables = "tables";
 inline constexpr const char* kTournaments = "tournaments";
 inline constexpr const char* kFromTableId = "fromTableId";
 inline constexpr const char* kToTableId = "toTableId";
+inline constexpr const char* kPlayerId = "playerId";
+inline constexpr const char* kGame = "game";
 }  // namespace field
+
+// A battleships game: {columns, rows: [[{location, state}]], ships: [{size, sunk}], finished}.
+// A cell's location is row * columns + column; the answer to a shot adds {location, result}.
+namespace battleship {
+inline constexpr const char* kColumns = "columns";
+inline constexpr const char* kRows = "rows";
+inline constexpr const char* kLocation = "location";
+inline constexpr const char* kState = "state";  // 0 not shot, 1 miss, 2 hit, 3 sunk
+inline constexpr const char* kShips = "ships";
+inline constexpr const char* kSize = "size";
+inline constexpr const char* kSunk = "sunk";
+inline constexpr const char* kFinished = "finished";
+inline constexpr const char* kResult = "result";
+}  // namespace battleship
+
+// Bounty spells: a player record {id, name, chips, avatarPath, immunity, involvement} and the
+// rob-a-player use {caster, target, players, amount, tournamentId}.
+namespace spell {
+inline constexpr const char* kId = "id";
+inline constexpr const char* kName = "name";
+inline constexpr const char* kChips = "chips";
+inline constexpr const char* kAvatarPath = "avatarPath";
+inline constexpr const char* kImmunity = "immunity";
+inline constexpr const char* kInvolvement = "involvement";
+inline constexpr const char* kCaster = "caster";
+inline constexpr const char* kTarget = "target";
+inline constexpr const char* kPlayers = "players";
+inline constexpr const char* kAmount = "amount";
+inline constexpr const char* kTournamentId = "tournamentId";
+}  // namespace spell
 
 // The game settings.
 namespace setting {

@@ -2,13 +2,16 @@
 
 #include "engine/Analytics.h"
 #include "engine/AskQuestionDTO.h"
+#include "engine/BattleShipAskPlayerHitData.h"
 #include "engine/LobbyManager.h"
 #include "engine/MTTTableAssigned.h"
 #include "engine/MixTablesDetails.h"
 #include "engine/Notification.h"
 #include "engine/Protocol.h"
+#include "engine/RobAPlayerSpellUse.h"
 #include "engine/ServerMsg.h"
 #include "engine/SessionManager.h"
+#include "engine/TableManager.h"
 #include "engine/TournamentInfo.h"
 #include "engine/UIMessageDisplayer.h"
 #include "foundation/Log.h"
@@ -269,6 +272,18 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
   if (name == p::kAskQuestion) return postModel<AskQuestionDTO>(event, NotificationNames::askQuestion);
   if (name == p::kTableMerged) return postModel<MTTTableAssigned>(event, NotificationNames::mergeTable);
   if (name == p::kSpinDrawn) return postModel<ServerMsg>(event, NotificationNames::showSpinNGo);
+  if (name == p::kBattleshipAskHit) return postModel<BattleShipAskPlayerHitData>(event, NotificationNames::battleshipBoard);
+  if (name == p::kRobAPlayer) return postModel<RobAPlayerSpellUse>(event, NotificationNames::showRobAPlayer);
+  if (name == p::kBattleshipBoard) {
+    // The table keeps the board; an open board follows it through a message handler.
+    auto tableId = foundation::jsonOptionalInt(event.payload, f::kTableId);
+    const Json* game = foundation::jsonMember(event.payload, f::kGame);
+    BattleshipState state;
+    if (game && game->is_object()) state.game = *game;
+    if (!tableId || !TableManager::shared().setBattleship(*tableId, std::move(state)))
+      foundation::logDebug("socket", "battleships board for a table not held: {}", event.payload.dump().substr(0, 200));
+    return false;
+  }
   if (name == p::kTournamentInfo) {
     auto info = TournamentInfo::fromJson(event.payload);
     if (!info) {

@@ -30,6 +30,13 @@ void TableManager::removeTable(int64_t tableId) {
   if (tables_.erase(tableId)) postNotification(NotificationNames::activeTablesChanged);
 }
 
+bool TableManager::setBattleship(int64_t tableId, BattleshipState state) {
+  auto it = tables_.find(tableId);
+  if (it == tables_.end()) return false;
+  it->second.battleship = std::move(state);
+  return true;
+}
+
 std::vector<int64_t> TableManager::tableIds() const {
   std::vector<int64_t> ids;
   for (const auto& [id, t] : tables_) ids.push_back(id);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BattleShipAskPlayerHitData.h"
 #include "foundation/Json.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ struct TableModel {
   bool isSpectatedTournament = false;
   double houseFee = 0;
   foundation::Json raw = foundation::Json::object();
+  std::optional<BattleshipState> battleship;
 };
 
 class TableManager {
@@ -32,6 +34,8 @@ class TableManager {
   bool hasTable(int64_t tableId) const { return table(tableId) != nullptr; }
   const TableModel* tableForTournament(int64_t tournamentId) const;
   void removeTable(int64_t tableId);
+  // False when the table is not held.
+  bool setBattleship(int64_t tableId, BattleshipState state);
   std::vector<int64_t> tableIds() const;
 
   // The application went to the background, was away this many seconds, came back.

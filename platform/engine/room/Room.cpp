@@ -37,6 +37,7 @@ Room::Room(Passkey, RoomConfig config)
       outbox_(config_.outboxPath),
       accounts_(config_, outbox_),
       serverInfo_(config_),
+      battleships_(config_.seed),
       lobby_(std::make_unique<Lobby>(config_, config_.wallClockAtStart, now())) {}
 
 Room::~Room() = default;
@@ -191,6 +192,19 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     }
     return RoomAnswer::success(Json{{f::kTableId, *id}, {f::kSubscribed, on}});
   }
+  if (name == p::kBattleshipHit) {
+    RoomAnswer a = battleships_.hit(payload);
+    if (a.ok()) {
+      // The changed board follows the answer, as a server's table message would.
+      Json board{{f::kTournamentId, a.payload[f::kTournamentId]}, {f::kTableId, a.payload[f::kTableId]}, {f::kGame, a.payload[f::kGame]}};
+      runloop::RunLoop::main().asyncAfter(config_.answerDelay * 2, [weak = weak_from_this(), link = c.link(), board = std::move(board)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (Connection* conn = self->find(link); conn && conn->isReady()) conn->send(RoomEvent::push(p::kBattleshipBoard, board));
+      });
+    }
+    return a;
+  }
   return RoomAnswer::failure(p::error::kUnknownRequest, "no such request: " + name);
 }
 
@@ -247,6 +261,12 @@ void Room::dropConnections(bool resumable) {
 void Room::inject(RoomEvent event) { broadcast(event); }
 
 void Room::postServerMessage(Json message) { broadcast(RoomEvent::push(p::kServerMessage, std::move(message))); }
+
+void Room::askBattleshipHit(std::int64_t playerId, std::int64_t tournamentId, std::int64_t tableId) {
+  Json game = battleships_.start(tournamentId, tableId);
+  broadcast(RoomEvent::push(p::kBattleshipBoard, Json{{f::kTournamentId, tournamentId}, {f::kTableId, tableId}, {f::kGame, std::move(game)}}));
+  broadcast(RoomEvent::push(p::kBattleshipAskHit, Json{{f::kPlayerId, playerId}, {f::kTournamentId, tournamentId}, {f::kTableId, tableId}}));
+}
 
 Connection::State Room::connectionState() const {
   if (order_.empty()) return Connection::State::disconnected;

@@ -11,6 +11,7 @@
 
 #include "engine/Transport.h"
 #include "engine/room/Accounts.h"
+#include "engine/room/Battleships.h"
 #include "engine/room/Connection.h"
 #include "engine/room/Faults.h"
 #include "engine/room/Lobby.h"
@@ -49,6 +50,9 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   void inject(RoomEvent event);
   // A message for the client's message displayer, to every ready connection.
   void postServerMessage(foundation::Json message);
+  // Starts the table's battleships game (when none runs), sends its board and asks the player
+  // for a shot, to every ready connection.
+  void askBattleshipHit(std::int64_t playerId, std::int64_t tournamentId, std::int64_t tableId);
 
   std::size_t connectionCount() const { return connections_.size(); }
   // The state of the only (or the latest) connection; disconnected when none.
@@ -71,6 +75,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   Accounts accounts_;
   ServerInfo serverInfo_;
   Faults faults_;
+  Battleships battleships_;
   std::unique_ptr<Lobby> lobby_;
   std::map<const RoomConnection*, std::unique_ptr<Connection>> connections_;
   std::vector<const RoomConnection*> order_;  // opening order
