@@ -32,6 +32,12 @@ class PokerNavigationController : public ui::NavigationController {
   // The desktop runs the tablet layout.
   static bool isTabletIdiom() { return true; }
 
+  // Back to the start: a new login screen alone on the stack, without animation.
+  void resetToLoginScreen();
+  // The same on the main window's stack, when the main window's root is one (the handler the
+  // view layer's resetAppState() runs for the main window).
+  static void resetMainWindowToLoginScreen();
+
   void viewDidLoad() override;
   void viewWillTransition(ui::Size size) override;
   // The device-orientation-changed notification (observed on the tablet idiom; the desktop has
