@@ -6,6 +6,8 @@
 #include "app/platform/Notifications.h"
 #include "foundation/Preferences.h"
 #include "ui/NavigationBar.h"
+#include "ui/Window.h"
+#include "viewlayer/SceneOperations.h"
 
 namespace app {
 
@@ -23,6 +25,16 @@ std::shared_ptr<PokerNavigationController> PokerNavigationController::makeMainRo
 }
 
 std::string PokerNavigationController::mainWindowTitle() { return engine::Skin::shared().name; }
+
+void PokerNavigationController::resetToLoginScreen() {
+  setViewControllers({std::make_shared<LoginController>()}, false);
+}
+
+void PokerNavigationController::resetMainWindowToLoginScreen() {
+  auto window = viewlayer::mainWindow();
+  auto nav = std::dynamic_pointer_cast<PokerNavigationController>(window ? window->rootViewController() : nullptr);
+  if (nav) nav->resetToLoginScreen();
+}
 
 void PokerNavigationController::viewDidLoad() {
   ui::NavigationController::viewDidLoad();
