@@ -1,0 +1,64 @@
+#include "lobby/QelLobbySectionsView.h"
+
+#include "app/platform/Engine.h"
+#include "layout/ConstraintMaker.h"
+#include "ui/TapGestureRecognizer.h"
+
+namespace app {
+
+void QelLobbySectionsView::setupView() {
+  setBackgroundColor(ui::Color::clear());
+  stackView->setAxis(layout::Axis::horizontal);
+  stackView->setDistribution(ui::StackDistribution::fillEqually);
+  stackView->setAlignment(ui::StackAlignment::fill);
+  addSubview(stackView);
+  if (showLogo_) {
+    logo_ = ui::View::make<ui::ImageView>();
+    logo_->setImage(engine::SkinImages::named("navbar_logo"));
+    logo_->setContentMode(ui::ContentMode::scaleAspectFit);
+    addSubview(logo_);
+    logo_->makeConstraints([&](layout::ConstraintMaker& make) {
+      make.left.equalTo(leftAnchor()).offset(12);
+      make.top.equalTo(topAnchor()).offset(8);
+      make.bottom.equalTo(bottomAnchor()).offset(-8);
+      make.width.equalTo(kLogoWidth);
+    });
+  }
+  stackView->makeConstraints([&](layout::ConstraintMaker& make) {
+    if (logo_)
+      make.left.equalTo(logo_->rightAnchor()).offset(12);
+    else
+      make.left.equalTo(leftAnchor());
+    make.right.equalTo(rightAnchor());
+    make.top.equalTo(topAnchor());
+    make.bottom.equalTo(bottomAnchor());
+  });
+  std::weak_ptr<ui::View> weak = weak_from_this();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto tab = ui::View::make<QelLobbyNavigationItemView>(items[i]);
+    int tag = static_cast<int>(i);
+    tab->setTag(tag);
+    tab->setAccessibilityIdentifier("lobby.section." + std::to_string(tag));
+    tab->setIsSelected(tag == selectedIndex);
+    tab->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, tag](ui::GestureRecognizer&) {
+      if (auto self = std::static_pointer_cast<QelLobbySectionsView>(weak.lock())) self->tabTapped(tag);
+    }));
+    stackView->addArrangedSubview(tab);
+  }
+}
+
+void QelLobbySectionsView::updateSelection() {
+  for (auto& v : stackView->arrangedSubviews()) {
+    auto* tab = dynamic_cast<QelLobbyNavigationItemView*>(v.get());
+    if (!tab) break;
+    tab->setIsSelected(tab->tag() == selectedIndex);
+  }
+}
+
+void QelLobbySectionsView::tabTapped(int tag) {
+  selectedIndex = tag;
+  updateSelection();
+  if (onTabSelected) onTabSelected(tag);
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#include "ui/EmptyDataTableCell.h"
+
+#include "app/platform/Design.h"
+#include "app/platform/Engine.h"
+
+namespace app {
+
+void EmptyDataTableCell::setupView() {
+  setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+  setBackgroundColor(ui::Color::clear());
+  nameLabel = ui::View::make<ui::Label>();
+  nameLabel->setFont(AppFont::customFont(14));
+  nameLabel->setTextColor(engine::Colors::inactiveText());
+  nameLabel->setText(engine::clean("LABEL.LOADING"));
+  nameLabel->setTextAlignment(ui::TextAlignment::center);
+  addSubview(nameLabel);
+  viewlayer::fillBackground(*nameLabel);
+}
+
+void EmptyDataTableCell::updateText() {
+  if (!nameLabel) return;
+  bool loading = status == EmptyCellStatus::Loading || engine::EnginePreferences::standard().isLoadingLobby();
+  nameLabel->setText(engine::clean(loading ? "LABEL.LOADING" : "LABEL.NODATA"));
+}
+
+}  // namespace app

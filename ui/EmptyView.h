@@ -1,0 +1,34 @@
+#pragma once
+// The placeholder over a list that shows nothing: loading, nothing matching the lobby's
+// filters, or nothing matching its search text. The lobby shows it only while no table is
+// listed and calls updateForLobby() on each refresh.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/platform/ViewLayer.h"
+
+namespace app {
+
+class EmptyView : public BaseView {
+ public:
+  EmptyView() = default;
+  // A cover with a fixed text: white on the skin's primary background, set after setupView().
+  explicit EmptyView(std::string text) : coverText_(std::move(text)) {}
+  std::string typeName() const override { return "EmptyView"; }
+
+  std::shared_ptr<LabelText> label = ui::View::make<LabelText>();
+
+  void setupView() override;
+  // First match wins: loading, filters applied, a search text, otherwise no data.
+  void updateForLobby();
+
+ protected:
+  void didInit() override;
+
+ private:
+  std::optional<std::string> coverText_;
+};
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#include "ui/SkinBackgroundGradient.h"
+
+#include "app/platform/Design.h"
+#include "app/platform/Engine.h"
+#include "ui/View.h"
+
+namespace app {
+
+void applySkinBackgroundGradient(ui::View& view) {
+  if (!engine::Skin::shared().useBackgroundGradient) return;
+  view.setBackgroundColor(ui::Color::clear());
+  // The layer's gradient is drawn under every subview and follows the view's bounds.
+  view.setGradient(createBackgroundGradient());
+}
+
+}  // namespace app
