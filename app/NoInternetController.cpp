@@ -1,0 +1,88 @@
+#include "app/NoInternetController.h"
+
+#include <glib.h>
+
+#include <string>
+
+#include "app/platform/Design.h"
+#include "app/platform/Engine.h"
+#include "foundation/Log.h"
+
+namespace app {
+namespace {
+
+std::string upperCased(const std::string& text) {
+  gchar* upper = g_utf8_strup(text.c_str(), static_cast<gssize>(text.size()));
+  std::string out = upper ? upper : text;
+  g_free(upper);
+  return out;
+}
+
+}  // namespace
+
+NoInternetController::NoInternetController()
+    : logoutButton_(ui::View::make<ZarvoButton>()), titleLabel_(ui::View::make<LabelText>()) {
+  logoutButton_->setAccessibilityIdentifier(kButtonId);
+  titleLabel_->setAccessibilityIdentifier(kTitleId);
+}
+
+void NoInternetController::showOver(const std::shared_ptr<ui::ViewController>& controller) {
+  if (presented_ || !controller) return;
+  presented_ = true;
+  setModalPresentationStyle(ui::ModalPresentationStyle::overCurrentContext);
+  controller->present(std::static_pointer_cast<ui::ViewController>(shared_from_this()), true);
+}
+
+void NoInternetController::dismissIfPresented() {
+  if (!presented_) return;
+  presented_ = false;
+  dismiss(true);
+}
+
+void NoInternetController::setupView() {
+  auto& root = *view();
+  root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
+  auto background = ui::View::make<AspectFillImage>(engine::SkinImages::tournamentBg());
+  root.addSubview(background);
+  fillBackground(*background, 0);
+
+  titleLabel_->setText(engine::clean("LABEL.NOINTERNET"));
+  titleLabel_->setNumberOfLines(0);
+  titleLabel_->setTextAlignment(ui::TextAlignment::center);
+  titleLabel_->setTextColor(ui::Color::white());
+  titleLabel_->setFont(AppFont::customFont(24));
+  root.addSubview(titleLabel_);
+
+  std::string title = upperCased(engine::clean("BUTTON.GOTOLOGIN"));
+  ui::TextAttributes attributes;
+  attributes.font = customBoldFont(19);
+  attributes.color = ui::Color::white();
+  logoutButton_->setAttributedTitle(ui::AttributedString(title, attributes), logoutButton_->state());
+  logoutButton_->setTitle(title);
+  root.addSubview(logoutButton_);
+  logoutButton_->addTarget(std::weak_ptr<NoInternetController>(
+                               std::static_pointer_cast<NoInternetController>(shared_from_this())),
+                           &NoInternetController::logoutTapped, ui::ControlEvent::touchUpInside);
+
+  applyLayout();
+}
+
+void NoInternetController::handleOrientationChange() { applyLayout(); }
+
+// Each call replaces what the two views had: the result is this layout alone.
+void NoInternetController::applyLayout() {
+  stickConstraints(*logoutButton_, {Stick::centerX().toSuperview().multipliedBy(1.5), Stick::centerY().toSuperview(),
+                                    Stick::width(kButtonWidth), Stick::height(kButtonHeight)});
+  stickConstraints(*titleLabel_, {Stick::centerX().toSuperview().multipliedBy(0.5), Stick::centerY().toSuperview(),
+                                  Stick::width().toSuperview().multipliedBy(0.5)});
+}
+
+void NoInternetController::logoutTapped() {
+  presented_ = false;
+  dismiss(true, [] {
+    engine::EnginePreferences::standard().removeCredentials();
+    resetAppState();
+  });
+}
+
+}  // namespace app
