@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/AppAppearance.h"
 #include "app/GallerySceneDelegate.h"
+#include "app/NotificationDialogFactory.h"
 #include "app/PokerTableSceneDelegate.h"
 #include "app/ReleaseVersion.h"
 #include "app/SceneConfigurationChooser.h"
@@ -79,7 +81,7 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
   env.bundle = &foundation::Bundle::main();
   env.runInBackground = [](std::function<void()> work) { runloop::RunLoop::main().async(std::move(work)); };
   env.showToast = [](const std::string& message, double hideAfter) {
-    foundation::logInfo("toast", "{} (hide after {})", message, hideAfter);
+    NotificationDialogFactory::shared().show(message, hideAfter);
   };
   return env;
 }
@@ -291,7 +293,7 @@ void AppDelegate::performDeferredSetUp() {
   record("pruneExpiredEntries");
 }
 
-void AppDelegate::applyAppWideAppearance() {}
+void AppDelegate::applyAppWideAppearance() { setupAppearance(); }
 
 void AppDelegate::registerEngineListeners() {}
 

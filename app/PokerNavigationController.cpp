@@ -58,8 +58,14 @@ void PokerNavigationController::didReceiveRotateNotif(DeviceOrientation orientat
 }
 
 void PokerNavigationController::viewWillTransition(ui::Size size) {
+  // The desktop resizes freely: only a size that turns the window from landscape to portrait
+  // or back is an orientation change.
+  const auto& current = viewIfLoaded();
+  const bool wasPortrait = current && current->bounds().width() < current->bounds().height();
+  const bool crosses = !current || wasPortrait != (size.width < size.height);
   ui::NavigationController::viewWillTransition(size);
   if (engine::Skin::shared().orientation != engine::SkinOrientation::all || !isTabletIdiom()) return;
+  if (!crosses) return;
   engine::EnginePreferences::standard().setIsPortraitMode(size.width < size.height);
   layoutAndPostOrientationChanged();
 }

@@ -9,6 +9,7 @@
 #include "ui/Application.h"
 #include "ui/SceneConnectionOptions.h"
 #include "ui/WindowScene.h"
+#include "viewlayer/OrientationCenter.h"
 
 namespace app {
 
@@ -35,6 +36,8 @@ void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
   windowScene->setTitle(table ? table->name : engine::clean("TITLE.GAME"));
 
   window = windowScene->makeWindow();
+
+  viewlayer::OrientationCenter::follow(*window);
   window->setRootViewController(root);
   window->makeKeyAndVisible();
   windowScene->sizeRestrictions()->setMinimumSize(kMinimumSize);

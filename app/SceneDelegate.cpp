@@ -1,5 +1,7 @@
 #include "app/SceneDelegate.h"
 
+#include "app/PokerNavigationController.h"
+
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -16,6 +18,7 @@
 #include "ui/SceneConnectionOptions.h"
 #include "ui/SceneSession.h"
 #include "ui/WindowScene.h"
+#include "viewlayer/OrientationCenter.h"
 
 namespace app {
 
@@ -41,9 +44,7 @@ std::string describe(const ui::UserActivity* activity) {
 }  // namespace
 
 SceneDelegate::ControllerFactory& SceneDelegate::mainRootControllerFactory() {
-  static ControllerFactory factory = [] {
-    return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
-  };
+  static ControllerFactory factory = [] { return PokerNavigationController::makeMainRoot(); };
   return factory;
 }
 
@@ -83,6 +84,7 @@ void SceneDelegate::setupMainScene(ui::WindowScene& scene, ui::SceneSession& ses
     }
   }
   window = scene.makeWindow();
+  viewlayer::OrientationCenter::follow(*window);
   window->setRootViewController(mainRootControllerFactory()());
   window->makeKeyAndVisible();
   scene.sizeRestrictions()->setMinimumSize(kMainMinimumSize);
@@ -97,6 +99,7 @@ void SceneDelegate::showAuxiliaryWindow(ui::WindowScene& scene, std::shared_ptr<
   scene.sizeRestrictions()->setMinimumSize(minimumSize);
   scene.sizeRestrictions()->setMaximumSize(maximumSize);
   window = scene.makeWindow();
+  viewlayer::OrientationCenter::follow(*window);
   window->setRootViewController(std::move(root));
   window->makeKeyAndVisible();
   if (auto* titlebar = scene.titlebar()) {

@@ -9,6 +9,7 @@
 #include "app/tour/Tour.h"
 #include "engine/EnginePreferences.h"
 #include "engine/LocalRoom.h"
+#include "engine/Socket.h"
 #include "foundation/Preferences.h"
 #include "foundation/StackTrace.h"
 #include "gtk/DebugDump.h"
@@ -17,13 +18,16 @@
 
 namespace {
 
-int runDesktop(const std::string& debugDump) {
+int runDesktop(const std::string& debugDump, bool gallery) {
   gtk::GtkHost host;
   ui::Application application;
   if (!debugDump.empty()) gtk::dumpOnSignal(debugDump, [&host] { return host.windows(); });
   // The engine's room runs in this process; the socket and the HTTP client talk to it.
   auto room = engine::LocalRoom::start(&foundation::Preferences::standard(), engine::EnginePreferences::standard());
-  app::AppDelegate::galleryAsMainWindow = true;
+  // The engine connects as soon as it runs; the connection states reach the toast.
+  engine::Socket::shared().connect();
+  // For developers: the controls gallery in place of the main window.
+  app::AppDelegate::galleryAsMainWindow = gallery;
   return application.run(host, std::make_shared<app::AppDelegate>());
 }
 
@@ -32,6 +36,7 @@ int runDesktop(const std::string& debugDump) {
 int main(int argc, char** argv) {
   foundation::installCrashHandler();
   std::string debugDump;
+  bool gallery = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--tour") == 0) {
       std::string dir = i + 1 < argc ? argv[i + 1] : "tour";
@@ -39,10 +44,11 @@ int main(int argc, char** argv) {
     }
     // For end-to-end scripts: SIGUSR1 writes the windows' dump (and a picture) to the path.
     if (std::strcmp(argv[i], "--debug-dump") == 0 && i + 1 < argc) debugDump = argv[++i];
+    if (std::strcmp(argv[i], "--gallery") == 0) gallery = true;
   }
   if (!gtk::GtkHost::available()) {
     std::printf("zarvo: no display; run with --tour DIR for pictures of the screens\n");
     return 0;
   }
-  return runDesktop(debugDump);
+  return runDesktop(debugDump, gallery);
 }

@@ -11,8 +11,8 @@ TournamentViewController::TournamentViewController(engine::LobbyTable tournament
 
 TournamentViewController::~TournamentViewController() = default;
 
-void TournamentViewController::viewDidLoad() {
-  auto& root = *view();
+void TournamentViewController::setupView() {
+  auto& root = *containerView();
   root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
   nameLabel_ = std::make_shared<ui::Label>();
   nameLabel_->setAccessibilityIdentifier(kTournamentNameId);
@@ -24,7 +24,10 @@ void TournamentViewController::viewDidLoad() {
     make.top.equalToSuperview().offset(24);
     make.centerX.equalToSuperview();
   });
+  localize();
 }
+
+void TournamentViewController::localize() { setTitle(tournament_.name); }
 
 void TournamentViewController::tournamentCleanup(const Notification& notification) {
   const int* id = notification.objectAs<int>();

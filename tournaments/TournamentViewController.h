@@ -4,15 +4,15 @@
 
 #include <memory>
 
+#include "app/BaseController.h"
 #include "app/platform/Engine.h"
 #include "app/platform/Notifications.h"
 #include "engine/LobbyTable.h"
 #include "ui/Label.h"
-#include "ui/ViewController.h"
 
 namespace app {
 
-class TournamentViewController : public ui::ViewController, public ObservableClass {
+class TournamentViewController : public BaseController {
  public:
   static constexpr const char* kTournamentNameId = "tournament.name";
 
@@ -22,7 +22,8 @@ class TournamentViewController : public ui::ViewController, public ObservableCla
   const engine::LobbyTable& tournament() const { return tournament_; }
   bool isCleanedUp() const { return cleanedUp_; }
 
-  void viewDidLoad() override;
+  void setupView() override;
+  void localize() override;
 
  private:
   void tournamentCleanup(const Notification& notification);

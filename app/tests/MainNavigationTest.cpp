@@ -281,19 +281,29 @@ TEST_F(MainNavigationTest, WindowResizesRecordTheShapeAndTellTheScreens) {
   auto prefs = engine::EnginePreferences::standard();
   OrientationCounter counter;
 
+  // Landscape to landscape: a resize, not an orientation change.
   prefs.setIsPortraitMode(true);
   window->setSize({800, 600});
-  EXPECT_FALSE(prefs.isPortraitMode());
-  EXPECT_EQ(counter.count, 1);
+  EXPECT_TRUE(prefs.isPortraitMode());
+  EXPECT_EQ(counter.count, 0);
   window->setSize({600, 800});
   EXPECT_TRUE(prefs.isPortraitMode());
+  EXPECT_EQ(counter.count, 1);
+  window->setSize({620, 900});
+  EXPECT_EQ(counter.count, 1);
+  window->setSize({900, 620});
+  EXPECT_FALSE(prefs.isPortraitMode());
   EXPECT_EQ(counter.count, 2);
+  window->setSize({600, 800});
+
+  EXPECT_TRUE(prefs.isPortraitMode());
+  EXPECT_EQ(counter.count, 3);
 
   // A landscape skin: resizes touch neither.
   engine::Skin::shared().orientation = engine::SkinOrientation::landscape;
   window->setSize({800, 600});
   EXPECT_TRUE(prefs.isPortraitMode());
-  EXPECT_EQ(counter.count, 2);
+  EXPECT_EQ(counter.count, 3);
 }
 
 TEST_F(MainNavigationTest, DeviceOrientationsSetThePortraitRecordExceptFlatOnes) {

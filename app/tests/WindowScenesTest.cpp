@@ -55,6 +55,15 @@ class ScenesAppDelegate : public ui::ApplicationDelegate {
                                const std::vector<std::shared_ptr<ui::SceneSession>>& sessions) override {
     SceneConfigurationChooser::didDiscardSceneSessions(app, sessions);
   }
+  // The launch's handling of the windows left from the last run, before any scene connects.
+  bool didFinishLaunching(ui::Application&, const ui::LaunchOptions&) override {
+    if (clearLeftOverWindows) {
+      viewlayer::killAllScenesForDelegate<PokerTableSceneDelegate>();
+      viewlayer::clearAllButScene(engine::Skin::shared().name);
+    }
+    return true;
+  }
+  static inline bool clearLeftOverWindows = false;
 };
 
 // Records the payloads of tournamentCleanup: an int, or none.
@@ -96,11 +105,14 @@ class WindowScenesTest : public runloop::testing::VirtualTimeTest {
     return *app;
   }
   // A new process over the same session store.
-  ui::Application& restart() {
+  ui::Application& restart(bool clearLeftOverWindows = false) {
     app.reset();
+    ScenesAppDelegate::clearLeftOverWindows = clearLeftOverWindows;
     host = std::make_unique<ui::HeadlessHost>();
     SceneDelegate::isMainSceneSetUp = false;
-    return launch();
+    auto& restarted = launch();
+    ScenesAppDelegate::clearLeftOverWindows = false;
+    return restarted;
   }
 
   std::vector<std::shared_ptr<ui::WindowScene>> scenes() const {
@@ -489,10 +501,25 @@ TEST_F(WindowScenesTest, SessionUserInfoSurvivesARestart) {
   EXPECT_EQ(scenes()[0]->sessionPointer(), sessions[0]);
   EXPECT_EQ(scenes()[0]->title(), engine::Skin::shared().name);
 
-  // What the launch does with the windows left over: tables destroyed, other scenes cleared.
-  viewlayer::killAllScenesForDelegate<PokerTableSceneDelegate>();
-  viewlayer::clearAllButScene(engine::Skin::shared().name);
-  EXPECT_EQ(app->openSessions().size(), 1u);
+  EXPECT_TRUE(exits.empty());
+}
+
+TEST_F(WindowScenesTest, LaunchDestroysLeftOverWindowsButKeepsTheMainSession) {
+  launch();
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  viewlayer::startOrFocusSceneWithId(SceneDelegate::kTournamentViewId, "1234");
+  auto mainId = app->openSessions()[0]->persistentIdentifier();
+
+  // The launch clears before any scene of the restored sessions has connected again.
+  restart(true);
+  auto sessions = app->openSessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0]->persistentIdentifier(), mainId);
+  EXPECT_EQ(sessions[0]->userInfo(), (Json{{"type", "application"}, {"main_scene", true}}));
+  ASSERT_EQ(scenes().size(), 1u);
+  EXPECT_EQ(scenes()[0]->sessionPointer(), sessions[0]);
+  EXPECT_EQ(scenes()[0]->title(), engine::Skin::shared().name);
   EXPECT_TRUE(exits.empty());
 }
 

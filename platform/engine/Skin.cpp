@@ -9,10 +9,11 @@ using namespace foundation;
 
 namespace {
 Skin::ColorSet defaultColors() {
-  return {ui::Color::rgb(18, 22, 30),    ui::Color::rgb(30, 36, 48),  ui::Color::rgb(42, 50, 66),
-          ui::Color::rgb(58, 64, 78),    ui::Color::rgb(255, 255, 255), ui::Color::rgb(190, 196, 208),
-          ui::Color::rgb(120, 128, 142), ui::Color::rgb(255, 196, 0),  ui::Color::rgb(255, 170, 0),
-          ui::Color::rgb(255, 120, 0),   ui::Color::rgb(64, 72, 88)};
+  // In the order Colors names them: backgrounds, dividers, texts, accents, inactive text.
+  return {ui::Color::rgb(18, 22, 30),    ui::Color::rgb(30, 36, 48),    ui::Color::rgb(42, 50, 66),
+          ui::Color::rgb(58, 64, 78),    ui::Color::rgb(64, 72, 88),    ui::Color::rgb(190, 196, 208),
+          ui::Color::rgb(255, 255, 255), ui::Color::rgb(255, 196, 0),   ui::Color::rgb(255, 170, 0),
+          ui::Color::rgb(255, 120, 0),   ui::Color::rgb(120, 128, 142)};
 }
 }  // namespace
 

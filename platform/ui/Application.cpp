@@ -62,6 +62,7 @@ struct Application::Store {
       auto session = std::make_shared<SceneSession>(record["id"].get<std::string>(),
                                                     SceneSessionRole::windowApplication, configuration);
       if (record.contains("userInfo") && record["userInfo"].is_object()) session->restoreUserInfo(record["userInfo"]);
+      if (record.contains("title") && record["title"].is_string()) session->lastTitle_ = record["title"].get<std::string>();
       sessions.push_back(std::move(session));
     }
     return sessions;
@@ -74,6 +75,7 @@ struct Application::Store {
                      {"role", roleName(s->role())},
                      {"configuration", s->configuration().name}};
       record["userInfo"] = s->userInfo() ? *s->userInfo() : Json(nullptr);
+      record["title"] = s->lastTitle();
       list.push_back(std::move(record));
     }
     Json doc = {{"version", kStoreVersion}, {"sessions", std::move(list)}};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Appearance.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
@@ -11,14 +12,17 @@ namespace {
 // The platform's own word when the previous screen has no title.
 constexpr const char* kDefaultBackTitle = "Back";
 constexpr double kSideMargin = 8;
+constexpr double kShadowLineHeight = 0.5;
 }  // namespace
 
 NavigationBar::NavigationBar() = default;
 
 void NavigationBar::didInit() {
   setBackgroundColor(Color::rgb(248, 248, 248));
+  const auto& appearance = Appearance::shared();
   titleLabel_ = View::make<Label>();
-  titleLabel_->setFont(Font::system(17, FontWeight::semibold));
+  titleLabel_->setFont(appearance.navigationBarTitleFont.value_or(Font::system(17, FontWeight::semibold)));
+  if (appearance.navigationBarTitleColor) titleLabel_->setTextColor(*appearance.navigationBarTitleColor);
   titleLabel_->setTextAlignment(TextAlignment::center);
   titleLabel_->setAccessibilityIdentifier("navigationBar.title");
   addSubview(titleLabel_);
@@ -31,6 +35,11 @@ void NavigationBar::didInit() {
     if (self && self->onBack) self->onBack();
   });
   addSubview(backButton_);
+  shadowLine_ = View::make<View>();
+  shadowLine_->setBackgroundColor(Color::rgb(0, 0, 0, 0.3));
+  shadowLine_->setHidden(!appearance.navigationBarHasShadow);
+  shadowLine_->setUserInteractionEnabled(false);
+  addSubview(shadowLine_);
 }
 
 void NavigationBar::setTitle(std::optional<std::string> title) {
@@ -136,6 +145,7 @@ void NavigationBar::layoutSubviews() {
   // The title stays centred: both sides give up as much as the wider one needs.
   double side = std::max({x - b.x(), b.maxX() - right, 60.0});
   titleLabel_->setFrame(Rect{b.x() + side, rowY, std::max(0.0, b.width() - 2 * side), kHeight});
+  shadowLine_->setFrame(Rect{b.x(), b.maxY() - kShadowLineHeight, b.width(), kShadowLineHeight});
 }
 
 }  // namespace ui

@@ -47,6 +47,9 @@ class NavigationBar : public View {
   bool isTranslucent() const { return translucent_; }
   void setTranslucent(bool t) { translucent_ = t; }
 
+  // The hairline under the bar; the app-wide appearance may turn it off.
+  const std::shared_ptr<View>& shadowLine() const { return shadowLine_; }
+
   std::function<void()> onBack;
 
   void layoutSubviews() override;
@@ -66,6 +69,7 @@ class NavigationBar : public View {
   ItemButtons left_, right_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<Button> backButton_;
+  std::shared_ptr<View> shadowLine_;
   std::optional<Color> barTint_;
   bool translucent_ = true;
 };

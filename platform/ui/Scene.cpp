@@ -13,6 +13,7 @@ Scene::~Scene() = default;
 void Scene::setTitle(std::string t) {
   if (t == title_) return;
   title_ = std::move(t);
+  if (session_) session_->rememberTitle(title_);
   propertiesChanged();
 }
 

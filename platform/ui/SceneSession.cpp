@@ -21,4 +21,10 @@ void SceneSession::setUserInfo(std::optional<foundation::Json> info) {
   if (onChange) onChange(*this);
 }
 
+void SceneSession::rememberTitle(const std::string& title) {
+  if (title == lastTitle_) return;
+  lastTitle_ = title;
+  if (onChange) onChange(*this);
+}
+
 }  // namespace ui

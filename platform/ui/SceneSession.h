@@ -31,11 +31,17 @@ class SceneSession : public std::enable_shared_from_this<SceneSession> {
   const std::optional<foundation::Json>& userInfo() const { return userInfo_; }
   void setUserInfo(std::optional<foundation::Json> info);
 
+  // The title its scene last had, kept across restarts, so a session can be told apart before its
+  // scene connects again (the desktop restores windows by it).
+  const std::string& lastTitle() const { return lastTitle_; }
+
   // Called after each change of what is persisted; the application's store listens.
   std::function<void(SceneSession&)> onChange;
 
  private:
   friend class Application;
+  friend class Scene;
+  void rememberTitle(const std::string& title);
   void setScene(const std::shared_ptr<Scene>& scene) { scene_ = scene; }
   void restoreUserInfo(std::optional<foundation::Json> info) { userInfo_ = std::move(info); }
 
@@ -43,6 +49,7 @@ class SceneSession : public std::enable_shared_from_this<SceneSession> {
   SceneSessionRole role_;
   SceneConfiguration configuration_;
   std::optional<foundation::Json> userInfo_;
+  std::string lastTitle_;
   std::weak_ptr<Scene> scene_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "layout/LayoutEngine.h"
 #include "layout/LayoutGuide.h"
+#include "ui/Appearance.h"
 #include "ui/WindowInputState.h"
 
 namespace ui {
@@ -12,6 +13,15 @@ Window::Window(Size size) : input_(std::make_unique<InputState>()) {
   window_ = this;
   setFrame(Rect{0, 0, size.width, size.height});
   size_ = size;
+  if (auto style = Appearance::shared().windowUserInterfaceStyle) setOverrideUserInterfaceStyle(*style);
+}
+
+void Window::setOverrideUserInterfaceStyle(UserInterfaceStyle style) {
+  interfaceStyle_ = style;
+  // Only the plain defaults give way; a colour someone chose stays.
+  const Color current = backgroundColor();
+  if (current == Color::clear() || current == Color::white() || current == Color::black())
+    setBackgroundColor(style == UserInterfaceStyle::dark ? Color::black() : Color::white());
 }
 
 // Views released with the window must not reach back into it: by the time the base's
@@ -20,11 +30,13 @@ Window::~Window() { setWindowRecursive(nullptr); }
 
 void Window::setSize(Size s) {
   if (s == bounds().size) return;
+  const Size old = bounds().size;
   windowSizeWillChange(s);
   size_ = s;
   setFrame(Rect{0, 0, s.width, s.height});
   addDirtyRect(bounds());
   setNeedsLayout();
+  if (onSizeChanged) onSizeChanged(*this, old);
 }
 
 void Window::setScaleFactor(double s) {

@@ -10,6 +10,7 @@
 
 #include "ui/Event.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 namespace ui {
 
@@ -25,6 +26,8 @@ class Window : public View {
   // The host tells the window its size; the window lays itself out on the next pass.
   void setSize(Size s);
   Size size() const { return bounds().size; }
+  // After each change of size, with the size before it.
+  std::function<void(Window&, Size oldSize)> onSizeChanged;
   double scaleFactor() const { return scaleFactor_; }
   void setScaleFactor(double s);
   void setSafeAreaInsets(EdgeInsets insets);
@@ -37,6 +40,10 @@ class Window : public View {
   void setVisible(bool v);
   std::string title() const { return title_; }
   void setTitle(std::string t) { title_ = std::move(t); }
+  // Light or dark whatever the desktop's setting; a new window takes the app-wide default. A
+  // dark window without a background colour of its own is drawn on black.
+  UserInterfaceStyle overrideUserInterfaceStyle() const { return interfaceStyle_; }
+  void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
 
   // ---- Layout and paint ----
   // Lays out every view that needs it, then reports whether anything must be repainted.
@@ -68,6 +75,7 @@ class Window : public View {
   std::shared_ptr<View> hoveredView() const { return hovered_.lock(); }
 
  private:
+  UserInterfaceStyle interfaceStyle_ = UserInterfaceStyle::unspecified;
   friend class View;
   struct InputState;
   void updateHover(const Event& e);

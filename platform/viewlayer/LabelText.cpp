@@ -9,7 +9,7 @@ LabelText::LabelText() : LabelText(std::string()) {}
 
 LabelText::LabelText(std::string text) : ui::Label(std::move(text)) {
   setFont(design::AppFont::customFont(14));
-  setTextColor(design::ColorManager::colors()[4]);
+  setTextColor(design::ColorManager::colors()[6]);
 }
 
 }  // namespace viewlayer

@@ -38,6 +38,10 @@ void OrientationCenter::windowDidChangeSize(ui::Window& window, foundation::Size
   for (const auto& e : observers) e.observer(window, oldSize, newSize);
 }
 
+void OrientationCenter::follow(ui::Window& window) {
+  window.onSizeChanged = [](ui::Window& w, foundation::Size oldSize) { shared().windowDidChangeSize(w, oldSize); };
+}
+
 OrientationCenter::ObserverId OrientationCenter::addObserver(Observer observer) {
   observers_.push_back({nextId_, std::move(observer)});
   return nextId_++;

@@ -25,6 +25,8 @@ class OrientationCenter {
 
   // Nothing happens when the size did not change.
   void windowDidChangeSize(ui::Window& window, foundation::Size oldSize);
+  // Announces every later size change of the window here.
+  static void follow(ui::Window& window);
 
   ObserverId addObserver(Observer observer);
   void removeObserver(ObserverId id);

@@ -197,8 +197,10 @@ void clearAllButScene(const std::string& sceneName) {
   auto* app = ui::Application::current();
   if (!app) return;
   for (auto& session : app->openSessions()) {
+    // A session restored from the last run has no scene yet; its remembered title tells.
     auto scene = session->scene();
-    if (scene && scene->title() == sceneName) continue;
+    const std::string& title = scene ? scene->title() : session->lastTitle();
+    if (title == sceneName) continue;
     app->requestSceneSessionDestruction(session);
   }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real client under a virtual X server, presses the gallery's button with a real
 # pointer click, and checks in the client's own dump that the status label changed.
-# Usage: click_button.sh /path/to/zarvo
+# Usage: gallery_click.sh /path/to/zarvo
 set -euo pipefail
 
 client="$1"
@@ -11,7 +11,8 @@ fi
 
 work="$(mktemp -d)"
 dump="$work/dump.txt"
-"$client" --debug-dump "$dump" >"$work/client.log" 2>&1 &
+export ZARVO_CONFIG_DIR="$work/config"
+"$client" --gallery --debug-dump "$dump" >"$work/client.log" 2>&1 &
 pid=$!
 cleanup() {
   kill "$pid" 2>/dev/null || true
