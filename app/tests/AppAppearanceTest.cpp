@@ -6,6 +6,8 @@
 #include "ui/Appearance.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/Window.h"
 #include "ui/TabBar.h"
 #include "ui/TextField.h"
 #include "ui/TextView.h"
@@ -44,6 +46,23 @@ TEST_F(AppAppearanceTest, ViewsMadeAfterwardsStartWithTheSkinsDefaults) {
 
   // Views already made keep what they had.
   EXPECT_EQ(before->font(), beforeFont);
+}
+
+TEST_F(AppAppearanceTest, WindowsAndNavigationBarsMadeAfterwardsTakeTheDarkStyleAndTheSkinsTitle) {
+  auto lightWindow = std::make_shared<ui::Window>(ui::Size{400, 300});
+  auto plainBar = ui::View::make<ui::NavigationBar>();
+  setupAppearance();
+
+  auto window = std::make_shared<ui::Window>(ui::Size{400, 300});
+  EXPECT_EQ(window->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::dark);
+  EXPECT_EQ(window->backgroundColor(), ui::Color::black());
+  EXPECT_EQ(lightWindow->overrideUserInterfaceStyle(), ui::UserInterfaceStyle::unspecified);
+
+  auto bar = ui::View::make<ui::NavigationBar>();
+  EXPECT_EQ(bar->titleLabel()->font(), AppFont::customFont(16));
+  EXPECT_EQ(bar->titleLabel()->textColor(), engine::Skin::shared().colors[6]);
+  EXPECT_TRUE(bar->shadowLine()->isHidden());
+  EXPECT_FALSE(plainBar->shadowLine()->isHidden());
 }
 
 }  // namespace
