@@ -62,6 +62,8 @@ void LoadingUserController::viewDidLoad() {
 void LoadingUserController::viewDidAppear(bool animated) {
   BaseController::viewDidAppear(animated);
   if (!constraint_) return;
+  // The rise starts from the centred place, laid out or not yet.
+  view()->layoutIfNeeded();
   constraint_->setConstant(kLogoRise);
   ui::AnimationOptions options;
   options.curve = ui::AnimationCurve::easeOut;
