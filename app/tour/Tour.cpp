@@ -8,6 +8,7 @@
 #include "app/NotificationDialogFactory.h"
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
+#include "app/tour/DialogsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/PopupScenes.h"
 #include "foundation/Log.h"
@@ -135,6 +136,9 @@ int runTour(const std::string& directory) {
     loop.advance(0.5);
     writer.shoot(*screenWindow, "toast");
   }
+
+  // The loader, the connection-problem dialog, the no-internet and loading-user screens.
+  tourDialogs([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
 
   loop.reset();
   loop.useMonotonicClock();
