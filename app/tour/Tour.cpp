@@ -10,6 +10,7 @@
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/LoginTour.h"
+#include "app/tour/PagedTabTour.h"
 #include "app/tour/PopupScenes.h"
 #include "foundation/Log.h"
 #include "render/RenderToPNG.h"
@@ -139,6 +140,9 @@ int runTour(const std::string& directory) {
 
   // The loader, the connection-problem dialog, the no-internet and loading-user screens.
   tourDialogs([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
+
+  // A paged tab screen with three sample pages, the second one shown.
+  tourPagedTabScreen([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
 
   loop.reset();
   loop.useMonotonicClock();
