@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ExperimentalController.h"
+#include "app/platform/Design.h"
 #include "runloop/RunLoop.h"
 #include "ui/Window.h"
 #include "ui/testing/EventGenerator.h"
