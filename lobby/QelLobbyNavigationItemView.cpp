@@ -42,8 +42,13 @@ void QelLobbyNavigationItemView::setIsSelected(bool selected) {
 void QelLobbyNavigationItemView::redraw() {
   if (!caption_) return;
   // Icons come as a pair named <image>_active and <image>_inactive, or as one image.
-  auto image = engine::SkinImages::named(section_.image + (isSelected_ ? "_active" : "_inactive"));
-  if (!image) image = engine::SkinImages::named(section_.image);
+  // The skin's own image wins over the application's.
+  auto find = [](const std::string& name) {
+    auto image = engine::SkinImages::named(name);
+    return image ? image : ui::Image::named(name);
+  };
+  auto image = find(section_.image + (isSelected_ ? "_active" : "_inactive"));
+  if (!image) image = find(section_.image);
   icon_->setImage(image);
   icon_->setTintColor(isSelected_ ? engine::Colors::accentText() : engine::Colors::inactiveText());
   caption_->color(isSelected_ ? engine::Colors::primaryText() : engine::Colors::inactiveText());

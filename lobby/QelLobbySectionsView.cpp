@@ -14,7 +14,8 @@ void QelLobbySectionsView::setupView() {
   addSubview(stackView);
   if (showLogo_) {
     logo_ = ui::View::make<ui::ImageView>();
-    logo_->setImage(engine::SkinImages::named("navbar_logo"));
+    auto image = engine::SkinImages::named("navbar_logo");
+    logo_->setImage(image ? image : ui::Image::named("navbar_logo"));
     logo_->setContentMode(ui::ContentMode::scaleAspectFit);
     addSubview(logo_);
     logo_->makeConstraints([&](layout::ConstraintMaker& make) {
