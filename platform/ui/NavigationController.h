@@ -42,6 +42,10 @@ class NavigationController : public ViewController {
 
   bool isNavigationBarHidden() const { return barHidden_; }
   void setNavigationBarHidden(bool hidden, bool animated);
+  // Asks every window again which orientations it supports. Desktop windows do not rotate, so
+  // this only counts the requests (the client's orientation lock is read when asked).
+  static void attemptRotationToDeviceOrientation() { ++rotationAttempts_; }
+  static int rotationAttempts() { return rotationAttempts_; }
   const std::shared_ptr<NavigationBar>& navigationBar();
   // Re-reads the titles of the top and the previous controller.
   void updateNavigationBar();
@@ -56,6 +60,7 @@ class NavigationController : public ViewController {
   void layoutChildViews() override;
 
  private:
+  static inline int rotationAttempts_ = 0;
   void adoptRoot();
   void changeStack(std::vector<std::shared_ptr<ViewController>> next, bool animated, Completion completion);
   void finishTransition();
