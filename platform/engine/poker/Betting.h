@@ -1,0 +1,86 @@
+#pragma once
+// The betting vocabulary of a hand: game variant, limit, stakes, actions and the legal actions
+// of the player to act. Chips are integers in the table's smallest unit; the rules never use
+// floating point.
+//
+// Amounts of bets and raises are "to" amounts: the player's total bet on the current street
+// after the action (a raise from 100 to 300 is Action{Raise, 300}).
+
+#include <cstdint>
+#include <string>
+
+namespace engine::poker {
+
+using Chips = std::int64_t;
+
+enum class Variant : std::uint8_t {
+  Holdem = 0,
+  Omaha,
+  OmahaHiLo,
+  // Further variants (five-card Omaha, short deck...) extend this list and holeCardCount().
+};
+
+enum class Limit : std::uint8_t { NoLimit = 0, PotLimit, FixedLimit };
+
+// Hole cards dealt to each player: 2 in hold'em, 4 in Omaha.
+int holeCardCount(Variant variant);
+// Whether pots are split between the best high and the best eight-or-better low.
+bool isHiLo(Variant variant);
+const char* variantName(Variant variant);  // "holdem", "omaha", "omaha-hilo" (stable, for logs)
+const char* limitName(Limit limit);        // "no-limit", "pot-limit", "fixed-limit"
+
+struct Stakes {
+  Chips smallBlind = 1;
+  Chips bigBlind = 2;
+  Chips ante = 0;  // from every player dealt in, before the blinds; dead money
+  // Fixed limit: the bet and raise size pre-flop and on the flop, and on the turn and river.
+  // Zero means bigBlind and twice bigBlind.
+  Chips smallBet = 0;
+  Chips bigBet = 0;
+  // Fixed limit: bets and raises allowed per street (4 = a bet and three raises; pre-flop the
+  // big blind counts as the bet).
+  int raiseCap = 4;
+  // Fixed limit: no cap when only two players are left in the hand.
+  bool uncappedHeadsUp = false;
+
+  Chips fixedSmallBet() const { return smallBet > 0 ? smallBet : bigBlind; }
+  Chips fixedBigBet() const { return bigBet > 0 ? bigBet : 2 * bigBlind; }
+};
+
+enum class ActionType : std::uint8_t { Fold = 0, Check, Call, Bet, Raise };
+const char* actionName(ActionType type);  // "fold", "check", "call", "bet", "raise"
+
+struct Action {
+  ActionType type = ActionType::Fold;
+  // Bet and Raise: the player's total bet on this street after the action. Ignored otherwise.
+  Chips amount = 0;
+
+  static Action fold() { return {ActionType::Fold, 0}; }
+  static Action check() { return {ActionType::Check, 0}; }
+  static Action call() { return {ActionType::Call, 0}; }
+  static Action bet(Chips to) { return {ActionType::Bet, to}; }
+  static Action raise(Chips to) { return {ActionType::Raise, to}; }
+
+  friend bool operator==(const Action&, const Action&) = default;
+};
+
+// What the player to act may do. Exactly one of canCheck / canCall is set, and at most one of
+// canBet / canRaise (bet when nobody has bet on this street, raise otherwise).
+struct LegalActions {
+  bool canFold = false;
+  bool canCheck = false;
+  bool canCall = false;
+  Chips callAmount = 0;  // chips the call adds (already limited to the stack; then it is all-in)
+  bool canBet = false;
+  bool canRaise = false;
+  // Bet or raise: the smallest and largest total street bet allowed. When the stack cannot cover
+  // a full raise, both are the all-in total. In fixed limit both are the one allowed size.
+  Chips minTotal = 0;
+  Chips maxTotal = 0;
+
+  bool any() const { return canFold || canCheck || canCall || canBet || canRaise; }
+  // Whether the action would be accepted as it stands.
+  bool allows(const Action& action) const;
+};
+
+}  // namespace engine::poker

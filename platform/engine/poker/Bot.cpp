@@ -1,0 +1,150 @@
+#include "engine/poker/Bot.h"
+
+#include <algorithm>
+
+#include "engine/poker/HandEngine.h"
+#include "engine/poker/HandEvaluator.h"
+#include "engine/room/Random.h"
+
+namespace engine::poker {
+
+double estimateStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
+                        int opponents, int samples, engine::room::Random& random) {
+  opponents = std::max(1, opponents);
+  samples = std::max(1, samples);
+  bool omaha = variant == Variant::Omaha || variant == Variant::OmahaHiLo;
+  bool hiLo = isHiLo(variant);
+  int holeCount = holeCardCount(variant);
+  int boardMissing = std::max(0, 5 - static_cast<int>(board.size()));
+  int need = opponents * holeCount + boardMissing;
+
+  std::uint64_t known = 0;
+  for (const Card& c : hole) known |= 1ull << c.index();
+  for (const Card& c : board) known |= 1ull << c.index();
+  Card unknown[52];
+  int unknownCount = 0;
+  for (int i = 0; i < 52; ++i)
+    if (!((known >> i) & 1)) unknown[unknownCount++] = Card::fromIndex(i);
+  if (need > unknownCount) return 1.0 / (opponents + 1);
+
+  std::vector<Card> fullBoard(board);
+  fullBoard.resize(5);
+  std::vector<Card> opp(static_cast<std::size_t>(holeCount));
+  std::vector<Card> mine7(hole);
+  double total = 0;
+  for (int s = 0; s < samples; ++s) {
+    // A partial Fisher-Yates draw of the cards this deal needs.
+    for (int k = 0; k < need; ++k) {
+      int j = static_cast<int>(random.between(k, unknownCount - 1));
+      std::swap(unknown[k], unknown[j]);
+    }
+    int next = 0;
+    for (int k = 0; k < boardMissing; ++k) fullBoard[board.size() + k] = unknown[next++];
+
+    HandValue myHigh = omaha ? bestOmahaHand(hole, fullBoard) : bestHand(hole, fullBoard);
+    std::optional<LowValue> myLow;
+    if (hiLo) myLow = bestLow8(hole, fullBoard);
+    bool highBeaten = false, lowBeaten = false;
+    int highTies = 1, lowTies = 1;
+    bool anyLow = myLow.has_value();
+    for (int o = 0; o < opponents; ++o) {
+      for (int k = 0; k < holeCount; ++k) opp[k] = unknown[next++];
+      HandValue h = omaha ? bestOmahaHand(opp, fullBoard) : bestHand(opp, fullBoard);
+      if (h > myHigh) highBeaten = true;
+      else if (h == myHigh) ++highTies;
+      if (hiLo) {
+        auto l = bestLow8(opp, fullBoard);
+        if (l) {
+          anyLow = true;
+          if (!myLow || *l > *myLow) lowBeaten = true;
+          else if (*l == *myLow) ++lowTies;
+        }
+      }
+    }
+    double highShare = highBeaten ? 0.0 : 1.0 / highTies;
+    if (!hiLo || !anyLow) {
+      total += highShare;
+    } else {
+      double lowShare = (!myLow || lowBeaten) ? 0.0 : 1.0 / lowTies;
+      total += 0.5 * highShare + 0.5 * lowShare;
+    }
+  }
+  return total / samples;
+}
+
+namespace {
+
+Chips clampTotal(const LegalActions& legal, Chips total) { return std::clamp(total, legal.minTotal, legal.maxTotal); }
+
+// A bet or raise of about `potFraction` of the pot on top of the minimum, if allowed.
+std::optional<Action> aggressive(const BotSituation& s, double potFraction) {
+  const LegalActions& legal = s.legal;
+  if (!legal.canBet && !legal.canRaise) return std::nullopt;
+  Chips extra = static_cast<Chips>(static_cast<double>(s.pot) * potFraction);
+  Chips base = legal.canRaise ? legal.minTotal : 0;
+  Chips total = clampTotal(legal, std::max(legal.minTotal, base + extra));
+  return legal.canBet ? Action::bet(total) : Action::raise(total);
+}
+
+}  // namespace
+
+Action decideBotAction(const BotSituation& s, const BotStyle& style, engine::room::Random& random) {
+  const LegalActions& legal = s.legal;
+  Action passive = legal.canCheck ? Action::check() : Action::fold();
+  if (!legal.any()) return passive;
+
+  bool omaha = s.variant == Variant::Omaha || s.variant == Variant::OmahaHiLo;
+  int opponents = std::clamp(s.opponents, 1, std::max(1, style.maxOpponents));
+  double strength = estimateStrength(s.variant, s.hole, s.board, opponents, omaha ? style.omahaSamples : style.samples, random);
+  strength += random.real(-style.noise, style.noise);
+
+  // Thresholds relative to a fair share of the pot among the players in it.
+  double fair = 1.0 / (opponents + 1);
+  double strong = std::clamp(fair * 1.8, 0.35, 0.75);
+  double decent = std::clamp(fair * 1.25, 0.25, 0.6);
+
+  Action choice = passive;
+  if (legal.canCheck) {
+    if (strength >= strong && random.chance(0.35 + 0.6 * style.aggression)) {
+      if (auto a = aggressive(s, random.real(0.5, 1.0))) choice = *a;
+    } else if (strength >= decent && random.chance(0.5 * style.aggression)) {
+      if (auto a = aggressive(s, random.real(0.33, 0.66))) choice = *a;
+    } else if (random.chance(style.bluff)) {
+      if (auto a = aggressive(s, random.real(0.5, 0.8))) choice = *a;
+    }
+  } else {
+    double potOdds = static_cast<double>(s.callAmount) / static_cast<double>(std::max<Chips>(1, s.pot + s.callAmount));
+    bool cheap = s.callAmount <= s.bigBlind / 2;
+    if (strength >= strong && legal.canRaise && random.chance(0.25 + 0.6 * style.aggression)) {
+      if (auto a = aggressive(s, random.real(0.5, 1.0))) choice = *a;
+    } else if (strength >= potOdds + 0.03 || (cheap && strength >= fair * 0.6)) {
+      choice = Action::call();
+    } else if (legal.canRaise && random.chance(style.bluff / 3)) {
+      if (auto a = aggressive(s, random.real(0.6, 1.0))) choice = *a;
+    }
+  }
+  if (!legal.allows(choice)) choice = passive;
+  return choice;
+}
+
+BotSituation botSituation(const HandEngine& hand, int seatNumber) {
+  BotSituation s;
+  s.variant = hand.config().variant;
+  s.board = hand.board();
+  s.pot = hand.totalPot();
+  s.bigBlind = hand.config().stakes.bigBlind;
+  if (hand.actor() == seatNumber) s.legal = hand.legalActions();
+  s.callAmount = s.legal.callAmount;
+  int inHand = 0;
+  for (const SeatState& seat : hand.seats()) {
+    if (seat.inHand()) ++inHand;
+    if (seat.seat == seatNumber) {
+      s.hole = seat.cards;
+      s.stack = seat.stack;
+    }
+  }
+  s.opponents = std::max(1, inHand - 1);
+  return s;
+}
+
+}  // namespace engine::poker

@@ -1,0 +1,58 @@
+#pragma once
+// The room's bots: an action from the hand's strength, the pot odds and a little randomness.
+//
+//   BotSituation s = botSituation(hand, hand.actor());
+//   Action a = decideBotAction(s, BotStyle{}, random);   // always one of s.legal's actions
+//   hand.act(hand.actor(), a);
+//
+// Strength is the share of the pot the hand wins against random opponent hands over a small
+// Monte Carlo run (tunable through BotStyle::samples). All draws come from the given generator,
+// so a seeded room makes the same decisions every run.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/poker/Betting.h"
+#include "engine/poker/Card.h"
+
+namespace engine::room {
+class Random;
+}
+
+namespace engine::poker {
+
+class HandEngine;
+
+struct BotSituation {
+  Variant variant = Variant::Holdem;
+  LegalActions legal;
+  std::vector<Card> hole;
+  std::vector<Card> board;
+  int opponents = 1;     // players still in the hand besides this one
+  Chips pot = 0;         // everything in the middle, street bets included
+  Chips callAmount = 0;  // what calling costs (legal.callAmount)
+  Chips stack = 0;       // chips behind
+  Chips bigBlind = 1;
+};
+
+struct BotStyle {
+  int samples = 150;       // Monte Carlo deals per decision (hold'em)
+  int omahaSamples = 50;   // Omaha hands cost 60 five-card evaluations each, so fewer deals
+  int maxOpponents = 4;    // opponents simulated at most; more are treated as this many
+  double aggression = 0.6; // 0..1: how often strength turns into bets and raises rather than calls
+  double bluff = 0.06;     // chance of betting or raising with a weak hand
+  double noise = 0.05;     // random spread added to the strength estimate
+};
+
+// The hand's expected share of the pot against `opponents` random hands, 0..1 (ties share).
+// Hi-lo games count half for the high and half for the low, the whole for the high when no low
+// qualifies.
+double estimateStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
+                        int opponents, int samples, engine::room::Random& random);
+
+Action decideBotAction(const BotSituation& situation, const BotStyle& style, engine::room::Random& random);
+
+// The situation of a seat in a running hand (normally the actor).
+BotSituation botSituation(const HandEngine& hand, int seat);
+
+}  // namespace engine::poker

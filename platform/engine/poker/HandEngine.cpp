@@ -1,0 +1,493 @@
+#include "engine/poker/HandEngine.h"
+
+#include <algorithm>
+
+namespace engine::poker {
+
+bool isDealtIn(const SeatConfig& seat) { return !seat.sittingOut && seat.stack > 0; }
+
+int nextButton(int previousButton, const std::vector<SeatConfig>& seats, int tableSize) {
+  if (tableSize <= 0) return -1;
+  std::vector<bool> in(static_cast<std::size_t>(tableSize), false);
+  for (const auto& s : seats)
+    if (s.seat >= 0 && s.seat < tableSize && isDealtIn(s)) in[s.seat] = true;
+  int start = previousButton < 0 ? 0 : (previousButton + 1) % tableSize;
+  for (int k = 0; k < tableSize; ++k) {
+    int seat = (start + k) % tableSize;
+    if (in[seat]) return seat;
+  }
+  return -1;
+}
+
+const char* streetName(Street street) {
+  switch (street) {
+    case Street::Preflop: return "preflop";
+    case Street::Flop: return "flop";
+    case Street::Turn: return "turn";
+    case Street::River: return "river";
+    case Street::Showdown: return "showdown";
+  }
+  return "";
+}
+
+Chips HandResult::wonBy(int seat) const {
+  Chips total = 0;
+  for (const auto& pot : pots)
+    for (const auto& share : pot.shares)
+      if (share.seat == seat) total += share.amount;
+  return total;
+}
+
+bool HandEngine::canDeal(const HandConfig& config) {
+  if (config.tableSize <= 0) return false;
+  std::vector<bool> used(static_cast<std::size_t>(config.tableSize), false);
+  int dealt = 0;
+  for (const auto& s : config.seats) {
+    if (s.seat < 0 || s.seat >= config.tableSize || used[s.seat]) return false;
+    used[s.seat] = true;
+    dealt += isDealtIn(s);
+  }
+  return dealt >= 2 && config.stakes.bigBlind > 0 && config.stakes.smallBlind >= 0 && config.stakes.ante >= 0;
+}
+
+HandEngine::HandEngine(HandConfig config)
+    : config_(std::move(config)), deck_(config_.deckOrder.empty() ? Deck(config_.seed) : Deck::stacked(config_.deckOrder)) {
+  if (!canDeal(config_))
+    throw std::invalid_argument("a hand needs two players dealt in, distinct seats inside the table and a big blind");
+  auto sorted = config_.seats;
+  std::sort(sorted.begin(), sorted.end(), [](const SeatConfig& a, const SeatConfig& b) { return a.seat < b.seat; });
+  for (const auto& s : sorted) {
+    SeatState st;
+    st.seat = s.seat;
+    st.playerId = s.playerId;
+    st.stack = s.stack;
+    st.dealtIn = isDealtIn(s);
+    seats_.push_back(std::move(st));
+  }
+  actedAt_.assign(seats_.size(), -1);
+
+  // The button: the configured seat if dealt in, else the next one clockwise that is.
+  int buttonSeat = config_.button;
+  if (buttonSeat < 0 || buttonSeat >= config_.tableSize) buttonSeat = 0;
+  buttonIndex_ = -1;
+  for (std::size_t i = 0; i < seats_.size() && buttonIndex_ < 0; ++i)
+    if (seats_[i].seat >= buttonSeat && seats_[i].dealtIn) buttonIndex_ = static_cast<int>(i);
+  for (std::size_t i = 0; i < seats_.size() && buttonIndex_ < 0; ++i)
+    if (seats_[i].dealtIn) buttonIndex_ = static_cast<int>(i);
+  button_ = seats_[buttonIndex_].seat;
+
+  int players = 0;
+  for (const auto& s : seats_) players += s.dealtIn;
+  // Heads-up the button posts the small blind.
+  int sbIndex = players == 2 ? buttonIndex_ : nextDealtIn(buttonIndex_);
+  int bbIndex = nextDealtIn(sbIndex);
+  sbSeat_ = seats_[sbIndex].seat;
+  bbSeat_ = seats_[bbIndex].seat;
+
+  const Stakes& stakes = config_.stakes;
+  auto post = [&](int i, Chips amount, BlindType type) {
+    Chips paid = std::min(amount, seats_[i].stack);
+    if (paid <= 0) return;
+    seats_[i].stack -= paid;
+    seats_[i].committed += paid;
+    if (type != BlindType::Ante) seats_[i].bet += paid;
+    if (seats_[i].stack == 0) seats_[i].allIn = true;
+    events_.push_back(event::BlindPosted{seats_[i].seat, type, paid, seats_[i].allIn});
+  };
+  if (stakes.ante > 0) {
+    for (int k = 0, i = nextDealtIn(buttonIndex_); k < players; ++k, i = nextDealtIn(i)) post(i, stakes.ante, BlindType::Ante);
+  }
+  post(sbIndex, stakes.smallBlind, BlindType::SmallBlind);
+  post(bbIndex, stakes.bigBlind, BlindType::BigBlind);
+
+  // Hole cards one at a time, starting left of the button.
+  int holeCount = holeCardCount(config_.variant);
+  int first = nextDealtIn(buttonIndex_);
+  for (int round = 0; round < holeCount; ++round)
+    for (int k = 0, i = first; k < players; ++k, i = nextDealtIn(i)) seats_[i].cards.push_back(deck_.deal());
+  for (int k = 0, i = first; k < players; ++k, i = nextDealtIn(i))
+    events_.push_back(event::CardsDealt{seats_[i].seat, seats_[i].cards});
+
+  street_ = Street::Preflop;
+  currentBet_ = stakes.bigBlind;
+  minRaise_ = stakes.bigBlind;
+  fullRaises_ = 1;
+  advance(bbIndex);
+}
+
+int HandEngine::nextDealtIn(int index) const {
+  int i = index;
+  for (std::size_t k = 0; k < seats_.size(); ++k) {
+    i = nextIndex(i);
+    if (seats_[i].dealtIn) return i;
+  }
+  return index;
+}
+
+const SeatState* HandEngine::seat(int seatNumber) const {
+  for (const auto& s : seats_)
+    if (s.seat == seatNumber) return &s;
+  return nullptr;
+}
+
+Chips HandEngine::totalPot() const {
+  // Antes are in before the first collection, so count what everybody has put in.
+  Chips total = 0;
+  for (const auto& s : seats_) total += s.committed;
+  return total;
+}
+
+bool HandEngine::canAct(int i) const { return seats_[i].inHand() && !seats_[i].allIn; }
+
+bool HandEngine::othersCanAct(int i) const {
+  for (std::size_t j = 0; j < seats_.size(); ++j)
+    if (static_cast<int>(j) != i && canAct(static_cast<int>(j))) return true;
+  return false;
+}
+
+bool HandEngine::needsToAct(int i) const {
+  if (!canAct(i)) return false;
+  if (seats_[i].bet < currentBet_) return true;
+  // Nothing to call: a player who has not acted yet still gets a turn, unless nobody is left to
+  // bet against.
+  return actedAt_[i] < 0 && othersCanAct(i);
+}
+
+int HandEngine::countInHand() const {
+  int n = 0;
+  for (const auto& s : seats_) n += s.inHand();
+  return n;
+}
+
+LegalActions HandEngine::legalActions() const {
+  if (over_ || actor_ < 0) return {};
+  return legalFor(actor_);
+}
+
+LegalActions HandEngine::legalFor(int i) const {
+  const SeatState& s = seats_[i];
+  LegalActions legal;
+  legal.canFold = true;
+  Chips toCall = std::max<Chips>(0, currentBet_ - s.bet);
+  if (toCall == 0) {
+    legal.canCheck = true;
+  } else {
+    legal.canCall = true;
+    legal.callAmount = std::min(toCall, s.stack);
+  }
+
+  // Raising needs chips beyond the call, an opponent who can still bet, raising reopened for
+  // this player (it has not acted since the last full raise), and in fixed limit room under the cap.
+  bool reopened = actedAt_[i] < fullRaises_;
+  bool capped = false;
+  if (config_.limit == Limit::FixedLimit) {
+    bool headsUp = countInHand() == 2;
+    capped = fullRaises_ >= config_.stakes.raiseCap && !(headsUp && config_.stakes.uncappedHeadsUp);
+  }
+  if (s.stack > toCall && reopened && !capped && othersCanAct(i)) {
+    Chips allInTotal = s.bet + s.stack;
+    Chips minTotal = 0, maxTotal = allInTotal;
+    if (config_.limit == Limit::FixedLimit) {
+      Chips size = street_ <= Street::Flop ? config_.stakes.fixedSmallBet() : config_.stakes.fixedBigBet();
+      minTotal = maxTotal = currentBet_ + size;
+    } else {
+      minTotal = currentBet_ == 0 ? config_.stakes.bigBlind : currentBet_ + std::max(minRaise_, config_.stakes.bigBlind);
+      if (config_.limit == Limit::PotLimit) {
+        // A pot-sized raise: call first, then raise by the whole pot as it would stand.
+        maxTotal = currentBet_ + totalPot() + toCall;
+      }
+    }
+    maxTotal = std::min(maxTotal, allInTotal);
+    minTotal = std::min(minTotal, allInTotal);
+    maxTotal = std::max(maxTotal, minTotal);
+    legal.minTotal = minTotal;
+    legal.maxTotal = maxTotal;
+    if (currentBet_ == 0) legal.canBet = true;
+    else legal.canRaise = true;
+  }
+  return legal;
+}
+
+void HandEngine::put(int i, Chips amount) {
+  SeatState& s = seats_[i];
+  amount = std::min(amount, s.stack);
+  s.stack -= amount;
+  s.bet += amount;
+  s.committed += amount;
+  if (s.stack == 0) s.allIn = true;
+}
+
+ActionResult HandEngine::act(int seatNumber, const Action& action) {
+  auto refuse = [](ActionError error, std::string reason) { return ActionResult{false, error, std::move(reason)}; };
+  if (over_ || actor_ < 0) return refuse(ActionError::HandOver, "the hand is over");
+  if (seats_[actor_].seat != seatNumber)
+    return refuse(ActionError::NotYourTurn, "seat " + std::to_string(seatNumber) + " is not the one to act");
+  LegalActions legal = legalFor(actor_);
+  switch (action.type) {
+    case ActionType::Fold:
+    case ActionType::Check:
+    case ActionType::Call:
+      if (!legal.allows(action)) return refuse(ActionError::NotAllowed, std::string("cannot ") + actionName(action.type) + " now");
+      break;
+    case ActionType::Bet:
+    case ActionType::Raise:
+      if ((action.type == ActionType::Bet && !legal.canBet) || (action.type == ActionType::Raise && !legal.canRaise))
+        return refuse(ActionError::NotAllowed, std::string("cannot ") + actionName(action.type) + " now");
+      if (action.amount < legal.minTotal)
+        return refuse(ActionError::AmountTooSmall, "the smallest total is " + std::to_string(legal.minTotal));
+      if (action.amount > legal.maxTotal)
+        return refuse(ActionError::AmountTooLarge, "the largest total is " + std::to_string(legal.maxTotal));
+      break;
+  }
+
+  int i = actor_;
+  SeatState& s = seats_[i];
+  Chips before = s.bet;
+  switch (action.type) {
+    case ActionType::Fold: s.folded = true; break;
+    case ActionType::Check: break;
+    case ActionType::Call: put(i, legal.callAmount); break;
+    case ActionType::Bet:
+    case ActionType::Raise: {
+      Chips raiseSize = action.amount - currentBet_;
+      put(i, action.amount - s.bet);
+      // A full bet or raise sets the new minimum and reopens raising; a short all-in only moves
+      // the bet to call.
+      Chips fullSize = config_.limit == Limit::FixedLimit
+                           ? (street_ <= Street::Flop ? config_.stakes.fixedSmallBet() : config_.stakes.fixedBigBet())
+                           : std::max(minRaise_, config_.stakes.bigBlind);
+      if (raiseSize >= fullSize) {
+        minRaise_ = raiseSize;
+        ++fullRaises_;
+      }
+      currentBet_ = std::max(currentBet_, s.bet);
+      break;
+    }
+  }
+  actedAt_[i] = fullRaises_;
+  lastAction_ = event::ActionTaken{s.seat, action.type, s.bet - before, s.bet, s.allIn};
+  events_.push_back(*lastAction_);
+  advance(i);
+  return {};
+}
+
+void HandEngine::advance(int fromIndex) {
+  if (countInHand() <= 1) {
+    actor_ = -1;
+    endRound();
+    return;
+  }
+  int i = fromIndex;
+  for (std::size_t k = 0; k < seats_.size(); ++k) {
+    i = nextIndex(i);
+    if (needsToAct(i)) {
+      actor_ = i;
+      return;
+    }
+  }
+  actor_ = -1;
+  endRound();
+}
+
+void HandEngine::returnUncalled() {
+  int top = -1;
+  Chips topAmount = 0, second = 0;
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    Chips c = seats_[i].committed;
+    if (c > topAmount) {
+      second = topAmount;
+      topAmount = c;
+      top = static_cast<int>(i);
+    } else if (c > second) {
+      second = c;
+    }
+  }
+  if (top < 0 || topAmount <= second) return;
+  Chips back = std::min(topAmount - second, seats_[top].bet);
+  if (back <= 0) return;
+  SeatState& s = seats_[top];
+  s.bet -= back;
+  s.committed -= back;
+  s.stack += back;
+  if (s.stack > 0) s.allIn = false;
+  events_.push_back(event::BetReturned{s.seat, back});
+}
+
+void HandEngine::buildPots() {
+  // Layers of the contributions: each pot is as deep as the smallest stake still live in it;
+  // folded players' chips count in the layers they reached but they are eligible for none.
+  std::vector<Chips> left;
+  for (const auto& s : seats_) left.push_back(s.committed);
+  std::vector<Pot> pots;
+  while (true) {
+    Chips level = 0;
+    for (std::size_t i = 0; i < seats_.size(); ++i)
+      if (seats_[i].inHand() && left[i] > 0 && (level == 0 || left[i] < level)) level = left[i];
+    if (level == 0) break;
+    Pot pot;
+    for (std::size_t i = 0; i < seats_.size(); ++i) {
+      Chips take = std::min(left[i], level);
+      pot.amount += take;
+      if (seats_[i].inHand() && left[i] >= level) pot.eligible.push_back(seats_[i].seat);
+      left[i] -= take;
+    }
+    if (!pots.empty() && pots.back().eligible == pot.eligible) pots.back().amount += pot.amount;
+    else pots.push_back(std::move(pot));
+  }
+  // Chips of folded players above every live stake: dead money for the last pot.
+  Chips dead = 0;
+  for (Chips c : left) dead += c;
+  if (dead > 0) {
+    if (pots.empty()) {
+      Pot pot;
+      for (const auto& s : seats_)
+        if (s.inHand()) pot.eligible.push_back(s.seat);
+      pots.push_back(std::move(pot));
+    }
+    pots.back().amount += dead;
+  }
+  pots_ = std::move(pots);
+}
+
+void HandEngine::endRound() {
+  returnUncalled();
+  buildPots();
+  for (auto& s : seats_) s.bet = 0;
+  events_.push_back(event::BetsCollected{pots_});
+
+  if (countInHand() <= 1) {
+    awardWithoutShowdown();
+    return;
+  }
+  if (street_ == Street::River) {
+    showdown();
+    return;
+  }
+  street_ = static_cast<Street>(static_cast<int>(street_) + 1);
+  dealBoard(street_);
+  startStreet();
+}
+
+void HandEngine::startStreet() {
+  currentBet_ = 0;
+  minRaise_ = config_.stakes.bigBlind;
+  fullRaises_ = 0;
+  std::fill(actedAt_.begin(), actedAt_.end(), -1);
+  // After the flop the first player left of the button acts first (heads-up: the big blind).
+  advance(buttonIndex_);
+}
+
+void HandEngine::dealBoard(Street street) {
+  deck_.deal();  // burn
+  std::vector<Card> cards = deck_.deal(street == Street::Flop ? 3 : 1);
+  board_.insert(board_.end(), cards.begin(), cards.end());
+  events_.push_back(event::BoardDealt{street, std::move(cards)});
+}
+
+std::vector<PotShare> HandEngine::split(Chips amount, const std::vector<int>& winners, bool low) const {
+  // Winners in clockwise order from the button's left; the odd chips go to the first of them.
+  std::vector<int> order = winners;
+  auto distance = [&](int i) {
+    int n = static_cast<int>(seats_.size());
+    return (i - buttonIndex_ - 1 + 2 * n) % n;
+  };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return distance(a) < distance(b); });
+  std::vector<PotShare> shares;
+  if (order.empty()) return shares;
+  Chips each = amount / static_cast<Chips>(order.size());
+  Chips odd = amount - each * static_cast<Chips>(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k)
+    shares.push_back(PotShare{seats_[order[k]].seat, each + (k == 0 ? odd : 0), low});
+  return shares;
+}
+
+void HandEngine::awardWithoutShowdown() {
+  int winner = -1;
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (seats_[i].inHand()) winner = static_cast<int>(i);
+  result_.showdown = false;
+  for (std::size_t p = 0; p < pots_.size(); ++p) {
+    PotResult r{pots_[p].amount, pots_[p].eligible, {}};
+    if (winner >= 0 && pots_[p].amount > 0) r.shares.push_back(PotShare{seats_[winner].seat, pots_[p].amount, false});
+    result_.pots.push_back(r);
+  }
+  finish();
+}
+
+void HandEngine::showdown() {
+  street_ = Street::Showdown;
+  bool omaha = config_.variant == Variant::Omaha || config_.variant == Variant::OmahaHiLo;
+  bool hiLo = isHiLo(config_.variant);
+  std::vector<std::optional<ShownHand>> hands(seats_.size());
+  event::Showdown shown;
+  for (int k = 0, i = nextIndex(buttonIndex_); k < static_cast<int>(seats_.size()); ++k, i = nextIndex(i)) {
+    const SeatState& s = seats_[i];
+    if (!s.inHand()) continue;
+    ShownHand h;
+    h.seat = s.seat;
+    h.cards = s.cards;
+    h.high = omaha ? bestOmahaHand(s.cards, board_) : bestHand(s.cards, board_);
+    if (hiLo) {
+      std::vector<Card> all = s.cards;
+      all.insert(all.end(), board_.begin(), board_.end());
+      h.low = omaha ? bestLow8(s.cards, board_) : bestLow8(all);
+    }
+    hands[i] = h;
+    shown.hands.push_back(h);
+  }
+  result_.showdown = true;
+  result_.shown = shown.hands;
+  events_.push_back(std::move(shown));
+
+  auto indexOf = [&](int seatNumber) {
+    for (std::size_t i = 0; i < seats_.size(); ++i)
+      if (seats_[i].seat == seatNumber) return static_cast<int>(i);
+    return -1;
+  };
+  for (const Pot& pot : pots_) {
+    PotResult r{pot.amount, pot.eligible, {}};
+    std::vector<int> contenders;
+    for (int seatNumber : pot.eligible) contenders.push_back(indexOf(seatNumber));
+    // Best high, and the best qualifying low when the game has one.
+    HandValue bestHigh;
+    for (int i : contenders) bestHigh = std::max(bestHigh, hands[i]->high);
+    std::vector<int> highWinners, lowWinners;
+    for (int i : contenders)
+      if (hands[i]->high == bestHigh) highWinners.push_back(i);
+    std::optional<LowValue> bestLow;
+    if (hiLo)
+      for (int i : contenders)
+        if (hands[i]->low && (!bestLow || *hands[i]->low > *bestLow)) bestLow = hands[i]->low;
+    if (bestLow)
+      for (int i : contenders)
+        if (hands[i]->low && *hands[i]->low == *bestLow) lowWinners.push_back(i);
+
+    if (lowWinners.empty()) {
+      r.shares = split(pot.amount, highWinners, false);
+    } else {
+      // Half to the low, the odd chip with the high half.
+      Chips lowHalf = pot.amount / 2;
+      r.shares = split(pot.amount - lowHalf, highWinners, false);
+      auto lows = split(lowHalf, lowWinners, true);
+      r.shares.insert(r.shares.end(), lows.begin(), lows.end());
+    }
+    result_.pots.push_back(std::move(r));
+  }
+  finish();
+}
+
+void HandEngine::finish() {
+  for (std::size_t p = 0; p < result_.pots.size(); ++p) {
+    const PotResult& r = result_.pots[p];
+    for (const PotShare& share : r.shares)
+      for (auto& s : seats_)
+        if (s.seat == share.seat) s.stack += share.amount;
+    events_.push_back(event::PotAwarded{static_cast<int>(p), r.amount, r.shares});
+  }
+  result_.board = board_;
+  actor_ = -1;
+  over_ = true;
+  events_.push_back(event::HandEnded{});
+}
+
+}  // namespace engine::poker

@@ -1,0 +1,257 @@
+#pragma once
+// One poker hand from the blinds to the last pot awarded, with no clock and no I/O: the dealer
+// builds a HandConfig, creates the engine (which posts antes and blinds and deals the hole
+// cards at once), then feeds the actor's decisions through act() until isOver().
+//
+//   HandConfig config;                           // variant, limit, stakes, seats, button, seed
+//   config.button = nextButton(previousButton, config.seats, config.tableSize);
+//   HandEngine hand(config);
+//   while (!hand.isOver()) {
+//     LegalActions legal = hand.legalActions();  // of hand.actor()
+//     ActionResult r = hand.act(hand.actor(), decide(legal));
+//     // r.ok false: refused with r.error / r.reason, nothing changed
+//   }
+//   for (const HandEvent& e : hand.events()) ...  // everything that happened, in order
+//
+// After every act() the state (street, board, seats, pots, actor, legal actions, last action)
+// is consistent and can be published as it stands. The engine runs on by itself through the
+// end of a betting round: it returns uncalled bets, collects bets into pots, deals the next
+// street, skips players who are all-in, runs the board out when nobody can bet any more, and
+// awards the pots at showdown or to the last player left. The events() list grows by those
+// steps; a dealer that paces them on its clock keeps an index into the list.
+//
+// Seats are numbered 0..tableSize-1 and "clockwise" is increasing seat number, wrapping.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/poker/Betting.h"
+#include "engine/poker/Card.h"
+#include "engine/poker/HandEvaluator.h"
+
+namespace engine::poker {
+
+struct SeatConfig {
+  int seat = 0;
+  std::string playerId;
+  Chips stack = 0;
+  bool sittingOut = false;
+};
+
+// Dealt in: sitting in with chips.
+bool isDealtIn(const SeatConfig& seat);
+
+struct HandConfig {
+  Variant variant = Variant::Holdem;
+  Limit limit = Limit::NoLimit;
+  Stakes stakes;
+  int tableSize = 9;
+  std::vector<SeatConfig> seats;  // the occupied seats, any order
+  // The button of this hand. When that seat is not dealt in, the button moves on clockwise to
+  // the next seat that is.
+  int button = 0;
+  std::uint64_t seed = 0;  // the shuffle
+  // When not empty, the deck in this order instead of the shuffle (replays, tests). Cards are
+  // dealt one at a time clockwise from the button's left, as many rounds as there are hole
+  // cards, then: burn, three flop cards, burn, turn, burn, river.
+  std::vector<Card> deckOrder;
+};
+
+// The next hand's button: the first seat dealt in clockwise after the previous button, passing
+// over empty seats and players sitting out. previousButton < 0 (the table's first hand) gives
+// the first seat dealt in from seat 0. -1 when nobody is dealt in.
+int nextButton(int previousButton, const std::vector<SeatConfig>& seats, int tableSize);
+
+enum class Street : std::uint8_t { Preflop = 0, Flop, Turn, River, Showdown };
+const char* streetName(Street street);  // "preflop", "flop", "turn", "river", "showdown"
+
+struct SeatState {
+  int seat = 0;
+  std::string playerId;
+  bool dealtIn = false;   // took part in this hand
+  Chips stack = 0;        // chips behind, not put in yet (the final stack once the hand is over)
+  Chips bet = 0;          // put in on this street, not collected yet
+  Chips committed = 0;    // everything put in this hand: ante, blinds, bets (less returned chips)
+  bool folded = false;
+  bool allIn = false;
+  std::vector<Card> cards;  // hole cards, empty when not dealt in
+
+  bool inHand() const { return dealtIn && !folded; }
+};
+
+struct Pot {
+  Chips amount = 0;
+  std::vector<int> eligible;  // seats that can win it, clockwise from seat 0
+};
+
+struct ShownHand {
+  int seat = 0;
+  std::vector<Card> cards;
+  HandValue high;
+  std::optional<LowValue> low;  // hi-lo games only, when the hand has a qualifying low
+};
+
+struct PotShare {
+  int seat = 0;
+  Chips amount = 0;
+  bool low = false;  // won with the low half of a hi-lo pot
+};
+
+enum class BlindType : std::uint8_t { Ante = 0, SmallBlind, BigBlind };
+
+// The steps of a hand, in the order they happen.
+namespace event {
+struct BlindPosted {
+  int seat;
+  BlindType type;
+  Chips amount;  // may be short of the blind when the stack is (then allIn)
+  bool allIn;
+};
+struct CardsDealt {
+  int seat;
+  std::vector<Card> cards;
+};
+struct ActionTaken {
+  int seat;
+  ActionType type;
+  Chips added;     // chips this action put in
+  Chips totalBet;  // the player's street bet after it
+  bool allIn;
+};
+struct BetReturned {  // the part of a bet nobody called
+  int seat;
+  Chips amount;
+};
+struct BetsCollected {  // end of a betting round: street bets moved into the pots
+  std::vector<Pot> pots;
+};
+struct BoardDealt {
+  Street street;
+  std::vector<Card> cards;  // the new cards only
+};
+struct Showdown {
+  std::vector<ShownHand> hands;  // clockwise from the button's left
+};
+struct PotAwarded {
+  int pot;  // index into the pots
+  Chips amount;
+  std::vector<PotShare> shares;
+};
+struct HandEnded {};
+}  // namespace event
+
+using HandEvent = std::variant<event::BlindPosted, event::CardsDealt, event::ActionTaken, event::BetReturned,
+                               event::BetsCollected, event::BoardDealt, event::Showdown, event::PotAwarded,
+                               event::HandEnded>;
+
+struct PotResult {
+  Chips amount = 0;
+  std::vector<int> eligible;
+  std::vector<PotShare> shares;
+};
+
+struct HandResult {
+  bool showdown = false;  // false when everybody else folded
+  std::vector<PotResult> pots;
+  std::vector<ShownHand> shown;
+  std::vector<Card> board;
+  // Chips won per seat (sum of the shares), for the seats that won anything.
+  Chips wonBy(int seat) const;
+};
+
+enum class ActionError : std::uint8_t { None = 0, HandOver, NotYourTurn, NotAllowed, AmountTooSmall, AmountTooLarge };
+
+struct ActionResult {
+  bool ok = true;
+  ActionError error = ActionError::None;
+  std::string reason;  // for logs; screens localise from error
+
+  explicit operator bool() const { return ok; }
+};
+
+class HandEngine {
+ public:
+  // Throws std::invalid_argument when fewer than two players are dealt in (see canDeal) or a
+  // seat number is outside the table or repeats.
+  explicit HandEngine(HandConfig config);
+  static bool canDeal(const HandConfig& config);
+
+  const HandConfig& config() const { return config_; }
+  int button() const { return button_; }
+  int smallBlindSeat() const { return sbSeat_; }
+  int bigBlindSeat() const { return bbSeat_; }
+
+  Street street() const { return street_; }
+  const std::vector<Card>& board() const { return board_; }
+  // Every configured seat, sorted by seat number.
+  const std::vector<SeatState>& seats() const { return seats_; }
+  const SeatState* seat(int seatNumber) const;
+
+  // The pots collected so far (street bets not included; see SeatState::bet; antes join them at
+  // the end of the first betting round).
+  const std::vector<Pot>& pots() const { return pots_; }
+  // Everything in the middle: pots, street bets and antes. Once the hand is over it is the
+  // hand's total.
+  Chips totalPot() const;
+  // The street bet to match (pre-flop at least the big blind, also after a short big blind).
+  Chips currentBet() const { return currentBet_; }
+
+  // The seat to act, -1 when nobody is (hand over).
+  int actor() const { return actor_ < 0 ? -1 : seats_[actor_].seat; }
+  LegalActions legalActions() const;
+  std::optional<event::ActionTaken> lastAction() const { return lastAction_; }
+
+  // Validates and applies the actor's action, then runs the hand on as far as it goes without
+  // another decision. A refused action changes nothing.
+  ActionResult act(int seatNumber, const Action& action);
+
+  bool isOver() const { return over_; }
+  const HandResult& result() const { return result_; }
+  const std::vector<HandEvent>& events() const { return events_; }
+  // Cards left in the deck (rabbit hunting, checks in tests).
+  std::vector<Card> undealt() const { return deck_.undealt(); }
+
+ private:
+  int nextIndex(int index) const { return (index + 1) % static_cast<int>(seats_.size()); }
+  int nextDealtIn(int index) const;
+  bool canAct(int i) const;
+  bool othersCanAct(int i) const;
+  bool needsToAct(int i) const;
+  int countInHand() const;
+  LegalActions legalFor(int i) const;
+  void put(int i, Chips amount);
+  void startStreet();
+  void advance(int fromIndex);
+  void endRound();
+  void returnUncalled();
+  void buildPots();
+  void dealBoard(Street street);
+  void finish();
+  void awardWithoutShowdown();
+  void showdown();
+  std::vector<PotShare> split(Chips amount, const std::vector<int>& winnerIndices, bool low) const;
+
+  HandConfig config_;
+  Deck deck_;
+  std::vector<SeatState> seats_;
+  std::vector<int> actedAt_;  // per seat: the full-raise count when it last acted this street, -1 if not yet
+  int button_ = -1, sbSeat_ = -1, bbSeat_ = -1;
+  int buttonIndex_ = -1;
+  Street street_ = Street::Preflop;
+  std::vector<Card> board_;
+  std::vector<Pot> pots_;
+  Chips currentBet_ = 0;
+  Chips minRaise_ = 0;    // the last full raise size, at least the big blind
+  int fullRaises_ = 0;    // bets and full raises this street (pre-flop the big blind counts)
+  int actor_ = -1;        // index into seats_
+  bool over_ = false;
+  std::optional<event::ActionTaken> lastAction_;
+  HandResult result_;
+  std::vector<HandEvent> events_;
+};
+
+}  // namespace engine::poker

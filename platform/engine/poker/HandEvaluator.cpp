@@ -1,0 +1,337 @@
+#include "engine/poker/HandEvaluator.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace engine::poker {
+
+namespace {
+
+// Rank masks: bit (rank - 2), so Two is bit 0 and Ace bit 12.
+constexpr int bitOf(Rank r) { return static_cast<int>(r) - 2; }
+constexpr Rank rankOfBit(int bit) { return static_cast<Rank>(bit + 2); }
+inline int topBit(std::uint32_t mask) { return std::bit_width(mask) - 1; }
+
+std::uint32_t pack(HandCategory category, const int* rankValues, int count) {
+  std::uint32_t key = static_cast<std::uint32_t>(category) << 20;
+  for (int i = 0; i < count && i < 5; ++i) key |= static_cast<std::uint32_t>(rankValues[i]) << (16 - 4 * i);
+  return key;
+}
+
+// Appends the highest `count` ranks of `mask` (as rank values 2..14) to out.
+int takeTop(std::uint32_t mask, int count, int* out) {
+  int n = 0;
+  while (mask && n < count) {
+    int b = topBit(mask);
+    out[n++] = b + 2;
+    mask &= ~(1u << b);
+  }
+  return n;
+}
+
+// Top card value of the highest straight in the mask, 0 when none. The ace also plays low.
+int straightTop(std::uint32_t mask, bool wheel) {
+  // Shift so that bit 0 is the low ace, bit k is rank value k + 1.
+  std::uint32_t m = (mask << 1) | (wheel && (mask & (1u << 12)) ? 1u : 0u);
+  std::uint32_t runs = m & (m >> 1) & (m >> 2) & (m >> 3) & (m >> 4);
+  if (!runs) return 0;
+  return topBit(runs) + 4 + 1;
+}
+
+std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
+  std::uint32_t suitMask[4] = {0, 0, 0, 0};
+  std::uint8_t counts[13] = {};
+  for (int i = 0; i < count; ++i) {
+    int b = bitOf(cards[i].rank);
+    suitMask[static_cast<int>(cards[i].suit)] |= 1u << b;
+    ++counts[b];
+  }
+  std::uint32_t all = suitMask[0] | suitMask[1] | suitMask[2] | suitMask[3];
+  std::uint32_t flush = 0;
+  for (std::uint32_t m : suitMask)
+    if (std::popcount(m) >= 5) flush = m;
+
+  int r[5] = {};
+  if (flush) {
+    if (int top = straightTop(flush, wheel)) {
+      r[0] = top;
+      return pack(HandCategory::StraightFlush, r, 1);
+    }
+  }
+  std::uint32_t quads = 0, trips = 0, pairs = 0;
+  for (int b = 0; b < 13; ++b) {
+    if (counts[b] >= 4) quads |= 1u << b;
+    else if (counts[b] == 3) trips |= 1u << b;
+    else if (counts[b] == 2) pairs |= 1u << b;
+  }
+  if (quads) {
+    int q = topBit(quads);
+    r[0] = q + 2;
+    int n = 1 + takeTop(all & ~(1u << q), 1, r + 1);
+    return pack(HandCategory::FourOfAKind, r, n);
+  }
+  if (trips) {
+    int t = topBit(trips);
+    std::uint32_t rest = (trips & ~(1u << t)) | pairs;
+    if (rest) {
+      r[0] = t + 2;
+      r[1] = topBit(rest) + 2;
+      return pack(HandCategory::FullHouse, r, 2);
+    }
+  }
+  if (flush) return pack(HandCategory::Flush, r, takeTop(flush, 5, r));
+  if (int top = straightTop(all, wheel)) {
+    r[0] = top;
+    return pack(HandCategory::Straight, r, 1);
+  }
+  if (trips) {
+    int t = topBit(trips);
+    r[0] = t + 2;
+    int n = 1 + takeTop(all & ~(1u << t), 2, r + 1);
+    return pack(HandCategory::ThreeOfAKind, r, n);
+  }
+  if (std::popcount(pairs) >= 2) {
+    int p1 = topBit(pairs);
+    int p2 = topBit(pairs & ~(1u << p1));
+    r[0] = p1 + 2;
+    r[1] = p2 + 2;
+    int n = 2 + takeTop(all & ~(1u << p1) & ~(1u << p2), 1, r + 2);
+    return pack(HandCategory::TwoPair, r, n);
+  }
+  if (pairs) {
+    int p = topBit(pairs);
+    r[0] = p + 2;
+    int n = 1 + takeTop(all & ~(1u << p), 3, r + 1);
+    return pack(HandCategory::OnePair, r, n);
+  }
+  return pack(HandCategory::HighCard, r, takeTop(all, 5, r));
+}
+
+int significantRanks(HandCategory c) {
+  switch (c) {
+    case HandCategory::HighCard: return 5;
+    case HandCategory::OnePair: return 4;
+    case HandCategory::TwoPair: return 3;
+    case HandCategory::ThreeOfAKind: return 3;
+    case HandCategory::Straight: return 1;
+    case HandCategory::Flush: return 5;
+    case HandCategory::FullHouse: return 2;
+    case HandCategory::FourOfAKind: return 2;
+    case HandCategory::StraightFlush: return 1;
+  }
+  return 0;
+}
+
+const char* rankName(Rank r, bool plural) {
+  static const char* singular[] = {"Two", "Three", "Four", "Five", "Six", "Seven", "Eight",
+                                   "Nine", "Ten", "Jack", "Queen", "King", "Ace"};
+  static const char* plurals[] = {"Twos", "Threes", "Fours", "Fives", "Sixes", "Sevens", "Eights",
+                                  "Nines", "Tens", "Jacks", "Queens", "Kings", "Aces"};
+  return (plural ? plurals : singular)[bitOf(r)];
+}
+
+// Ace-to-five low value of exactly five cards: ranks with the ace as 1, grouped like a high hand
+// (pairs are worse than no pair), straights and flushes ignored. Smaller is better.
+std::uint32_t aceToFiveBadness(const Card* c, std::vector<Rank>* ranksOut) {
+  int v[5];
+  for (int i = 0; i < 5; ++i) v[i] = c[i].rank == Rank::Ace ? 1 : static_cast<int>(c[i].rank);
+  int counts[15] = {};
+  for (int x : v) ++counts[x];
+  // Order: by multiplicity, then by rank, both descending.
+  std::sort(v, v + 5, [&](int a, int b) { return counts[a] != counts[b] ? counts[a] > counts[b] : a > b; });
+  int maxCount = counts[v[0]];
+  int distinct = 0;
+  for (int x = 1; x <= 13; ++x) distinct += counts[x] > 0;
+  // Category: 0 no pair, 1 one pair, 2 two pair, 3 trips, 4 full house, 5 quads.
+  int category = maxCount == 1 ? 0 : maxCount == 4 ? 5 : maxCount == 3 ? (distinct == 2 ? 4 : 3) : (distinct == 3 ? 2 : 1);
+  std::uint32_t key = static_cast<std::uint32_t>(category) << 20;
+  for (int i = 0; i < 5; ++i) key |= static_cast<std::uint32_t>(v[i]) << (16 - 4 * i);
+  if (ranksOut) {
+    ranksOut->clear();
+    for (int x : v) ranksOut->push_back(x == 1 ? Rank::Ace : static_cast<Rank>(x));
+  }
+  return key;
+}
+
+// Calls f(fiveCards) for every five-card subset of cards.
+template <typename F>
+void forEachFive(const std::vector<Card>& cards, F&& f) {
+  int n = static_cast<int>(cards.size());
+  Card five[5];
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b)
+      for (int c = b + 1; c < n; ++c)
+        for (int d = c + 1; d < n; ++d)
+          for (int e = d + 1; e < n; ++e) {
+            five[0] = cards[a], five[1] = cards[b], five[2] = cards[c], five[3] = cards[d], five[4] = cards[e];
+            f(five);
+          }
+}
+
+// Eight-or-better badness from a mask of low rank values (bit v for value v, ace = 1), taking the
+// five lowest. 0 when fewer than five qualify.
+std::uint32_t low8FromMask(std::uint32_t mask, std::vector<Rank>* ranksOut) {
+  if (std::popcount(mask) < 5) return 0;
+  int v[5];
+  int n = 0;
+  for (int x = 1; x <= 8 && n < 5; ++x)
+    if (mask & (1u << x)) v[n++] = x;
+  std::uint32_t key = 0;
+  for (int i = 0; i < 5; ++i) key |= static_cast<std::uint32_t>(v[4 - i]) << (16 - 4 * i);
+  if (ranksOut) {
+    ranksOut->clear();
+    for (int i = 4; i >= 0; --i) ranksOut->push_back(v[i] == 1 ? Rank::Ace : static_cast<Rank>(v[i]));
+  }
+  return key;
+}
+
+std::uint32_t lowBit(const Card& c) {
+  int v = c.rank == Rank::Ace ? 1 : static_cast<int>(c.rank);
+  return v <= 8 ? 1u << v : 0u;
+}
+
+}  // namespace
+
+const char* categoryName(HandCategory category) {
+  switch (category) {
+    case HandCategory::HighCard: return "High Card";
+    case HandCategory::OnePair: return "One Pair";
+    case HandCategory::TwoPair: return "Two Pair";
+    case HandCategory::ThreeOfAKind: return "Three of a Kind";
+    case HandCategory::Straight: return "Straight";
+    case HandCategory::Flush: return "Flush";
+    case HandCategory::FullHouse: return "Full House";
+    case HandCategory::FourOfAKind: return "Four of a Kind";
+    case HandCategory::StraightFlush: return "Straight Flush";
+  }
+  return "";
+}
+
+HandValue::HandValue(HandCategory category, const std::vector<Rank>& ranks) {
+  int v[5] = {};
+  int n = std::min<int>(5, static_cast<int>(ranks.size()));
+  for (int i = 0; i < n; ++i) v[i] = static_cast<int>(ranks[i]);
+  key_ = pack(category, v, n);
+}
+
+std::vector<Rank> HandValue::ranks() const {
+  std::vector<Rank> out;
+  int n = significantRanks(category());
+  for (int i = 0; i < n; ++i) {
+    int v = (key_ >> (16 - 4 * i)) & 0xF;
+    if (v < 2) break;
+    out.push_back(static_cast<Rank>(v));
+  }
+  return out;
+}
+
+std::string HandValue::text() const {
+  auto r = ranks();
+  auto at = [&](std::size_t i, bool plural) -> std::string { return i < r.size() ? rankName(r[i], plural) : ""; };
+  switch (category()) {
+    case HandCategory::HighCard: return "High Card, " + at(0, false);
+    case HandCategory::OnePair: return "One Pair, " + at(0, true);
+    case HandCategory::TwoPair: return "Two Pair, " + at(0, true) + " and " + at(1, true);
+    case HandCategory::ThreeOfAKind: return "Three of a Kind, " + at(0, true);
+    case HandCategory::Straight: return "Straight, " + at(0, false) + " high";
+    case HandCategory::Flush: return "Flush, " + at(0, false) + " high";
+    case HandCategory::FullHouse: return "Full House, " + at(0, true) + " full of " + at(1, true);
+    case HandCategory::FourOfAKind: return "Four of a Kind, " + at(0, true);
+    case HandCategory::StraightFlush:
+      return !r.empty() && r[0] == Rank::Ace ? std::string("Royal Flush") : "Straight Flush, " + at(0, false) + " high";
+  }
+  return "";
+}
+
+HandValue bestHand(const Card* cards, int count) { return HandValue::fromKey(evaluate(cards, count, true)); }
+
+HandValue bestHand(const std::vector<Card>& cards) { return bestHand(cards.data(), static_cast<int>(cards.size())); }
+
+HandValue bestHand(const std::vector<Card>& hole, const std::vector<Card>& board) {
+  Card all[16];
+  int n = 0;
+  for (const Card& c : hole)
+    if (n < 16) all[n++] = c;
+  for (const Card& c : board)
+    if (n < 16) all[n++] = c;
+  return bestHand(all, n);
+}
+
+HandValue bestOmahaHand(const std::vector<Card>& hole, const std::vector<Card>& board) {
+  int h = static_cast<int>(hole.size());
+  int b = static_cast<int>(board.size());
+  std::uint32_t best = 0;
+  Card five[5];
+  for (int i = 0; i < h; ++i)
+    for (int j = i + 1; j < h; ++j) {
+      five[0] = hole[i];
+      five[1] = hole[j];
+      for (int x = 0; x < b; ++x)
+        for (int y = x + 1; y < b; ++y)
+          for (int z = y + 1; z < b; ++z) {
+            five[2] = board[x], five[3] = board[y], five[4] = board[z];
+            best = std::max(best, evaluate(five, 5, true));
+          }
+    }
+  return HandValue::fromKey(best);
+}
+
+std::optional<LowValue> bestLow8(const std::vector<Card>& cards) {
+  std::uint32_t mask = 0;
+  for (const Card& c : cards) mask |= lowBit(c);
+  std::vector<Rank> ranks;
+  std::uint32_t key = low8FromMask(mask, &ranks);
+  if (!key) return std::nullopt;
+  return LowValue::make(key, std::move(ranks));
+}
+
+std::optional<LowValue> bestLow8(const std::vector<Card>& hole, const std::vector<Card>& board) {
+  int h = static_cast<int>(hole.size());
+  int b = static_cast<int>(board.size());
+  std::uint32_t best = 0;
+  std::uint32_t bestMask = 0;
+  for (int i = 0; i < h; ++i)
+    for (int j = i + 1; j < h; ++j) {
+      std::uint32_t hi = lowBit(hole[i]), hj = lowBit(hole[j]);
+      if (!hi || !hj || hi == hj) continue;
+      for (int x = 0; x < b; ++x)
+        for (int y = x + 1; y < b; ++y)
+          for (int z = y + 1; z < b; ++z) {
+            std::uint32_t m = hi | hj | lowBit(board[x]) | lowBit(board[y]) | lowBit(board[z]);
+            if (std::popcount(m) < 5 || !lowBit(board[x]) || !lowBit(board[y]) || !lowBit(board[z])) continue;
+            std::uint32_t key = low8FromMask(m, nullptr);
+            if (key && (!best || key < best)) best = key, bestMask = m;
+          }
+    }
+  if (!best) return std::nullopt;
+  std::vector<Rank> ranks;
+  low8FromMask(bestMask, &ranks);
+  return LowValue::make(best, std::move(ranks));
+}
+
+LowValue aceToFiveLow(const std::vector<Card>& cards) {
+  LowValue best;
+  forEachFive(cards, [&](const Card* five) {
+    std::vector<Rank> ranks;
+    std::uint32_t bad = aceToFiveBadness(five, &ranks);
+    if (bad < best.badness()) best = LowValue::make(bad, std::move(ranks));
+  });
+  return best;
+}
+
+LowValue deuceToSevenLow(const std::vector<Card>& cards) {
+  LowValue best;
+  forEachFive(cards, [&](const Card* five) {
+    std::uint32_t bad = evaluate(five, 5, false);
+    if (bad < best.badness()) {
+      // Report the five cards from the highest down.
+      std::vector<Rank> ranks;
+      for (int i = 0; i < 5; ++i) ranks.push_back(five[i].rank);
+      std::sort(ranks.begin(), ranks.end(), [](Rank a, Rank b) { return a > b; });
+      best = LowValue::make(bad, std::move(ranks));
+    }
+  });
+  return best;
+}
+
+}  // namespace engine::poker

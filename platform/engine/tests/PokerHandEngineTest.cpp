@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include "engine/poker/HandEngine.h"
+
+namespace engine::poker {
+namespace {
+
+std::vector<Card> cards(const std::string& text) {
+  auto parsed = parseCards(text);
+  EXPECT_TRUE(parsed.has_value()) << text;
+  return parsed.value_or(std::vector<Card>{});
+}
+
+// A deck for a scripted hand: hole cards per player in dealing order (clockwise from the
+// button's left) and the five board cards; burns are filled with cards named nowhere else.
+std::vector<Card> stackedDeck(const std::vector<std::string>& holes, const std::string& board) {
+  std::vector<std::vector<Card>> hands;
+  std::uint64_t used = 0;
+  for (const auto& h : holes) {
+    hands.push_back(cards(h));
+    for (Card c : hands.back()) used |= 1ull << c.index();
+  }
+  std::vector<Card> b = cards(board);
+  for (Card c : b) used |= 1ull << c.index();
+  std::vector<Card> spare;
+  for (int i = 51; i >= 0; --i)
+    if (!((used >> i) & 1)) spare.push_back(Card::fromIndex(i));
+  std::vector<Card> order;
+  for (std::size_t round = 0; round < hands[0].size(); ++round)
+    for (const auto& h : hands) order.push_back(h[round]);
+  auto burn = [&] { order.push_back(spare.back()), spare.pop_back(); };
+  burn();
+  order.insert(order.end(), b.begin(), b.begin() + 3);
+  burn();
+  order.push_back(b[3]);
+  burn();
+  order.push_back(b[4]);
+  return order;
+}
+
+HandConfig config(std::vector<Chips> stacks, int button, Chips sb = 5, Chips bb = 10, Limit limit = Limit::NoLimit) {
+  HandConfig c;
+  c.limit = limit;
+  c.stakes.smallBlind = sb;
+  c.stakes.bigBlind = bb;
+  c.tableSize = 9;
+  for (std::size_t i = 0; i < stacks.size(); ++i)
+    c.seats.push_back(SeatConfig{static_cast<int>(i), "p" + std::to_string(i), stacks[i], false});
+  c.button = button;
+  c.seed = 99;
+  return c;
+}
+
+void play(HandEngine& hand, int seat, Action action) {
+  ASSERT_EQ(hand.actor(), seat);
+  ActionResult r = hand.act(seat, action);
+  ASSERT_TRUE(r.ok) << r.reason;
+}
+
+Chips stackOf(const HandEngine& hand, int seat) { return hand.seat(seat)->stack; }
+
+template <typename T>
+int count(const HandEngine& hand) {
+  int n = 0;
+  for (const auto& e : hand.events()) n += std::holds_alternative<T>(e);
+  return n;
+}
+
+TEST(PokerHandEngineTest, ThreeAllInsOfDifferentSizesMakeSidePots) {
+  auto c = config({100, 200, 300, 1000, 500}, 4);
+  c.deckOrder = stackedDeck({"As Ah", "Ks Kh", "Qs Qh", "Js Jh", "2c 3d"}, "4c 7d 9s Tc 2h");
+  HandEngine hand(c);
+  EXPECT_EQ(hand.smallBlindSeat(), 0);
+  EXPECT_EQ(hand.bigBlindSeat(), 1);
+  play(hand, 2, Action::call());
+  play(hand, 3, Action::raise(30));
+  play(hand, 4, Action::call());
+  play(hand, 0, Action::raise(100));  // all-in
+  play(hand, 1, Action::raise(200));  // all-in
+  play(hand, 2, Action::raise(300));  // all-in
+  play(hand, 3, Action::call());
+  play(hand, 4, Action::fold());      // the 30 it put in stays in the main pot
+  ASSERT_TRUE(hand.isOver());
+  EXPECT_EQ(hand.board().size(), 5u);
+  EXPECT_EQ(count<event::BoardDealt>(hand), 3);
+
+  const HandResult& r = hand.result();
+  ASSERT_TRUE(r.showdown);
+  ASSERT_EQ(r.pots.size(), 3u);
+  EXPECT_EQ(r.pots[0].amount, 430);
+  EXPECT_EQ(r.pots[0].eligible, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(r.pots[1].amount, 300);
+  EXPECT_EQ(r.pots[1].eligible, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(r.pots[2].amount, 200);
+  EXPECT_EQ(r.pots[2].eligible, (std::vector<int>{2, 3}));
+  EXPECT_EQ(r.wonBy(0), 430);
+  EXPECT_EQ(r.wonBy(1), 300);
+  EXPECT_EQ(r.wonBy(2), 200);
+  EXPECT_EQ(stackOf(hand, 0), 430);
+  EXPECT_EQ(stackOf(hand, 1), 300);
+  EXPECT_EQ(stackOf(hand, 2), 200);
+  EXPECT_EQ(stackOf(hand, 3), 700);
+  EXPECT_EQ(stackOf(hand, 4), 470);
+  EXPECT_EQ(r.shown.size(), 4u);  // the folded player shows nothing
+}
+
+TEST(PokerHandEngineTest, SplitPotGivesTheOddChipLeftOfTheButton) {
+  auto c = config({1000, 1000, 1000}, 0);
+  // Royal flush on board: everybody left ties.
+  c.deckOrder = stackedDeck({"2c 3d", "4c 5d", "2d 3c"}, "As Ks Qs Js Ts");
+  HandEngine hand(c);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::fold());
+  play(hand, 2, Action::check());
+  for (int street = 0; street < 3; ++street) {
+    play(hand, 2, Action::check());
+    play(hand, 0, Action::check());
+  }
+  ASSERT_TRUE(hand.isOver());
+  const HandResult& r = hand.result();
+  ASSERT_EQ(r.pots.size(), 1u);
+  EXPECT_EQ(r.pots[0].amount, 25);
+  EXPECT_EQ(r.wonBy(2), 13);  // first winner clockwise from the button
+  EXPECT_EQ(r.wonBy(0), 12);
+  EXPECT_EQ(stackOf(hand, 0) + stackOf(hand, 1) + stackOf(hand, 2), 3000);
+}
+
+TEST(PokerHandEngineTest, ShortAllInRaiseDoesNotReopenForPlayersWhoActed) {
+  // Seat 2 (big blind) has 150; after the pre-flop round 140 is left.
+  auto run = [](bool buttonRaises) {
+    auto c = config({1000, 1000, 150}, 0);
+    HandEngine hand(c);
+    play(hand, 0, Action::call());
+    play(hand, 1, Action::call());
+    play(hand, 2, Action::check());
+    play(hand, 1, Action::bet(100));
+    play(hand, 2, Action::raise(140));  // all-in, 40 more: not a full raise
+    LegalActions button = hand.legalActions();
+    EXPECT_TRUE(button.canRaise);  // has not acted on this street
+    EXPECT_EQ(button.minTotal, 240);
+    EXPECT_EQ(button.callAmount, 140);
+    if (buttonRaises) {
+      play(hand, 0, Action::raise(240));
+      EXPECT_TRUE(hand.legalActions().canRaise);  // a full raise reopens it
+    } else {
+      play(hand, 0, Action::call());
+      LegalActions sb = hand.legalActions();
+      EXPECT_EQ(hand.actor(), 1);
+      EXPECT_FALSE(sb.canRaise);
+      EXPECT_TRUE(sb.canCall);
+      EXPECT_EQ(sb.callAmount, 40);
+      ActionResult refused = hand.act(1, Action::raise(400));
+      EXPECT_FALSE(refused.ok);
+      EXPECT_EQ(refused.error, ActionError::NotAllowed);
+    }
+  };
+  run(false);
+  run(true);
+}
+
+TEST(PokerHandEngineTest, MinimumRaiseIsTheLastFullRaise) {
+  HandEngine hand(config({1000, 1000, 1000}, 0));
+  EXPECT_EQ(hand.legalActions().minTotal, 20);  // big blind 10: raise by at least 10
+  play(hand, 0, Action::raise(45));           // a raise of 35
+  EXPECT_EQ(hand.legalActions().minTotal, 80);
+  EXPECT_EQ(hand.act(1, Action::raise(79)).error, ActionError::AmountTooSmall);
+  EXPECT_EQ(hand.legalActions().maxTotal, 1000);
+}
+
+TEST(PokerHandEngineTest, ButtonAndBlindsPassOverEmptySeats) {
+  std::vector<SeatConfig> seats = {{1, "a", 100, false}, {4, "b", 100, false}, {6, "c", 100, true}, {8, "d", 100, false}, {3, "e", 0, false}};
+  EXPECT_EQ(nextButton(-1, seats, 9), 1);
+  EXPECT_EQ(nextButton(1, seats, 9), 4);
+  EXPECT_EQ(nextButton(4, seats, 9), 8);  // seat 6 sits out
+  EXPECT_EQ(nextButton(8, seats, 9), 1);
+  EXPECT_EQ(nextButton(2, seats, 9), 4);  // seat 3 has no chips
+
+  HandConfig c;
+  c.seats = seats;
+  c.button = 2;  // an empty seat: the button moves on to the next seat dealt in
+  HandEngine hand(c);
+  EXPECT_EQ(hand.button(), 4);
+  EXPECT_EQ(hand.smallBlindSeat(), 8);
+  EXPECT_EQ(hand.bigBlindSeat(), 1);
+  EXPECT_EQ(hand.actor(), 4);
+  EXPECT_FALSE(hand.seat(6)->dealtIn);
+  EXPECT_TRUE(hand.seat(6)->cards.empty());
+  EXPECT_EQ(hand.seat(8)->bet, 1);
+  EXPECT_EQ(hand.seat(1)->bet, 2);
+}
+
+TEST(PokerHandEngineTest, HeadsUpButtonPostsSmallBlindAndActsFirstOnlyPreflop) {
+  HandConfig c = config({0, 0, 500, 0, 0, 500}, 5);
+  HandEngine hand(c);
+  EXPECT_EQ(hand.smallBlindSeat(), 5);
+  EXPECT_EQ(hand.bigBlindSeat(), 2);
+  EXPECT_EQ(hand.actor(), 5);
+  play(hand, 5, Action::call());
+  play(hand, 2, Action::check());
+  EXPECT_EQ(hand.street(), Street::Flop);
+  EXPECT_EQ(hand.actor(), 2);
+}
+
+TEST(PokerHandEngineTest, FoldsEndTheHandAndReturnTheUncalledBet) {
+  HandEngine hand(config({0, 0, 500, 0, 0, 500}, 5));
+  play(hand, 5, Action::fold());
+  ASSERT_TRUE(hand.isOver());
+  EXPECT_FALSE(hand.result().showdown);
+  EXPECT_EQ(stackOf(hand, 5), 495);
+  EXPECT_EQ(stackOf(hand, 2), 505);
+  EXPECT_TRUE(hand.board().empty());
+  EXPECT_EQ(count<event::BetReturned>(hand), 1);
+  EXPECT_EQ(count<event::Showdown>(hand), 0);
+  EXPECT_TRUE(std::holds_alternative<event::HandEnded>(hand.events().back()));
+  EXPECT_EQ(hand.act(2, Action::check()).error, ActionError::HandOver);
+}
+
+TEST(PokerHandEngineTest, FixedLimitCapsBetsAndUsesStreetSizes) {
+  HandEngine hand(config({1000, 1000, 1000}, 0, 5, 10, Limit::FixedLimit));
+  LegalActions first = hand.legalActions();
+  EXPECT_EQ(first.minTotal, 20);
+  EXPECT_EQ(first.maxTotal, 20);
+  EXPECT_EQ(hand.act(0, Action::raise(30)).error, ActionError::AmountTooLarge);
+  play(hand, 0, Action::raise(20));
+  play(hand, 1, Action::raise(30));
+  play(hand, 2, Action::raise(40));  // the big blind and three raises: capped
+  LegalActions capped = hand.legalActions();
+  EXPECT_FALSE(capped.canRaise);
+  EXPECT_TRUE(capped.canCall);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::call());
+  EXPECT_EQ(hand.street(), Street::Flop);
+  EXPECT_EQ(hand.legalActions().minTotal, 10);  // small bet on the flop
+  for (int seat : {1, 2, 0}) play(hand, seat, Action::check());
+  EXPECT_EQ(hand.street(), Street::Turn);
+  EXPECT_EQ(hand.legalActions().minTotal, 20);  // big bet from the turn
+  EXPECT_EQ(hand.legalActions().maxTotal, 20);
+}
+
+TEST(PokerHandEngineTest, PotLimitMaximumIsThePotAfterCalling) {
+  HandEngine hand(config({1000, 1000, 1000}, 0, 5, 10, Limit::PotLimit));
+  EXPECT_EQ(hand.legalActions().maxTotal, 35);  // call 10, pot 25, raise 25
+  play(hand, 0, Action::raise(35));
+  // Small blind: 30 to call, pot after the call 80, so up to 115.
+  EXPECT_EQ(hand.legalActions().maxTotal, 115);
+  EXPECT_EQ(hand.act(1, Action::raise(116)).error, ActionError::AmountTooLarge);
+  play(hand, 1, Action::raise(115));
+}
+
+TEST(PokerHandEngineTest, ShortBigBlindIsAllInAndTheBetStaysAFullBlind) {
+  HandEngine hand(config({1000, 1000, 4}, 0));
+  const SeatState* bb = hand.seat(2);
+  EXPECT_TRUE(bb->allIn);
+  EXPECT_EQ(bb->bet, 4);
+  EXPECT_EQ(hand.currentBet(), 10);
+  EXPECT_EQ(hand.legalActions().callAmount, 10);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::call());
+  ASSERT_EQ(hand.street(), Street::Flop);
+  ASSERT_EQ(hand.pots().size(), 2u);
+  EXPECT_EQ(hand.pots()[0].amount, 12);
+  EXPECT_EQ(hand.pots()[0].eligible, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(hand.pots()[1].amount, 12);
+  EXPECT_EQ(hand.pots()[1].eligible, (std::vector<int>{0, 1}));
+  EXPECT_EQ(hand.actor(), 1);
+}
+
+TEST(PokerHandEngineTest, AntesGoInBeforeTheBlinds) {
+  auto c = config({1000, 1000, 1000}, 0);
+  c.stakes.ante = 2;
+  HandEngine hand(c);
+  ASSERT_GE(hand.events().size(), 5u);
+  auto first = std::get<event::BlindPosted>(hand.events()[0]);
+  EXPECT_EQ(first.type, BlindType::Ante);
+  EXPECT_EQ(hand.totalPot(), 21);
+  EXPECT_EQ(hand.seat(1)->bet, 5);  // the ante is not part of the street bet
+  EXPECT_EQ(hand.seat(1)->committed, 7);
+}
+
+TEST(PokerHandEngineTest, IllegalActionsAreRefusedAndChangeNothing) {
+  HandEngine hand(config({1000, 1000, 1000}, 0));
+  auto eventsBefore = hand.events().size();
+  struct Case {
+    int seat;
+    Action action;
+    ActionError error;
+  };
+  const Case cases[] = {
+      {1, Action::call(), ActionError::NotYourTurn},
+      {7, Action::fold(), ActionError::NotYourTurn},
+      {0, Action::check(), ActionError::NotAllowed},  // facing the big blind
+      {0, Action::bet(50), ActionError::NotAllowed},  // there is a bet: raise
+      {0, Action::raise(15), ActionError::AmountTooSmall},
+      {0, Action::raise(1001), ActionError::AmountTooLarge},
+      {0, Action::raise(-5), ActionError::AmountTooSmall},
+  };
+  for (const auto& c : cases) {
+    ActionResult r = hand.act(c.seat, c.action);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, c.error) << r.reason;
+    EXPECT_FALSE(r.reason.empty());
+  }
+  EXPECT_EQ(hand.events().size(), eventsBefore);
+  EXPECT_EQ(hand.actor(), 0);
+  EXPECT_EQ(stackOf(hand, 0), 1000);
+  EXPECT_FALSE(hand.lastAction());
+}
+
+TEST(PokerHandEngineTest, OmahaHiLoSplitsEachPotWithTheOddChipToHigh) {
+  auto c = config({1000, 1000, 1000}, 0);
+  c.variant = Variant::OmahaHiLo;
+  // Dealt from seat 1: seat 1 folds, seat 0 makes the low, seat 2 the high.
+  c.deckOrder = stackedDeck({"9c 9d Tc Ts", "Ks Kh Qs Qh", "Ah 2d Jc Jd"}, "3c 5d 8h Kd 7s");
+  HandEngine hand(c);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::fold());
+  play(hand, 2, Action::check());
+  for (int street = 0; street < 3; ++street) {
+    play(hand, 2, Action::check());
+    play(hand, 0, Action::check());
+  }
+  ASSERT_TRUE(hand.isOver());
+  const HandResult& r = hand.result();
+  ASSERT_EQ(r.pots.size(), 1u);
+  EXPECT_EQ(r.wonBy(2), 13);  // high: three kings, the odd chip
+  EXPECT_EQ(r.wonBy(0), 12);  // low: 7-5-3-2-A
+}
+
+TEST(PokerHandEngineTest, HiLoWithoutQualifyingLowGoesAllToHigh) {
+  auto c = config({1000, 1000, 1000}, 0);
+  c.variant = Variant::OmahaHiLo;
+  // Only two low cards on board.
+  c.deckOrder = stackedDeck({"9c 9d Tc Ts", "Ks Kh Qs Qh", "Ah 2d Jc Jd"}, "3c Td 9h Kd 7s");
+  HandEngine hand(c);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::fold());
+  play(hand, 2, Action::check());
+  for (int street = 0; street < 3; ++street) {
+    play(hand, 2, Action::check());
+    play(hand, 0, Action::check());
+  }
+  EXPECT_EQ(hand.result().wonBy(2), 25);
+  EXPECT_EQ(hand.result().wonBy(0), 0);
+}
+
+TEST(PokerHandEngineTest, EventsComeInDealingOrder) {
+  HandEngine hand(config({1000, 1000}, 0));
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::check());
+  for (int street = 0; street < 3; ++street) {
+    play(hand, 1, Action::check());
+    play(hand, 0, Action::check());
+  }
+  std::vector<std::size_t> kinds;
+  for (const auto& e : hand.events()) kinds.push_back(e.index());
+  using E = HandEvent;
+  auto k = [](auto t) { return E(t).index(); };
+  std::vector<std::size_t> expected = {
+      k(event::BlindPosted{}), k(event::BlindPosted{}), k(event::CardsDealt{}), k(event::CardsDealt{}),
+      k(event::ActionTaken{}), k(event::ActionTaken{}), k(event::BetsCollected{}), k(event::BoardDealt{}),
+      k(event::ActionTaken{}), k(event::ActionTaken{}), k(event::BetsCollected{}), k(event::BoardDealt{}),
+      k(event::ActionTaken{}), k(event::ActionTaken{}), k(event::BetsCollected{}), k(event::BoardDealt{}),
+      k(event::ActionTaken{}), k(event::ActionTaken{}), k(event::BetsCollected{}), k(event::Showdown{}),
+      k(event::PotAwarded{}), k(event::HandEnded{})};
+  EXPECT_EQ(kinds, expected);
+}
+
+TEST(PokerHandEngineTest, TheSeedFixesTheDeal) {
+  auto deal = [](std::uint64_t seed) {
+    auto c = config({1000, 1000, 1000}, 0);
+    c.seed = seed;
+    HandEngine hand(c);
+    std::string text;
+    for (const auto& s : hand.seats()) text += cardsText(s.cards) + "|";
+    return text + cardsText(hand.undealt());
+  };
+  EXPECT_EQ(deal(5), deal(5));
+  EXPECT_NE(deal(5), deal(6));
+}
+
+TEST(PokerHandEngineTest, RefusesATableWithoutTwoPlayers) {
+  EXPECT_FALSE(HandEngine::canDeal(config({1000}, 0)));
+  EXPECT_FALSE(HandEngine::canDeal(config({1000, 0}, 0)));
+  auto twice = config({100, 100}, 0);
+  twice.seats[1].seat = 0;
+  EXPECT_FALSE(HandEngine::canDeal(twice));
+  EXPECT_THROW(HandEngine(config({1000}, 0)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace engine::poker
