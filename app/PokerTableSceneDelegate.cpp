@@ -32,8 +32,8 @@ void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
                                            [](GameModel::DelegateEvent) {}, nullptr);
   auto root = std::make_shared<RootGameViewController>(model);
 
-  const auto* table = engine::TableManager::shared().table(*tableId);
-  windowScene->setTitle(table ? table->name : engine::clean("TITLE.GAME"));
+  auto table = engine::TableManager::shared().table(*tableId);
+  windowScene->setTitle(table ? table->summary.name : engine::clean("TITLE.GAME"));
 
   window = windowScene->makeWindow();
 
@@ -58,7 +58,7 @@ void PokerTableSceneDelegate::sceneDidDisconnect(ui::Scene& scene) {
   }
   auto controller = root->activeGameViewController().tableController();
   if (!controller) return;
-  const auto* table = engine::TableManager::shared().table(controller->tableIDProvider()->currentValue());
+  auto table = engine::TableManager::shared().table(controller->tableIDProvider()->currentValue());
   if (!table) return;
   // A replay is left through its own path.
   if (table->isReplay) {

@@ -25,16 +25,13 @@ void ActiveTablesCollectionView::reloadData() {
     view->removeFromSuperview();
   }
   tables_.clear();
-  auto& manager = engine::TableManager::shared();
-  for (int64_t id : manager.tableIds()) {
-    if (const auto* table = manager.table(id)) tables_.push_back(*table);
-  }
+  tables_ = engine::TableManager::shared().activeTables();
   std::weak_ptr<ActiveTablesCollectionView> weak =
       std::static_pointer_cast<ActiveTablesCollectionView>(shared_from_this());
   for (std::size_t i = 0; i < tables_.size(); ++i) {
     auto button = ui::View::make<ui::Button>();
-    button->setAccessibilityIdentifier("lobby.activeTable." + std::to_string(tables_[i].tableId));
-    button->setTitle(tables_[i].name);  // the table's own name, from the server
+    button->setAccessibilityIdentifier("lobby.activeTable." + std::to_string(tables_[i]->tableID));
+    button->setTitle(tables_[i]->summary.name);  // the table's own name, from the server
     button->setTitleFont(customFont(12));
     button->setTitleColor(engine::Colors::primaryText());
     button->setBackgroundColor(engine::Colors::tertiaryBackgroundColor());
@@ -50,7 +47,7 @@ void ActiveTablesCollectionView::reloadData() {
 
 void ActiveTablesCollectionView::tapped(std::size_t index) {
   if (index >= tables_.size()) return;
-  if (auto delegate = activeDelegate.lock()) delegate->activeTableSelected(tables_[index]);
+  if (auto delegate = activeDelegate.lock()) delegate->activeTableSelected(*tables_[index]);
 }
 
 }  // namespace app

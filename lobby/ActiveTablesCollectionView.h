@@ -20,12 +20,12 @@ class ActiveTablesCollectionView : public BaseView {
   void setupView() override;
   // Rebuilds the buttons from the engine's open tables.
   void reloadData();
-  const std::vector<ActiveTableModel>& tables() const { return tables_; }
+  const std::vector<std::shared_ptr<ActiveTableModel>>& tables() const { return tables_; }
 
  private:
   void tapped(std::size_t index);
   std::shared_ptr<ui::StackView> stack_;
-  std::vector<ActiveTableModel> tables_;
+  std::vector<std::shared_ptr<ActiveTableModel>> tables_;
 };
 
 }  // namespace app

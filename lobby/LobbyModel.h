@@ -19,7 +19,7 @@
 namespace app {
 
 // A table the player has open, as the strip of open tables shows it.
-using ActiveTableModel = engine::TableModel;
+using ActiveTableModel = engine::ActiveTableModel;
 
 class LobbyModel {
  public:

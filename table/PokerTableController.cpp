@@ -42,8 +42,8 @@ void PokerTableController::viewDidLoad() {
 
 void PokerTableController::reload(int64_t tableId) {
   if (!nameLabel_) return;
-  const auto* table = engine::TableManager::shared().table(tableId);
-  nameLabel_->setText(table ? table->name : std::string());
+  auto table = engine::TableManager::shared().table(tableId);
+  nameLabel_->setText(table ? table->summary.name : std::string());
 }
 
 void PokerTableController::closeTableAndLeave() {
@@ -62,8 +62,9 @@ void PokerTableController::leave(bool stopSpectating) {
   const int64_t tableId = tableIDProvider_->currentValue();
   auto& socket = engine::Socket::shared();
   if (stopSpectating) {
-    const auto* table = engine::TableManager::shared().table(tableId);
-    if (table && table->isSpectatedTournament && table->tournamentId) socket.stopSpectating(*table->tournamentId);
+    auto table = engine::TableManager::shared().table(tableId);
+    if (table && table->isSpectatedTournament && table->summary.tournamentID)
+      socket.stopSpectating(*table->summary.tournamentID);
   }
   socket.leaveTable(tableId);
   socket.subscribeToLiveLobbySelected(tableId, 0);

@@ -495,11 +495,8 @@ TEST_F(LobbyRootTest, TitleBarActionsReachTheModelAndTheFilterPanel) {
 
   panel->hide(false);
   int opened = 0;
-  model->onOpenActiveTable = [&](const ActiveTableModel& t) { opened += static_cast<int>(t.tableId); };
-  engine::TableModel table;
-  table.tableId = 5;
-  table.name = "Aurora";
-  engine::TableManager::shared().addTable(table);
+  model->onOpenActiveTable = [&](const ActiveTableModel& t) { opened += static_cast<int>(t.tableID); };
+  engine::TableManager::shared().openTable(5)->summary.name = "Aurora";
   root->titleView()->reloadActiveTables();
   settle();
   ASSERT_TRUE(gen.tapById("lobby.activeTable.5"));

@@ -125,15 +125,13 @@ class WindowScenesTest : public runloop::testing::VirtualTimeTest {
   void openActivity(const ui::UserActivity& activity) { app->requestSceneSessionActivation(nullptr, activity); }
 
   static void addTable(int64_t id, std::string name, bool spectatedTournament = false, bool replay = false) {
-    engine::TableModel table;
-    table.tableId = id;
-    table.name = std::move(name);
+    auto table = engine::TableManager::shared().openTable(id);
+    table->summary.name = std::move(name);
     if (spectatedTournament) {
-      table.tournamentId = 900 + id;
-      table.isSpectatedTournament = true;
+      table->summary.tournamentID = 900 + id;
+      table->isSpectatedTournament = true;
     }
-    table.isReplay = replay;
-    engine::TableManager::shared().addTable(table);
+    table->isReplay = replay;
   }
 
   static std::vector<std::string> sent() {

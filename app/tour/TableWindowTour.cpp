@@ -30,10 +30,7 @@ TableWindowTour::TableWindowTour(const std::string& storeDirectory, int64_t tabl
   std::error_code ec;
   std::filesystem::remove_all(storeDirectory_, ec);
   std::filesystem::create_directories(storeDirectory_, ec);
-  engine::TableModel table;
-  table.tableId = tableId;
-  table.name = tableName;
-  engine::TableManager::shared().addTable(table);
+  engine::TableManager::shared().openTable(tableId)->summary.name = tableName;
 
   host_ = std::make_unique<ui::HeadlessHost>();
   application_ = std::make_unique<ui::Application>(storeDirectory_);

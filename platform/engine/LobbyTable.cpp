@@ -58,6 +58,13 @@ std::optional<LobbyTable> LobbyTable::fromJson(const Json& j, double now) {
   t.seatCount = i32(r::kSeats);
   t.seatedPlayers = i32(r::kSeated);
   strings(j, r::kLegend, t.legend);
+  if (const Json* positions = foundation::jsonMember(j, r::kSeatPositions); positions && positions->is_array())
+    for (const auto& p : *positions)
+      if (auto v = foundation::jsonAsInt(p); v && *v >= 0 && *v <= 9) t.seatPositions.push_back(static_cast<int>(*v));
+  t.isAnonymous = jsonBool(j, r::kAnonymous);
+  t.isAllInOrFold = jsonBool(j, r::kAllInOrFold);
+  t.OptionEnableR2T = jsonBool(j, r::kRunItTwice);
+  t.cap = jsonInt(j, r::kCap);
   if (!t.isTournament()) {
     t.smallBlind = jsonInt(j, r::kSmallBlind);
     t.bigBlind = jsonInt(j, r::kBigBlind);

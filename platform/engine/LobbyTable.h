@@ -37,6 +37,12 @@ struct LobbyTable {
   int seatCount = 0;      // seats per table
   int seatedPlayers = 0;  // seated at a cash table, registered in a tournament
   std::vector<std::string> legend;
+  // The felt position (0..9, 5 the user's) of each seat index; empty: seat index i at i.
+  std::vector<int> seatPositions;
+  bool isAnonymous = false;
+  bool isAllInOrFold = false;
+  bool OptionEnableR2T = false;  // run it twice offered
+  int64_t cap = 0;               // > 0: a cap game
 
   // --- Cash tables ---
   int64_t smallBlind = 0, bigBlind = 0, ante = 0;  // smallest currency unit

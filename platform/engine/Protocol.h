@@ -29,7 +29,20 @@ inline constexpr const char* kStopSpectating = "tournament.stopSpectating";  // 
 inline constexpr const char* kCasinoAuthToken = "casino.authToken";       // {liveOrRng|null}
 inline constexpr const char* kCasinoInvalidateToken = "casino.invalidateToken";  // {}
 inline constexpr const char* kBattleshipHit = "battleship.hit";           // {tournamentId, tableId, location}
-inline constexpr const char* kLeaveTable = "table.leave";                 // {tableId}
+// Tables. Fire-and-forget: the outcome arrives as "table.event" messages.
+inline constexpr const char* kJoinTable = "table.join";                   // {tableId, password?}
+inline constexpr const char* kTableDetails = "table.details";             // {tableId}
+inline constexpr const char* kTakeSeat = "table.takeSeat";                // {tableId, seat}
+inline constexpr const char* kBuyChips = "table.buyChips";                // {tableId, amount, tournamentId?}
+inline constexpr const char* kChangeTableStatus = "table.changeStatus";   // {tableId, status}
+inline constexpr const char* kLeaveTable = "table.leave";                 // {tableId, reasonWasChips?}
+inline constexpr const char* kTableAction = "table.action";               // {tableId, action: BidType, amount}
+inline constexpr const char* kWaitingList = "table.waitingList";          // {tableId, value: 1 join | 0 leave}
+inline constexpr const char* kReturnCards = "table.returnCards";          // {tableId, handNumber, cards: [index]}
+inline constexpr const char* kShowCards = "table.showCards";              // {tableId, show}
+inline constexpr const char* kPostBigBlind = "table.postBigBlind";        // {tableId, handNumber}
+inline constexpr const char* kAcceptCallTime = "table.acceptCallTime";    // {tableId}
+inline constexpr const char* kAskRabbitHunting = "table.askRabbitHunting";  // {tableId, handNumber}
 // An HTTP-shaped request {method, path, body} answered with {status, body}.
 inline constexpr const char* kHttp = "http";
 
@@ -52,6 +65,9 @@ inline constexpr const char* kAskQuestion = "question.ask";               // {me
 inline constexpr const char* kTournamentInfo = "tournament.info";         // TournamentInfo
 inline constexpr const char* kTableMerged = "tournament.tableMerged";     // {fromTableId, toTableId}
 inline constexpr const char* kSpinDrawn = "tournament.spinDrawn";         // ServerMsg {tableID, value, numbers}
+inline constexpr const char* kTableEvent = "table.event";                 // {tableId, event, payload?, state?} (table/TableWire.h)
+inline constexpr const char* kTableOpened = "table.opened";               // {tableId, state?}
+inline constexpr const char* kTableClosed = "table.closed";               // {tableId}
 inline constexpr const char* kBattleshipBoard = "battleship.board";       // {tournamentId, tableId, game|null}
 inline constexpr const char* kBattleshipAskHit = "battleship.askHit";     // {playerId, tournamentId, tableId}
 inline constexpr const char* kRobAPlayer = "spell.robAPlayer";            // RobAPlayerSpellUse
@@ -203,6 +219,11 @@ namespace row {
 inline constexpr const char* kId = "id";
 inline constexpr const char* kName = "name";
 inline constexpr const char* kGameType = "gameType";  // 0 cash, 1 sit-and-go, 2 tournament, 3 Spin&Go
+inline constexpr const char* kSeatPositions = "seatPositions";  // [position per seat index]
+inline constexpr const char* kAnonymous = "anonymous";
+inline constexpr const char* kAllInOrFold = "allInOrFold";
+inline constexpr const char* kRunItTwice = "runItTwice";
+inline constexpr const char* kCap = "cap";
 inline constexpr const char* kVariant = "variant";
 inline constexpr const char* kLimit = "limit";
 inline constexpr const char* kDoubleBoard = "doubleBoard";
@@ -288,6 +309,25 @@ inline constexpr const char* kPoints = "points";
 inline constexpr const char* kTicketName = "ticketName";
 inline constexpr const char* kTicketCount = "ticketCount";
 }  // namespace tournament
+
+// Table requests and the "table.event" envelope.
+namespace table {
+inline constexpr const char* kTableId = "tableId";
+inline constexpr const char* kPassword = "password";
+inline constexpr const char* kSeat = "seat";
+inline constexpr const char* kAmount = "amount";
+inline constexpr const char* kTournamentId = "tournamentId";
+inline constexpr const char* kStatus = "status";
+inline constexpr const char* kReasonWasChips = "reasonWasChips";
+inline constexpr const char* kAction = "action";
+inline constexpr const char* kValue = "value";
+inline constexpr const char* kHandNumber = "handNumber";
+inline constexpr const char* kCards = "cards";
+inline constexpr const char* kShow = "show";
+inline constexpr const char* kEvent = "event";
+inline constexpr const char* kPayload = "payload";
+inline constexpr const char* kState = "state";
+}  // namespace table
 
 // A game event's message (ServerMsg).
 namespace message {

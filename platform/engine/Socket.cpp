@@ -12,6 +12,9 @@
 #include "engine/ServerMsg.h"
 #include "engine/SessionManager.h"
 #include "engine/TableManager.h"
+#include "engine/table/PokerGameHandleDelegate.h"
+#include "engine/table/TableWire.h"
+#include "engine/TableManager.h"
 #include "engine/TournamentInfo.h"
 #include "engine/UIMessageDisplayer.h"
 #include "foundation/Log.h"
@@ -272,16 +275,30 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
   if (name == p::kAskQuestion) return postModel<AskQuestionDTO>(event, NotificationNames::askQuestion);
   if (name == p::kTableMerged) return postModel<MTTTableAssigned>(event, NotificationNames::mergeTable);
   if (name == p::kSpinDrawn) return postModel<ServerMsg>(event, NotificationNames::showSpinNGo);
+  if (name == p::kTableEvent) {
+    handleTableEvent(event.payload);
+    return true;
+  }
+  if (name == p::kTableOpened) {
+    handleTableOpened(event.payload);
+    return true;
+  }
+  if (name == p::kTableClosed) {
+    handleTableClosed(event.payload);
+    return true;
+  }
   if (name == p::kBattleshipAskHit) return postModel<BattleShipAskPlayerHitData>(event, NotificationNames::battleshipBoard);
   if (name == p::kRobAPlayer) return postModel<RobAPlayerSpellUse>(event, NotificationNames::showRobAPlayer);
   if (name == p::kBattleshipBoard) {
     // The table keeps the board; an open board follows it through a message handler.
     auto tableId = foundation::jsonOptionalInt(event.payload, f::kTableId);
     const Json* game = foundation::jsonMember(event.payload, f::kGame);
-    BattleshipState state;
-    if (game && game->is_object()) state.game = *game;
-    if (!tableId || !TableManager::shared().setBattleship(*tableId, std::move(state)))
+    auto table = tableId ? TableManager::shared().table(*tableId) : nullptr;
+    if (table) {
+      table->battleshipBoard = game && game->is_object() ? std::optional<Json>(*game) : std::nullopt;
+    } else {
       foundation::logDebug("socket", "battleships board for a table not held: {}", event.payload.dump().substr(0, 200));
+    }
     return false;
   }
   if (name == p::kTournamentInfo) {
@@ -450,7 +467,64 @@ void Socket::subscribeToLiveLobbySelected(int64_t tableID, int value) {
   request(p::kSubscribeSelected, Json{{f::kTableId, tableID}, {f::kValue, value}});
 }
 void Socket::getChatLobby() { request(p::kLobbyChat); }
-void Socket::leaveTable(int64_t tableId) { request(p::kLeaveTable, Json{{f::kTableId, tableId}}); }
+namespace {
+namespace tf = protocol::table;
+// Table requests answer through table events; only a refusal is worth a line.
+Socket::Completion logRefusal() {
+  return [](RoomEvent&& r) {
+    if (!r.ok()) foundation::logWarning("socket", "{} refused: {}", r.name, r.error->code);
+  };
+}
+}  // namespace
+
+void Socket::leaveTable(int64_t tableId, bool reasonWasChips) {
+  request(p::kLeaveTable, Json{{tf::kTableId, tableId}, {tf::kReasonWasChips, reasonWasChips}}, logRefusal());
+}
+void Socket::joinTable(int64_t tableID, std::optional<std::string> password) {
+  std::optional<LobbyTable> summary;
+  for (const auto& t : LobbyManager::shared().tables())
+    if (t.id == tableID) summary = t;
+  TableManager::shared().openTable(tableID, summary);
+  Json payload{{tf::kTableId, tableID}};
+  if (password) payload[tf::kPassword] = *password;
+  request(p::kJoinTable, std::move(payload), [](RoomEvent&& r) {
+    if (r.ok()) return;
+    foundation::logWarning("socket", "{} refused: {}", r.name, r.error->code);
+    if (r.error->code == p::error::kWrongPassword)
+      ServerMessageHandler::shared().dispatch([](PokerGameHandleDelegate& d) { d.joinResult(false); });
+  });
+}
+void Socket::getTableDetails(int64_t tableID) { request(p::kTableDetails, Json{{tf::kTableId, tableID}}, logRefusal()); }
+void Socket::takeSeat(int64_t tableID, int seatIndex) {
+  request(p::kTakeSeat, Json{{tf::kTableId, tableID}, {tf::kSeat, seatIndex}}, logRefusal());
+}
+void Socket::changeTableStatus(int status, int64_t tableID) {
+  request(p::kChangeTableStatus, Json{{tf::kTableId, tableID}, {tf::kStatus, status}}, logRefusal());
+}
+void Socket::buyChips(int64_t tableID, double amount, std::optional<int64_t> tournamentID) {
+  Json payload{{tf::kTableId, tableID}, {tf::kAmount, amount}};
+  if (tournamentID) payload[tf::kTournamentId] = *tournamentID;
+  request(p::kBuyChips, std::move(payload), logRefusal());
+}
+void Socket::sendTableAction(int64_t tableID, int action, int64_t amount) {
+  request(p::kTableAction, Json{{tf::kTableId, tableID}, {tf::kAction, action}, {tf::kAmount, amount}}, logRefusal());
+}
+void Socket::sendReturnCards(int64_t tableID, int64_t handNumber, const std::vector<int>& cardsIndexes) {
+  request(p::kReturnCards, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}, {tf::kCards, cardsIndexes}}, logRefusal());
+}
+void Socket::sendShowCards(int64_t tableID, bool show) {
+  request(p::kShowCards, Json{{tf::kTableId, tableID}, {tf::kShow, show}}, logRefusal());
+}
+void Socket::acceptCallTime(int64_t tableID) { request(p::kAcceptCallTime, Json{{tf::kTableId, tableID}}, logRefusal()); }
+void Socket::postBigBlind(int64_t tableID, int64_t handNumber) {
+  request(p::kPostBigBlind, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}}, logRefusal());
+}
+void Socket::askRabbitHunting(int64_t tableID, int64_t handNumber) {
+  request(p::kAskRabbitHunting, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}}, logRefusal());
+}
+void Socket::joinWaitingList(int64_t tableID, int value) {
+  request(p::kWaitingList, Json{{tf::kTableId, tableID}, {tf::kValue, value}}, logRefusal());
+}
 void Socket::stopSpectating(int64_t tournamentId) { request(p::kStopSpectating, Json{{f::kTournamentId, tournamentId}}); }
 
 void Socket::resetForTesting() {

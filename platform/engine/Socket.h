@@ -89,7 +89,25 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void getGameSettings();
   void subscribeToLiveLobbySelected(int64_t tableID, int value);
   void getChatLobby();
-  void leaveTable(int64_t tableId);
+  void leaveTable(int64_t tableId, bool reasonWasChips = false);
+
+  // --- Tables (fire-and-forget; the outcome arrives as table events, a refusal is logged) ---
+  // Opens the table in the TableManager and asks to join; joinResult answers. A refusal for a
+  // wrong password is reported as joinResult(false).
+  void joinTable(int64_t tableID, std::optional<std::string> password = std::nullopt);
+  void getTableDetails(int64_t tableID);
+  void takeSeat(int64_t tableID, int seatIndex);
+  // status: a PlayerStatus code (1 back, 4 sit out next hand, 7 leave the seat, 8 sit out next BB).
+  void changeTableStatus(int status, int64_t tableID);
+  void buyChips(int64_t tableID, double amount, std::optional<int64_t> tournamentID = std::nullopt);
+  // action: a BidType code; amount in the currency's smallest unit.
+  void sendTableAction(int64_t tableID, int action, int64_t amount);
+  void sendReturnCards(int64_t tableID, int64_t handNumber, const std::vector<int>& cardsIndexes);
+  void sendShowCards(int64_t tableID, bool show);
+  void acceptCallTime(int64_t tableID);
+  void postBigBlind(int64_t tableID, int64_t handNumber);
+  void askRabbitHunting(int64_t tableID, int64_t handNumber);
+  void joinWaitingList(int64_t tableID, int value);
   void stopSpectating(int64_t tournamentId);
 
   // Back to a fresh socket: no transport, no handlers, nothing pending (tests).

@@ -1,6 +1,9 @@
 #include "engine/TableManager.h"
 
+#include <algorithm>
+
 #include "engine/Notification.h"
+#include "engine/SessionManager.h"
 
 namespace engine {
 
@@ -9,42 +12,102 @@ TableManager& TableManager::shared() {
   return instance;
 }
 
-void TableManager::addTable(TableModel table) {
-  int64_t id = table.tableId;
-  tables_[id] = std::move(table);
-  postNotification(NotificationNames::activeTablesChanged);
-}
-
-const TableModel* TableManager::table(int64_t tableId) const {
-  auto it = tables_.find(tableId);
-  return it == tables_.end() ? nullptr : &it->second;
-}
-
-const TableModel* TableManager::tableForTournament(int64_t tournamentId) const {
-  for (const auto& [id, t] : tables_)
-    if (t.tournamentId == tournamentId) return &t;
+std::shared_ptr<ActiveTableModel> TableManager::table(int64_t tableID) const {
+  if (tableID == kReplayerTableID) return replayTable_;
+  for (const auto& t : tables_)
+    if (t->tableID == tableID) return t;
   return nullptr;
 }
 
-void TableManager::removeTable(int64_t tableId) {
-  if (tables_.erase(tableId)) postNotification(NotificationNames::activeTablesChanged);
+std::shared_ptr<ActiveTableModel> TableManager::openTable(int64_t tableID, const std::optional<LobbyTable>& summary) {
+  auto existing = table(tableID);
+  if (existing) {
+    if (summary) existing->summary = *summary;
+    return existing;
+  }
+  auto model = std::make_shared<ActiveTableModel>(tableID);
+  if (summary) {
+    model->summary = *summary;
+    model->summary.id = tableID;
+    model->isTournament = summary->isTournament();
+    model->minimumBuyIn = static_cast<double>(summary->minBuyIn);
+    model->maximumBuyIn = static_cast<double>(summary->maxBuyIn);
+    model->currency = Currency::withId(summary->currencyId);
+  }
+  if (tableID == kReplayerTableID) {
+    replayTable_ = model;
+    model->isReplay = true;
+    return model;
+  }
+  tables_.push_back(model);
+  postNotification(NotificationNames::activeTablesChanged);
+  return model;
 }
 
-bool TableManager::setBattleship(int64_t tableId, BattleshipState state) {
-  auto it = tables_.find(tableId);
-  if (it == tables_.end()) return false;
-  it->second.battleship = std::move(state);
-  return true;
+void TableManager::removeTable(int64_t tableID) {
+  if (tableID == kReplayerTableID) {
+    if (replayTable_) {
+      replayTable_.reset();
+    }
+    return;
+  }
+  auto it = std::find_if(tables_.begin(), tables_.end(), [tableID](const auto& t) { return t->tableID == tableID; });
+  if (it == tables_.end()) return;
+  // Its turns stop with it, even while a screen still holds the model for a moment.
+  (*it)->setCurrentTurn(nullptr);
+  (*it)->setCurrentCardsReturnTurn(nullptr);
+  tables_.erase(it);
+  std::erase(lastTurnTables_, tableID);
+  postNotification(NotificationNames::activeTablesChanged);
 }
+
+std::vector<std::shared_ptr<ActiveTableModel>> TableManager::activeTables() const { return tables_; }
 
 std::vector<int64_t> TableManager::tableIds() const {
   std::vector<int64_t> ids;
-  for (const auto& [id, t] : tables_) ids.push_back(id);
+  for (const auto& t : tables_) ids.push_back(t->tableID);
   return ids;
 }
 
+std::shared_ptr<ActiveTableModel> TableManager::tableForTournament(int64_t tournamentID) const {
+  for (const auto& t : tables_)
+    if (t->summary.tournamentID == tournamentID) return t;
+  return nullptr;
+}
+
+std::vector<int64_t> TableManager::myTurnTableIDs() const {
+  std::vector<int64_t> ids;
+  const auto& user = SessionManager::shared().currentUser();
+  if (!user || user->id == 0) return ids;
+  for (const auto& t : tables_) {
+    bool mine = (t->currentTurn() && t->currentTurn()->playerID() == user->id) ||
+                (t->currentCardsReturnTurn() && t->currentCardsReturnTurn()->playerID() == user->id);
+    if (mine) ids.push_back(t->tableID);
+  }
+  return ids;
+}
+
+void TableManager::refreshTurnState() {
+  auto ids = myTurnTableIDs();
+  if (ids == lastTurnTables_) return;
+  lastTurnTables_ = std::move(ids);
+  postNotification(NotificationNames::activeTablesChanged);
+}
+
+void TableManager::setReplayer(std::shared_ptr<HandReplayer> replayer) {
+  if (replayer_ && replayer_ != replayer) replayer_->stop();
+  replayer_ = std::move(replayer);
+}
+
 void TableManager::clear() {
+  for (auto& t : tables_) {
+    t->setCurrentTurn(nullptr);
+    t->setCurrentCardsReturnTurn(nullptr);
+  }
   tables_.clear();
+  replayTable_.reset();
+  replayer_.reset();
+  lastTurnTables_.clear();
   inBackground_ = false;
   lastAwaySeconds_.reset();
 }

@@ -1,42 +1,51 @@
 #pragma once
-// The tables the player has open, by table id. A minimal model for now; the dealer's state
-// joins it with the table itself.
+// The tables the player has open, each an ActiveTableModel, in the order they were opened,
+// plus the hand replayer's table (id -11), which is not among the active tables. Posts
+// activeTablesChanged when the set of open tables changes and when the tables at which it is
+// the user's turn change. Main thread only.
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "engine/BattleShipAskPlayerHitData.h"
-#include "foundation/Json.h"
+#include "engine/LobbyTable.h"
+#include "engine/table/ActiveTableModel.h"
 
 namespace engine {
 
-struct TableModel {
-  int64_t tableId = 0;
-  std::string name;
-  std::string currency;
-  std::optional<int64_t> tournamentId;
-  bool isReplay = false;
-  bool isSpectatedTournament = false;
-  double houseFee = 0;
-  foundation::Json raw = foundation::Json::object();
-  std::optional<BattleshipState> battleship;
+// The replayer's state as the table screens read it.
+class HandReplayer {
+ public:
+  virtual ~HandReplayer() = default;
+  bool isRunning = false;
+  bool isPaused = false;
+  virtual void reset() { isRunning = isPaused = false; }
+  virtual void stop() { isRunning = false; }
 };
 
 class TableManager {
  public:
   static TableManager& shared();
 
-  void addTable(TableModel table);
-  const TableModel* table(int64_t tableId) const;
-  bool hasTable(int64_t tableId) const { return table(tableId) != nullptr; }
-  const TableModel* tableForTournament(int64_t tournamentId) const;
-  void removeTable(int64_t tableId);
-  // False when the table is not held.
-  bool setBattleship(int64_t tableId, BattleshipState state);
+  // The open table with this id (the replayer's for -11), or nullptr.
+  std::shared_ptr<ActiveTableModel> table(int64_t tableID) const;
+  bool hasTable(int64_t tableID) const { return table(tableID) != nullptr; }
+  // Opens the table (or returns the one open); a lobby entry fills its summary. -11 opens the
+  // replayer's table.
+  std::shared_ptr<ActiveTableModel> openTable(int64_t tableID, const std::optional<LobbyTable>& summary = std::nullopt);
+  void removeTable(int64_t tableID);
+  // In opening order, without the replayer's table.
+  std::vector<std::shared_ptr<ActiveTableModel>> activeTables() const;
   std::vector<int64_t> tableIds() const;
+  std::shared_ptr<ActiveTableModel> tableForTournament(int64_t tournamentID) const;
+  // The tables at which a turn of the user (to act or to return cards) runs, in opening order.
+  std::vector<int64_t> myTurnTableIDs() const;
+  // Posts activeTablesChanged when myTurnTableIDs changed since the last look.
+  void refreshTurnState();
+
+  const std::shared_ptr<HandReplayer>& replayer() const { return replayer_; }
+  void setReplayer(std::shared_ptr<HandReplayer> replayer);
 
   // The application went to the background, was away this many seconds, came back.
   void applicationDidEnterBackground() { inBackground_ = true; }
@@ -49,7 +58,10 @@ class TableManager {
 
  private:
   TableManager() = default;
-  std::map<int64_t, TableModel> tables_;
+  std::vector<std::shared_ptr<ActiveTableModel>> tables_;
+  std::shared_ptr<ActiveTableModel> replayTable_;
+  std::shared_ptr<HandReplayer> replayer_;
+  std::vector<int64_t> lastTurnTables_;
   bool inBackground_ = false;
   std::optional<int> lastAwaySeconds_;
 };

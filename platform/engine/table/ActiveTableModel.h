@@ -1,0 +1,159 @@
+#pragma once
+// One open table as the engine keeps it: the lobby entry it came from, the game state the room
+// sent (seats, board, pots, hand numbers), the running turns, the user's status, the money
+// offers and the draw chooser. The screens look it up through TableManager::table(forID:) when
+// they act and never keep it; the engine updates it before it tells them to look (see
+// TableWire.h). The HUD's flags and texts are the rules of TableRules.h applied to this state.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/LobbyTable.h"
+#include "engine/TournamentInfo.h"
+#include "engine/table/PlayerTurn.h"
+#include "engine/table/TableTypes.h"
+
+namespace engine {
+
+inline constexpr int64_t kReplayerTableID = -11;
+
+// The game state the room sent; absent from the model until the table's data arrived.
+class TableGame {
+ public:
+  explicit TableGame(int64_t tableID) : tableID(tableID) {}
+
+  int64_t tableID;
+  std::vector<Player> players;  // one per seat index; id 0 is an empty seat
+  std::vector<Card> publicCards;
+  std::vector<Card> communityT1Cards;  // run it twice: first board
+  std::vector<Card> communityT2Cards;  // run it twice: second board
+  std::vector<PotDetail> pots;         // main pot first, then the side pots
+  int64_t handNumber = 0;
+  std::optional<int64_t> previousHandNumber;
+  int bountyCount = 0;
+  bool hidesBreakLine = false;
+
+  // The logged-in user's seat entry, if the user sits here.
+  const Player* userPlayer() const;
+  bool isSeated() const { return userPlayer() != nullptr; }
+  std::optional<int> seatIndex(int64_t playerID) const;
+  const Player* player(int64_t playerID) const;
+  Player* mutablePlayer(int64_t playerID);
+  int playerCount() const;
+  std::vector<Card> myCards() const;
+  int64_t totalPot() const;
+};
+
+// A yes/no question the engine puts to the user at this table.
+struct TableQuestion {
+  std::string text;
+  int seconds = 0;
+  std::function<void(bool)> onAnswer;
+};
+
+class ActiveTableModel {
+ public:
+  explicit ActiveTableModel(int64_t tableID);
+  ~ActiveTableModel();
+  ActiveTableModel(const ActiveTableModel&) = delete;
+  ActiveTableModel& operator=(const ActiveTableModel&) = delete;
+
+  // --- Identity and state ---
+  int64_t tableID;
+  LobbyTable summary;
+  std::optional<TableGame> game;
+  bool isTournament = false;
+  bool isReplay = false;
+  bool isSpectatedTournament = false;  // opened to watch a tournament, not to play
+  GameStatusType status = GameStatusType::waitingForPlayers;
+  Currency currency;
+  std::optional<int> chipDisplayType;
+  double minimumBuyIn = 0;
+  double maximumBuyIn = 0;
+  std::optional<PlayerStatus> playerStatus;  // the user's
+  bool isTripleDraw = false;
+  bool isFixedLimit = false;
+  bool isDrawRound = false;
+  int breakSecondsLeft = 0;
+  std::optional<std::pair<int64_t, int64_t>> mergeInfo;  // left table, joined table
+  std::optional<TournamentInfo> tournamentInfo;
+  std::optional<foundation::Json> battleshipBoard;  // the battleships board of the tournament
+  bool hasSpellBook = false;
+  std::optional<DealerStatus> dealerStatus;
+  std::vector<TableChatMessage> chatMessages;
+  int unreadChatCount = 0;
+  bool isAddonAvailable = false;
+  bool rabbitHuntingOffered = false;
+  bool bigBlindPosted = false;
+  std::string handStrengthKey;  // the text key of the user's best hand, from the dealer
+  std::vector<int> seatPositions;  // the felt position of each seat index
+
+
+  // --- Look-ups ---
+  bool isSeated() const { return game && game->isSeated(); }
+  const Player* myPlayer() const { return game ? game->userPlayer() : nullptr; }
+  // The player at a seat index; nothing for an empty seat or an index out of range.
+  const Player* player(int seat) const;
+  double myChips() const;
+  CellPosition cellPosition(int seat) const;
+
+  // --- Turns ---
+  const std::shared_ptr<PlayerTurnChange>& currentTurn() const { return currentTurn_; }
+  const std::shared_ptr<PlayerTurnCardsReturnChange>& currentCardsReturnTurn() const { return cardsReturnTurn_; }
+  // Installs (and starts) the turn; the one it replaces stops. nullptr clears.
+  void setCurrentTurn(std::shared_ptr<PlayerTurnChange> turn);
+  void setCurrentCardsReturnTurn(std::shared_ptr<PlayerTurnCardsReturnChange> turn);
+
+  // --- Questions ---
+  const std::optional<TableQuestion>& pendingQuestion() const { return pendingQuestion_; }
+  std::function<void(const std::optional<TableQuestion>&)> onQuestionChanged;
+  void setPendingQuestion(std::optional<TableQuestion> question);
+  // The user's answer to the show-cards question.
+  void showCards(bool show);
+
+  // --- HUD (the rules of TableRules.h) ---
+  bool showsDrawDetail() const;
+  bool showsPotAmount() const;
+  bool showsChat() const;
+  bool showsTipDealer() const;
+  bool canAddChips() const;
+  bool showsSitoutButton() const;
+  bool showsBattleshipToggle() const;
+  bool canPostBigBlind() const;
+  void setCanPostBigBlind(bool value) { bigBlindPosted = !value; }
+  bool canAskRabbitHunting() const;
+  bool showsCurrentHand() const;
+  bool showsPreviousHand() const;
+  bool showsWaitingList() const;
+  bool showsStrengthDetail() const;
+  std::string potText() const;
+  std::string blindAndNameText() const;
+  std::pair<std::string, std::string> titleAndBlinds() const;
+  std::string handStrengthText() const;
+  std::string noFundsText() const;
+  std::optional<std::string> bountyText() const;
+
+  // --- Draw chooser ---
+  DrawUIState drawUIState;
+  PreDrawAction preDrawAction = PreDrawAction::none;
+  bool draws = false;
+  const std::vector<int>& selectedDrawCards() const { return drawUIState.selectedIndexes; }
+  void setSelectedDrawCards(std::vector<int> indexes);
+  // Indexes chosen ahead of the draw; an empty list means stand pat, nothing clears it.
+  void setPreCheckDraw(std::optional<std::vector<int>> indexes);
+  // Sends the chosen cards for the running cards-return turn and resets the chooser.
+  void finishDraw();
+
+ private:
+  std::shared_ptr<PlayerTurnChange> currentTurn_;
+  std::shared_ptr<PlayerTurnCardsReturnChange> cardsReturnTurn_;
+  std::optional<TableQuestion> pendingQuestion_;
+};
+
+}  // namespace engine

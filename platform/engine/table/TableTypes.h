@@ -1,0 +1,263 @@
+#pragma once
+// The value types of an open table as the table screens read them: cards, seats, pots, the
+// game's status, bids, the user's status at the table, call time, the draw chooser's state,
+// currencies, and the payloads the game events carry.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ServerMsg.h"
+#include "foundation/Json.h"
+
+namespace engine {
+
+// --- Cards ---
+
+// One playing card. Ranks "23456789TJQKA", suits "CDHS". Two cards are equal when rank and
+// suit are; the display flags do not take part.
+struct Card {
+  char rank = '2';
+  char suit = 'S';
+  bool isDissolved = false;  // shown faded (a spell took it away)
+  bool isRaised = false;     // lifted out of the row (selected for a draw)
+
+  // "AS", "TD", ...; nothing for any other text (an unknown card).
+  static std::optional<Card> fromString(const std::string& text);
+  std::string toString() const;
+  // The skin image of the face, "cards/<R><S>". The large and the small card use the same
+  // picture; the view scales it.
+  std::string getCardImage(bool big) const;
+  static std::string backImage() { return "cards/back"; }
+
+  bool operator==(const Card& o) const { return rank == o.rank && suit == o.suit; }
+};
+
+// --- Enumerations ---
+
+// Where a hand stands. Only a few positions carry a meaning the screens rely on: handOver (5)
+// ends the hand on screen; waitingForPlayers (0) and onBreak and later (>= 13) close the draw
+// chooser.
+enum class GameStatusType : int {
+  waitingForPlayers = 0,
+  dealing = 1,
+  preFlop = 2,
+  flop = 3,
+  turn = 4,
+  handOver = 5,
+  river = 6,
+  showdown = 7,
+  firstDraw = 8,
+  secondDraw = 9,
+  thirdDraw = 10,
+  allInRunout = 11,
+  paused = 12,
+  onBreak = 13,
+  tableClosed = 14,
+};
+inline constexpr int kGameStatusCount = 15;
+std::optional<GameStatusType> gameStatusFromRaw(int raw);
+// The status line's text.
+std::string stringValue(GameStatusType status);
+inline bool closesDrawChooser(GameStatusType s) {
+  return s == GameStatusType::waitingForPlayers || static_cast<int>(s) >= 13;
+}
+
+// A player's action as the room numbers it.
+enum class BidType : int {
+  smallBlind = 10,
+  bigBlind = 11,
+  ante = 12,
+  check = 13,
+  call = 14,
+  bet = 15,
+  raise = 16,
+  fold = 17,
+  allIn = 18,
+  straddle = 19,
+  bringIn = 45,
+};
+std::optional<BidType> bidTypeFromRaw(int raw);
+// The text the seat shows for the action.
+std::string getTextToShow(BidType type);
+
+// The user's status at a table. Raw values 1..8 are the room's status codes; `none` is
+// everything else (the last position).
+enum class PlayerStatus : int {
+  playing = 1,
+  sittingOut = 2,
+  waitingForBigBlind = 3,
+  sitOutNextHand = 4,
+  away = 5,
+  noChips = 6,  // must buy chips to play
+  watching = 7,  // left the seat, still at the table
+  sitOutNextBigBlind = 8,
+  none = 0,
+};
+// Status code n in 1..8 is that case; any other code is `none`.
+PlayerStatus playerStatusFromCode(int64_t code);
+std::string getStringValue(PlayerStatus status);
+
+// A player's answer to run it twice.
+enum class R2TState : int { none = 0, asked = 1, accepted = 2, declined = 3 };
+
+enum class StrenghShowType : int { hidden = 0, text = 1, textAndDetail = 2 };
+
+// The user's pre-chosen answer for the coming draw.
+enum class PreDrawAction : int { none = 0, standPat = 1, discardSelected = 2 };
+
+// The ten places around the felt; 5 is the user's, 0..4 the left half, 5..9 the right half.
+enum class CellPosition : int { p0 = 0, p1, p2, p3, p4, p5, p6, p7, p8, p9 };
+
+// --- Money ---
+
+struct Currency {
+  int id = 0;
+  std::string code;
+  int64_t divider = 1;  // amounts are kept in units of 1/divider
+
+  // Values of 1 or less count as 1.
+  int64_t effectiveDivider() const { return divider <= 1 ? 1 : divider; }
+  double multiplier() const { return static_cast<double>(effectiveDivider()); }
+  double display(double amount) const { return amount / static_cast<double>(effectiveDivider()); }
+
+  // The registered currency with this id, else one with divider 1.
+  static Currency withId(int id);
+  static void registerCurrency(const Currency& currency);
+};
+
+// --- Seats ---
+
+// A player's call-time record: the time left before leaving the seat is allowed.
+struct CallTime {
+  int minutes = 0;
+  int seconds = 0;
+  bool isCompleted = false;
+  bool isAccepted = false;
+
+  int totalSeconds() const { return minutes * 60 + seconds; }
+  // "m:ss".
+  std::string timeRemainingString() const;
+  enum class State { free, waiting, notStarted };
+  // None or completed: free; accepted with time left: waiting; accepted at 0: free; neither:
+  // not started.
+  State state() const;
+};
+
+struct Player {
+  int64_t id = 0;  // 0: the seat is empty
+  std::string name;
+  double chips = 0;
+  double capChips = 0;
+  double betAmount = 0;  // the bet in front of the player this round
+  bool isAllIn = false;
+  bool isDealer = false;
+  bool isRock = false;
+  bool isPro = false;
+  bool hasStraddle = false;
+  bool hasNote = false;
+  bool isFolded = false;
+  bool hasCards = false;
+  PlayerStatus status = PlayerStatus::none;
+  std::string country;
+  std::string avatarName;
+  std::string avatarFrameImageName;
+  std::string frameImageName;
+  double bounty = 0;
+  std::optional<std::vector<std::optional<Card>>> cards;  // unknown cards are empty entries
+  std::optional<std::vector<std::optional<Card>>> r2tCards;
+  std::optional<CallTime> callTime;
+  std::optional<R2TState> r2tState;
+  int64_t value = 0;  // the last value the room set on the player (playerValueChanged)
+
+  static Player empty() { return Player{}; }
+  bool isEmpty() const { return id == 0; }
+  void setValue(int64_t v) { value = v; }
+  // A folded hand stays visible while its seat is held and its cards are known.
+  bool shouldShowFoldedCards(int seat, bool isHeld) const;
+  // Cards of which the face is known.
+  std::vector<Card> knownCards() const;
+};
+
+struct PotDetail {
+  int64_t amount = 0;  // smallest currency unit
+  bool isR2T = false;  // the pot of the second board
+};
+
+// --- Event payloads ---
+
+struct JackPotWinnersTablePlayer {
+  int64_t playerID = 0;
+  std::string name;
+  int64_t amount = 0;
+};
+
+struct JackpotWinInfo {
+  std::vector<JackPotWinnersTablePlayer> winners;
+  int64_t tableID = 0;
+  int hideAfter = 0;  // seconds
+  std::string soundPath;
+};
+
+struct PotWinner {
+  int64_t playerID = 0;
+  int64_t amount = 0;
+  bool showsPotAmount = false;  // the chip shows the whole pot, not the winner's share
+  std::string name;             // filled from the table's seats
+};
+
+struct PotResult {
+  std::vector<PotWinner> winners;
+  int64_t tableID = 0;
+  int64_t potAmount = 0;
+  bool isSecondBoard = false;
+  Currency currency;  // the table's, for the message
+  // "NAME wins AMOUNT", one line per winner.
+  std::string winningMessage() const;
+};
+
+struct GameStatusChange {
+  int64_t tableID = 0;
+  GameStatusType status = GameStatusType::waitingForPlayers;
+};
+
+struct TournamentFinishInfo {
+  int64_t playerID = 0;
+  std::string text;
+  std::string title;
+};
+
+struct SeventyTwoInfo {
+  int64_t playerID = 0;
+  int64_t amount = 0;  // won (+) or paid (-)
+};
+
+struct DealerStatus {
+  std::string imageURL;
+  int nextLevel = 0;
+  double nextLevelPrice = 0;   // 0: none
+  double nextDealerPrice = 0;  // 0: none
+};
+
+struct TableChatMessage {
+  int64_t playerID = 0;
+  std::string text;
+  std::optional<int> emoticonId;
+};
+
+// The draw chooser: the cards picked for the coming draw and the pre-chosen answer.
+struct DrawUIState {
+  enum class PreCheck { none, indexes, empty, cleared };
+  std::vector<int> selectedIndexes;
+  PreCheck preCheck = PreCheck::none;
+  std::vector<int> preCheckIndexes;
+  bool precheckToggled = false;
+  int selectedCardCount() const { return static_cast<int>(selectedIndexes.size()); }
+};
+
+// Amount in smallest units shown in the currency: whole units without decimals, else two.
+std::string formatAmount(double amount, const Currency& currency);
+
+}  // namespace engine
