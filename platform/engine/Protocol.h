@@ -338,6 +338,9 @@ inline constexpr const char* kValue = "value";
 inline constexpr const char* kText = "text";
 inline constexpr const char* kNumbers = "numbers";
 inline constexpr const char* kMessageID = "messageID";
+inline constexpr const char* kTournamentID = "tournamentID";
+inline constexpr const char* kID = "id";
+inline constexpr const char* kEntryFee = "entryFee";
 }  // namespace message
 
 }  // namespace engine::protocol

@@ -14,6 +14,9 @@ std::optional<ServerMsg> ServerMsg::fromJson(const foundation::Json& j) {
   msg.code = static_cast<int>(foundation::jsonInt(j, m::kCode));
   msg.value = foundation::jsonInt(j, m::kValue);
   msg.text = foundation::jsonString(j, m::kText);
+  msg.tournamentID = foundation::jsonOptionalInt(j, m::kTournamentID);
+  msg.id = foundation::jsonInt(j, m::kID);
+  if (const auto* fee = foundation::jsonMember(j, m::kEntryFee); fee && fee->is_number()) msg.entryFee = fee->get<double>();
   if (const auto* numbers = foundation::jsonMember(j, m::kNumbers); numbers && numbers->is_array()) {
     msg.numbers.emplace();
     for (const auto& n : *numbers)

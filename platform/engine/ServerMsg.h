@@ -18,6 +18,10 @@ struct ServerMsg {
   int64_t value = 0;  // seconds or an amount
   std::string text;
   std::optional<std::vector<double>> numbers;
+  // Tournament messages: the tournament, an id of the message's subject, an entry fee.
+  std::optional<int64_t> tournamentID;
+  int64_t id = 0;
+  double entryFee = 0;
 
   // Nothing when the value is not an object.
   static std::optional<ServerMsg> fromJson(const foundation::Json& j);
