@@ -1,6 +1,8 @@
 #include "engine/poker/Bot.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 #include "engine/poker/HandEngine.h"
 #include "engine/poker/HandEvaluator.h"
@@ -10,6 +12,12 @@ namespace engine::poker {
 
 double estimateStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
                         int opponents, int samples, engine::room::Random& random) {
+  if (variant == Variant::Holdem && board.empty() && hole.size() == 2) return preflopStrength(hole[0], hole[1], opponents);
+  return simulatedStrength(variant, hole, board, opponents, samples, random);
+}
+
+double simulatedStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
+                         int opponents, int samples, engine::room::Random& random) {
   opponents = std::max(1, opponents);
   samples = std::max(1, samples);
   bool omaha = variant == Variant::Omaha || variant == Variant::OmahaHiLo;
@@ -49,6 +57,7 @@ double estimateStrength(Variant variant, const std::vector<Card>& hole, const st
     bool anyLow = myLow.has_value();
     for (int o = 0; o < opponents; ++o) {
       for (int k = 0; k < holeCount; ++k) opp[k] = unknown[next++];
+      if (highBeaten && (!hiLo || lowBeaten || !myLow)) break;  // nothing left to win in this deal
       HandValue h = omaha ? bestOmahaHand(opp, fullBoard) : bestHand(opp, fullBoard);
       if (h > myHigh) highBeaten = true;
       else if (h == myHigh) ++highTies;
@@ -70,6 +79,41 @@ double estimateStrength(Variant variant, const std::vector<Card>& hole, const st
     }
   }
   return total / samples;
+}
+
+namespace {
+
+constexpr int kMaxTableOpponents = 9;
+constexpr int kPreflopSamples = 400;
+
+// Index of a starting hand among the 169 kinds: pairs on the diagonal, suited hands above it
+// (high rank first), offsuit below.
+int preflopKind(Card a, Card b) {
+  int hi = std::max(static_cast<int>(a.rank), static_cast<int>(b.rank)) - 2;
+  int lo = std::min(static_cast<int>(a.rank), static_cast<int>(b.rank)) - 2;
+  return a.suit == b.suit ? hi * 13 + lo : lo * 13 + hi;
+}
+
+}  // namespace
+
+double preflopStrength(Card a, Card b, int opponents) {
+  // One table per opponent count, simulated the first time it is needed with a fixed seed, so
+  // the values do not depend on which bot asked first.
+  static std::once_flag once[kMaxTableOpponents + 1];
+  static std::array<std::array<float, 169>, kMaxTableOpponents + 1> tables;
+  opponents = std::clamp(opponents, 1, kMaxTableOpponents);
+  std::call_once(once[opponents], [opponents] {
+    engine::room::Random random(0x5EEDull + static_cast<std::uint64_t>(opponents));
+    for (int hi = 0; hi < 13; ++hi)
+      for (int lo = 0; lo < 13; ++lo) {
+        Rank rh = static_cast<Rank>(std::max(hi, lo) + 2), rl = static_cast<Rank>(std::min(hi, lo) + 2);
+        bool suited = lo < hi;  // above the diagonal
+        std::vector<Card> hole = {Card(rh, Suit::Spades), Card(rl, suited ? Suit::Spades : Suit::Hearts)};
+        tables[opponents][hi * 13 + lo] = static_cast<float>(
+            simulatedStrength(Variant::Holdem, hole, {}, opponents, kPreflopSamples, random));
+      }
+  });
+  return tables[opponents][preflopKind(a, b)];
 }
 
 namespace {

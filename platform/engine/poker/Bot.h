@@ -36,8 +36,8 @@ struct BotSituation {
 };
 
 struct BotStyle {
-  int samples = 150;       // Monte Carlo deals per decision (hold'em)
-  int omahaSamples = 50;   // Omaha hands cost 60 five-card evaluations each, so fewer deals
+  int samples = 120;       // Monte Carlo deals per decision (hold'em after the flop)
+  int omahaSamples = 30;   // Omaha hands cost 60 five-card evaluations each, so fewer deals
   int maxOpponents = 4;    // opponents simulated at most; more are treated as this many
   double aggression = 0.6; // 0..1: how often strength turns into bets and raises rather than calls
   double bluff = 0.06;     // chance of betting or raising with a weak hand
@@ -46,9 +46,16 @@ struct BotStyle {
 
 // The hand's expected share of the pot against `opponents` random hands, 0..1 (ties share).
 // Hi-lo games count half for the high and half for the low, the whole for the high when no low
-// qualifies.
+// qualifies. Hold'em before the flop reads preflopStrength(); everything else is simulated over
+// `samples` deals.
 double estimateStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
                         int opponents, int samples, engine::room::Random& random);
+// The simulation itself, without the pre-flop table.
+double simulatedStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
+                         int opponents, int samples, engine::room::Random& random);
+// A hold'em starting hand's strength against 1..9 opponents, from a table of the 169 kinds of
+// starting hands built on first use (a few milliseconds per opponent count; thread-safe).
+double preflopStrength(Card first, Card second, int opponents);
 
 Action decideBotAction(const BotSituation& situation, const BotStyle& style, engine::room::Random& random);
 

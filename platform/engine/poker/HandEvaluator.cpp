@@ -11,6 +11,12 @@ namespace {
 constexpr int bitOf(Rank r) { return static_cast<int>(r) - 2; }
 constexpr Rank rankOfBit(int bit) { return static_cast<Rank>(bit + 2); }
 inline int topBit(std::uint32_t mask) { return std::bit_width(mask) - 1; }
+// Bit count without a library call (the build does not assume a popcount instruction).
+inline int bitCount(std::uint32_t v) {
+  v = v - ((v >> 1) & 0x55555555u);
+  v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+  return static_cast<int>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
 
 std::uint32_t pack(HandCategory category, const int* rankValues, int count) {
   std::uint32_t key = static_cast<std::uint32_t>(category) << 20;
@@ -39,17 +45,23 @@ int straightTop(std::uint32_t mask, bool wheel) {
 }
 
 std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
+  // Per suit, the ranks held; over all suits, the ranks held at least once, twice, three and
+  // four times, built card by card without a pass over the thirteen ranks.
   std::uint32_t suitMask[4] = {0, 0, 0, 0};
-  std::uint8_t counts[13] = {};
+  std::uint32_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
   for (int i = 0; i < count; ++i) {
-    int b = bitOf(cards[i].rank);
-    suitMask[static_cast<int>(cards[i].suit)] |= 1u << b;
-    ++counts[b];
+    std::uint32_t bit = 1u << bitOf(cards[i].rank);
+    suitMask[static_cast<int>(cards[i].suit)] |= bit;
+    m4 |= m3 & bit;
+    m3 |= m2 & bit;
+    m2 |= m1 & bit;
+    m1 |= bit;
   }
-  std::uint32_t all = suitMask[0] | suitMask[1] | suitMask[2] | suitMask[3];
+  std::uint32_t all = m1;
   std::uint32_t flush = 0;
-  for (std::uint32_t m : suitMask)
-    if (std::popcount(m) >= 5) flush = m;
+  if (count >= 5)
+    for (std::uint32_t m : suitMask)
+      if (bitCount(m) >= 5) flush = m;
 
   int r[5] = {};
   if (flush) {
@@ -58,12 +70,7 @@ std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
       return pack(HandCategory::StraightFlush, r, 1);
     }
   }
-  std::uint32_t quads = 0, trips = 0, pairs = 0;
-  for (int b = 0; b < 13; ++b) {
-    if (counts[b] >= 4) quads |= 1u << b;
-    else if (counts[b] == 3) trips |= 1u << b;
-    else if (counts[b] == 2) pairs |= 1u << b;
-  }
+  std::uint32_t quads = m4, trips = m3 & ~m4, pairs = m2 & ~m3;
   if (quads) {
     int q = topBit(quads);
     r[0] = q + 2;
@@ -90,7 +97,7 @@ std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
     int n = 1 + takeTop(all & ~(1u << t), 2, r + 1);
     return pack(HandCategory::ThreeOfAKind, r, n);
   }
-  if (std::popcount(pairs) >= 2) {
+  if (pairs & (pairs - 1)) {
     int p1 = topBit(pairs);
     int p2 = topBit(pairs & ~(1u << p1));
     r[0] = p1 + 2;
@@ -105,6 +112,56 @@ std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
     return pack(HandCategory::OnePair, r, n);
   }
   return pack(HandCategory::HighCard, r, takeTop(all, 5, r));
+}
+
+// Adds one rank bit to the "held at least once / twice / three / four times" masks.
+inline void addRank(std::uint32_t bit, std::uint32_t& m1, std::uint32_t& m2, std::uint32_t& m3, std::uint32_t& m4) {
+  m4 |= m3 & bit;
+  m3 |= m2 & bit;
+  m2 |= m1 & bit;
+  m1 |= bit;
+}
+
+// Exactly five cards given as their rank masks, as an order-preserving working key: category in
+// bits 26.., then the mask of the deciding ranks in bits 13..25 and the mask of the kickers in
+// bits 0..12. Within a category both masks always hold the same number of ranks, so comparing
+// them as integers compares the ranks from the top. With a pair there can be no straight or
+// flush, which keeps this short; no loop over the ranks.
+inline std::uint32_t work(HandCategory c, std::uint32_t deciding, std::uint32_t kickers) {
+  return static_cast<std::uint32_t>(c) << 26 | deciding << 13 | kickers;
+}
+
+std::uint32_t classify5(std::uint32_t m1, std::uint32_t m2, std::uint32_t m3, std::uint32_t m4, bool flush, bool wheel) {
+  if (m2 == 0) {  // five different ranks
+    if (int top = straightTop(m1, wheel))
+      return work(flush ? HandCategory::StraightFlush : HandCategory::Straight, 1u << (top - 2), 0);
+    return work(flush ? HandCategory::Flush : HandCategory::HighCard, m1, 0);
+  }
+  if (m4) return work(HandCategory::FourOfAKind, m4, m1 & ~m4);
+  std::uint32_t pairs = m2 & ~m3;
+  if (m3) return pairs ? work(HandCategory::FullHouse, m3, pairs) : work(HandCategory::ThreeOfAKind, m3, m1 & ~m3);
+  if (pairs & (pairs - 1)) return work(HandCategory::TwoPair, pairs, m1 & ~pairs);
+  return work(HandCategory::OnePair, pairs, m1 & ~pairs);
+}
+
+// The working key as the public one (category, then up to five 4-bit ranks).
+std::uint32_t fromWork(std::uint32_t w) {
+  auto category = static_cast<HandCategory>(w >> 26);
+  int r[5] = {};
+  int n = takeTop((w >> 13) & 0x1FFF, 5, r);
+  n += takeTop(w & 0x1FFF, 5 - n, r + n);
+  if (category == HandCategory::Straight || category == HandCategory::StraightFlush) {
+    // A straight keeps only its top card; a wheel's top card is the Five.
+    n = 1;
+  }
+  return pack(category, r, n);
+}
+
+std::uint32_t evaluate5(const Card* c, bool wheel) {
+  std::uint32_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+  for (int i = 0; i < 5; ++i) addRank(1u << bitOf(c[i].rank), m1, m2, m3, m4);
+  bool flush = c[0].suit == c[1].suit && c[0].suit == c[2].suit && c[0].suit == c[3].suit && c[0].suit == c[4].suit;
+  return fromWork(classify5(m1, m2, m3, m4, flush, wheel));
 }
 
 int significantRanks(HandCategory c) {
@@ -171,7 +228,7 @@ void forEachFive(const std::vector<Card>& cards, F&& f) {
 // Eight-or-better badness from a mask of low rank values (bit v for value v, ace = 1), taking the
 // five lowest. 0 when fewer than five qualify.
 std::uint32_t low8FromMask(std::uint32_t mask, std::vector<Rank>* ranksOut) {
-  if (std::popcount(mask) < 5) return 0;
+  if (bitCount(mask) < 5) return 0;
   int v[5];
   int n = 0;
   for (int x = 1; x <= 8 && n < 5; ++x)
@@ -258,22 +315,36 @@ HandValue bestHand(const std::vector<Card>& hole, const std::vector<Card>& board
 }
 
 HandValue bestOmahaHand(const std::vector<Card>& hole, const std::vector<Card>& board) {
-  int h = static_cast<int>(hole.size());
+  // The board's three-card groups once, then each pair of hole cards added to each group.
+  struct Triple {
+    std::uint32_t m1, m2, m3;
+    int suit;  // the common suit, -1 when mixed
+  };
+  Triple triples[10];
+  int t = 0;
   int b = static_cast<int>(board.size());
+  for (int x = 0; x < b; ++x)
+    for (int y = x + 1; y < b; ++y)
+      for (int z = y + 1; z < b && t < 10; ++z) {
+        std::uint32_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
+        for (int k : {x, y, z}) addRank(1u << bitOf(board[k].rank), m1, m2, m3, m4);
+        bool same = board[x].suit == board[y].suit && board[x].suit == board[z].suit;
+        triples[t++] = Triple{m1, m2, m3, same ? static_cast<int>(board[x].suit) : -1};
+      }
+  int h = static_cast<int>(hole.size());
   std::uint32_t best = 0;
-  Card five[5];
   for (int i = 0; i < h; ++i)
     for (int j = i + 1; j < h; ++j) {
-      five[0] = hole[i];
-      five[1] = hole[j];
-      for (int x = 0; x < b; ++x)
-        for (int y = x + 1; y < b; ++y)
-          for (int z = y + 1; z < b; ++z) {
-            five[2] = board[x], five[3] = board[y], five[4] = board[z];
-            best = std::max(best, evaluate(five, 5, true));
-          }
+      std::uint32_t bi = 1u << bitOf(hole[i].rank), bj = 1u << bitOf(hole[j].rank);
+      int pairSuit = hole[i].suit == hole[j].suit ? static_cast<int>(hole[i].suit) : -2;
+      for (int k = 0; k < t; ++k) {
+        std::uint32_t m1 = triples[k].m1, m2 = triples[k].m2, m3 = triples[k].m3, m4 = 0;
+        addRank(bi, m1, m2, m3, m4);
+        addRank(bj, m1, m2, m3, m4);
+        best = std::max(best, classify5(m1, m2, m3, m4, triples[k].suit == pairSuit, true));
+      }
     }
-  return HandValue::fromKey(best);
+  return HandValue::fromKey(best ? fromWork(best) : 0);
 }
 
 std::optional<LowValue> bestLow8(const std::vector<Card>& cards) {
@@ -288,6 +359,10 @@ std::optional<LowValue> bestLow8(const std::vector<Card>& cards) {
 std::optional<LowValue> bestLow8(const std::vector<Card>& hole, const std::vector<Card>& board) {
   int h = static_cast<int>(hole.size());
   int b = static_cast<int>(board.size());
+  std::uint32_t boardLows = 0, holeLows = 0;
+  for (const Card& c : board) boardLows |= lowBit(c);
+  for (const Card& c : hole) holeLows |= lowBit(c);
+  if (bitCount(boardLows) < 3 || bitCount(holeLows) < 2) return std::nullopt;
   std::uint32_t best = 0;
   std::uint32_t bestMask = 0;
   for (int i = 0; i < h; ++i)
@@ -298,7 +373,7 @@ std::optional<LowValue> bestLow8(const std::vector<Card>& hole, const std::vecto
         for (int y = x + 1; y < b; ++y)
           for (int z = y + 1; z < b; ++z) {
             std::uint32_t m = hi | hj | lowBit(board[x]) | lowBit(board[y]) | lowBit(board[z]);
-            if (std::popcount(m) < 5 || !lowBit(board[x]) || !lowBit(board[y]) || !lowBit(board[z])) continue;
+            if (bitCount(m) < 5 || !lowBit(board[x]) || !lowBit(board[y]) || !lowBit(board[z])) continue;
             std::uint32_t key = low8FromMask(m, nullptr);
             if (key && (!best || key < best)) best = key, bestMask = m;
           }
@@ -322,7 +397,7 @@ LowValue aceToFiveLow(const std::vector<Card>& cards) {
 LowValue deuceToSevenLow(const std::vector<Card>& cards) {
   LowValue best;
   forEachFive(cards, [&](const Card* five) {
-    std::uint32_t bad = evaluate(five, 5, false);
+    std::uint32_t bad = evaluate5(five, false);
     if (bad < best.badness()) {
       // Report the five cards from the highest down.
       std::vector<Rank> ranks;

@@ -165,5 +165,33 @@ TEST(PokerEvaluatorTest, OtherLows) {
   EXPECT_GT(deuceToSevenLow(cards("7s 5d 4c 3h 2d Ks Kd")), deuceToSevenLow(cards("7s 6d 4c 3h 2d Ks Kd")));
 }
 
+// The fast paths against the plain definition on random deals: seven cards give the best of
+// their 21 five-card hands, and Omaha the best of its 60 two-plus-three hands.
+TEST(PokerEvaluatorTest, FastPathsAgreeWithTheDefinition) {
+  for (std::uint64_t seed = 0; seed < 3000; ++seed) {
+    Deck deck(seed);
+    std::vector<Card> seven = deck.deal(7);
+    HandValue best;
+    for (int skipA = 0; skipA < 7; ++skipA)
+      for (int skipB = skipA + 1; skipB < 7; ++skipB) {
+        std::vector<Card> five;
+        for (int k = 0; k < 7; ++k)
+          if (k != skipA && k != skipB) five.push_back(seven[k]);
+        best = std::max(best, bestHand(five));
+      }
+    ASSERT_EQ(bestHand(seven), best) << cardsText(seven);
+
+    std::vector<Card> hole = deck.deal(4), board = deck.deal(5);
+    HandValue omaha;
+    for (int i = 0; i < 4; ++i)
+      for (int j = i + 1; j < 4; ++j)
+        for (int x = 0; x < 5; ++x)
+          for (int y = x + 1; y < 5; ++y)
+            for (int z = y + 1; z < 5; ++z)
+              omaha = std::max(omaha, bestHand({hole[i], hole[j], board[x], board[y], board[z]}));
+    ASSERT_EQ(bestOmahaHand(hole, board), omaha) << cardsText(hole) << " / " << cardsText(board);
+  }
+}
+
 }  // namespace
 }  // namespace engine::poker
