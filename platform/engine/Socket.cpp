@@ -469,16 +469,11 @@ void Socket::subscribeToLiveLobbySelected(int64_t tableID, int value) {
 void Socket::getChatLobby() { request(p::kLobbyChat); }
 namespace {
 namespace tf = protocol::table;
-// Table requests answer through table events; only a refusal is worth a line.
-Socket::Completion logRefusal() {
-  return [](RoomEvent&& r) {
-    if (!r.ok()) foundation::logWarning("socket", "{} refused: {}", r.name, r.error->code);
-  };
-}
+// Table requests answer through table events; a refusal is logged by received().
 }  // namespace
 
 void Socket::leaveTable(int64_t tableId, bool reasonWasChips) {
-  request(p::kLeaveTable, Json{{tf::kTableId, tableId}, {tf::kReasonWasChips, reasonWasChips}}, logRefusal());
+  request(p::kLeaveTable, Json{{tf::kTableId, tableId}, {tf::kReasonWasChips, reasonWasChips}});
 }
 void Socket::joinTable(int64_t tableID, std::optional<std::string> password) {
   std::optional<LobbyTable> summary;
@@ -488,42 +483,40 @@ void Socket::joinTable(int64_t tableID, std::optional<std::string> password) {
   Json payload{{tf::kTableId, tableID}};
   if (password) payload[tf::kPassword] = *password;
   request(p::kJoinTable, std::move(payload), [](RoomEvent&& r) {
-    if (r.ok()) return;
-    foundation::logWarning("socket", "{} refused: {}", r.name, r.error->code);
-    if (r.error->code == p::error::kWrongPassword)
+    if (!r.ok() && r.error->code == p::error::kWrongPassword)
       ServerMessageHandler::shared().dispatch([](PokerGameHandleDelegate& d) { d.joinResult(false); });
   });
 }
-void Socket::getTableDetails(int64_t tableID) { request(p::kTableDetails, Json{{tf::kTableId, tableID}}, logRefusal()); }
+void Socket::getTableDetails(int64_t tableID) { request(p::kTableDetails, Json{{tf::kTableId, tableID}}); }
 void Socket::takeSeat(int64_t tableID, int seatIndex) {
-  request(p::kTakeSeat, Json{{tf::kTableId, tableID}, {tf::kSeat, seatIndex}}, logRefusal());
+  request(p::kTakeSeat, Json{{tf::kTableId, tableID}, {tf::kSeat, seatIndex}});
 }
 void Socket::changeTableStatus(int status, int64_t tableID) {
-  request(p::kChangeTableStatus, Json{{tf::kTableId, tableID}, {tf::kStatus, status}}, logRefusal());
+  request(p::kChangeTableStatus, Json{{tf::kTableId, tableID}, {tf::kStatus, status}});
 }
 void Socket::buyChips(int64_t tableID, double amount, std::optional<int64_t> tournamentID) {
   Json payload{{tf::kTableId, tableID}, {tf::kAmount, amount}};
   if (tournamentID) payload[tf::kTournamentId] = *tournamentID;
-  request(p::kBuyChips, std::move(payload), logRefusal());
+  request(p::kBuyChips, std::move(payload));
 }
 void Socket::sendTableAction(int64_t tableID, int action, int64_t amount) {
-  request(p::kTableAction, Json{{tf::kTableId, tableID}, {tf::kAction, action}, {tf::kAmount, amount}}, logRefusal());
+  request(p::kTableAction, Json{{tf::kTableId, tableID}, {tf::kAction, action}, {tf::kAmount, amount}});
 }
 void Socket::sendReturnCards(int64_t tableID, int64_t handNumber, const std::vector<int>& cardsIndexes) {
-  request(p::kReturnCards, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}, {tf::kCards, cardsIndexes}}, logRefusal());
+  request(p::kReturnCards, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}, {tf::kCards, cardsIndexes}});
 }
 void Socket::sendShowCards(int64_t tableID, bool show) {
-  request(p::kShowCards, Json{{tf::kTableId, tableID}, {tf::kShow, show}}, logRefusal());
+  request(p::kShowCards, Json{{tf::kTableId, tableID}, {tf::kShow, show}});
 }
-void Socket::acceptCallTime(int64_t tableID) { request(p::kAcceptCallTime, Json{{tf::kTableId, tableID}}, logRefusal()); }
+void Socket::acceptCallTime(int64_t tableID) { request(p::kAcceptCallTime, Json{{tf::kTableId, tableID}}); }
 void Socket::postBigBlind(int64_t tableID, int64_t handNumber) {
-  request(p::kPostBigBlind, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}}, logRefusal());
+  request(p::kPostBigBlind, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}});
 }
 void Socket::askRabbitHunting(int64_t tableID, int64_t handNumber) {
-  request(p::kAskRabbitHunting, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}}, logRefusal());
+  request(p::kAskRabbitHunting, Json{{tf::kTableId, tableID}, {tf::kHandNumber, handNumber}});
 }
 void Socket::joinWaitingList(int64_t tableID, int value) {
-  request(p::kWaitingList, Json{{tf::kTableId, tableID}, {tf::kValue, value}}, logRefusal());
+  request(p::kWaitingList, Json{{tf::kTableId, tableID}, {tf::kValue, value}});
 }
 void Socket::stopSpectating(int64_t tournamentId) { request(p::kStopSpectating, Json{{f::kTournamentId, tournamentId}}); }
 
