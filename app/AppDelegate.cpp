@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "app/AppAppearance.h"
+#include "app/DialogFactory.h"
 #include "app/GallerySceneDelegate.h"
+#include "app/PokerNavigationController.h"
 #include "app/NotificationDialogFactory.h"
 #include "app/PokerTableSceneDelegate.h"
 #include "app/ReleaseVersion.h"
@@ -182,6 +184,9 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
 
   engine::Socket::shared().setConnectionStatusDelegate(weak_from_this());
   record("connectionStatusDelegate");
+  // The shell's operations behind the global dialogs and the reset of the windows.
+  DialogFactory::shared().setLogoutConfirmed([] { logoutConfirmed(); });
+  viewlayer::setResetAppStateHandler(&PokerNavigationController::resetMainWindowToLoginScreen);
 
   (void)engine::SkinControllerDataSource::shared();
   record("skinControllerDataSource");
@@ -295,7 +300,6 @@ void AppDelegate::performDeferredSetUp() {
 
 void AppDelegate::applyAppWideAppearance() { setupAppearance(); }
 
-void AppDelegate::registerEngineListeners() {}
 
 void AppDelegate::checkAppVersion() {
   engine::AppVersionCheck::isLoading = true;

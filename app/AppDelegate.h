@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppOperations.h"
+#include "app/platform/Notifications.h"
 #include "engine/ConnectionStatus.h"
 #include "engine/EnginePreferences.h"
 #include "engine/ObservableClass.h"
@@ -68,6 +70,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   void didDiscardSceneSessions(ui::Application& app,
                                const std::vector<std::shared_ptr<ui::SceneSession>>& sessions) override;
   void willTerminate(ui::Application& app) override;
+  void willResignActive(ui::Application& app) override;
+  void willEnterForeground(ui::Application& app) override;
+  void didBecomeActive(ui::Application& app) override;
   void didReceiveMemoryWarning(ui::Application& app) override;
   ui::InterfaceOrientationMask supportedInterfaceOrientations(ui::Application& app, ui::Window* window) override;
   void buildMenu(ui::MenuBuilder& builder) override;
@@ -84,6 +89,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   // the main window (the first scene of a process); the entry sets this.
   static inline bool galleryAsMainWindow = false;
 
+  // Whole seconds in the background from which the engine is asked to reconnect.
+  static constexpr int kReconnectAfterSeconds = 301;
+
   // The skin's orientation setting (by position) as a mask.
   static ui::InterfaceOrientationMask orientationMask(int skinOrientation);
 
@@ -91,6 +99,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   ui::InterfaceOrientationMask orientationLock() const { return orientationLock_; }
   void setOrientationLock(ui::InterfaceOrientationMask mask) { orientationLock_ = mask; }
   std::optional<double>& dateEnteredBackground() { return dateEnteredBackground_; }
+  JumpToTableNavigation& J2TNavigation() { return j2tNavigation_; }
+  // The no-internet screen, made on first use.
+  const std::shared_ptr<class NoInternetController>& internetController();
   engine::UIMessageDisplayer& messageDisplayer() const { return *messageDisplayer_; }
   engine::EnginePreferences preferences() const;
   const Environment& environment() const { return environment_; }
@@ -110,6 +121,29 @@ class AppDelegate : public ui::ApplicationDelegate,
   void performDeferredSetUp();
   void applyAppWideAppearance();
   void registerEngineListeners();
+
+  // ---- Engine-wide listeners (EngineListeners.cpp) ----
+  void handleKeyboardStickChange(const Notification& notification);
+  void handleAskQuestion(const Notification& notification);
+  void handleOrientationChange() {}
+  void showToast(const Notification& notification);
+  void hideToast();
+  void handleJumpToTableNotification(const Notification& notification);
+  void logoutUser();
+  void handleInternetChange();
+  void handleSocketConnecting();
+  void handleSocketConnected();
+  void handleSocketDisonnected();
+  void handleReconectionFailed();
+  void connectResponse();
+  void openUrl(const Notification& notification);
+  void openUrlOutside(const Notification& notification);
+  void recievedResetAppState();
+  void showUpdateRequiredIfNeeded();
+  void showPlaySameTournamentAgain(const Notification& notification);
+  void showSpinNGo(const Notification& notification);
+  void showRobAPlayer(const Notification& notification);
+  void showBattleshipBoard(const Notification& notification);
   void checkAppVersion();
   void applyMinimumWindowSize(ui::Application& app);
   void presentSystemAlert(const std::shared_ptr<ui::ViewController>& top, const engine::EngineMessage& message);
@@ -118,6 +152,8 @@ class AppDelegate : public ui::ApplicationDelegate,
   viewlayer::AlertManager mainAlertmanager_;
   ui::InterfaceOrientationMask orientationLock_ = ui::InterfaceOrientationMask::all;
   std::optional<double> dateEnteredBackground_;
+  std::shared_ptr<class NoInternetController> internetController_;
+  JumpToTableNavigation j2tNavigation_;
   engine::UIMessageDisplayer* messageDisplayer_;
   runloop::TaskHandle versionCheck_;
   runloop::AnyCancellable versionCheckBinding_;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/URL.h"
 #include "ui/ViewController.h"
 
 namespace ui {
@@ -45,6 +46,8 @@ struct Presenters {
   std::function<std::shared_ptr<ui::ViewController>()> makeCasino;
   // The profile screen with its update callback.
   std::function<std::shared_ptr<ui::ViewController>(std::function<void()> onProfileUpdateChange)> makeProfile;
+  // The in-app web screen for an address, its navigation bar shown.
+  std::function<std::shared_ptr<ui::ViewController>(const foundation::URL& url)> makeWebScreen;
   static Presenters& shared();
 };
 

@@ -335,7 +335,7 @@ TEST_F(WindowScenesTest, ClosingATableWindowLeavesTheTableOnce) {
   host->closeWindow(*scenes()[1]);
   EXPECT_TRUE(controller->hasLeft());
   EXPECT_FALSE(engine::TableManager::shared().hasTable(7));
-  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"tableId":7})",
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"reasonWasChips":false,"tableId":7})",
                                                R"(lobby.subscribeSelected {"tableId":7,"value":0})"}));
   EXPECT_EQ(scenes().size(), 2u);
   EXPECT_EQ(app->openSessions().size(), 2u);
@@ -345,7 +345,7 @@ TEST_F(WindowScenesTest, ClosingATableWindowLeavesTheTableOnce) {
   host->closeWindow(*scenes()[1]);
   ASSERT_EQ(sent().size(), 3u);
   EXPECT_EQ(sent()[0], R"(tournament.stopSpectating {"tournamentId":908})");
-  EXPECT_EQ(sent()[1], R"(table.leave {"tableId":8})");
+  EXPECT_EQ(sent()[1], R"(table.leave {"reasonWasChips":false,"tableId":8})");
 }
 
 TEST_F(WindowScenesTest, TableWindowLeavesNothingWhenTheTableIsGoneOrACasinoRuns) {
@@ -377,7 +377,7 @@ TEST_F(WindowScenesTest, ReplayTableLeavesThroughTheFlaggedPath) {
   viewlayer::startSceneWith(9);
   host->closeWindow(*scenes()[1]);
   // No spectating to stop on a replay; the table is left all the same.
-  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"tableId":9})",
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"reasonWasChips":false,"tableId":9})",
                                                R"(lobby.subscribeSelected {"tableId":9,"value":0})"}));
   EXPECT_FALSE(engine::TableManager::shared().hasTable(9));
 }

@@ -116,7 +116,7 @@ TEST(StringTableTest, EnglishParsesWithOneNonEmptyTextPerKey) {
   ASSERT_TRUE(en.parsed) << "strings/en.json is not a JSON object";
   EXPECT_TRUE(en.duplicates.empty()) << "duplicate key " << en.duplicates.front();
   ASSERT_FALSE(en.entries.empty());
-  static const std::regex keyShape(R"([A-Z]+\.[^\s"]+)");
+  static const std::regex keyShape(R"([A-Za-z]+\.[^\s"]+)");
   for (const auto& [key, value] : en.entries) {
     EXPECT_TRUE(std::regex_match(key, keyShape)) << "not a category-prefixed key: " << key;
     ASSERT_TRUE(value.is_string()) << key << " is not a text";

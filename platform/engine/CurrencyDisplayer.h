@@ -1,0 +1,27 @@
+#pragma once
+// Money as the player reads it: an amount in the currency's display units with its code,
+// thousands grouped, and decimals only where the currency has them.
+
+#include <string>
+
+#include "engine/table/TableTypes.h"
+
+namespace engine {
+
+class CurrencyDisplayer {
+ public:
+  struct Configuration {
+    Currency currency;
+    bool showsCode = true;
+    // Fewest decimals shown; a currency with cents shows two when the amount has cents.
+    int minimumFractionDigits = 0;
+    bool groupsThousands = true;
+  };
+
+  // The configuration the client uses for a currency.
+  static Configuration configuration(const Currency& currency) { return Configuration{currency, true, 0, true}; }
+  // `value` is in display units (already divided by the currency's divider).
+  static std::string display(double value, const Configuration& configuration);
+};
+
+}  // namespace engine
