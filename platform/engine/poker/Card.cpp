@@ -117,11 +117,4 @@ std::vector<Card> Deck::deal(int count) {
   return out;
 }
 
-void Deck::remove(const std::vector<Card>& cards) {
-  std::uint64_t drop = 0;
-  for (const Card& c : cards) drop |= 1ull << c.index();
-  auto first = cards_.begin() + next_;
-  cards_.erase(std::remove_if(first, cards_.end(), [&](Card c) { return (drop >> c.index()) & 1; }), cards_.end());
-}
-
 }  // namespace engine::poker

@@ -75,8 +75,6 @@ class Deck {
   // The next card; the deck must not be empty (see remaining()).
   Card deal();
   std::vector<Card> deal(int count);
-  // Takes the given cards out wherever they are (known cards before a simulation).
-  void remove(const std::vector<Card>& cards);
 
   int remaining() const { return static_cast<int>(cards_.size()) - next_; }
   // The cards not dealt yet, top first (rabbit hunting, run-outs shown afterwards).

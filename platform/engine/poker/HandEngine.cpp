@@ -47,13 +47,17 @@ bool HandEngine::canDeal(const HandConfig& config) {
     used[s.seat] = true;
     dealt += isDealtIn(s);
   }
-  return dealt >= 2 && config.stakes.bigBlind > 0 && config.stakes.smallBlind >= 0 && config.stakes.ante >= 0;
+  // The deck must cover every hand, three burns and the board.
+  bool enoughCards = dealt * holeCardCount(config.variant) + 3 + 5 <= 52;
+  return dealt >= 2 && enoughCards && config.stakes.bigBlind > 0 && config.stakes.smallBlind >= 0 &&
+         config.stakes.ante >= 0;
 }
 
 HandEngine::HandEngine(HandConfig config)
     : config_(std::move(config)), deck_(config_.deckOrder.empty() ? Deck(config_.seed) : Deck::stacked(config_.deckOrder)) {
   if (!canDeal(config_))
-    throw std::invalid_argument("a hand needs two players dealt in, distinct seats inside the table and a big blind");
+    throw std::invalid_argument(
+        "a hand needs two to as many players dealt in as the deck serves, distinct seats inside the table and a big blind");
   auto sorted = config_.seats;
   std::sort(sorted.begin(), sorted.end(), [](const SeatConfig& a, const SeatConfig& b) { return a.seat < b.seat; });
   for (const auto& s : sorted) {
@@ -145,9 +149,19 @@ bool HandEngine::othersCanAct(int i) const {
   return false;
 }
 
+Chips HandEngine::callTarget(int i) const {
+  if (othersCanAct(i)) return currentBet_;
+  // Everybody else is all-in or out: there is nothing to match beyond what they actually put in
+  // (a short all-in big blind is not a full blind to call).
+  Chips highest = 0;
+  for (std::size_t j = 0; j < seats_.size(); ++j)
+    if (static_cast<int>(j) != i && seats_[j].inHand()) highest = std::max(highest, seats_[j].bet);
+  return std::min(currentBet_, highest);
+}
+
 bool HandEngine::needsToAct(int i) const {
   if (!canAct(i)) return false;
-  if (seats_[i].bet < currentBet_) return true;
+  if (seats_[i].bet < callTarget(i)) return true;
   // Nothing to call: a player who has not acted yet still gets a turn, unless nobody is left to
   // bet against.
   return actedAt_[i] < 0 && othersCanAct(i);
@@ -168,7 +182,7 @@ LegalActions HandEngine::legalFor(int i) const {
   const SeatState& s = seats_[i];
   LegalActions legal;
   legal.canFold = true;
-  Chips toCall = std::max<Chips>(0, currentBet_ - s.bet);
+  Chips toCall = std::max<Chips>(0, callTarget(i) - s.bet);
   if (toCall == 0) {
     legal.canCheck = true;
   } else {

@@ -175,8 +175,9 @@ struct ActionResult {
 
 class HandEngine {
  public:
-  // Throws std::invalid_argument when fewer than two players are dealt in (see canDeal) or a
-  // seat number is outside the table or repeats.
+  // Throws std::invalid_argument when canDeal() is false: fewer than two players dealt in, more
+  // than the deck can serve (11 in Omaha), a seat number outside the table or repeated, a big
+  // blind that is not positive, or a negative small blind or ante.
   explicit HandEngine(HandConfig config);
   static bool canDeal(const HandConfig& config);
 
@@ -221,6 +222,7 @@ class HandEngine {
   bool canAct(int i) const;
   bool othersCanAct(int i) const;
   bool needsToAct(int i) const;
+  Chips callTarget(int i) const;
   int countInHand() const;
   LegalActions legalFor(int i) const;
   void put(int i, Chips amount);

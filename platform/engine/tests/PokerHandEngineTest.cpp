@@ -385,6 +385,34 @@ TEST(PokerHandEngineTest, RefusesATableWithoutTwoPlayers) {
   twice.seats[1].seat = 0;
   EXPECT_FALSE(HandEngine::canDeal(twice));
   EXPECT_THROW(HandEngine(config({1000}, 0)), std::invalid_argument);
+  // Twelve Omaha hands would need more cards than the deck has.
+  auto crowded = config(std::vector<Chips>(12, 100), 0);
+  crowded.tableSize = 12;
+  crowded.variant = Variant::Omaha;
+  EXPECT_FALSE(HandEngine::canDeal(crowded));
+  crowded.variant = Variant::Holdem;
+  EXPECT_TRUE(HandEngine::canDeal(crowded));
+}
+
+TEST(PokerHandEngineTest, BlindsThatPutEverybodyAllInRunTheBoardOut) {
+  // The button posts 5 of 7, the big blind is all-in for 3: the button has covered it and
+  // nobody is left to bet against, so there is nothing to decide.
+  HandEngine hand(config({7, 3}, 0));
+  EXPECT_TRUE(hand.isOver());
+  EXPECT_EQ(hand.board().size(), 5u);
+  EXPECT_EQ(stackOf(hand, 0) + stackOf(hand, 1), 10);
+  EXPECT_EQ(count<event::BetReturned>(hand), 1);  // the 2 over the big blind's 3
+}
+
+TEST(PokerHandEngineTest, CallingAShortAllInCostsOnlyWhatItPutIn) {
+  HandEngine hand(config({100, 8}, 0));  // big blind all-in for 8 of 10
+  LegalActions legal = hand.legalActions();
+  EXPECT_EQ(hand.actor(), 0);
+  EXPECT_EQ(legal.callAmount, 3);
+  EXPECT_FALSE(legal.canRaise);
+  play(hand, 0, Action::call());
+  EXPECT_TRUE(hand.isOver());
+  EXPECT_EQ(hand.result().pots.at(0).amount, 16);
 }
 
 }  // namespace
