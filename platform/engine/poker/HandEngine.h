@@ -126,7 +126,9 @@ struct BetReturned {  // the part of a bet nobody called
   int seat;
   Chips amount;
 };
-struct BetsCollected {  // end of a betting round: street bets moved into the pots
+// End of a betting round (also one where nobody bet, and each street of a run-out): street bets
+// moved into the pots, which are listed as they now stand.
+struct BetsCollected {
   std::vector<Pot> pots;
 };
 struct BoardDealt {

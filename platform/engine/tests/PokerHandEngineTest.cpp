@@ -237,6 +237,18 @@ TEST(PokerHandEngineTest, FixedLimitCapsBetsAndUsesStreetSizes) {
   EXPECT_EQ(hand.legalActions().maxTotal, 20);
 }
 
+TEST(PokerHandEngineTest, FixedLimitHeadsUpCanBeUncapped) {
+  for (bool uncapped : {false, true}) {
+    auto c = config({1000, 1000}, 0, 5, 10, Limit::FixedLimit);
+    c.stakes.uncappedHeadsUp = uncapped;
+    HandEngine hand(c);
+    play(hand, 0, Action::raise(20));
+    play(hand, 1, Action::raise(30));
+    play(hand, 0, Action::raise(40));
+    EXPECT_EQ(hand.legalActions().canRaise, uncapped);
+  }
+}
+
 TEST(PokerHandEngineTest, PotLimitMaximumIsThePotAfterCalling) {
   HandEngine hand(config({1000, 1000, 1000}, 0, 5, 10, Limit::PotLimit));
   EXPECT_EQ(hand.legalActions().maxTotal, 35);  // call 10, pot 25, raise 25
