@@ -19,8 +19,9 @@ PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableP
 
 PokerTableController::~PokerTableController() = default;
 
-void PokerTableController::viewDidLoad() {
-  auto& root = *view();
+void PokerTableController::setupView() {
+  view()->setBackgroundColor(engine::Colors::primaryBackgroundColor());
+  auto& root = *containerView();
   root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
   nameLabel_ = std::make_shared<ui::Label>();
   nameLabel_->setAccessibilityIdentifier(kTableNameId);

@@ -6,15 +6,15 @@
 #include <functional>
 #include <memory>
 
+#include "app/BaseController.h"
 #include "app/platform/Engine.h"
 #include "app/platform/Notifications.h"
 #include "runloop/Cancellable.h"
 #include "ui/Label.h"
-#include "ui/ViewController.h"
 
 namespace app {
 
-class PokerTableController : public ui::ViewController, public ObservableClass {
+class PokerTableController : public BaseController {
  public:
   static constexpr const char* kTableNameId = "table.name";
 
@@ -31,7 +31,7 @@ class PokerTableController : public ui::ViewController, public ObservableClass {
   void closeFlaggedTableAndLeave();
   bool hasLeft() const { return left_; }
 
-  void viewDidLoad() override;
+  void setupView() override;
 
  private:
   void reload(int64_t tableId);
