@@ -115,6 +115,10 @@ Lobby::Lobby(const RoomConfig& config, double wallClockAtZero, double now)
   for (int i = 0; i < config.spinAndGos; ++i) entries_.push_back(makeSpinAndGo(4000000 + i + 1, spin));
   index_.reserve(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].id, i);
+  // A few private cash tables, from their own stream so that the rows above stay as they are.
+  Random priv(config.seed ^ 0x70726976ull);
+  for (auto& e : entries_)
+    if (e.kind == GameKind::cash && priv.chance(0.05)) e.password = std::to_string(priv.between(1000, 9999));
 }
 
 Lobby::~Lobby() { stopLiveUpdates(); }
@@ -281,6 +285,11 @@ const LobbyEntry* Lobby::find(std::int64_t id) const {
   return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
+LobbyEntry* Lobby::mutableEntry(std::int64_t id) {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
 Json Lobby::tablesJson(int kindMask, double now) const {
   Json tables = Json::array();
   for (const auto& e : entries_)
@@ -421,7 +430,7 @@ Lobby::Changes Lobby::tick(double now) {
   for (auto& e : entries_) {
     if (e.kind == GameKind::cash) {
       // A few tables change at each tick, as a busy room's would.
-      if (live_.chance(0.06) && tickCash(e)) changes.ring.push_back(e.id);
+      if (live_.chance(0.06) && !e.dealt && tickCash(e)) changes.ring.push_back(e.id);
     } else if (tickTournament(e, now, live_)) {
       changes.tournaments.push_back(e.id);
     }

@@ -37,6 +37,9 @@ class Lobby {
 
   const std::vector<LobbyEntry>& entries() const { return entries_; }
   const LobbyEntry* find(std::int64_t id) const;
+  // For the dealer, which keeps the seats of the tables it deals at (entries marked `dealt`,
+  // which the live drift leaves alone).
+  LobbyEntry* mutableEntry(std::int64_t id);
   std::size_t size() const { return entries_.size(); }
   double wallClockAtZero() const { return wallClockAtZero_; }
 

@@ -63,6 +63,7 @@ Json LobbyEntry::toJson(double now, double wallClockAtZero) const {
     j[r::kHandsPerHour] = handsPerHour;
     j[r::kPlayersPerFlop] = playersPerFlop;
     j[r::kJoinBlocked] = joinBlocked;
+    j[r::kPasswordProtected] = !password.empty();
     j[r::kWaitingList] = !waiting.empty();
     j[r::kWaiting] = static_cast<int>(waiting.size());
     j[r::kWaitingNames] = waiting;

@@ -71,6 +71,8 @@ struct LobbyEntry {
   int handsPerHour = 0;
   int playersPerFlop = 0;  // per cent
   bool joinBlocked = false;
+  std::string password;  // private tables: what joining asks for; empty for open tables
+  bool dealt = false;    // a table session deals here: its seats follow real play, not the drift
   std::vector<LobbySeat> seatList;  // one per seat
   std::vector<std::string> waiting;
   int handsPerVariant = 0;  // mixed tables

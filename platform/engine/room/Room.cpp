@@ -38,7 +38,10 @@ Room::Room(Passkey, RoomConfig config)
       accounts_(config_, outbox_),
       serverInfo_(config_),
       battleships_(config_.seed),
-      lobby_(std::make_unique<Lobby>(config_, config_.wallClockAtStart, now())) {}
+      lobby_(std::make_unique<Lobby>(config_, config_.wallClockAtStart, now())),
+      dealer_(std::make_unique<Dealer>(config_, *lobby_, accounts_, [this](std::int64_t tableId) {
+        liveChanges(Lobby::Changes{{tableId}, {}});
+      })) {}
 
 Room::~Room() = default;
 
@@ -77,6 +80,7 @@ void Room::connectionClosed(const std::shared_ptr<RoomConnection>& link) {
   if (it->second->accountId && resumableUntil_ < 0) resumableUntil_ = now() + config_.resumeWindow;
   connections_.erase(it);
   std::erase(order_, link.get());
+  dealer_->connectionClosed(link.get());
 }
 
 void Room::requestReceived(const std::shared_ptr<RoomConnection>& link, RoomRequest request) {
@@ -205,6 +209,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     }
     return a;
   }
+  if (Dealer::handles(name)) return dealer_->answer(c, request);
   return RoomAnswer::failure(p::error::kUnknownRequest, "no such request: " + name);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/room/Accounts.h"
 #include "engine/room/Battleships.h"
 #include "engine/room/Connection.h"
+#include "engine/room/Dealer.h"
 #include "engine/room/Faults.h"
 #include "engine/room/Lobby.h"
 #include "engine/room/Outbox.h"
@@ -41,6 +42,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   Outbox& outbox() { return outbox_; }
   Faults& faults() { return faults_; }
   const ServerInfo& serverInfo() const { return serverInfo_; }
+  Dealer& dealer() { return *dealer_; }
 
   // --- Fault actions ---
   // Closes every connection, as a network failure would. With `resumable`, the signed-in
@@ -77,6 +79,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   Faults faults_;
   Battleships battleships_;
   std::unique_ptr<Lobby> lobby_;
+  std::unique_ptr<Dealer> dealer_;
   std::map<const RoomConnection*, std::unique_ptr<Connection>> connections_;
   std::vector<const RoomConnection*> order_;  // opening order
   double resumableUntil_ = -1;  // run loop time until which a dropped session may resume

@@ -1,0 +1,100 @@
+#pragma once
+// The room's dealer: real hands at the lobby's cash tables. It keeps one TableSession per table
+// somebody joined (or that was opened for bots), answers the table requests and pushes what
+// happens as "table.event" messages {tableId, event, payload, state} (engine/table/TableWire.h).
+// Every message carries the recipient's picture of the table (its own hole cards face up, the
+// others' face down until shown), so the engine's model holds the new state before the event
+// reaches the delegates. Events caused by a request go out just after the request's reply.
+//
+// Order of events
+//   Join      "table.join" {tableId, password?}: a wrong or missing password on a private table
+//             is refused with "wrong_password" (the engine turns that into joinResult(false));
+//             else joinResult {accepted: true} with the table's summary. "table.details" then
+//             answers tableDataLoaded with the full snapshot (seats, board, pots, turn, limits).
+//   Seat      "table.takeSeat" {tableId, seat}: playerSeatUpdated -> reconstructPlayersAndChips
+//             -> buyChipsStatus {PlayerData {Id, Status 6}, Value: minimum, Value2: seconds left}
+//             (to the player only). "table.buyChips" {amount} within the table's minimum and
+//             maximum: buyChipsStatus {Status 1, Value: amount} -> playerStatusChanged ->
+//             tableChanged. A seat without chips when the seconds run out is given up.
+//   Hand      handReset -> gameStatusChanged(1 dealing) -> playerBid per ante and blind (codes
+//             12, 10, 11) -> playerCardsChanged per player dealt in (the recipient's own first)
+//             -> gameStatusChanged(2 pre-flop). Each turn: turnStarted (state.turn set; total
+//             time = the turn clock) -> bettingControlsChanged (to the player to act). When the
+//             turn clock runs out: turnTimerStarted {playerID, value: time bank seconds}; when
+//             that runs out too the player is folded, and sat out after two such turns in a row.
+//             Each action: playerBid {code: BidType, value: street total} -> playerChanged.
+//             An uncalled bet: chipsMovedToPlayer. End of a betting round: betsCollected {pots}
+//             -> potsLayoutChangedForTable -> (pause) -> communityCardsChanged ->
+//             gameStatusChanged(3 flop, 4 turn, 6 river) -> (pause). Showdown:
+//             gameStatusChanged(7) -> playerCardsChanged per hand shown. Then potResults per pot
+//             {winners [{playerID, amount, showsPotAmount}], potAmount, isSecondBoard} (pause
+//             after each) -> gameStatusChanged(5 hand over) -> (pause) -> tableCleared -> seat
+//             changes between hands (playerSeatUpdated, playerStatusChanged, rebuyNeeded with
+//             the buy-in prompt for a player without chips) -> (pause) -> the next handReset, or
+//             gameStatusChanged(0 waiting for players) when fewer than two can play.
+//   Status    "table.changeStatus" {status}: 1 back, 4 sit out next hand, 8 sit out next big
+//             blind (at once when not in a hand), 7 leave the seat (mid-hand: folded when the
+//             turn comes, the seat freed after the hand) -> playerStatusChanged / playerSeatUpdated.
+//   Leave     "table.leave": as 7, and the connection stops watching.
+//   Waiting   "table.waitingList" {value 1|0} on a full table; a freed seat goes to the first in
+//             line (the player gets the seat and the buy-in prompt).
+//   Action    "table.action" {action: BidType 13 check, 14 call, 15 bet, 16 raise, 17 fold,
+//             18 all-in; amount: the street total for bets and raises}. Checked by the hand's
+//             rules; refused ("refused", with the reason) when it is not the player's turn or
+//             not allowed, and then nothing changes.
+//
+// Everything runs on the run loop's clock and draws from the room's seed, so the same seed and
+// the same requests give the same hands.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Transport.h"
+#include "engine/room/BotNames.h"
+#include "engine/room/RoomAnswer.h"
+#include "engine/room/RoomConfig.h"
+#include "engine/room/TableSession.h"
+
+namespace engine::room {
+
+class Accounts;
+class Connection;
+class Lobby;
+
+class Dealer {
+ public:
+  // lobbyChanged: a dealt table's seats or waiting list changed (the room pushes the row).
+  Dealer(const RoomConfig& config, Lobby& lobby, Accounts& accounts, std::function<void(std::int64_t)> lobbyChanged);
+  ~Dealer();
+  Dealer(const Dealer&) = delete;
+  Dealer& operator=(const Dealer&) = delete;
+
+  // Whether the request is one of the table requests the dealer answers.
+  static bool handles(const std::string& name);
+  RoomAnswer answer(Connection& connection, const RoomRequest& request);
+  void connectionClosed(const RoomConnection* link);
+
+  // Starts dealing at a cash table (bots fill it) when it is not running yet; nullptr for a
+  // table that is not a cash table or whose variant the dealer does not deal.
+  TableSession* open(std::int64_t tableId);
+  TableSession* session(std::int64_t tableId);
+  std::size_t sessionCount() const { return sessions_.size(); }
+
+  // Clocks and pauses of every table (tests and benchmarks shorten them).
+  DealerTiming& timing() { return timing_; }
+
+ private:
+  const RoomConfig& config_;
+  Lobby& lobby_;
+  Accounts& accounts_;
+  std::function<void(std::int64_t)> lobbyChanged_;
+  DealerTiming timing_;
+  BotNames names_;
+  std::int64_t nextBotId_ = 5000001;
+  std::map<std::int64_t, std::shared_ptr<TableSession>> sessions_;
+};
+
+}  // namespace engine::room

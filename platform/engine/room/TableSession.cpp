@@ -1,0 +1,834 @@
+#include "engine/room/TableSession.h"
+
+#include <algorithm>
+
+#include "engine/Protocol.h"
+#include "engine/poker/Bot.h"
+#include "engine/room/BotNames.h"
+#include "foundation/Log.h"
+#include "runloop/RunLoop.h"
+
+namespace engine::room {
+
+using foundation::Json;
+namespace p = engine::protocol;
+namespace m = engine::protocol::message;
+using poker::Chips;
+
+namespace {
+
+double now() { return runloop::RunLoop::main().now(); }
+
+std::optional<poker::Variant> pokerVariant(int v) {
+  switch (v) {
+    case variant::holdem: return poker::Variant::Holdem;
+    case variant::omaha: return poker::Variant::Omaha;
+    case variant::omahaHiLo: return poker::Variant::OmahaHiLo;
+    default: return std::nullopt;
+  }
+}
+
+poker::Limit pokerLimit(int l) {
+  if (l == limit::potLimit) return poker::Limit::PotLimit;
+  if (l == limit::fixedLimit) return poker::Limit::FixedLimit;
+  return poker::Limit::NoLimit;
+}
+
+// BidType codes of the wire.
+namespace bid {
+constexpr int smallBlind = 10, bigBlind = 11, ante = 12, check = 13, call = 14, bet = 15, raise = 16, fold = 17, allIn = 18;
+}
+
+int bidCode(const poker::event::ActionTaken& a) {
+  if (a.allIn && a.type != poker::ActionType::Fold && a.type != poker::ActionType::Check) return bid::allIn;
+  switch (a.type) {
+    case poker::ActionType::Fold: return bid::fold;
+    case poker::ActionType::Check: return bid::check;
+    case poker::ActionType::Call: return bid::call;
+    case poker::ActionType::Bet: return bid::bet;
+    case poker::ActionType::Raise: return bid::raise;
+  }
+  return bid::fold;
+}
+
+// GameStatusType of a street.
+int streetStatus(poker::Street s) {
+  switch (s) {
+    case poker::Street::Preflop: return 2;
+    case poker::Street::Flop: return 3;
+    case poker::Street::Turn: return 4;
+    case poker::Street::River: return 6;
+    case poker::Street::Showdown: return 7;
+  }
+  return 2;
+}
+constexpr int kWaitingForPlayers = 0, kDealing = 1, kHandOver = 5, kShowdown = 7;
+
+std::vector<std::string> texts(const std::vector<poker::Card>& cards) {
+  std::vector<std::string> out;
+  out.reserve(cards.size());
+  for (auto c : cards) out.push_back(c.text());
+  return out;
+}
+
+}  // namespace
+
+TableSession::TableSession(LobbyEntry& entry, Shared shared, std::uint64_t seed)
+    : entry_(entry), shared_(std::move(shared)), random_(seed) {
+  seats_.resize(static_cast<std::size_t>(std::max(2, entry_.seats)));
+}
+
+TableSession::~TableSession() {
+  turnTimer_.cancel();
+  botTimer_.cancel();
+}
+
+bool TableSession::deals(const LobbyEntry& entry) { return entry.kind == GameKind::cash && pokerVariant(entry.variant).has_value(); }
+
+Chips TableSession::chipsInPlay() const {
+  Chips total = deadMoney_;
+  for (const auto& s : seats_) total += s.stack + s.view.bet;
+  for (auto pot : pots_) total += pot;
+  return total;
+}
+
+// --- Sending ---
+
+void TableSession::send(const std::shared_ptr<RoomConnection>& link, RoomEvent event) {
+  if (!link) return;
+  if (deferDepth_ > 0) {
+    outgoing_.push_back(Outgoing{link, std::move(event)});
+    return;
+  }
+  if (link->isOpen()) link->send(std::move(event));
+}
+
+void TableSession::endRequest() {
+  if (--deferDepth_ > 0 || outgoing_.empty()) return;
+  // Just after the request's reply, which the room sends after its answer delay.
+  runloop::RunLoop::main().asyncAfter(shared_.answerDelay + 1e-3, [out = std::move(outgoing_)]() mutable {
+    for (auto& o : out)
+      if (auto link = o.link.lock(); link && link->isOpen()) link->send(std::move(o.event));
+  });
+  outgoing_.clear();
+}
+
+void TableSession::after(double seconds, std::function<void(TableSession&)> fn) {
+  runloop::RunLoop::main().asyncAfter(seconds, [weak = weak_from_this(), fn = std::move(fn)] {
+    if (auto self = weak.lock()) fn(*self);
+  });
+}
+
+TableSession::Watcher* TableSession::watcher(const RoomConnection* key) {
+  for (auto& w : watchers_)
+    if (w.key == key) return &w;
+  return nullptr;
+}
+
+Json TableSession::message(std::int64_t playerId, std::optional<double> value, std::optional<int> code) const {
+  Json j{{m::kTableID, entry_.id}};
+  if (playerId) j[m::kPlayerID] = playerId;
+  if (value) j[m::kValue] = *value;
+  if (code) j[m::kCode] = *code;
+  return j;
+}
+
+Json TableSession::jsonEvent(std::int64_t playerId) const { return Json{{p::table::kTableId, entry_.id}, {m::kPlayerID, playerId}}; }
+
+SeatSnapshot TableSession::seatSnapshot(int index, std::optional<std::int64_t> viewer) const {
+  const Seat& s = seats_[static_cast<std::size_t>(index)];
+  SeatSnapshot v;
+  v.seat = index;
+  v.playerID = s.playerId;
+  v.name = s.name;
+  v.chips = static_cast<double>(s.stack);
+  v.betAmount = static_cast<double>(s.view.bet);
+  v.status = s.free() ? 0 : s.status;
+  v.isDealer = index == button_ && !s.free();
+  v.isFolded = s.view.folded;
+  v.isAllIn = s.view.allIn;
+  v.hasCards = s.view.dealtIn && !s.view.folded && !s.view.cards.empty();
+  std::vector<std::string> cards;
+  if (v.hasCards || s.view.shown) {
+    bool visible = s.view.shown || (viewer && *viewer == s.playerId);
+    cards = visible ? texts(s.view.cards) : std::vector<std::string>(s.view.cards.size(), "");
+  }
+  v.cards = std::move(cards);
+  return v;
+}
+
+TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool full) const {
+  TableSnapshot s;
+  std::vector<SeatSnapshot> seats;
+  seats.reserve(seats_.size());
+  for (int i = 0; i < static_cast<int>(seats_.size()); ++i) seats.push_back(seatSnapshot(i, w.account));
+  s.seats = std::move(seats);
+  s.board = texts(board_);
+  std::vector<PotSnapshot> pots;
+  for (auto pot : pots_)
+    if (pot > 0) pots.push_back(PotSnapshot{pot, false});
+  s.pots = std::move(pots);
+  s.status = status_;
+  s.handNumber = handNumber_;
+  s.previousHandNumber = previousHandNumber_;
+  int playerStatus = seat_status::watching;
+  if (w.account)
+    for (const auto& seat : seats_)
+      if (!seat.free() && seat.playerId == *w.account) playerStatus = seat.status;
+  s.playerStatus = playerStatus;
+  if (turn == TurnField::set && turn_) {
+    TurnSnapshot t = *turn_;
+    t.remainingTime = std::max(0.0, t.totalTime - (now() - turnStartedAt_));
+    s.turn = t;
+  } else if (turn == TurnField::clear) {
+    s.clearTurn = true;
+  }
+  if (full) {
+    s.summary = entry_.toJson(now(), shared_.wallClockAtZero);
+    s.seatCount = static_cast<int>(seats_.size());
+    s.minimumBuyIn = static_cast<double>(entry_.minBuyIn);
+    s.maximumBuyIn = static_cast<double>(entry_.maxBuyIn);
+    s.currencyId = entry_.currencyId;
+    s.isTournament = false;
+    s.isFixedLimit = entry_.limit == limit::fixedLimit;
+  }
+  return s;
+}
+
+void TableSession::emitTo(const Watcher& w, std::string_view event, const Json& payload, TurnField turn) {
+  auto link = w.link.lock();
+  if (!link) return;
+  send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, event, payload, snapshotFor(w, turn, false))));
+}
+
+void TableSession::emit(std::string_view event, const Json& payload, TurnField turn) {
+  for (const auto& w : watchers_) emitTo(w, event, payload, turn);
+}
+
+void TableSession::emitToAccount(std::int64_t account, std::string_view event, const Json& payload) {
+  for (const auto& w : watchers_)
+    if (w.account == account) emitTo(w, event, payload);
+}
+
+// --- Requests ---
+
+RoomAnswer TableSession::join(const std::shared_ptr<RoomConnection>& link, std::optional<std::int64_t> account, const std::string&,
+                              const std::optional<std::string>& password) {
+  if (!entry_.password.empty() && (!password || *password != entry_.password))
+    return RoomAnswer::failure(p::error::kWrongPassword, "wrong table password");
+  Watcher* w = watcher(link.get());
+  if (!w) {
+    watchers_.push_back(Watcher{link, link.get(), account});
+    w = &watchers_.back();
+  }
+  w->account = account;
+  TableSnapshot s = snapshotFor(*w, TurnField::none, true);
+  send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, "joinResult", Json{{"accepted", true}}, s)));
+  return RoomAnswer::success(Json{{p::table::kTableId, entry_.id}});
+}
+
+RoomAnswer TableSession::details(const std::shared_ptr<RoomConnection>& link) {
+  Watcher* w = watcher(link.get());
+  if (!w) return RoomAnswer::failure(p::error::kRefused, "join the table first");
+  TableSnapshot s = snapshotFor(*w, turn_ ? TurnField::set : TurnField::clear, true);
+  send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, "tableDataLoaded", Json::object(), s)));
+  return RoomAnswer::success();
+}
+
+TableSession::Seat* TableSession::seatOf(std::int64_t account) {
+  for (auto& s : seats_)
+    if (!s.free() && !s.bot && s.playerId == account) return &s;
+  return nullptr;
+}
+
+int TableSession::seatIndexOf(std::int64_t playerId) const {
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (!seats_[i].free() && seats_[i].playerId == playerId) return static_cast<int>(i);
+  return -1;
+}
+
+void TableSession::promptBuyIn(int index) {
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  std::int64_t player = s.playerId;
+  emitToAccount(player, "buyChipsStatus",
+                Json{{p::table::kTableId, entry_.id}, {"PlayerData", Json{{"Id", player}, {"Status", seat_status::noChips}}},
+                     {"Value", entry_.minBuyIn}, {"Value2", shared_.timing->buyInSeconds}});
+  // A seat nobody buys chips for goes back to the table.
+  after(shared_.timing->buyInSeconds, [index, player](TableSession& t) {
+    Seat& seat = t.seats_[static_cast<std::size_t>(index)];
+    if (seat.playerId != player || seat.stack > 0 || seat.pendingChips > 0 || seat.view.dealtIn) return;
+    t.vacate(index);
+    t.seatFromWaitingList();
+    t.syncLobby();
+  });
+}
+
+RoomAnswer TableSession::takeSeat(const std::shared_ptr<RoomConnection>& link, std::int64_t account, const std::string& name, int seat) {
+  if (!watcher(link.get())) return RoomAnswer::failure(p::error::kRefused, "join the table first");
+  if (seatOf(account)) return RoomAnswer::failure(p::error::kRefused, "already seated");
+  if (seat < 0 || seat >= static_cast<int>(seats_.size())) return RoomAnswer::failure(p::error::kBadPayload, "no such seat");
+  if (!seats_[static_cast<std::size_t>(seat)].free()) return RoomAnswer::failure(p::error::kRefused, "seat taken");
+  std::erase_if(waiting_, [&](const Waiter& w) { return w.account == account; });
+  Seat& s = seats_[static_cast<std::size_t>(seat)];
+  s = Seat{};
+  s.playerId = account;
+  s.name = name;
+  s.status = seat_status::noChips;
+  s.timeBank = shared_.timing->timeBankSeconds;
+  emit("playerSeatUpdated", message(account));
+  emit("reconstructPlayersAndChips", jsonEvent(account));
+  promptBuyIn(seat);
+  syncLobby();
+  return RoomAnswer::success();
+}
+
+RoomAnswer TableSession::buyChips(std::int64_t account, Chips amount) {
+  Seat* s = seatOf(account);
+  if (!s) return RoomAnswer::failure(p::error::kRefused, "not seated");
+  if (amount <= 0) return RoomAnswer::failure(p::error::kBadPayload, "amount must be positive");
+  Chips have = s->stack + s->pendingChips;
+  if (have == 0 && amount < entry_.minBuyIn) return RoomAnswer::failure(p::error::kBadPayload, "below the table's minimum buy-in");
+  if (have + amount > entry_.maxBuyIn) return RoomAnswer::failure(p::error::kBadPayload, "above the table's maximum buy-in");
+  // Chips bought during a hand one plays in join the stack after it.
+  if (hand_ && s->view.dealtIn) s->pendingChips += amount;
+  else s->stack += amount;
+  if (s->status == seat_status::noChips) s->status = seat_status::playing;
+  emitToAccount(account, "buyChipsStatus",
+                Json{{p::table::kTableId, entry_.id}, {"PlayerData", Json{{"Id", account}, {"Status", s->status}}}, {"Value", amount},
+                     {"Value2", 0}});
+  emit("playerStatusChanged", jsonEvent(account));
+  emit("tableChanged", Json::object());
+  syncLobby();
+  maybeStart(shared_.timing->startPause);
+  return RoomAnswer::success(Json{{"chips", s->stack}, {"pending", s->pendingChips}});
+}
+
+RoomAnswer TableSession::changeStatus(std::int64_t account, int status) {
+  Seat* s = seatOf(account);
+  if (!s) return RoomAnswer::failure(p::error::kRefused, "not seated");
+  int index = seatIndexOf(account);
+  bool inHand = hand_ && s->view.dealtIn && !s->view.folded;
+  switch (status) {
+    case seat_status::playing:
+      s->timeouts = 0;
+      s->status = s->stack + s->pendingChips > 0 ? seat_status::playing : seat_status::noChips;
+      break;
+    case seat_status::sitOutNextHand:
+    case seat_status::sitOutNextBigBlind:
+      s->status = inHand ? status : seat_status::sittingOut;
+      break;
+    case seat_status::watching:
+      if (inHand) {
+        s->leaving = true;
+        if (turnOpen_ && hand_->actor() == index) apply(index, poker::Action::fold(), false);
+        return RoomAnswer::success();
+      }
+      vacate(index);
+      seatFromWaitingList();
+      syncLobby();
+      return RoomAnswer::success();
+    default: return RoomAnswer::failure(p::error::kBadPayload, "unknown status");
+  }
+  emit("playerStatusChanged", jsonEvent(account));
+  maybeStart(shared_.timing->startPause);
+  return RoomAnswer::success(Json{{p::table::kStatus, s->status}});
+}
+
+RoomAnswer TableSession::leave(const RoomConnection* link, std::optional<std::int64_t> account) {
+  if (account) {
+    std::erase_if(waiting_, [&](const Waiter& w) { return w.account == account; });
+    if (seatOf(*account)) changeStatus(*account, seat_status::watching);
+  }
+  std::erase_if(watchers_, [&](const Watcher& w) { return w.key == link; });
+  syncLobby();
+  return RoomAnswer::success();
+}
+
+void TableSession::connectionClosed(const RoomConnection* link) {
+  // A seated player keeps the seat; the turn clock deals with a player who is gone.
+  std::erase_if(watchers_, [&](const Watcher& w) { return w.key == link; });
+}
+
+RoomAnswer TableSession::waitingList(const std::shared_ptr<RoomConnection>& link, std::int64_t account, const std::string& name, bool join) {
+  auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiter& w) { return w.account == account; });
+  if (!join) {
+    if (it == waiting_.end()) return RoomAnswer::failure(p::error::kRefused, "not on the waiting list");
+    waiting_.erase(it);
+    syncLobby();
+    return RoomAnswer::success();
+  }
+  if (!watcher(link.get())) return RoomAnswer::failure(p::error::kRefused, "join the table first");
+  if (seatOf(account)) return RoomAnswer::failure(p::error::kRefused, "already seated");
+  if (std::any_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.free(); }))
+    return RoomAnswer::failure(p::error::kRefused, "a seat is free");
+  if (it == waiting_.end()) waiting_.push_back(Waiter{account, name});
+  syncLobby();
+  return RoomAnswer::success(Json{{"position", static_cast<int>(waiting_.size())}});
+}
+
+RoomAnswer TableSession::act(std::int64_t account, int bidType, Chips amount) {
+  Seat* s = seatOf(account);
+  if (!s) return RoomAnswer::failure(p::error::kRefused, "not seated");
+  int index = seatIndexOf(account);
+  if (!hand_ || !turnOpen_ || hand_->actor() != index) return RoomAnswer::failure(p::error::kRefused, "not your turn");
+  poker::LegalActions legal = hand_->legalActions();
+  poker::Action action;
+  switch (bidType) {
+    case bid::check: action = poker::Action::check(); break;
+    case bid::call: action = poker::Action::call(); break;
+    case bid::bet: action = poker::Action::bet(amount); break;
+    case bid::raise: action = poker::Action::raise(amount); break;
+    case bid::fold: action = poker::Action::fold(); break;
+    case bid::allIn: {
+      const auto* st = hand_->seat(index);
+      Chips everything = st->stack + st->bet;
+      if ((legal.canBet || legal.canRaise) && legal.maxTotal == everything)
+        action = legal.canBet ? poker::Action::bet(everything) : poker::Action::raise(everything);
+      else if (legal.canCall && legal.callAmount == st->stack)
+        action = poker::Action::call();
+      else
+        return RoomAnswer::failure(p::error::kRefused, "all-in is not allowed here");
+      break;
+    }
+    default: return RoomAnswer::failure(p::error::kBadPayload, "unknown action");
+  }
+  poker::ActionResult r = apply(index, action, false);
+  if (!r) return RoomAnswer::failure(p::error::kRefused, r.reason);
+  return RoomAnswer::success();
+}
+
+// --- Hands ---
+
+int TableSession::readyCount() const {
+  int n = 0;
+  for (const auto& s : seats_) n += !s.free() && s.status == seat_status::playing && s.stack > 0 && !s.leaving;
+  return n;
+}
+
+void TableSession::setStatus(int status) {
+  if (status_ == status) return;
+  status_ = status;
+  emit("gameStatusChanged", Json{{p::table::kStatus, status}});
+}
+
+void TableSession::maybeStart(double pause) {
+  if (hand_ || scheduled_ || readyCount() < 2) return;
+  scheduled_ = true;
+  after(pause, [](TableSession& t) { t.startHand(); });
+}
+
+void TableSession::startHand() {
+  scheduled_ = false;
+  if (hand_) return;
+  if (readyCount() < 2) {
+    setStatus(kWaitingForPlayers);
+    return;
+  }
+  poker::HandConfig config;
+  config.variant = *pokerVariant(entry_.variant);
+  config.limit = pokerLimit(entry_.limit);
+  config.stakes.smallBlind = entry_.smallBlind;
+  config.stakes.bigBlind = entry_.bigBlind;
+  config.stakes.ante = entry_.ante;
+  config.tableSize = static_cast<int>(seats_.size());
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const Seat& s = seats_[i];
+    if (s.free()) continue;
+    config.seats.push_back(poker::SeatConfig{static_cast<int>(i), std::to_string(s.playerId), s.stack,
+                                             s.status != seat_status::playing || s.leaving});
+  }
+  config.button = poker::nextButton(button_, config.seats, config.tableSize);
+  config.seed = random_.next();
+  hand_ = std::make_unique<poker::HandEngine>(std::move(config));
+  button_ = hand_->button();
+  previousHandNumber_ = handNumber_;
+  handNumber_ = entry_.id * 100000 + handsPlayed_ + 1;
+  published_ = 0;
+  board_.clear();
+  pots_.clear();
+  deadMoney_ = 0;
+  for (auto& s : seats_) s.view = SeatView{};
+  for (const auto& st : hand_->seats()) seats_[static_cast<std::size_t>(st.seat)].view.dealtIn = st.dealtIn;
+  status_ = kDealing;
+  emit("handReset", message(), TurnField::clear);
+  emit("gameStatusChanged", Json{{p::table::kStatus, kDealing}});
+  pump();
+}
+
+void TableSession::pump() {
+  if (!hand_) return;
+  while (published_ < hand_->events().size()) {
+    double pause = publish(published_);
+    if (pause > 0) {
+      after(pause, [](TableSession& t) { t.pump(); });
+      return;
+    }
+  }
+  if (hand_->isOver()) endHand();
+  else openTurn();
+}
+
+double TableSession::publish(std::size_t& index) {
+  const auto& events = hand_->events();
+  const poker::HandEvent& event = events[index];
+  const DealerTiming& timing = *shared_.timing;
+  auto seatAt = [&](int seat) -> Seat& { return seats_[static_cast<std::size_t>(seat)]; };
+  if (auto* e = std::get_if<poker::event::BlindPosted>(&event)) {
+    ++index;
+    Seat& s = seatAt(e->seat);
+    s.stack -= e->amount;
+    if (e->type == poker::BlindType::Ante) deadMoney_ += e->amount;
+    else s.view.bet += e->amount;
+    s.view.allIn = e->allIn;
+    int code = e->type == poker::BlindType::Ante ? bid::ante : e->type == poker::BlindType::SmallBlind ? bid::smallBlind : bid::bigBlind;
+    emit("playerBid", message(s.playerId, static_cast<double>(e->amount), code));
+    return 0;
+  }
+  if (std::holds_alternative<poker::event::CardsDealt>(event)) {
+    // The whole deal at once: each watcher hears of its own cards first.
+    std::vector<int> dealt;
+    while (index < events.size()) {
+      auto* d = std::get_if<poker::event::CardsDealt>(&events[index]);
+      if (!d) break;
+      seatAt(d->seat).view.cards = d->cards;
+      dealt.push_back(d->seat);
+      ++index;
+    }
+    for (const auto& w : watchers_) {
+      int own = w.account ? seatIndexOf(*w.account) : -1;
+      if (std::find(dealt.begin(), dealt.end(), own) != dealt.end()) emitTo(w, "playerCardsChanged", jsonEvent(seatAt(own).playerId));
+      for (int seat : dealt)
+        if (seat != own) emitTo(w, "playerCardsChanged", jsonEvent(seatAt(seat).playerId));
+    }
+    setStatus(streetStatus(poker::Street::Preflop));
+    return 0;
+  }
+  ++index;
+  if (auto* e = std::get_if<poker::event::ActionTaken>(&event)) {
+    Seat& s = seatAt(e->seat);
+    s.stack -= e->added;
+    s.view.bet = e->totalBet;
+    s.view.allIn = e->allIn;
+    if (e->type == poker::ActionType::Fold) s.view.folded = true;
+    emit("playerBid", message(s.playerId, static_cast<double>(e->totalBet), bidCode(*e)), TurnField::clear);
+    emit("playerChanged", message(s.playerId));
+    return 0;
+  }
+  if (auto* e = std::get_if<poker::event::BetReturned>(&event)) {
+    Seat& s = seatAt(e->seat);
+    s.stack += e->amount;
+    s.view.bet -= e->amount;
+    emit("chipsMovedToPlayer", message(s.playerId, static_cast<double>(e->amount)));
+    return 0;
+  }
+  if (auto* e = std::get_if<poker::event::BetsCollected>(&event)) {
+    for (auto& s : seats_) s.view.bet = 0;
+    deadMoney_ = 0;
+    pots_.clear();
+    Json amounts = Json::array();
+    for (const auto& pot : e->pots) {
+      pots_.push_back(pot.amount);
+      amounts.push_back(pot.amount);
+    }
+    emit("betsCollected", Json{{p::table::kTableId, entry_.id}, {"pots", amounts}});
+    emit("potsLayoutChangedForTable", Json::object());
+    return timing.collectPause;
+  }
+  if (auto* e = std::get_if<poker::event::BoardDealt>(&event)) {
+    board_.insert(board_.end(), e->cards.begin(), e->cards.end());
+    emit("communityCardsChanged", Json::object());
+    setStatus(streetStatus(e->street));
+    return timing.streetPause;
+  }
+  if (auto* e = std::get_if<poker::event::Showdown>(&event)) {
+    setStatus(kShowdown);
+    for (const auto& shown : e->hands) {
+      Seat& s = seatAt(shown.seat);
+      s.view.shown = true;
+      s.view.cards = shown.cards;
+      emit("playerCardsChanged", jsonEvent(s.playerId));
+    }
+    return 0;
+  }
+  if (auto* e = std::get_if<poker::event::PotAwarded>(&event)) {
+    Json winners = Json::array();
+    for (const auto& share : e->shares) {
+      Seat& s = seatAt(share.seat);
+      s.stack += share.amount;
+      winners.push_back(Json{{"playerID", s.playerId}, {"amount", share.amount}, {"showsPotAmount", true}});
+    }
+    // Pots won without a showdown were never collected from the street (everybody folded).
+    if (e->pot >= 0 && static_cast<std::size_t>(e->pot) < pots_.size()) {
+      pots_[static_cast<std::size_t>(e->pot)] = 0;
+    } else {
+      for (auto& s : seats_) s.view.bet = 0;
+      deadMoney_ = 0;
+    }
+    emit("potResults", Json{{"winners", winners}, {"potAmount", e->amount}, {"isSecondBoard", false}}, TurnField::clear);
+    return timing.resultPause;
+  }
+  if (std::holds_alternative<poker::event::HandEnded>(event)) {
+    // Whatever was told, the engine's stacks are the truth from here on.
+    for (const auto& st : hand_->seats()) {
+      Seat& s = seatAt(st.seat);
+      if (s.stack != st.stack)
+        foundation::logError("dealer", "table {} hand {}: seat {} stack {} told, {} dealt", entry_.id, handNumber_, st.seat, s.stack, st.stack);
+      s.stack = st.stack;
+      s.view.bet = 0;
+    }
+    pots_.clear();
+    deadMoney_ = 0;
+    status_ = kHandOver;
+    emit("gameStatusChanged", Json{{p::table::kStatus, kHandOver}}, TurnField::clear);
+    return timing.endPause;
+  }
+  return 0;
+}
+
+void TableSession::openTurn() {
+  int seat = hand_->actor();
+  if (seat < 0) return;
+  Seat& s = seats_[static_cast<std::size_t>(seat)];
+  if (s.leaving) {
+    apply(seat, poker::Action::fold(), false);
+    return;
+  }
+  const DealerTiming& timing = *shared_.timing;
+  std::uint64_t serial = ++turnSerial_;
+  turnOpen_ = true;
+  inTimeBank_ = false;
+  turnStartedAt_ = now();
+  turn_ = TurnSnapshot{s.playerId, timing.turnSeconds, std::nullopt, false};
+  emit("turnStarted", Json(*turn_), TurnField::set);
+  if (!s.bot) emitToAccount(s.playerId, "bettingControlsChanged", Json::object());
+  turnTimer_ = runloop::RunLoop::main().asyncAfter(timing.turnSeconds, [weak = weak_from_this(), serial] {
+    if (auto self = weak.lock()) self->turnExpired(serial);
+  });
+  if (!s.bot) return;
+  double think = random_.real(timing.botThinkMin, timing.botThinkMax);
+  if (s.slow) {
+    double roll = random_.unit();
+    if (roll < timing.slowTimeoutChance) return;  // never decides: the clocks fold it
+    if (roll < timing.slowTimeoutChance + timing.slowTimeBankChance && s.timeBank > 2)
+      think = timing.turnSeconds + random_.real(1.0, std::min(10.0, s.timeBank - 1));
+  }
+  botTimer_ = runloop::RunLoop::main().asyncAfter(think, [weak = weak_from_this(), serial] {
+    if (auto self = weak.lock()) self->botDecide(serial);
+  });
+}
+
+void TableSession::turnExpired(std::uint64_t serial) {
+  if (serial != turnSerial_ || !turnOpen_) return;
+  int seat = hand_->actor();
+  Seat& s = seats_[static_cast<std::size_t>(seat)];
+  if (s.timeBank < 0.5) {
+    timeBankExpired(serial);
+    return;
+  }
+  inTimeBank_ = true;
+  turnStartedAt_ = now();
+  turn_ = TurnSnapshot{s.playerId, s.timeBank, std::nullopt, true};
+  emit("turnTimerStarted", message(s.playerId, s.timeBank), TurnField::set);
+  turnTimer_ = runloop::RunLoop::main().asyncAfter(s.timeBank, [weak = weak_from_this(), serial] {
+    if (auto self = weak.lock()) self->timeBankExpired(serial);
+  });
+}
+
+void TableSession::timeBankExpired(std::uint64_t serial) {
+  if (serial != turnSerial_ || !turnOpen_) return;
+  int seat = hand_->actor();
+  Seat& s = seats_[static_cast<std::size_t>(seat)];
+  ++s.timeouts;
+  std::int64_t player = s.playerId;
+  bool sitOut = s.timeouts >= 2;
+  apply(seat, poker::Action::fold(), true);
+  Seat& after = seats_[static_cast<std::size_t>(seat)];
+  if (sitOut && after.playerId == player && after.status == seat_status::playing) {
+    after.status = seat_status::sittingOut;
+    emit("playerStatusChanged", jsonEvent(player));
+  }
+}
+
+void TableSession::botDecide(std::uint64_t serial) {
+  if (serial != turnSerial_ || !turnOpen_) return;
+  int seat = hand_->actor();
+  poker::BotStyle style;
+  style.samples = shared_.timing->botSamples;
+  style.omahaSamples = std::max(10, shared_.timing->botSamples / 3);
+  poker::Action a = poker::decideBotAction(poker::botSituation(*hand_, seat), style, random_);
+  if (!apply(seat, a, false)) apply(seat, hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold(), false);
+}
+
+poker::ActionResult TableSession::apply(int seat, const poker::Action& action, bool timedOut) {
+  poker::ActionResult r = hand_->act(seat, action);
+  if (!r) return r;
+  Seat& s = seats_[static_cast<std::size_t>(seat)];
+  if (inTimeBank_) s.timeBank = timedOut ? 0 : std::max(0.0, s.timeBank - (now() - turnStartedAt_));
+  if (!timedOut) s.timeouts = 0;
+  turnOpen_ = false;
+  inTimeBank_ = false;
+  ++turnSerial_;
+  turnTimer_.cancel();
+  botTimer_.cancel();
+  turn_.reset();
+  pump();
+  return r;
+}
+
+void TableSession::endHand() {
+  hand_.reset();
+  ++handsPlayed_;
+  board_.clear();
+  pots_.clear();
+  for (auto& s : seats_) s.view = SeatView{};
+  emit("tableCleared", Json::object());
+  betweenHands();
+}
+
+void TableSession::betweenHands() {
+  for (int i = 0; i < static_cast<int>(seats_.size()); ++i) {
+    Seat& s = seats_[static_cast<std::size_t>(i)];
+    if (s.free()) continue;
+    if (s.leaving) {
+      vacate(i);
+      continue;
+    }
+    s.stack += s.pendingChips;
+    s.pendingChips = 0;
+    if (s.status == seat_status::sitOutNextHand || s.status == seat_status::sitOutNextBigBlind) {
+      s.status = seat_status::sittingOut;
+      emit("playerStatusChanged", jsonEvent(s.playerId));
+    }
+    if (!s.bot && s.stack == 0 && s.status == seat_status::playing) {
+      s.status = seat_status::noChips;
+      emit("rebuyNeeded", Json{{m::kTableID, entry_.id}, {m::kNumbers, Json::array({s.playerId})}});
+      promptBuyIn(i);
+    }
+  }
+  botsBetweenHands();
+  seatFromWaitingList();
+  syncLobby();
+  if (readyCount() < 2) setStatus(kWaitingForPlayers);
+  maybeStart(shared_.timing->nextHandPause);
+}
+
+// --- Seats and bots ---
+
+void TableSession::vacate(int index) {
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  if (s.free()) return;
+  std::int64_t player = s.playerId;
+  if (s.bot && shared_.botNames) shared_.botNames->release(s.name);
+  s = Seat{};
+  emit("playerSeatUpdated", message(player));
+  if (index == button_) emit("dealerStatusChanged", Json::object());
+}
+
+void TableSession::seatBot(int index, std::string name, Chips chips) {
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  s = Seat{};
+  s.playerId = shared_.nextBotId ? (*shared_.nextBotId)++ : 900000 + index;
+  s.name = std::move(name);
+  s.bot = true;
+  s.stack = chips;
+  s.status = seat_status::playing;
+  s.timeBank = shared_.timing->timeBankSeconds;
+  s.slow = random_.chance(shared_.timing->slowBotShare);
+  s.handsLeft = static_cast<int>(random_.between(30, 200));
+  emit("playerSeatUpdated", message(s.playerId));
+}
+
+void TableSession::start() {
+  entry_.dealt = true;
+  auto buyIn = [&] { return random_.between(entry_.minBuyIn, entry_.maxBuyIn); };
+  for (std::size_t i = 0; i < seats_.size() && i < entry_.seatList.size(); ++i) {
+    const LobbySeat& l = entry_.seatList[i];
+    if (!l.occupied) continue;
+    seatBot(static_cast<int>(i), l.name, l.chips >= entry_.bigBlind ? l.chips : buyIn());
+  }
+  for (const auto& name : entry_.waiting) waiting_.push_back(Waiter{std::nullopt, name});
+  // Enough bots for a game, with a seat left for a newcomer.
+  int need = std::min(2, static_cast<int>(seats_.size()) - 1);
+  int bots = static_cast<int>(std::count_if(seats_.begin(), seats_.end(), [](const Seat& s) { return !s.free(); }));
+  for (; bots < need; ++bots) {
+    std::vector<int> free;
+    for (int i = 0; i < static_cast<int>(seats_.size()); ++i)
+      if (seats_[static_cast<std::size_t>(i)].free()) free.push_back(i);
+    std::string name = shared_.botNames ? shared_.botNames->next() : "Bot" + std::to_string(bots);
+    seatBot(free[random_.index(free.size())], name, buyIn());
+  }
+  syncLobby();
+  maybeStart(shared_.timing->startPause);
+}
+
+void TableSession::botsBetweenHands() {
+  for (int i = 0; i < static_cast<int>(seats_.size()); ++i) {
+    Seat& s = seats_[static_cast<std::size_t>(i)];
+    if (s.free() || !s.bot) continue;
+    if (--s.handsLeft <= 0) {
+      vacate(i);
+      continue;
+    }
+    if (s.status == seat_status::sittingOut && random_.chance(0.5)) {  // back after a timeout or two
+      s.status = seat_status::playing;
+      s.timeouts = 0;
+      emit("playerStatusChanged", jsonEvent(s.playerId));
+    }
+    if (s.stack == 0) {
+      if (random_.chance(0.6)) {
+        s.stack = random_.between(entry_.minBuyIn, entry_.maxBuyIn);
+        emit("playerUpdated", message(s.playerId));
+      } else {
+        vacate(i);
+      }
+    }
+  }
+  std::vector<int> free;
+  for (int i = 0; i < static_cast<int>(seats_.size()); ++i)
+    if (seats_[static_cast<std::size_t>(i)].free()) free.push_back(i);
+  // A bot that waits takes a seat before a newcomer; the user's turn on the list comes first.
+  if (free.empty() || !random_.chance(shared_.timing->botJoinChance)) return;
+  if (!waiting_.empty()) return;  // seatFromWaitingList fills it
+  if (!shared_.botNames) return;
+  std::string name = shared_.botNames->next();
+  seatBot(free[random_.index(free.size())], name, random_.between(entry_.minBuyIn, entry_.maxBuyIn));
+}
+
+void TableSession::seatFromWaitingList() {
+  while (!waiting_.empty()) {
+    auto freeSeat = std::find_if(seats_.begin(), seats_.end(), [](const Seat& s) { return s.free(); });
+    if (freeSeat == seats_.end()) return;
+    int index = static_cast<int>(freeSeat - seats_.begin());
+    Waiter w = waiting_.front();
+    waiting_.erase(waiting_.begin());
+    if (!w.account) {
+      seatBot(index, w.name, random_.between(entry_.minBuyIn, entry_.maxBuyIn));
+      continue;
+    }
+    // The user: seated when still at the table, asked to buy chips.
+    auto present = std::find_if(watchers_.begin(), watchers_.end(), [&](const Watcher& x) { return x.account == w.account; });
+    if (present == watchers_.end() || seatOf(*w.account)) continue;
+    Seat& s = *freeSeat;
+    s = Seat{};
+    s.playerId = *w.account;
+    s.name = w.name;
+    s.status = seat_status::noChips;
+    s.timeBank = shared_.timing->timeBankSeconds;
+    emit("playerSeatUpdated", message(s.playerId));
+    emit("reconstructPlayersAndChips", jsonEvent(s.playerId));
+    promptBuyIn(index);
+  }
+}
+
+void TableSession::syncLobby() {
+  entry_.seatList.resize(seats_.size());
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const Seat& s = seats_[i];
+    entry_.seatList[i] = s.free() ? LobbySeat{} : LobbySeat{true, s.name, s.stack};
+  }
+  entry_.waiting.clear();
+  for (const auto& w : waiting_) entry_.waiting.push_back(w.name);
+  if (shared_.lobbyChanged) shared_.lobbyChanged(entry_.id);
+}
+
+}  // namespace engine::room

@@ -1,0 +1,206 @@
+#pragma once
+// One cash table of the room while somebody plays or watches there: the seats with their
+// stacks and statuses, the connections that watch, the waiting list, the running hand and the
+// clocks of the turn. It deals HandEngine hands one after another and tells every watcher what
+// happens as "table.event" messages (the order is in Dealer.h). Bots sit at it too (BotPlayers).
+//
+// The session keeps its own picture of the hand as the watchers have been told it (`view` in
+// each seat, the board and the pots): the engine runs ahead to the end of a betting round at
+// once, the session publishes its event log step by step with pauses on the run loop's clock.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Transport.h"
+#include "engine/poker/HandEngine.h"
+#include "engine/room/LobbyEntry.h"
+#include "engine/room/Random.h"
+#include "engine/room/RoomAnswer.h"
+#include "engine/table/TableWire.h"
+#include "foundation/Json.h"
+#include "runloop/Cancellable.h"
+
+namespace engine::room {
+
+class BotNames;
+
+// Clocks and pauses of the dealer, in seconds of the run loop's clock.
+struct DealerTiming {
+  double turnSeconds = 15;      // the turn clock
+  double timeBankSeconds = 30;  // each player's time bank, used up over the session
+  double startPause = 1.0;      // from enough players to the first handReset
+  double nextHandPause = 2.0;   // from tableCleared to the next handReset
+  double collectPause = 0.5;    // after the bets are collected
+  double streetPause = 0.8;     // after each street's cards
+  double resultPause = 1.5;     // after each pot's result
+  double endPause = 2.0;        // from the hand's end to tableCleared
+  double buyInSeconds = 60;     // a new seat must buy chips within this
+  double botThinkMin = 0.8, botThinkMax = 3.0;
+  double slowBotShare = 0.25;      // bots that sometimes take long
+  double slowTimeBankChance = 0.04;  // a slow bot's decision reaching into its time bank
+  double slowTimeoutChance = 0.01;   // a slow bot letting the clock run out
+  double botJoinChance = 0.2;      // after a hand, a bot sits down in a free seat
+  int botSamples = 60;             // the bots' Monte Carlo deals per decision
+};
+
+// The user-visible status codes of a seat (the client's PlayerStatus).
+namespace seat_status {
+constexpr int playing = 1, sittingOut = 2, sitOutNextHand = 4, noChips = 6, watching = 7, sitOutNextBigBlind = 8;
+}
+
+class TableSession : public std::enable_shared_from_this<TableSession> {
+ public:
+  struct Shared {
+    DealerTiming* timing = nullptr;
+    BotNames* botNames = nullptr;
+    double answerDelay = 0.02;
+    std::function<void(std::int64_t tableId)> lobbyChanged;  // seats or waiting list changed
+    std::int64_t* nextBotId = nullptr;
+    double wallClockAtZero = 0;
+  };
+
+  struct SeatView {  // what the watchers have been told of the seat during the hand
+    bool dealtIn = false;
+    poker::Chips bet = 0;
+    bool folded = false, allIn = false;
+    std::vector<poker::Card> cards;
+    bool shown = false;
+  };
+  struct Seat {
+    std::int64_t playerId = 0;  // 0: free
+    std::string name;
+    bool bot = false;
+    poker::Chips stack = 0;
+    int status = seat_status::noChips;
+    int timeouts = 0;          // turns in a row the clock ran out
+    double timeBank = 0;
+    bool leaving = false;      // leaves when the hand is over; folds when its turn comes
+    poker::Chips pendingChips = 0;  // bought during a hand, added after it
+    bool slow = false;         // bots
+    int handsLeft = 0;         // bots: hands before they leave
+    SeatView view;
+    bool free() const { return playerId == 0; }
+  };
+
+  TableSession(LobbyEntry& entry, Shared shared, std::uint64_t seed);
+  ~TableSession();
+
+  // Seats the lobby's bots (and tops them up) and starts dealing when enough sit in.
+  void start();
+
+  // The requests of one connection (identified by its link and, when signed in, account).
+  RoomAnswer join(const std::shared_ptr<RoomConnection>& link, std::optional<std::int64_t> account, const std::string& name,
+                  const std::optional<std::string>& password);
+  RoomAnswer details(const std::shared_ptr<RoomConnection>& link);
+  RoomAnswer takeSeat(const std::shared_ptr<RoomConnection>& link, std::int64_t account, const std::string& name, int seat);
+  RoomAnswer buyChips(std::int64_t account, poker::Chips amount);
+  RoomAnswer changeStatus(std::int64_t account, int status);
+  RoomAnswer leave(const RoomConnection* link, std::optional<std::int64_t> account);
+  RoomAnswer waitingList(const std::shared_ptr<RoomConnection>& link, std::int64_t account, const std::string& name, bool join);
+  // action: a BidType code; amount: the street total for bets and raises.
+  RoomAnswer act(std::int64_t account, int bidType, poker::Chips amount);
+  void connectionClosed(const RoomConnection* link);
+
+  std::int64_t id() const { return entry_.id; }
+  const LobbyEntry& entry() const { return entry_; }
+  const std::vector<Seat>& seats() const { return seats_; }
+  const poker::HandEngine* hand() const { return hand_.get(); }
+  bool turnOpen() const { return turnOpen_; }
+  std::int64_t handNumber() const { return handNumber_; }
+  std::int64_t handsPlayed() const { return handsPlayed_; }
+  int status() const { return status_; }
+  std::size_t watcherCount() const { return watchers_.size(); }
+  // Who waits for a seat, first come first served: the user's account, or a bot (no account).
+  struct Waiter {
+    std::optional<std::int64_t> account;
+    std::string name;
+  };
+  const std::vector<Waiter>& waiting() const { return waiting_; }
+  // Chips on the table: stacks plus what is in the middle (constant during a hand).
+  poker::Chips chipsInPlay() const;
+  // Whether the variant is one the dealer deals.
+  static bool deals(const LobbyEntry& entry);
+
+  // Events are collected while a request is answered and sent just after its reply.
+  void beginRequest() { ++deferDepth_; }
+  void endRequest();
+
+ private:
+  struct Watcher {
+    std::weak_ptr<RoomConnection> link;
+    const RoomConnection* key = nullptr;
+    std::optional<std::int64_t> account;
+  };
+  struct Outgoing {
+    std::weak_ptr<RoomConnection> link;
+    RoomEvent event;
+  };
+  enum class TurnField { none, set, clear };
+
+  Seat* seatOf(std::int64_t account);
+  int seatIndexOf(std::int64_t playerId) const;
+  Watcher* watcher(const RoomConnection* key);
+  // Sends the event to every watcher, each with its own view of the table.
+  void emit(std::string_view event, const foundation::Json& payload, TurnField turn = TurnField::none);
+  void emitTo(const Watcher& w, std::string_view event, const foundation::Json& payload, TurnField turn = TurnField::none);
+  TableSnapshot snapshotFor(const Watcher& w, TurnField turn, bool full) const;
+  SeatSnapshot seatSnapshot(int index, std::optional<std::int64_t> viewer) const;
+  foundation::Json message(std::int64_t playerId = 0, std::optional<double> value = {}, std::optional<int> code = {}) const;
+  foundation::Json jsonEvent(std::int64_t playerId) const;
+  void send(const std::shared_ptr<RoomConnection>& link, RoomEvent event);
+  void after(double seconds, std::function<void(TableSession&)> fn);
+
+  // Hands.
+  int readyCount() const;
+  void maybeStart(double pause);
+  void emitToAccount(std::int64_t account, std::string_view event, const foundation::Json& payload);
+  void promptBuyIn(int index);
+  void startHand();
+  void pump();
+  double publish(std::size_t& index);
+  void openTurn();
+  void turnExpired(std::uint64_t serial);
+  void timeBankExpired(std::uint64_t serial);
+  void botDecide(std::uint64_t serial);
+  poker::ActionResult apply(int seat, const poker::Action& action, bool timedOut);
+  void endHand();
+  void betweenHands();
+  void setStatus(int status);
+
+  // Seats and bots.
+  void vacate(int index);
+  void seatBot(int index, std::string name, poker::Chips chips);
+  void botsBetweenHands();
+  void seatFromWaitingList();
+  void syncLobby();
+
+  LobbyEntry& entry_;
+  Shared shared_;
+  Random random_;
+  std::vector<Seat> seats_;
+  std::vector<Watcher> watchers_;
+  std::vector<Waiter> waiting_;
+  std::unique_ptr<poker::HandEngine> hand_;
+  std::size_t published_ = 0;  // events of the hand told so far
+  std::vector<poker::Card> board_;
+  std::vector<poker::Chips> pots_;
+  poker::Chips deadMoney_ = 0;  // antes not collected yet
+  int status_ = 0;               // GameStatusType
+  int button_ = -1;
+  std::int64_t handNumber_ = 0, previousHandNumber_ = 0, handsPlayed_ = 0;
+  bool scheduled_ = false;      // a hand start is pending
+  bool turnOpen_ = false;
+  std::optional<TurnSnapshot> turn_;
+  double turnStartedAt_ = 0;
+  bool inTimeBank_ = false;
+  std::uint64_t turnSerial_ = 0;
+  runloop::Cancellable turnTimer_, botTimer_;
+  int deferDepth_ = 0;
+  std::vector<Outgoing> outgoing_;
+};
+
+}  // namespace engine::room
