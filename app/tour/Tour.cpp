@@ -10,6 +10,7 @@
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/LoginTour.h"
+#include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
 #include "app/tour/PopupScenes.h"
 #include "foundation/Log.h"
@@ -143,6 +144,9 @@ int runTour(const std::string& directory) {
 
   // A paged tab screen with three sample pages, the second one shown.
   tourPagedTabScreen([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
+
+  // The battleships board, the Spin&Go reel and the rob-a-player reel.
+  tourMiniGames([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
 
   loop.reset();
   loop.useMonotonicClock();

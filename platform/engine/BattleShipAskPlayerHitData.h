@@ -1,7 +1,6 @@
 #pragma once
-// The room asks the player for one shot on a table's battleships board, and the board the
-// table keeps between shots. The board itself travels as the room sends it (`game`); the
-// mini-game reads its cells.
+// The room asks the player for one shot on a table's battleships board. The board itself is
+// kept on the engine's table as the room sends it; the mini-game reads its cells.
 
 #include <cstdint>
 #include <optional>
@@ -17,11 +16,6 @@ struct BattleShipAskPlayerHitData {
 
   // Nothing unless all three are integers.
   static std::optional<BattleShipAskPlayerHitData> fromJson(const foundation::Json& j);
-};
-
-// A table's battleships state: the game on it, when one runs.
-struct BattleshipState {
-  std::optional<foundation::Json> game;
 };
 
 }  // namespace engine

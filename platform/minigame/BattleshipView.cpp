@@ -87,12 +87,18 @@ Node BattleshipView::body() const {
                                 .font(design::customFont(15))
                                 .foregroundColor(Colors::primaryText())
                                 .accessibilityIdentifier(kStatusId),
-                            Button(engine::clean("BUTTON.CLOSE"), [weak] {
-                              if (auto self = weak.lock()) self->close();
-                            })
+                            // A tap gesture rather than a button control, so that it wins over the
+                            // popup's own tap that closes it without going through the model.
+                            Text(engine::clean("BUTTON.CLOSE"))
                                 .font(design::customBoldFont(15))
                                 .foregroundColor(Colors::accentText())
-                                .accessibilityIdentifier(kCloseId)})
+                                .padding(Edge::horizontal, 18)
+                                .padding(Edge::vertical, 8)
+                                .background(Capsule().stroke(Colors::accentText(), 1))
+                                .accessibilityIdentifier(kCloseId)
+                                .onTapGesture([weak] {
+                                  if (auto self = weak.lock()) self->close();
+                                })})
                     .padding(20)
                     .background(RoundedRectangle(12).fill(Colors::secondaryBackgroundColor()))
                     .accessibilityIdentifier(kCardId);
