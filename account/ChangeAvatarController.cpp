@@ -1,0 +1,106 @@
+#include "account/ChangeAvatarController.h"
+
+#include "app/AppOperations.h"
+#include "app/platform/Design.h"
+
+namespace app {
+
+ChangeAvatarController::ChangeAvatarController()
+    : titleLabel_(ui::View::make<LabelText>()),
+      nameCaption_(ui::View::make<LabelText>()),
+      nameLabel_(ui::View::make<LabelText>()),
+      emailCaption_(ui::View::make<LabelText>()),
+      emailLabel_(ui::View::make<LabelText>()),
+      saveButton_(ui::View::make<ZarvoButton>()) {
+  nameLabel_->setAccessibilityIdentifier(kNameLabelId);
+  emailLabel_->setAccessibilityIdentifier(kEmailLabelId);
+  saveButton_->setAccessibilityIdentifier(kSaveButtonId);
+}
+
+void ChangeAvatarController::setupView() {
+  auto& root = *containerView();
+  root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
+  const auto& skin = engine::Skin::shared();
+
+  titleLabel_->font(AppFont::customBoldFont(22)).color(engine::Colors::primaryText());
+  for (auto* caption : {nameCaption_.get(), emailCaption_.get()})
+    caption->font(AppFont::customFont(13)).color(engine::Colors::secondaryText());
+  for (auto* value : {nameLabel_.get(), emailLabel_.get()})
+    value->font(AppFont::customBoldFont(17)).color(engine::Colors::primaryText());
+  saveButton_->setBackgroundImg(engine::SkinImages::ctaMain());
+  saveButton_->setBackgroundHighlightImg(engine::SkinImages::named("ctaSelected"));
+  saveButton_->setTitleFont(AppFont::customBoldFont(14));
+  saveButton_->setTitleColor(skin.colors[6]);
+
+  for (const auto& v : std::vector<std::shared_ptr<ui::View>>{titleLabel_, nameCaption_, nameLabel_, emailCaption_,
+                                                              emailLabel_, saveButton_})
+    root.addSubview(v);
+  titleLabel_->makeConstraints([](layout::ConstraintMaker& make) {
+    make.top.equalToSuperview().offset(24);
+    make.left.equalToSuperview().offset(24);
+  });
+  nameCaption_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(titleLabel_->bottomAnchor()).offset(24);
+    make.left.equalToSuperview().offset(24);
+  });
+  nameLabel_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(nameCaption_->bottomAnchor()).offset(4);
+    make.left.equalToSuperview().offset(24);
+    make.right.lessThanOrEqualTo(-24);
+  });
+  emailCaption_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(nameLabel_->bottomAnchor()).offset(16);
+    make.left.equalToSuperview().offset(24);
+  });
+  emailLabel_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(emailCaption_->bottomAnchor()).offset(4);
+    make.left.equalToSuperview().offset(24);
+    make.right.lessThanOrEqualTo(-24);
+  });
+  saveButton_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(emailLabel_->bottomAnchor()).offset(32);
+    make.centerX.equalToSuperview();
+    make.width.equalTo(200);
+    make.height.equalTo(44);
+  });
+  localize();
+  updateUser();
+}
+
+void ChangeAvatarController::localize() {
+  setTitle(engine::clean("TITLE.PROFILE"));
+  titleLabel_->setText(engine::clean("TITLE.PROFILE"));
+  nameCaption_->setText(engine::clean("PLACEHOLDER.USERNAME"));
+  emailCaption_->setText(engine::clean("PLACEHOLDER.EMAIL"));
+  saveButton_->setTitle(engine::clean("LABEL.SAVE"));
+}
+
+void ChangeAvatarController::updateUser() {
+  const auto& user = engine::SessionManager::shared().currentUser();
+  nameLabel_->setText(user ? user->userName : "");
+  emailLabel_->setText(user ? user->email : "");
+}
+
+void ChangeAvatarController::addListeners() {
+  addListener(&ChangeAvatarController::updateUser, NotificationNames::loggedIn);
+  addListener(&ChangeAvatarController::updateUser, NotificationNames::profileUpdated);
+  addListener(&ChangeAvatarController::updateUser, NotificationNames::userDataReloaded);
+}
+
+void ChangeAvatarController::viewDidLoad() {
+  BaseController::viewDidLoad();
+  showNavigationView();
+  std::weak_ptr<ChangeAvatarController> weak = std::dynamic_pointer_cast<ChangeAvatarController>(shared_from_this());
+  saveButton_->addTarget(weak, &ChangeAvatarController::saveTapped, ui::ControlEvent::touchUpInside);
+}
+
+void ChangeAvatarController::viewWillAppear(bool animated) {
+  BaseController::viewWillAppear(animated);
+  setOrientationLock(ui::InterfaceOrientationMask::portrait, ui::InterfaceOrientation::portrait);
+}
+
+void ChangeAvatarController::saveTapped() {
+  if (onProfileUpdateChange) onProfileUpdateChange();
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// A web page as a full screen (account pages, sign-up, casino games): a web view filling the
+// screen, under the navigation bar when asked for. The page is loaded when the view loads.
+
+#include <memory>
+#include <string>
+
+#include "app/BaseController.h"
+#include "ui/WebView.h"
+
+namespace app {
+
+class IFrameViewController;
+
+// Told when the page has loaded or failed; held weakly.
+class IFrameViewControllerDelegate {
+ public:
+  virtual ~IFrameViewControllerDelegate() = default;
+  virtual void iFrameDidFinishLoading(IFrameViewController& controller) {}
+  virtual void iFrameDidFailLoading(IFrameViewController& controller, const ui::WebError& error) {}
+};
+
+class IFrameViewController : public BaseController, public ui::WebViewNavigationDelegate {
+ public:
+  static constexpr const char* kWebViewId = "iframe.web";
+
+  IFrameViewController(std::string url, bool showNavBar, std::weak_ptr<IFrameViewControllerDelegate> delegate = {});
+
+  const std::string& url() const { return url_; }
+  bool showNavBar() const { return showNavBar_; }
+  const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
+
+  // ---- BaseController ----
+  void setupView() override;
+  void viewDidLoad() override;
+
+  // ---- ui::WebViewNavigationDelegate ----
+  void didFinish(ui::WebView& webView) override;
+  void didFail(ui::WebView& webView, const ui::WebError& error) override;
+
+ private:
+  std::string url_;
+  bool showNavBar_;
+  std::weak_ptr<IFrameViewControllerDelegate> delegate_;
+  std::shared_ptr<ui::WebView> webView_;
+};
+
+}  // namespace app
