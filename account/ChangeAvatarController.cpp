@@ -20,6 +20,7 @@ ChangeAvatarController::ChangeAvatarController()
 void ChangeAvatarController::setupView() {
   auto& root = *containerView();
   root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
+  view()->setBackgroundColor(engine::Colors::primaryBackgroundColor());
   const auto& skin = engine::Skin::shared();
 
   titleLabel_->font(AppFont::customBoldFont(22)).color(engine::Colors::primaryText());

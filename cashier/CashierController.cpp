@@ -74,6 +74,8 @@ void CashierController::localize() {
 
 void CashierController::viewDidLoad() {
   ExperimentalController::viewDidLoad();
+  // Shows above the bar, where the window's top area is kept free.
+  view()->setBackgroundColor(engine::Colors::primaryBackgroundColor());
   showNavigationView();
   setTitle(engine::clean("LABEL.CASHIER"));
   buildPages();

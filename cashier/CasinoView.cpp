@@ -28,7 +28,6 @@ Node gameTile(const std::weak_ptr<CasinoModel>& weak, const CasinoGame& game) {
 Node categoryRow(const std::weak_ptr<CasinoModel>& weak, const CasinoCategory& category) {
   std::vector<Node> previews;
   for (const auto& game : category.games) previews.push_back(gameTile(weak, game));
-  previews.push_back(Spacer(0));
   int id = category.id;
   return VStack(HorizontalAlignment::leading, 10,
                 {HStack({Text(category.name).font(design::customBoldFont(17)).foregroundColor(Colors::primaryText()),

@@ -81,6 +81,7 @@ void GatewayViewController::selectGateway(const std::string& id) {
 void GatewayViewController::setupView() {
   auto& root = *containerView();
   root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
+  view()->setBackgroundColor(engine::Colors::primaryBackgroundColor());
   const auto& skin = engine::Skin::shared();
 
   titleLabel_->setFont(AppFont::customBoldFont(20));

@@ -8,6 +8,7 @@
 #include "app/NotificationDialogFactory.h"
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
+#include "app/tour/CashierTour.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
@@ -147,6 +148,9 @@ int runTour(const std::string& directory) {
 
   // The battleships board, the Spin&Go reel and the rob-a-player reel.
   tourMiniGames([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
+
+  // The cashier's paged tabs.
+  tourCashier([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
 
   loop.reset();
   loop.useMonotonicClock();
