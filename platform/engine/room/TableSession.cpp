@@ -1,6 +1,7 @@
 #include "engine/room/TableSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Protocol.h"
 #include "engine/poker/Bot.h"
@@ -125,7 +126,7 @@ TableSession::Watcher* TableSession::watcher(const RoomConnection* key) {
   return nullptr;
 }
 
-Json TableSession::message(std::int64_t playerId, std::optional<double> value, std::optional<int> code) const {
+Json TableSession::message(std::int64_t playerId, std::optional<std::int64_t> value, std::optional<int> code) const {
   Json j{{m::kTableID, entry_.id}};
   if (playerId) j[m::kPlayerID] = playerId;
   if (value) j[m::kValue] = *value;
@@ -481,7 +482,7 @@ double TableSession::publish(std::size_t& index) {
     else s.view.bet += e->amount;
     s.view.allIn = e->allIn;
     int code = e->type == poker::BlindType::Ante ? bid::ante : e->type == poker::BlindType::SmallBlind ? bid::smallBlind : bid::bigBlind;
-    emit("playerBid", message(s.playerId, static_cast<double>(e->amount), code));
+    emit("playerBid", message(s.playerId, e->amount, code));
     return 0;
   }
   if (std::holds_alternative<poker::event::CardsDealt>(event)) {
@@ -510,7 +511,7 @@ double TableSession::publish(std::size_t& index) {
     s.view.bet = e->totalBet;
     s.view.allIn = e->allIn;
     if (e->type == poker::ActionType::Fold) s.view.folded = true;
-    emit("playerBid", message(s.playerId, static_cast<double>(e->totalBet), bidCode(*e)), TurnField::clear);
+    emit("playerBid", message(s.playerId, e->totalBet, bidCode(*e)), TurnField::clear);
     emit("playerChanged", message(s.playerId));
     return 0;
   }
@@ -518,7 +519,7 @@ double TableSession::publish(std::size_t& index) {
     Seat& s = seatAt(e->seat);
     s.stack += e->amount;
     s.view.bet -= e->amount;
-    emit("chipsMovedToPlayer", message(s.playerId, static_cast<double>(e->amount)));
+    emit("chipsMovedToPlayer", message(s.playerId, e->amount));
     return 0;
   }
   if (auto* e = std::get_if<poker::event::BetsCollected>(&event)) {
@@ -628,7 +629,7 @@ void TableSession::turnExpired(std::uint64_t serial) {
   inTimeBank_ = true;
   turnStartedAt_ = now();
   turn_ = TurnSnapshot{s.playerId, s.timeBank, std::nullopt, true};
-  emit("turnTimerStarted", message(s.playerId, s.timeBank), TurnField::set);
+  emit("turnTimerStarted", message(s.playerId, static_cast<std::int64_t>(std::lround(s.timeBank))), TurnField::set);
   turnTimer_ = runloop::RunLoop::main().asyncAfter(s.timeBank, [weak = weak_from_this(), serial] {
     if (auto self = weak.lock()) self->timeBankExpired(serial);
   });

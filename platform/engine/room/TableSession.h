@@ -149,7 +149,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void emitTo(const Watcher& w, std::string_view event, const foundation::Json& payload, TurnField turn = TurnField::none);
   TableSnapshot snapshotFor(const Watcher& w, TurnField turn, bool full) const;
   SeatSnapshot seatSnapshot(int index, std::optional<std::int64_t> viewer) const;
-  foundation::Json message(std::int64_t playerId = 0, std::optional<double> value = {}, std::optional<int> code = {}) const;
+  foundation::Json message(std::int64_t playerId = 0, std::optional<std::int64_t> value = {}, std::optional<int> code = {}) const;
   foundation::Json jsonEvent(std::int64_t playerId) const;
   void send(const std::shared_ptr<RoomConnection>& link, RoomEvent event);
   void after(double seconds, std::function<void(TableSession&)> fn);

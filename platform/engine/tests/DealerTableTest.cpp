@@ -1,0 +1,544 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ApiManager.h"
+#include "engine/LobbyManager.h"
+#include "engine/LocalRoom.h"
+#include "engine/Protocol.h"
+#include "engine/SessionManager.h"
+#include "engine/Socket.h"
+#include "engine/TableManager.h"
+#include "engine/table/ActiveTableModel.h"
+#include "engine/table/PokerGameHandleDelegate.h"
+#include "engine/table/TableWire.h"
+#include "foundation/MemoryKeychain.h"
+#include "runloop/testing/VirtualTimeTest.h"
+
+namespace engine {
+namespace {
+
+namespace p = protocol;
+using room::TableSession;
+
+constexpr const char* kPassword = "felt-and-chips";
+
+// What a client hears of a table, one line per event.
+struct Heard {
+  std::string event;
+  int64_t player = 0;
+  int64_t code = 0;
+  int64_t value = 0;
+  bool operator==(const Heard&) const = default;
+};
+
+class Recorder : public PokerGameHandleDelegate {
+ public:
+  std::vector<Heard> heard;
+  std::function<void(const Heard&)> onEvent;
+
+  void add(std::string event, int64_t player = 0, int64_t code = 0, int64_t value = 0) {
+    heard.push_back(Heard{std::move(event), player, code, value});
+    if (onEvent) onEvent(heard.back());
+  }
+  static int64_t pid(const ServerMsg& m) { return m.playerID.value_or(0); }
+  static int64_t pid(const foundation::Json& j) { return foundation::jsonInt(j, p::message::kPlayerID, 0); }
+
+  void handReset(const ServerMsg&) override { add("handReset"); }
+  void playerBid(const ServerMsg& m) override { add("playerBid", pid(m), m.code, m.value); }
+  void playerCardsChanged(const foundation::Json& j) override { add("playerCardsChanged", pid(j)); }
+  void turnStarted(const PlayerTurnChange& t) override { add("turnStarted", t.playerID(), 0, static_cast<int64_t>(t.totalTime())); }
+  void turnTimerStarted(const ServerMsg& m) override { add("turnTimerStarted", pid(m), 0, m.value); }
+  void bettingControlsChanged(int64_t) override { add("bettingControlsChanged"); }
+  void playerChanged(const ServerMsg& m) override { add("playerChanged", pid(m)); }
+  void betsCollected(const foundation::Json&, int64_t) override { add("betsCollected"); }
+  void potsLayoutChanged(int64_t) override { add("potsLayoutChangedForTable"); }
+  void communityCardsChanged() override { add("communityCardsChanged"); }
+  void potResults(const PotResult& r) override { add("potResults", r.winners.empty() ? 0 : r.winners[0].playerID, 0, r.potAmount); }
+  void gameStatusChanged(const GameStatusChange& c) override { add("gameStatusChanged", 0, static_cast<int>(c.status)); }
+  void tableCleared(int64_t) override { add("tableCleared"); }
+  void joinResult(bool accepted) override { add("joinResult", 0, accepted); }
+  void tableDataLoaded() override { add("tableDataLoaded"); }
+  void playerSeatUpdated(const ServerMsg& m) override { add("playerSeatUpdated", pid(m)); }
+  void reconstructPlayersAndChips(const foundation::Json& j) override { add("reconstructPlayersAndChips", pid(j)); }
+  void buyChipsStatus(const foundation::Json& j) override {
+    const auto& data = foundation::jsonObject(j, "PlayerData");
+    add("buyChipsStatus", foundation::jsonInt(data, "Id", 0), foundation::jsonInt(data, "Status", 0), foundation::jsonInt(j, "Value", 0));
+  }
+  void playerStatusChanged(const foundation::Json& j) override { add("playerStatusChanged", pid(j)); }
+  void tableChanged() override { add("tableChanged"); }
+  void chipsMovedToPlayer(const ServerMsg& m) override { add("chipsMovedToPlayer", pid(m), 0, m.value); }
+};
+
+// The engine's shared socket against the local room on virtual time, signed in as the demo
+// player, with a recorder of the game events.
+class DealerTableTest : public runloop::testing::VirtualTimeTest {
+ protected:
+  void SetUp() override { start(11); }
+  void TearDown() override { stop(); }
+
+  void start(int seed) {
+    ::unsetenv("ZARVO_DEMO_PASSWORD");
+    ::unsetenv("ZARVO_ROOM_OUTBOX");
+    resetEngine();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("dealer-table-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    settings_ = std::make_unique<foundation::Preferences>(dir_.string());
+    settings_->set("room.demo_password", std::string(kPassword));
+    settings_->set("room.seed", seed);
+    local_ = LocalRoom::start(settings_.get(), EnginePreferences(*settings_, keychain_));
+    recorder = std::make_shared<Recorder>();
+    ServerMessageHandler::shared().addDelegate(recorder);
+    Socket::shared().connect();
+    advance(1.0);
+    Socket::shared().loginWithCredentials({"demo", kPassword}, true);
+    advance(1.0);
+    ASSERT_TRUE(SessionManager::shared().isLoggedIn());
+    me = room().accounts().accountNamed("demo")->id;
+  }
+
+  void stop() {
+    local_.reset();
+    resetEngine();
+    recorder.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void resetEngine() {
+    Socket::shared().resetForTesting();
+    ApiManager::shared().resetForTesting();
+    SessionManager::shared().resetForTesting();
+    LobbyManager::shared().resetForTesting();
+    TableManager::shared().clear();
+    ServerMessageHandler::shared().removeAllForTesting();
+  }
+
+  room::Room& room() { return *local_->room(); }
+  room::Dealer& dealer() { return room().dealer(); }
+  TableSession* session() { return dealer().session(tableId); }
+  const TableSession::Seat& mySeat() { return session()->seats()[static_cast<std::size_t>(seat)]; }
+
+  // A hold'em table with at least `free` free seats and at most `seated` players.
+  int64_t pickTable(int free = 1, int atLeastSeated = 2) {
+    for (const auto& e : room().lobby().entries()) {
+      if (e.kind != room::GameKind::cash || e.variant != room::variant::holdem || e.limit != room::limit::noLimit) continue;
+      if (!e.password.empty() || e.ante > 0 || e.seats < 6) continue;
+      if (e.seats - e.seated() >= free && e.seated() >= atLeastSeated) return e.id;
+    }
+    ADD_FAILURE() << "no table to play at";
+    return 0;
+  }
+
+  // Replies of requests sent through the socket, by name.
+  std::vector<std::string> replies;
+  void send(const char* name, foundation::Json payload) {
+    payload[p::table::kTableId] = tableId;
+    Socket::shared().request(name, std::move(payload), [this](RoomEvent&& r) { replies.push_back(r.ok() ? "ok" : r.error->code); });
+  }
+
+  void joinAndSit(int64_t amount = 0) {
+    tableId = pickTable();
+    Socket::shared().joinTable(tableId);
+    advance(0.5);
+    Socket::shared().getTableDetails(tableId);
+    advance(0.5);
+    const auto& seats = session()->seats();
+    seat = static_cast<int>(std::find_if(seats.begin(), seats.end(), [](const auto& s) { return s.free(); }) - seats.begin());
+    Socket::shared().takeSeat(tableId, seat);
+    advance(0.5);
+    Socket::shared().buyChips(tableId, static_cast<double>(amount ? amount : session()->entry().maxBuyIn));
+    advance(0.1);
+  }
+
+  // Moves the clock in small steps until the condition holds or `limit` seconds have passed.
+  bool runUntil(const std::function<bool()>& done, double limit = 600) {
+    for (double t = 0; t < limit; t += 0.25) {
+      if (done()) return true;
+      advance(0.25);
+    }
+    return done();
+  }
+  bool dealtIn() {
+    const auto* h = session()->hand();
+    return h && h->seat(seat) && h->seat(seat)->dealtIn;
+  }
+  bool myTurn() { return session()->turnOpen() && session()->hand()->actor() == seat; }
+  std::size_t count(const std::string& event, int64_t player = -1) const {
+    return static_cast<std::size_t>(std::count_if(recorder->heard.begin(), recorder->heard.end(), [&](const Heard& h) {
+      return h.event == event && (player < 0 || h.player == player);
+    }));
+  }
+  std::ptrdiff_t indexOf(const std::string& event, std::size_t from = 0, int64_t player = -1) const {
+    for (std::size_t i = from; i < recorder->heard.size(); ++i)
+      if (recorder->heard[i].event == event && (player < 0 || recorder->heard[i].player == player)) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<foundation::Preferences> settings_;
+  foundation::MemoryKeychain keychain_;
+  std::shared_ptr<LocalRoom> local_;
+  std::shared_ptr<Recorder> recorder;
+  int64_t me = 0;
+  int64_t tableId = 0;
+  int seat = -1;
+};
+
+TEST_F(DealerTableTest, PrivateTablesAskForTheirPassword) {
+  tableId = pickTable();
+  room().lobby().mutableEntry(tableId)->password = "4821";
+  struct Case {
+    const char* name;
+    std::optional<std::string> password;
+    bool accepted;
+  };
+  const Case cases[] = {{"no password", std::nullopt, false}, {"wrong password", "1234", false}, {"right password", "4821", true}};
+  for (const auto& c : cases) {
+    recorder->heard.clear();
+    Socket::shared().joinTable(tableId, c.password);
+    advance(0.5);
+    ASSERT_EQ(count("joinResult"), 1u) << c.name;
+    EXPECT_EQ(recorder->heard[static_cast<std::size_t>(indexOf("joinResult"))].code, c.accepted) << c.name;
+    EXPECT_EQ(session()->watcherCount(), c.accepted ? 1u : 0u) << c.name;
+  }
+  // Accepted: the details load the whole table into the model.
+  Socket::shared().getTableDetails(tableId);
+  advance(0.5);
+  EXPECT_EQ(count("tableDataLoaded"), 1u);
+  auto model = TableManager::shared().table(tableId);
+  ASSERT_TRUE(model && model->game);
+  EXPECT_EQ(model->game->players.size(), session()->seats().size());
+  EXPECT_EQ(model->minimumBuyIn, static_cast<double>(session()->entry().minBuyIn));
+  EXPECT_EQ(model->game->playerCount(), static_cast<int>(std::count_if(session()->seats().begin(), session()->seats().end(),
+                                                                        [](const auto& s) { return !s.free(); })));
+  // The lobby row says the table is private.
+  EXPECT_TRUE(room().lobby().entryJson(tableId, now())[p::row::kPasswordProtected].get<bool>());
+}
+
+TEST_F(DealerTableTest, SeatAndBuyInWithinTheTableLimits) {
+  dealer().timing().startPause = 1000;  // no hand while buying in
+  tableId = pickTable();
+  Socket::shared().joinTable(tableId);
+  advance(0.5);
+  const auto& e = session()->entry();
+  int taken = static_cast<int>(std::find_if(session()->seats().begin(), session()->seats().end(), [](const auto& s) { return !s.free(); }) -
+                               session()->seats().begin());
+  seat = static_cast<int>(std::find_if(session()->seats().begin(), session()->seats().end(), [](const auto& s) { return s.free(); }) -
+                          session()->seats().begin());
+  send(p::kTakeSeat, {{p::table::kSeat, taken}});
+  send(p::kTakeSeat, {{p::table::kSeat, 99}});
+  send(p::kTakeSeat, {{p::table::kSeat, seat}});
+  advance(0.5);
+  EXPECT_EQ(replies, (std::vector<std::string>{p::error::kRefused, p::error::kBadPayload, "ok"}));
+  // Seated without chips: asked to buy in.
+  auto asked = indexOf("buyChipsStatus", 0, me);
+  ASSERT_GE(asked, 0);
+  EXPECT_EQ(recorder->heard[static_cast<std::size_t>(asked)].code, 6);
+  EXPECT_LT(indexOf("playerSeatUpdated", 0, me), asked);
+  EXPECT_EQ(mySeat().status, room::seat_status::noChips);
+
+  replies.clear();
+  send(p::kBuyChips, {{p::table::kAmount, e.minBuyIn - 1}});
+  send(p::kBuyChips, {{p::table::kAmount, e.maxBuyIn + 1}});
+  send(p::kBuyChips, {{p::table::kAmount, "lots"}});
+  advance(0.5);
+  EXPECT_EQ(replies, (std::vector<std::string>{p::error::kBadPayload, p::error::kBadPayload, p::error::kBadPayload}));
+  EXPECT_EQ(mySeat().stack, 0);
+  send(p::kBuyChips, {{p::table::kAmount, e.minBuyIn}});
+  advance(0.5);
+  EXPECT_EQ(replies.back(), "ok");
+  EXPECT_EQ(mySeat().stack, e.minBuyIn);
+  EXPECT_EQ(mySeat().status, room::seat_status::playing);
+  // Adding chips: up to the maximum in all.
+  send(p::kBuyChips, {{p::table::kAmount, e.maxBuyIn - e.minBuyIn + 1}});
+  send(p::kBuyChips, {{p::table::kAmount, e.maxBuyIn - e.minBuyIn}});
+  advance(0.5);
+  EXPECT_EQ(replies[replies.size() - 2], p::error::kBadPayload);
+  EXPECT_EQ(replies.back(), "ok");
+  EXPECT_EQ(mySeat().stack, e.maxBuyIn);
+  // The model follows: the user sits with the chips and plays.
+  auto model = TableManager::shared().table(tableId);
+  ASSERT_TRUE(model && model->myPlayer());
+  EXPECT_EQ(model->myChips(), static_cast<double>(e.maxBuyIn));
+  EXPECT_EQ(model->playerStatus, PlayerStatus::playing);
+  // The lobby row shows the player in the seat.
+  EXPECT_EQ(room().lobby().find(tableId)->seatList[static_cast<std::size_t>(seat)].name, "demo");
+}
+
+TEST_F(DealerTableTest, AnUnpaidSeatIsGivenUpWhenTheBuyInTimeRunsOut) {
+  tableId = pickTable();
+  Socket::shared().joinTable(tableId);
+  advance(0.5);
+  seat = static_cast<int>(std::find_if(session()->seats().begin(), session()->seats().end(), [](const auto& s) { return s.free(); }) -
+                          session()->seats().begin());
+  Socket::shared().takeSeat(tableId, seat);
+  advance(dealer().timing().buyInSeconds - 1);
+  EXPECT_EQ(mySeat().playerId, me);
+  ASSERT_TRUE(runUntil([&] { return mySeat().playerId != me; }, 30));
+  EXPECT_GE(count("playerSeatUpdated", me), 2u);
+}
+
+TEST_F(DealerTableTest, AHandRunsFromResetToClearedWithTheChipsKept) {
+  dealer().timing().botJoinChance = 0;
+  joinAndSit();
+  // The user checks or calls whenever it is its turn.
+  recorder->onEvent = [&](const Heard& h) {
+    if (h.event == "turnStarted" && h.player == me) {
+      auto legal = session()->hand()->legalActions();
+      Socket::shared().sendTableAction(tableId, legal.canCheck ? 13 : 14, 0);
+    }
+  };
+  ASSERT_TRUE(runUntil([&] { return dealtIn(); }, 120));
+  poker::Chips atStart = session()->chipsInPlay();
+  std::size_t from = 0;  // the user's first hand (the bots may have been playing before)
+  for (std::size_t i = 0; i < recorder->heard.size(); ++i)
+    if (recorder->heard[i].event == "handReset") from = i;
+  ASSERT_TRUE(runUntil([&] { return indexOf("tableCleared", from) >= 0; }, 300));
+  recorder->onEvent = nullptr;
+
+  // The order of a hand.
+  const auto& h = recorder->heard;
+  auto at = [&](const std::string& e, std::size_t after = 0, int64_t player = -1) { return indexOf(e, std::max(after, from), player); };
+  auto dealing = at("gameStatusChanged");
+  EXPECT_EQ(h[static_cast<std::size_t>(dealing)].code, 1);
+  auto blind = at("playerBid");
+  EXPECT_GT(blind, dealing);
+  EXPECT_EQ(h[static_cast<std::size_t>(blind)].code, 10);  // the small blind first
+  EXPECT_EQ(h[static_cast<std::size_t>(at("playerBid", static_cast<std::size_t>(blind) + 1))].code, 11);
+  auto cards = at("playerCardsChanged");
+  EXPECT_GT(cards, blind);
+  EXPECT_EQ(h[static_cast<std::size_t>(cards)].player, me);  // the user's own cards first
+  auto preflop = at("gameStatusChanged", static_cast<std::size_t>(cards));
+  EXPECT_EQ(h[static_cast<std::size_t>(preflop)].code, 2);
+  auto turn = at("turnStarted");
+  EXPECT_GT(turn, preflop);
+  EXPECT_EQ(h[static_cast<std::size_t>(turn)].value, 15);
+  auto result = at("potResults");
+  auto over = at("gameStatusChanged", static_cast<std::size_t>(result));
+  EXPECT_GT(result, turn);
+  EXPECT_EQ(h[static_cast<std::size_t>(over)].code, 5);
+  EXPECT_GT(at("tableCleared"), over);
+  // Every action was followed by the seat's change, and every turn started before its action.
+  for (std::size_t i = static_cast<std::size_t>(preflop); i < static_cast<std::size_t>(over); ++i)
+    if (h[i].event == "playerBid") {
+      EXPECT_EQ(h[i + 1].event, "playerChanged");
+      EXPECT_EQ(h[i + 1].player, h[i].player);
+    }
+  // Streets come with their cards.
+  for (std::size_t i = static_cast<std::size_t>(preflop); i < static_cast<std::size_t>(over); ++i)
+    if (h[i].event == "communityCardsChanged") {
+      EXPECT_EQ(h[i + 1].event, "gameStatusChanged");
+      EXPECT_TRUE(h[i + 1].code == 3 || h[i + 1].code == 4 || h[i + 1].code == 6) << h[i + 1].code;
+    }
+
+  // Chips are kept: the pots paid out are what went in, and the table holds what it held.
+  poker::Chips paid = 0;
+  for (std::size_t i = from; i < h.size(); ++i)
+    if (h[i].event == "potResults") paid += h[i].value;
+  EXPECT_GT(paid, 0);
+  poker::Chips stacks = 0;
+  for (const auto& s : session()->seats()) stacks += s.stack;
+  EXPECT_EQ(stacks, atStart);
+  // The client's model agrees with the room's seats.
+  auto model = TableManager::shared().table(tableId);
+  ASSERT_TRUE(model && model->game);
+  double modelChips = 0;
+  for (const auto& pl : model->game->players) modelChips += pl.chips;
+  EXPECT_EQ(modelChips, static_cast<double>(atStart));
+  EXPECT_TRUE(model->game->publicCards.empty());
+}
+
+TEST_F(DealerTableTest, TheTurnClockAndTimeBankFoldASlowPlayerThenSitItOut) {
+  joinAndSit();
+  ASSERT_TRUE(runUntil([&] { return myTurn(); }, 600));
+  double started = now();
+  EXPECT_EQ(recorder->heard.back().event, "bettingControlsChanged");
+  // The turn clock, then the time bank, then the fold.
+  ASSERT_TRUE(runUntil([&] { return count("turnTimerStarted", me) == 1; }, 20));
+  EXPECT_NEAR(now() - started, dealer().timing().turnSeconds, 0.3);
+  EXPECT_EQ(recorder->heard[static_cast<std::size_t>(indexOf("turnTimerStarted", 0, me))].value, 30);
+  EXPECT_TRUE(myTurn());
+  ASSERT_TRUE(runUntil([&] { return !myTurn(); }, 40));
+  EXPECT_NEAR(now() - started, dealer().timing().turnSeconds + dealer().timing().timeBankSeconds, 0.3);
+  EXPECT_TRUE(session()->hand() == nullptr || session()->hand()->seat(seat)->folded);
+  EXPECT_EQ(mySeat().timeBank, 0);
+  EXPECT_EQ(mySeat().timeouts, 1);
+  EXPECT_EQ(mySeat().status, room::seat_status::playing);
+  // The next time the bank is empty: folded after the turn clock, and sat out.
+  ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr; }, 60));
+  ASSERT_TRUE(runUntil([&] { return myTurn(); }, 600));
+  started = now();
+  ASSERT_TRUE(runUntil([&] { return !myTurn(); }, 20));
+  EXPECT_NEAR(now() - started, dealer().timing().turnSeconds, 0.3);
+  EXPECT_EQ(count("turnTimerStarted", me), 1u);
+  EXPECT_EQ(mySeat().status, room::seat_status::sittingOut);
+  // Sat out: not dealt in again.
+  ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr; }, 60));
+  ASSERT_TRUE(runUntil([&] { return session()->hand() != nullptr; }, 60));
+  EXPECT_FALSE(dealtIn());
+}
+
+TEST_F(DealerTableTest, SittingOutTakesEffectAfterTheHandAndBackDealsInAgain) {
+  joinAndSit();
+  ASSERT_TRUE(runUntil([&] { return dealtIn(); }, 120));
+  Socket::shared().changeTableStatus(4, tableId);
+  advance(0.1);
+  EXPECT_EQ(mySeat().status, room::seat_status::sitOutNextHand);
+  EXPECT_TRUE(dealtIn());  // still in this hand
+  recorder->onEvent = [&](const Heard& h) {
+    if (h.event == "turnStarted" && h.player == me) Socket::shared().sendTableAction(tableId, 17, 0);
+  };
+  ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr; }, 120));
+  EXPECT_EQ(mySeat().status, room::seat_status::sittingOut);
+  ASSERT_TRUE(runUntil([&] { return session()->hand() != nullptr; }, 60));
+  EXPECT_FALSE(dealtIn());
+  Socket::shared().changeTableStatus(1, tableId);
+  advance(0.1);
+  EXPECT_EQ(mySeat().status, room::seat_status::playing);
+  ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr; }, 120));
+  ASSERT_TRUE(runUntil([&] { return session()->hand() != nullptr; }, 60));
+  EXPECT_TRUE(dealtIn());
+  auto model = TableManager::shared().table(tableId);
+  EXPECT_EQ(model->playerStatus, PlayerStatus::playing);
+}
+
+TEST_F(DealerTableTest, LeavingMidHandFoldsTheHandAndFreesTheSeatAfterIt) {
+  struct Case {
+    const char* name;
+    bool leaveTable;  // else only the seat (status 7)
+  };
+  for (Case c : {Case{"leave the seat", false}, Case{"leave the table", true}}) {
+    SCOPED_TRACE(c.name);
+    joinAndSit();
+    ASSERT_TRUE(runUntil([&] { return dealtIn() && !myTurn(); }, 120));
+    poker::Chips total = session()->chipsInPlay();
+    std::size_t from = recorder->heard.size();
+    if (c.leaveTable) Socket::shared().leaveTable(tableId);
+    else Socket::shared().changeTableStatus(7, tableId);
+    advance(0.1);
+    EXPECT_TRUE(mySeat().leaving);
+    EXPECT_EQ(session()->chipsInPlay(), total);
+    ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr || session()->hand()->seat(seat)->folded; }, 120));
+    if (session()->hand()) EXPECT_TRUE(session()->hand()->seat(seat)->folded);
+    ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr; }, 120));
+    EXPECT_NE(mySeat().playerId, me);
+    EXPECT_EQ(session()->watcherCount(), c.leaveTable ? 0u : 1u);
+    if (!c.leaveTable) {
+      // Still watching: heard its own fold (unless it had folded already) and the seat go.
+      EXPECT_GE(indexOf("playerSeatUpdated", from, me), 0);
+      EXPECT_EQ(TableManager::shared().table(tableId)->myPlayer(), nullptr);
+    }
+    Socket::shared().leaveTable(tableId);
+    advance(1);
+    recorder->heard.clear();
+  }
+}
+
+TEST_F(DealerTableTest, AFullTableSeatsTheWaitingListInTurn) {
+  dealer().timing().botJoinChance = 0;
+  tableId = pickTable();
+  // Full up before anyone looks.
+  auto* entry = room().lobby().mutableEntry(tableId);
+  for (std::size_t i = 0; i < entry->seatList.size(); ++i)
+    if (!entry->seatList[i].occupied) entry->seatList[i] = room::LobbySeat{true, "Filler" + std::to_string(i), entry->maxBuyIn};
+  Socket::shared().joinTable(tableId);
+  advance(0.5);
+  send(p::kTakeSeat, {{p::table::kSeat, 0}});
+  send(p::kWaitingList, {{p::table::kValue, 1}});
+  advance(0.5);
+  EXPECT_EQ(replies, (std::vector<std::string>{p::error::kRefused, "ok"}));
+  ASSERT_EQ(session()->waiting().size(), 1u);
+  EXPECT_EQ(room().lobby().find(tableId)->waiting, std::vector<std::string>{"demo"});
+  // A bot leaves after some hands; the seat goes to the user, who is asked to buy in.
+  ASSERT_TRUE(runUntil([&] { return count("buyChipsStatus", me) > 0; }, 20000));
+  auto sat = std::find_if(session()->seats().begin(), session()->seats().end(), [&](const auto& s) { return s.playerId == me; });
+  ASSERT_NE(sat, session()->seats().end());
+  EXPECT_EQ(sat->status, room::seat_status::noChips);
+  EXPECT_TRUE(session()->waiting().empty());
+  EXPECT_TRUE(room().lobby().find(tableId)->waiting.empty());
+}
+
+TEST_F(DealerTableTest, AnIllegalActionIsRefusedAndChangesNothing) {
+  joinAndSit();
+  ASSERT_TRUE(runUntil([&] { return dealtIn() && !myTurn() && session()->turnOpen(); }, 120));
+  send(p::kTableAction, {{p::table::kAction, 14}, {p::table::kAmount, 0}});  // not my turn
+  advance(0.05);
+  ASSERT_TRUE(runUntil([&] { return myTurn(); }, 120));
+  auto legal = session()->hand()->legalActions();
+  const std::size_t events = session()->hand()->events().size();
+  const std::size_t heard = recorder->heard.size();
+  const poker::Chips stack = mySeat().stack;
+  struct Case {
+    int action;
+    int64_t amount;
+  };
+  std::vector<Case> cases = {{99, 0}};
+  if (legal.canRaise) cases.push_back({16, legal.minTotal - 1});
+  if (legal.canBet) cases.push_back({15, legal.minTotal - 1});
+  if (legal.canCall) cases.push_back({13, 0});  // a check when there is a bet to call
+  if (legal.canCheck) cases.push_back({14, 0});
+  cases.push_back({15, legal.canBet ? stack + 1'000'000 : 100});
+  replies.clear();
+  for (auto c : cases) send(p::kTableAction, {{p::table::kAction, c.action}, {p::table::kAmount, c.amount}});
+  advance(0.05);
+  ASSERT_EQ(replies.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_NE(replies[i], "ok") << cases[i].action << " " << cases[i].amount;
+  EXPECT_TRUE(myTurn());
+  EXPECT_EQ(session()->hand()->events().size(), events);
+  EXPECT_EQ(mySeat().stack, stack);
+  EXPECT_EQ(recorder->heard.size(), heard);
+  // A legal one goes through.
+  send(p::kTableAction, {{p::table::kAction, 17}, {p::table::kAmount, 0}});
+  advance(0.05);
+  EXPECT_EQ(replies.back(), "ok");
+  EXPECT_FALSE(myTurn());
+}
+
+TEST_F(DealerTableTest, TheSameSeedDealsTheSameHands) {
+  auto play = [&] {
+    joinAndSit();
+    recorder->onEvent = [&](const Heard& h) {
+      if (h.event == "turnStarted" && h.player == me) {
+        auto legal = session()->hand()->legalActions();
+        Socket::shared().sendTableAction(tableId, legal.canCheck ? 13 : 14, 0);
+      }
+    };
+    advance(400);
+    recorder->onEvent = nullptr;
+    return std::make_pair(recorder->heard, session()->handsPlayed());
+  };
+  auto first = play();
+  stop();
+  start(11);
+  auto second = play();
+  stop();
+  start(12);
+  auto other = play();
+  EXPECT_GT(first.second, 5);
+  EXPECT_EQ(first.second, second.second);
+  EXPECT_TRUE(first.first == second.first);
+  EXPECT_FALSE(first.first == other.first);
+}
+
+TEST_F(DealerTableTest, InjectedTableEventsReachTheDelegates) {
+  tableId = pickTable();
+  Socket::shared().joinTable(tableId);
+  advance(0.5);
+  recorder->heard.clear();
+  room().inject(RoomEvent::push(p::kTableEvent, tableEventJson(tableId, "gameStatusChanged", {{"status", 13}})));
+  room().inject(RoomEvent::push(p::kTableEvent, tableEventJson(tableId, "noSuchEvent")));
+  advance(0.1);
+  ASSERT_EQ(recorder->heard.size(), 1u);
+  EXPECT_EQ(recorder->heard[0].code, 13);
+}
+
+}  // namespace
+}  // namespace engine
