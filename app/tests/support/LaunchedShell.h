@@ -1,0 +1,187 @@
+#pragma once
+// A launched client shell for tests: the real application delegate on a headless host, on
+// virtual time, with the standard preferences in a directory of the test binary's own and an
+// in-memory keychain. The engine's socket and HTTP client talk to transports that take every
+// request and answer none, so a test reads what was sent and the launch's version check never
+// ends in an alert.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/AppDelegate.h"
+#include "app/SceneDelegate.h"
+#include "app/platform/Platform.h"
+#include "engine/ApiManager.h"
+#include "engine/Localisation.h"
+#include "engine/ReachabilityManager.h"
+#include "engine/SessionManager.h"
+#include "engine/Socket.h"
+#include "engine/TableManager.h"
+#include "engine/Transport.h"
+#include "engine/UIMessageDisplayer.h"
+#include "foundation/Keychain.h"
+#include "foundation/MemoryKeychain.h"
+#include "foundation/Preferences.h"
+#include "runloop/testing/VirtualTimeTest.h"
+#include "ui/Application.h"
+#include "ui/HeadlessHost.h"
+#include "ui/KeyboardManager.h"
+#include "ui/NavigationController.h"
+#include "ui/Window.h"
+#include "ui/WindowScene.h"
+#include "viewlayer/SceneOperations.h"
+
+namespace app::testing {
+
+// Takes requests and answers none; counts how often it was opened and closed.
+class RecordingTransport : public engine::Transport {
+ public:
+  void open() override {
+    ++opens;
+    state_ = engine::TransportState::open;
+  }
+  void close() override {
+    ++closes;
+    state_ = engine::TransportState::closed;
+  }
+  engine::TransportState state() const override { return state_; }
+  engine::RequestId send(std::string name, foundation::Json payload) override {
+    sent.push_back({std::move(name), std::move(payload), ++lastId_});
+    return lastId_;
+  }
+
+  int opens = 0;
+  int closes = 0;
+  std::vector<engine::RoomRequest> sent;
+
+ private:
+  engine::TransportState state_ = engine::TransportState::open;
+  engine::RequestId lastId_ = 0;
+};
+
+class LaunchedShell : public runloop::testing::VirtualTimeTest {
+ protected:
+  static std::filesystem::path configDir() {
+    return std::filesystem::temp_directory_path() / ("zarvo-shell-test-" + std::to_string(::getpid()));
+  }
+  static void SetUpTestSuite() {
+    std::filesystem::remove_all(configDir());
+    std::filesystem::create_directories(configDir());
+    ::setenv("ZARVO_CONFIG_DIR", configDir().c_str(), 1);
+    // One keychain for the whole binary: the delegate keeps a pointer to the shared one.
+    static auto keychain = std::make_shared<foundation::MemoryKeychain>();
+    foundation::Keychain::setSharedForTesting(keychain);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(configDir()); }
+
+  void SetUp() override {
+    SceneDelegate::isMainSceneSetUp = false;
+    engine::TableManager::shared().clear();
+    engine::SessionManager::shared().resetForTesting();
+    engine::AppVersionCheck::versionToUpdateTo.reset();
+    engine::ReachabilityManager::shared().setReachable(true);
+    engine::Localisation::shared().setLanguage("en");
+    engine::UIMessageDisplayer::shared().display = nullptr;
+    prefs().removeCredentials();
+    prefs().setRememberMe(false);
+    foundation::Preferences::standard().remove(kRemoveCredentialsKey);
+
+    auto& socket = engine::Socket::shared();
+    socket.resetForTesting();
+    socket.requestTimeout = 0;
+    socket.setTransport(socketTransport);
+    auto& api = engine::ApiManager::shared();
+    api.resetForTesting();
+    api.requestTimeout = 0;
+    api.setTransport(httpTransport);
+
+    AppDelegate::Environment env;
+    env.variable = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+    env.preferences = &foundation::Preferences::standard();
+    env.keychain = &foundation::Keychain::shared();
+    env.runInBackground = [](std::function<void()>) {};
+    delegate = std::make_shared<AppDelegate>(std::move(env));
+    application = std::make_unique<ui::Application>((configDir() / ("app-" + testName())).string());
+    application->setURLOpener([this](const foundation::URL& url, ui::Application::URLCompletion done) {
+      opened.push_back(url.string());
+      if (done) done(openAnswer);
+    });
+    application->launch(host, delegate);
+    // Past the deferred set-up (reachability monitoring starts half a second in).
+    settle();
+    // The engine's popups land here instead of on screen.
+    engine::UIMessageDisplayer::shared().display = [this](const engine::EngineMessage& m) { messages.push_back(m); };
+    socket.clearSentRequests();
+  }
+
+  void TearDown() override {
+    engine::UIMessageDisplayer::shared().display = nullptr;
+    application.reset();
+    delegate.reset();
+    runUntilIdle();
+    engine::Socket::shared().resetForTesting();
+    engine::Socket::shared().requestTimeout = 15.0;
+    engine::ApiManager::shared().resetForTesting();
+    engine::ApiManager::shared().requestTimeout = 15.0;
+    engine::TableManager::shared().clear();
+    engine::SessionManager::shared().resetForTesting();
+    engine::AppVersionCheck::versionToUpdateTo.reset();
+    engine::ReachabilityManager::shared().setReachable(true);
+    engine::Localisation::shared().setLanguage("en");
+    SceneDelegate::isMainSceneSetUp = false;
+  }
+
+  static std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+  static engine::EnginePreferences prefs() { return engine::EnginePreferences::standard(); }
+
+  void settle() {
+    advance(1.0);
+    runUntilIdle();
+    if (auto window = mainWindow()) window->layoutPass();
+  }
+
+  std::shared_ptr<ui::Window> mainWindow() const { return viewlayer::mainWindow(); }
+  std::shared_ptr<ui::NavigationController> mainNavigation() const {
+    auto window = mainWindow();
+    return window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+  }
+
+  std::vector<std::shared_ptr<ui::WindowScene>> scenes() const {
+    std::vector<std::shared_ptr<ui::WindowScene>> out;
+    for (auto& s : application->connectedScenes())
+      if (auto w = std::dynamic_pointer_cast<ui::WindowScene>(s)) out.push_back(w);
+    return out;
+  }
+
+  // The requests the socket sent with this name, oldest first.
+  static std::vector<foundation::Json> sent(const std::string& name) {
+    std::vector<foundation::Json> out;
+    for (const auto& r : engine::Socket::shared().sentRequests())
+      if (r.name == name) out.push_back(r.payload);
+    return out;
+  }
+  // The paths of the HTTP requests sent so far.
+  std::vector<std::string> httpPaths() const {
+    std::vector<std::string> out;
+    for (const auto& r : httpTransport->sent) out.push_back(r.payload.value("path", ""));
+    return out;
+  }
+
+  std::shared_ptr<RecordingTransport> socketTransport = std::make_shared<RecordingTransport>();
+  std::shared_ptr<RecordingTransport> httpTransport = std::make_shared<RecordingTransport>();
+  ui::HeadlessHost host;
+  std::unique_ptr<ui::Application> application;
+  std::shared_ptr<AppDelegate> delegate;
+  std::vector<engine::EngineMessage> messages;
+  std::vector<std::string> opened;
+  bool openAnswer = true;
+};
+
+}  // namespace app::testing
