@@ -830,6 +830,24 @@ void TableSession::syncLobby() {
   entry_.waiting.clear();
   for (const auto& w : waiting_) entry_.waiting.push_back(w.name);
   if (shared_.lobbyChanged) shared_.lobbyChanged(entry_.id);
+  if (!hand_ && !scheduled_ && readyCount() < 2) keepAlive();
+}
+
+void TableSession::keepAlive() {
+  // A table whose players left does not stay dead: now and then a bot sits down.
+  if (quietCheck_) return;
+  quietCheck_ = true;
+  after(shared_.timing->quietSeconds, [](TableSession& t) {
+    t.quietCheck_ = false;
+    if (t.hand_ || t.scheduled_ || t.readyCount() >= 2) return;
+    auto free = std::find_if(t.seats_.begin(), t.seats_.end(), [](const Seat& s) { return s.free(); });
+    if (free != t.seats_.end() && t.shared_.botNames) {
+      if (!t.waiting_.empty()) t.seatFromWaitingList();
+      else t.seatBot(static_cast<int>(free - t.seats_.begin()), t.shared_.botNames->next(), t.random_.between(t.entry_.minBuyIn, t.entry_.maxBuyIn));
+    }
+    t.syncLobby();  // schedules the next look while the game is still short of players
+    t.maybeStart(t.shared_.timing->startPause);
+  });
 }
 
 }  // namespace engine::room

@@ -44,6 +44,7 @@ struct DealerTiming {
   double slowTimeBankChance = 0.04;  // a slow bot's decision reaching into its time bank
   double slowTimeoutChance = 0.01;   // a slow bot letting the clock run out
   double botJoinChance = 0.2;      // after a hand, a bot sits down in a free seat
+  double quietSeconds = 8;         // a table without a game gets a bot (when a seat is free) this often
   int botSamples = 60;             // the bots' Monte Carlo deals per decision
 };
 
@@ -177,6 +178,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void botsBetweenHands();
   void seatFromWaitingList();
   void syncLobby();
+  void keepAlive();
 
   LobbyEntry& entry_;
   Shared shared_;
@@ -193,6 +195,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   int button_ = -1;
   std::int64_t handNumber_ = 0, previousHandNumber_ = 0, handsPlayed_ = 0;
   bool scheduled_ = false;      // a hand start is pending
+  bool quietCheck_ = false;     // keepAlive is pending
   bool turnOpen_ = false;
   std::optional<TurnSnapshot> turn_;
   double turnStartedAt_ = 0;
