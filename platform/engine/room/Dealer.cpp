@@ -85,8 +85,8 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
     }
     if (name == p::kBuyChips) {
       const Json* amount = foundation::jsonMember(payload, t::kAmount);
-      if (!amount || !amount->is_number() || !std::isfinite(amount->get<double>()))
-        return RoomAnswer::failure(p::error::kBadPayload, "amount missing");
+      if (!amount || !amount->is_number() || !std::isfinite(amount->get<double>()) || std::fabs(amount->get<double>()) > 1e15)
+        return RoomAnswer::failure(p::error::kBadPayload, "amount missing or out of range");
       return s->buyChips(*c.accountId, static_cast<poker::Chips>(std::llround(amount->get<double>())));
     }
     if (name == p::kChangeTableStatus) {

@@ -570,13 +570,16 @@ double TableSession::publish(std::size_t& index) {
   }
   if (std::holds_alternative<poker::event::HandEnded>(event)) {
     // Whatever was told, the engine's stacks are the truth from here on.
+    bool mismatch = false;
     for (const auto& st : hand_->seats()) {
       Seat& s = seatAt(st.seat);
+      mismatch = mismatch || s.stack != st.stack;
       if (s.stack != st.stack)
         foundation::logError("dealer", "table {} hand {}: seat {} stack {} told, {} dealt", entry_.id, handNumber_, st.seat, s.stack, st.stack);
       s.stack = st.stack;
       s.view.bet = 0;
     }
+    accountingErrors_ += mismatch;
     pots_.clear();
     deadMoney_ = 0;
     status_ = kHandOver;

@@ -114,6 +114,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::int64_t handNumber() const { return handNumber_; }
   std::int64_t handsPlayed() const { return handsPlayed_; }
   int status() const { return status_; }
+  // Hands whose told stacks did not match the dealt ones (always 0 unless something is wrong).
+  std::size_t accountingErrors() const { return accountingErrors_; }
   std::size_t watcherCount() const { return watchers_.size(); }
   // Who waits for a seat, first come first served: the user's account, or a bot (no account).
   struct Waiter {
@@ -203,6 +205,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::uint64_t turnSerial_ = 0;
   runloop::Cancellable turnTimer_, botTimer_;
   int deferDepth_ = 0;
+  std::size_t accountingErrors_ = 0;
   std::vector<Outgoing> outgoing_;
 };
 

@@ -289,8 +289,19 @@ TEST_F(DealerTableTest, AnUnpaidSeatIsGivenUpWhenTheBuyInTimeRunsOut) {
 TEST_F(DealerTableTest, AHandRunsFromResetToClearedWithTheChipsKept) {
   dealer().timing().botJoinChance = 0;
   joinAndSit();
-  // The user checks or calls whenever it is its turn.
+  // The user checks or calls whenever it is its turn, and never sees another player's cards
+  // before the showdown.
+  int peeked = 0, looked = 0;
   recorder->onEvent = [&](const Heard& h) {
+    if (h.event == "playerCardsChanged" || h.event == "playerBid") {
+      auto model = TableManager::shared().table(tableId);
+      bool showdown = model->status == GameStatusType::showdown;
+      for (const auto& pl : model->game->players) {
+        if (pl.id == 0 || pl.id == me || showdown || !pl.cards) continue;
+        ++looked;
+        for (const auto& c : *pl.cards) peeked += c.has_value();
+      }
+    }
     if (h.event == "turnStarted" && h.player == me) {
       auto legal = session()->hand()->legalActions();
       Socket::shared().sendTableAction(tableId, legal.canCheck ? 13 : 14, 0);
@@ -303,6 +314,8 @@ TEST_F(DealerTableTest, AHandRunsFromResetToClearedWithTheChipsKept) {
     if (recorder->heard[i].event == "handReset") from = i;
   ASSERT_TRUE(runUntil([&] { return indexOf("tableCleared", from) >= 0; }, 300));
   recorder->onEvent = nullptr;
+  EXPECT_GT(looked, 0);
+  EXPECT_EQ(peeked, 0);
 
   // The order of a hand.
   const auto& h = recorder->heard;
@@ -523,6 +536,7 @@ TEST_F(DealerTableTest, TheSameSeedDealsTheSameHands) {
   start(12);
   auto other = play();
   EXPECT_GT(first.second, 5);
+  EXPECT_EQ(dealer().session(tableId)->accountingErrors(), 0u);
   EXPECT_EQ(first.second, second.second);
   EXPECT_TRUE(first.first == second.first);
   EXPECT_FALSE(first.first == other.first);
