@@ -233,7 +233,7 @@ void AppDelegate::showPlaySameTournamentAgain(const Notification& notification) 
   if (!table) return;
   const double fee = message->entryFee;
   if (!std::isfinite(fee) || fee < static_cast<double>(std::numeric_limits<int64_t>::min()) ||
-      fee > static_cast<double>(std::numeric_limits<int64_t>::max()))
+      fee >= static_cast<double>(std::numeric_limits<int64_t>::max()))  // the maximum rounds up to 2^63, itself out of range
     return;
   const auto& currency = table->currency;
   const std::string buyIn =

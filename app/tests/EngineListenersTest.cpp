@@ -618,10 +618,13 @@ TEST_F(EngineListenersTest, PlayAgainPromptNamesTheBuyInAndTheBalanceOnThreeLine
       {"another tournament", 901, 1000},
       {"no tournament", std::nullopt, 1000},
       {"fee not a number", 900, std::nan("")},
-      {"fee out of range", 900, std::numeric_limits<double>::infinity()},
+      {"fee infinite", 900, std::numeric_limits<double>::infinity()},
+      {"fee just past the integer range", 900, 0x1p63},
+      {"fee just below the integer range", 900, -0x1p64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    delegate->mainAlertmanager().hideAll();
     engine::ServerMsg other = message;
     other.tournamentID = c.tournament;
     other.entryFee = c.fee;
