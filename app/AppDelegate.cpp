@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "account/AccountPresenters.h"
 #include "app/AppAppearance.h"
+#include "cashier/CashierPresenters.h"
 #include "app/DialogFactory.h"
 #include "app/GallerySceneDelegate.h"
 #include "app/PokerNavigationController.h"
@@ -184,7 +186,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
 
   engine::Socket::shared().setConnectionStatusDelegate(weak_from_this());
   record("connectionStatusDelegate");
-  // The shell's operations behind the global dialogs and the reset of the windows.
+  // The screens the shell's presenters open, and the shell's operations behind the global
+  // dialogs and the reset of the windows.
+  installCashierPresenters();
+  installAccountPresenters();
   DialogFactory::shared().setLogoutConfirmed([] { logoutConfirmed(); });
   viewlayer::setResetAppStateHandler(&PokerNavigationController::resetMainWindowToLoginScreen);
 
