@@ -100,6 +100,8 @@ class AppDelegate : public ui::ApplicationDelegate,
   void setOrientationLock(ui::InterfaceOrientationMask mask) { orientationLock_ = mask; }
   std::optional<double>& dateEnteredBackground() { return dateEnteredBackground_; }
   JumpToTableNavigation& J2TNavigation() { return j2tNavigation_; }
+  // The battleships board and the reels, made on first use.
+  const std::shared_ptr<class MiniGamePresenter>& miniGames();
   // The no-internet screen, made on first use.
   const std::shared_ptr<class NoInternetController>& internetController();
   engine::UIMessageDisplayer& messageDisplayer() const { return *messageDisplayer_; }
@@ -153,6 +155,7 @@ class AppDelegate : public ui::ApplicationDelegate,
   ui::InterfaceOrientationMask orientationLock_ = ui::InterfaceOrientationMask::all;
   std::optional<double> dateEnteredBackground_;
   std::shared_ptr<class NoInternetController> internetController_;
+  std::shared_ptr<class MiniGamePresenter> miniGames_;
   JumpToTableNavigation j2tNavigation_;
   engine::UIMessageDisplayer* messageDisplayer_;
   runloop::TaskHandle versionCheck_;

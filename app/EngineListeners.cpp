@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DialogFactory.h"
+#include "app/MiniGamePresenter.h"
 #include "app/NoInternetController.h"
 #include "app/NotificationDialogFactory.h"
 #include "app/platform/Engine.h"
@@ -259,8 +260,13 @@ namespace app {
 
 // ---- Mini-game presentations ----
 
-void AppDelegate::showBattleshipBoard(const Notification&) {}
-void AppDelegate::showSpinNGo(const Notification&) {}
-void AppDelegate::showRobAPlayer(const Notification&) {}
+const std::shared_ptr<MiniGamePresenter>& AppDelegate::miniGames() {
+  if (!miniGames_) miniGames_ = MiniGamePresenter::make();
+  return miniGames_;
+}
+
+void AppDelegate::showBattleshipBoard(const Notification& notification) { miniGames()->showBattleshipBoard(notification); }
+void AppDelegate::showSpinNGo(const Notification& notification) { miniGames()->showSpinNGo(notification); }
+void AppDelegate::showRobAPlayer(const Notification& notification) { miniGames()->showRobAPlayer(notification); }
 
 }  // namespace app

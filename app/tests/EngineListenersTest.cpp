@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tournaments/SpinNGo/SpinNGoView.h"
+
 #include "app/DialogFactory.h"
 #include "app/NoInternetController.h"
 #include "app/NotificationDialogFactory.h"
@@ -634,6 +636,19 @@ TEST_F(EngineListenersTest, PlayAgainPromptNamesTheBuyInAndTheBalanceOnThreeLine
 }
 
 // ---- Logout and reset ----
+
+TEST_F(EngineListenersTest, ADrawnSpinValuePutsTheReelOverTheMainWindow) {
+  engine::ServerMsg message;
+  message.tableID = 7;
+  message.value = 5;
+  message.numbers = std::vector<double>{2.0, 5.0, 10.0};
+  postNotification(N::showSpinNGo, std::string("not a message"));
+  settle();
+  EXPECT_EQ(mainWindow()->findById(SpinNGoView::kReelId), nullptr);
+  postNotification(N::showSpinNGo, message);
+  settle();
+  EXPECT_NE(mainWindow()->findById(SpinNGoView::kReelId), nullptr);
+}
 
 TEST_F(EngineListenersTest, LogoutNotificationLogsOutWithTheServer) {
   postNotification(N::logout);
