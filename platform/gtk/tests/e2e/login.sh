@@ -6,46 +6,12 @@
 set -euo pipefail
 
 client="$1"
-if [[ "${2:-}" != "--inside" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$client" --inside
-fi
-
-work="$(mktemp -d)"
-dump="$work/dump.txt"
-# A fresh preferences folder: no stored credentials, no windows from an earlier run.
-export ZARVO_CONFIG_DIR="$work/config"
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=client.sh
+source "$here/client.sh"
+e2e_inside_xvfb "$0" "$@"
 password="${ZARVO_DEMO_PASSWORD:-demo1234}"
-"$client" --debug-dump "$dump" >"$work/client.log" 2>&1 &
-pid=$!
-cleanup() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$dump" ]] && head -60 "$dump" >&2
-  cat "$work/client.log" >&2 || true
-  exit 1
-}
-
-request_dump() {
-  rm -f "$dump"
-  kill -USR1 "$pid"
-  for _ in $(seq 1 50); do
-    [[ -f "$dump" ]] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "client exited"
-    sleep 0.1
-  done
-  fail "no dump written"
-}
-
-# The centre of a view in the dump, by its identifier.
-centre_of() {
-  awk -v id="#$1" '$1 == "frame" && $2 == id { printf "%d %d", $3 + $5 / 2, $4 + $6 / 2; exit }' "$dump"
-}
+e2e_start_client "$client"
 
 click() {
   local at
@@ -57,7 +23,7 @@ click() {
 }
 
 # The main window is titled with the skin's name.
-wid="$(timeout 10 xdotool search --sync --onlyvisible --name '^Zarvo Poker$' | head -1)" || fail "no main window appeared"
+wid="$(e2e_window '^Zarvo Poker$')" || fail "no main window appeared"
 [[ -n "$wid" ]] || fail "no window id"
 
 request_dump
