@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/LocalRoom.h"
@@ -41,7 +42,7 @@ std::vector<std::int64_t> dealtTables(Room& room, std::size_t count) {
 }
 
 // Advances the virtual clock until every table has played its hands; the hands played.
-std::int64_t play(Room& room, const std::vector<std::int64_t>& ids) {
+std::int64_t play(benchmark::State& state, Room& room, const std::vector<std::int64_t>& ids) {
   auto& loop = runloop::RunLoop::main();
   for (;;) {
     std::int64_t least = kHandsPerTable, total = 0;
@@ -51,6 +52,18 @@ std::int64_t play(Room& room, const std::vector<std::int64_t>& ids) {
       total += n;
     }
     if (least >= kHandsPerTable) return total;
+    if (loop.now() > 2e6) {
+      std::string why = "a table stopped dealing:";
+      for (auto id : ids) {
+        const auto* t = room.dealer().session(id);
+        if (t->handsPlayed() >= kHandsPerTable) continue;
+        why += " table " + std::to_string(id) + " hands " + std::to_string(t->handsPlayed()) + " in hand " +
+               std::to_string(t->hand() != nullptr) + " turn " + std::to_string(t->turnOpen()) + " seats";
+        for (const auto& s : t->seats()) why += " " + std::to_string(s.status) + "/" + std::to_string(s.stack);
+      }
+      state.SkipWithError(why.c_str());
+      return total;
+    }
     loop.advance(60);
   }
 }
@@ -62,10 +75,11 @@ void runTables(benchmark::State& state, std::size_t tables) {
     state.PauseTiming();
     loop.useVirtualClock();
     auto room = Room::create(config());
+    room->lobby().stopLiveUpdates();  // the dealer's own work only
     auto ids = dealtTables(*room, tables);
     state.ResumeTiming();
     for (auto id : ids) room->dealer().open(id);
-    hands += play(*room, ids);
+    hands += play(state, *room, ids);
     state.PauseTiming();
     room.reset();
     loop.reset();
@@ -90,6 +104,7 @@ void BM_DealerOneTableWatchedByTheEngine(benchmark::State& state) {
     loop.useVirtualClock();
     auto local = engine::LocalRoom::start(config());
     auto& room = *local->room();
+    room.lobby().stopLiveUpdates();
     auto ids = dealtTables(room, 1);
     engine::Socket::shared().connect();
     loop.advance(1);
@@ -97,7 +112,7 @@ void BM_DealerOneTableWatchedByTheEngine(benchmark::State& state) {
     engine::Socket::shared().joinTable(ids[0]);
     loop.advance(0.5);
     engine::Socket::shared().getTableDetails(ids[0]);
-    hands += play(room, ids);
+    hands += play(state, room, ids);
     state.PauseTiming();
     local.reset();
     engine::Socket::shared().resetForTesting();

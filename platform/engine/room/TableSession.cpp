@@ -843,8 +843,18 @@ void TableSession::keepAlive() {
   after(shared_.timing->quietSeconds, [](TableSession& t) {
     t.quietCheck_ = false;
     if (t.hand_ || t.scheduled_ || t.readyCount() >= 2) return;
+    // Bots that sat out or went broke come back first.
+    for (auto& s : t.seats_) {
+      if (s.free() || !s.bot) continue;
+      if (s.stack == 0) s.stack = t.random_.between(t.entry_.minBuyIn, t.entry_.maxBuyIn);
+      if (s.status != seat_status::playing) {
+        s.status = seat_status::playing;
+        s.timeouts = 0;
+        t.emit("playerStatusChanged", t.jsonEvent(s.playerId));
+      }
+    }
     auto free = std::find_if(t.seats_.begin(), t.seats_.end(), [](const Seat& s) { return s.free(); });
-    if (free != t.seats_.end() && t.shared_.botNames) {
+    if (t.readyCount() < 2 && free != t.seats_.end() && t.shared_.botNames) {
       if (!t.waiting_.empty()) t.seatFromWaitingList();
       else t.seatBot(static_cast<int>(free - t.seats_.begin()), t.shared_.botNames->next(), t.random_.between(t.entry_.minBuyIn, t.entry_.maxBuyIn));
     }
