@@ -542,6 +542,36 @@ TEST_F(DealerTableTest, TheSameSeedDealsTheSameHands) {
   EXPECT_FALSE(first.first == other.first);
 }
 
+TEST_F(DealerTableTest, BotTablesKeepDealingAndTheLobbyFollowsTheirSeats) {
+  std::vector<int64_t> ids;
+  for (const auto& e : room().lobby().entries())
+    if (TableSession::deals(e) && ids.size() < 6) ids.push_back(e.id);
+  ASSERT_EQ(ids.size(), 6u);
+  for (auto id : ids) ASSERT_NE(dealer().open(id), nullptr);
+  EXPECT_EQ(dealer().open(ids[0]), dealer().session(ids[0]));  // once per table
+  advance(3000);
+  std::vector<int64_t> hands;
+  for (auto id : ids) hands.push_back(dealer().session(id)->handsPlayed());
+  advance(1500);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const auto* t = dealer().session(ids[i]);
+    EXPECT_GT(hands[i], 20) << ids[i];
+    EXPECT_GT(t->handsPlayed(), hands[i]) << ids[i];
+    EXPECT_EQ(t->accountingErrors(), 0u) << ids[i];
+    // The lobby row shows the seats as they are.
+    const auto* row = room().lobby().find(ids[i]);
+    int seated = static_cast<int>(std::count_if(t->seats().begin(), t->seats().end(), [](const auto& s) { return !s.free(); }));
+    EXPECT_EQ(row->seated(), seated) << ids[i];
+    for (std::size_t k = 0; k < t->seats().size(); ++k) EXPECT_EQ(row->seatList[k].name, t->seats()[k].name);
+  }
+  // A table the dealer does not deal is not opened.
+  for (const auto& e : room().lobby().entries())
+    if (e.kind == room::GameKind::cash && !TableSession::deals(e)) {
+      EXPECT_EQ(dealer().open(e.id), nullptr);
+      break;
+    }
+}
+
 TEST_F(DealerTableTest, InjectedTableEventsReachTheDelegates) {
   tableId = pickTable();
   Socket::shared().joinTable(tableId);
