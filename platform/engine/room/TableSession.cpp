@@ -265,7 +265,9 @@ void TableSession::promptBuyIn(int index) {
 }
 
 RoomAnswer TableSession::takeSeat(const std::shared_ptr<RoomConnection>& link, std::int64_t account, const std::string& name, int seat) {
-  if (!watcher(link.get())) return RoomAnswer::failure(p::error::kRefused, "join the table first");
+  Watcher* w = watcher(link.get());
+  if (!w) return RoomAnswer::failure(p::error::kRefused, "join the table first");
+  w->account = account;  // joined before signing in: its own cards are shown to it from now on
   if (seatOf(account)) return RoomAnswer::failure(p::error::kRefused, "already seated");
   if (seat < 0 || seat >= static_cast<int>(seats_.size())) return RoomAnswer::failure(p::error::kBadPayload, "no such seat");
   if (!seats_[static_cast<std::size_t>(seat)].free()) return RoomAnswer::failure(p::error::kRefused, "seat taken");
@@ -358,7 +360,9 @@ RoomAnswer TableSession::waitingList(const std::shared_ptr<RoomConnection>& link
     syncLobby();
     return RoomAnswer::success();
   }
-  if (!watcher(link.get())) return RoomAnswer::failure(p::error::kRefused, "join the table first");
+  Watcher* w = watcher(link.get());
+  if (!w) return RoomAnswer::failure(p::error::kRefused, "join the table first");
+  w->account = account;
   if (seatOf(account)) return RoomAnswer::failure(p::error::kRefused, "already seated");
   if (std::any_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.free(); }))
     return RoomAnswer::failure(p::error::kRefused, "a seat is free");
