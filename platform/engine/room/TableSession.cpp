@@ -310,7 +310,8 @@ RoomAnswer TableSession::changeStatus(std::int64_t account, int status) {
   Seat* s = seatOf(account);
   if (!s) return RoomAnswer::failure(p::error::kRefused, "not seated");
   int index = seatIndexOf(account);
-  bool inHand = hand_ && s->view.dealtIn && !s->view.folded;
+  // Dealt in (folded or not): the seat stays until the hand is over, its chips are in it.
+  bool inHand = hand_ && s->view.dealtIn;
   switch (status) {
     case seat_status::playing:
       s->timeouts = 0;
@@ -323,7 +324,7 @@ RoomAnswer TableSession::changeStatus(std::int64_t account, int status) {
     case seat_status::watching:
       if (inHand) {
         s->leaving = true;
-        if (turnOpen_ && hand_->actor() == index) apply(index, poker::Action::fold(), false);
+        if (!s->view.folded && turnOpen_ && hand_->actor() == index) apply(index, poker::Action::fold(), false);
         return RoomAnswer::success();
       }
       vacate(index);
@@ -576,6 +577,7 @@ double TableSession::publish(std::size_t& index) {
     // Whatever was told, the engine's stacks are the truth from here on.
     bool mismatch = false;
     for (const auto& st : hand_->seats()) {
+      if (!st.dealtIn) continue;  // a seat that sat this hand out may have changed hands meanwhile
       Seat& s = seatAt(st.seat);
       mismatch = mismatch || s.stack != st.stack;
       if (s.stack != st.stack)

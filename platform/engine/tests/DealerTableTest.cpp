@@ -426,26 +426,37 @@ TEST_F(DealerTableTest, SittingOutTakesEffectAfterTheHandAndBackDealsInAgain) {
 TEST_F(DealerTableTest, LeavingMidHandFoldsTheHandAndFreesTheSeatAfterIt) {
   struct Case {
     const char* name;
-    bool leaveTable;  // else only the seat (status 7)
+    bool leaveTable;    // else only the seat (status 7)
+    bool foldedBefore;  // the user folded first, the hand goes on without it
   };
-  for (Case c : {Case{"leave the seat", false}, Case{"leave the table", true}}) {
+  for (Case c : {Case{"leave the seat", false, false}, Case{"leave the table", true, false}, Case{"fold, then leave the seat", false, true}}) {
     SCOPED_TRACE(c.name);
     joinAndSit();
-    ASSERT_TRUE(runUntil([&] { return dealtIn() && !myTurn(); }, 120));
+    if (c.foldedBefore) {
+      // Fold pre-flop and leave while the others play on.
+      ASSERT_TRUE(runUntil([&] {
+        if (myTurn()) Socket::shared().sendTableAction(tableId, 17, 0);
+        return dealtIn() && session()->hand()->seat(seat)->folded && !session()->hand()->isOver();
+      }, 600));
+    } else {
+      ASSERT_TRUE(runUntil([&] { return dealtIn() && !myTurn(); }, 120));
+    }
     poker::Chips total = session()->chipsInPlay();
     std::size_t from = recorder->heard.size();
     if (c.leaveTable) Socket::shared().leaveTable(tableId);
     else Socket::shared().changeTableStatus(7, tableId);
     advance(0.1);
+    ASSERT_NE(session()->hand(), nullptr);
+    EXPECT_EQ(mySeat().playerId, me);  // the seat is held until the hand is over
     EXPECT_TRUE(mySeat().leaving);
     EXPECT_EQ(session()->chipsInPlay(), total);
     ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr || session()->hand()->seat(seat)->folded; }, 120));
-    if (session()->hand()) EXPECT_TRUE(session()->hand()->seat(seat)->folded);
     ASSERT_TRUE(runUntil([&] { return session()->hand() == nullptr; }, 120));
     EXPECT_NE(mySeat().playerId, me);
+    EXPECT_EQ(session()->accountingErrors(), 0u);
     EXPECT_EQ(session()->watcherCount(), c.leaveTable ? 0u : 1u);
     if (!c.leaveTable) {
-      // Still watching: heard its own fold (unless it had folded already) and the seat go.
+      // Still watching: heard the seat go.
       EXPECT_GE(indexOf("playerSeatUpdated", from, me), 0);
       EXPECT_EQ(TableManager::shared().table(tableId)->myPlayer(), nullptr);
     }
