@@ -6,6 +6,7 @@
 #include "engine/LobbyManager.h"
 #include "engine/MTTTableAssigned.h"
 #include "engine/MixTablesDetails.h"
+#include "engine/Localisation.h"
 #include "engine/Notification.h"
 #include "engine/Protocol.h"
 #include "engine/RobAPlayerSpellUse.h"
@@ -482,9 +483,17 @@ void Socket::joinTable(int64_t tableID, std::optional<std::string> password) {
   TableManager::shared().openTable(tableID, summary);
   Json payload{{tf::kTableId, tableID}};
   if (password) payload[tf::kPassword] = *password;
-  request(p::kJoinTable, std::move(payload), [](RoomEvent&& r) {
-    if (!r.ok() && r.error->code == p::error::kWrongPassword)
+  request(p::kJoinTable, std::move(payload), [tableID](RoomEvent&& r) {
+    if (r.ok()) return;
+    if (r.error->code == p::error::kWrongPassword) {
       ServerMessageHandler::shared().dispatch([](PokerGameHandleDelegate& d) { d.joinResult(false); });
+      return;
+    }
+    // Any other refusal (a game the room does not deal, a closed table): the player hears it and
+    // the table the join opened goes again, so no window waits for data that never comes.
+    TableManager::shared().removeTable(tableID);
+    UIMessageDisplayer::shared().showPopupWithTitle(clean("TEXT.ERROR"), clean("TEXT.TABLE_NOT_AVAILABLE"),
+                                                    MessageAction{clean("TITLE.OK"), false, {}}, false);
   });
 }
 void Socket::getTableDetails(int64_t tableID) { request(p::kTableDetails, Json{{tf::kTableId, tableID}}); }

@@ -11,10 +11,13 @@
 #include "engine/ApiManager.h"
 #include "engine/LobbyManager.h"
 #include "engine/LocalRoom.h"
+#include "engine/Localisation.h"
 #include "engine/Protocol.h"
 #include "engine/SessionManager.h"
 #include "engine/Socket.h"
 #include "engine/TableManager.h"
+#include "engine/UIMessageDisplayer.h"
+#include "engine/room/TableSession.h"
 #include "engine/table/ActiveTableModel.h"
 #include "engine/table/PokerGameHandleDelegate.h"
 #include "engine/table/TableWire.h"
@@ -488,6 +491,26 @@ TEST_F(DealerTableTest, AFullTableSeatsTheWaitingListInTurn) {
   EXPECT_EQ(sat->status, room::seat_status::noChips);
   EXPECT_TRUE(session()->waiting().empty());
   EXPECT_TRUE(room().lobby().find(tableId)->waiting.empty());
+}
+
+TEST_F(DealerTableTest, AJoinTheRoomRefusesIsToldAndOpensNoTable) {
+  int64_t undealt = 0;
+  for (const auto& e : room().lobby().entries())
+    if (e.kind == room::GameKind::cash && !room::TableSession::deals(e)) undealt = e.id;
+  ASSERT_NE(undealt, 0) << "every cash table is dealt; nothing to refuse";
+  std::vector<EngineMessage> shown;
+  auto& displayer = UIMessageDisplayer::shared();
+  auto previous = displayer.display;
+  displayer.display = [&](const EngineMessage& m) { shown.push_back(m); };
+  Socket::shared().joinTable(undealt);
+  EXPECT_NE(TableManager::shared().table(undealt), nullptr);  // opened while the join travels
+  advance(0.5);
+  displayer.display = previous;
+  EXPECT_EQ(count("joinResult"), 0u);  // no password prompt for a refusal of another kind
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, clean("TEXT.ERROR"));
+  EXPECT_EQ(shown[0].text, clean("TEXT.TABLE_NOT_AVAILABLE"));
+  EXPECT_EQ(TableManager::shared().table(undealt), nullptr);
 }
 
 TEST_F(DealerTableTest, AnIllegalActionIsRefusedAndChangesNothing) {
