@@ -98,6 +98,7 @@ void NotificationDialogFactory::show(const std::string& message, double hideAfte
 
   if (!isShowing_) {
     isShowing_ = true;
+    ++slideIns_;
     if (bottomConstraint_) bottomConstraint_->setConstant(kRestingOffset);
     slide(window_ ? window_() : nullptr, kShowDuration, [](NotificationDialogFactory& self) {
       self.isShowing_ = false;
@@ -122,8 +123,15 @@ void NotificationDialogFactory::hide() {
   engine::debugPrintPretty("Hiding.");
   isHiding_ = true;
   if (bottomConstraint_) bottomConstraint_->setConstant(-(topInset(*window) + labelHeight_));
-  slide(window, kHideDuration, [](NotificationDialogFactory& self) {
+  const unsigned slideInsBefore = slideIns_;
+  slide(window, kHideDuration, [slideInsBefore](NotificationDialogFactory& self) {
     self.isHiding_ = false;
+    if (self.slideIns_ != slideInsBefore) {
+      // A notice came in while this one slid out: it stays on screen, visible once its own
+      // slide-in has ended.
+      self.isVisible_ = !self.isShowing_;
+      return;
+    }
     self.isVisible_ = false;
     self.labelBackgroundView_->setHidden(true);
   });

@@ -64,6 +64,8 @@ class NotificationDialogFactory : public std::enable_shared_from_this<Notificati
   bool isShowing_ = false;
   bool isHiding_ = false;
   bool isVisible_ = false;
+  // Counts slide-ins, so a slide-out that a new notice overtook leaves that notice on screen.
+  unsigned slideIns_ = 0;
   std::shared_ptr<BaseView> labelBackgroundView_;
   std::shared_ptr<LabelText> label_;
   double labelHeight_ = 50;

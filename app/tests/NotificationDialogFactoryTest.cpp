@@ -116,6 +116,51 @@ TEST_F(NotificationDialogFactoryTest, HideIsIgnoredUnlessFullyShown) {
   EXPECT_EQ(hidings, 1);
 }
 
+// A notice that arrives while the last one slides out stays on screen and hides at its own time.
+TEST_F(NotificationDialogFactoryTest, ANoticeDuringTheSlideOutIsNotLost) {
+  struct Case {
+    double showAt;  // seconds into the 0.4 s slide-out
+  };
+  for (Case c : {Case{0.02}, Case{0.2}}) {
+    SCOPED_TRACE(c.showAt);
+    toast = NotificationDialogFactory::make([w = window] { return w; });
+    toast->show("Connected", NotificationDialogFactory::kKeepShown);
+    advance(0.35);
+    toast->hide();
+    advance(c.showAt);
+    toast->show("Disconnected", 2);
+    advance(0.4);  // past the end of both slides
+    EXPECT_TRUE(onScreen());
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_FALSE(toast->isHiding());
+    EXPECT_FALSE(toast->isShowing());
+    EXPECT_EQ(toast->label()->text(), "Disconnected");
+    EXPECT_DOUBLE_EQ(pillTop(), 8);
+    advance(1.65);  // the second notice's own hide
+    EXPECT_TRUE(toast->isHiding());
+    advance(0.4);
+    EXPECT_FALSE(onScreen());
+    EXPECT_FALSE(toast->isVisible());
+  }
+}
+
+// Hide requests during the slide-in that a show started over a slide-out are ignored too.
+TEST_F(NotificationDialogFactoryTest, AHideWhileSlidingInOverASlideOutIsIgnored) {
+  toast->show("Connected", NotificationDialogFactory::kKeepShown);
+  advance(0.35);
+  toast->hide();
+  advance(0.2);
+  toast->show("Disconnected", NotificationDialogFactory::kKeepShown);
+  advance(0.25);  // the slide-out has ended, the slide-in has not
+  EXPECT_TRUE(toast->isShowing());
+  EXPECT_FALSE(toast->isVisible());
+  toast->hide();
+  EXPECT_FALSE(toast->isHiding());
+  advance(0.2);
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_TRUE(onScreen());
+}
+
 TEST_F(NotificationDialogFactoryTest, PlacesThePillByTheSafeAreaWithAtLeastEightPoints) {
   struct Case {
     double inset, start, rest, hidden;
