@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runloop/testing/VirtualTimeTest.h"
+#include "app/platform/Engine.h"
 #include "ui/CustomNavigationView.h"
 #include "ui/Window.h"
 #include "ui/testing/EventGenerator.h"
@@ -120,6 +121,18 @@ TEST_F(CustomNavigationViewTest, ButtonVisibilityFollowsTheFlagsOnlyWhenAssigned
   EXPECT_FALSE(bar->rightButton()->isHidden());
   bar->setShowRightButton(false);
   EXPECT_TRUE(bar->rightButton()->isHidden());
+}
+
+TEST_F(CustomNavigationViewTest, TheBackgroundFollowsTheSkinsAlternateColourFlag) {
+  auto& skin = engine::Skin::shared();
+  for (bool alternate : {false, true}) {
+    SCOPED_TRACE(alternate);
+    skin.resetToDefault();
+    skin.useAlternateColor = alternate;
+    auto made = ui::View::make<CustomNavigationView>();
+    EXPECT_EQ(made->backgroundColor(), alternate ? skin.colors[4] : engine::Colors::primaryBackgroundColor());
+  }
+  skin.resetToDefault();
 }
 
 }  // namespace
