@@ -109,10 +109,11 @@ void MiniGamePresenter::showSpinNGo(const engine::Notification& notification) {
     foundation::logInfo(kSpinLog, "Could not find root view controller");
     return;
   }
+  // Over the lobby root when that is the top-most screen; over anything presented or pushed
+  // above it, the reel goes on the main controller instead.
   std::shared_ptr<ui::ViewController> host = main;
-  if (std::dynamic_pointer_cast<RootViewController>(main) && topMostController) {
-    if (auto top = topMostController(main)) host = top;
-  }
+  if (auto top = topMostController ? topMostController(main) : nullptr; std::dynamic_pointer_cast<RootViewController>(top))
+    host = top;
   auto reel = ui::View::make<SpinNGoView>(host->view(), kReelWidth);
   std::vector<engine::SpinValue> values;
   for (int64_t m : multipliers) values.push_back({"X" + std::to_string(m), m});

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/MiniGamePresenter.h"
+#include "app/RootViewController.h"
+#include "lobby/LobbyModel.h"
 #include "engine/BattleShipAskPlayerHitData.h"
 #include "engine/Protocol.h"
 #include "engine/RobAPlayerSpellUse.h"
@@ -201,6 +203,19 @@ TEST_F(MiniGamePresenterTest, TheSpinReelGoesOverTheMainControllerWhenItIsNotThe
   presenter->showSpinNGo({engine::NotificationNames::showSpinNGo, message});
   EXPECT_TRUE(hasReel(root->view()));
   EXPECT_FALSE(hasReel(top->view()));
+}
+
+// The main controller is the main window's navigation; the lobby root on top of it hosts the reel.
+TEST_F(MiniGamePresenterTest, TheSpinReelGoesOverTheLobbyRootWhenThatIsTheTopMostScreen) {
+  auto lobbyRoot = std::make_shared<RootViewController>(std::make_shared<LobbyModel>(), std::make_shared<ui::ViewController>());
+  root->view()->addSubview(lobbyRoot->view());
+  top = lobbyRoot;
+  engine::ServerMsg message;
+  message.tableID = kTable;
+  message.value = 2;
+  message.numbers = std::vector<double>{2.0};
+  presenter->showSpinNGo({engine::NotificationNames::showSpinNGo, message});
+  EXPECT_TRUE(hasReel(lobbyRoot->view()));
 }
 
 TEST_F(MiniGamePresenterTest, TheRobReelRunsOverTheTournamentsTableAndStopsOnTheTarget) {
