@@ -11,6 +11,7 @@
 //   confirmLogout()          hides the loader, then cancel / log out (runs logoutConfirmed)
 // The dialogs are engine popups (engine::UIMessageDisplayer); their buttons close them.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,7 @@ class DialogFactory : public ObservableClass, public std::enable_shared_from_thi
   // The factory registers for orientation changes here, so it must live in a shared_ptr
   // (make() does that).
   explicit DialogFactory(WindowProvider window);
+  ~DialogFactory();
 
   // Fits the backdrop to the main window again and centres the square on it.
   void alignViews();
@@ -79,6 +81,7 @@ class DialogFactory : public ObservableClass, public std::enable_shared_from_thi
   bool isShowing_ = false;
   std::weak_ptr<engine::DialogFactoryDelegate> delegate_;
   std::function<void()> logoutConfirmed_;
+  std::uint64_t sizeObserver_ = 0;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DialogFactory.h"
+#include "app/platform/ViewLayer.h"
 #include "foundation/Log.h"
 #include "runloop/testing/VirtualTimeTest.h"
 #include "ui/Animation.h"
@@ -190,6 +191,30 @@ TEST_F(DialogFactoryTest, AnOrientationChangeRefitsTheLoaderOnlyWhileItIsUp) {
   EXPECT_EQ(factory->backgroundView()->frame(), (ui::Rect{0, 0, 500, 1000}));
   EXPECT_EQ(factory->blurView()->center(), (ui::Point{250, 500}));
   EXPECT_EQ(window->subviews().back(), factory->backgroundView());
+}
+
+TEST_F(DialogFactoryTest, AResizeThatKeepsTheOrientationRefitsTheLoaderOnlyWhileItIsUp) {
+  viewlayer::OrientationCenter::follow(*window);
+  window->setSize({1000, 750});  // hidden: nothing is put into the window
+  EXPECT_FALSE(backdropInWindow());
+
+  factory->animateDialog(true);
+  advance(0.3);
+  window->setSize({1300, 800});  // still landscape: no orientation change is posted
+  EXPECT_EQ(factory->backgroundView()->frame(), (ui::Rect{0, 0, 1300, 800}));
+  EXPECT_EQ(factory->blurView()->center(), (ui::Point{650, 400}));
+
+  // Another window's size is none of the loader's business.
+  auto other = std::make_shared<ui::Window>(ui::Size{400, 300});
+  viewlayer::OrientationCenter::follow(*other);
+  other->setSize({500, 300});
+  EXPECT_EQ(factory->backgroundView()->frame(), (ui::Rect{0, 0, 1300, 800}));
+  EXPECT_EQ(factory->backgroundView()->superview(), window.get());
+
+  factory->hideLoader();
+  advance(0.34);
+  window->setSize({1200, 800});
+  EXPECT_FALSE(backdropInWindow());
 }
 
 TEST_F(DialogFactoryTest, TheBackdropTakesTheTouchesMeantForTheScreenBelow) {
