@@ -59,6 +59,9 @@ void NoInternetController::setupView() {
   attributes.color = ui::Color::white();
   logoutButton_->setAttributedTitle(ui::AttributedString(title, attributes), logoutButton_->state());
   logoutButton_->setTitle(title);
+  // The skin's call-to-action look, so the way back reads as a button.
+  logoutButton_->setBackgroundImg(engine::SkinImages::ctaMain());
+  logoutButton_->setBackgroundHighlightImg(engine::SkinImages::named("ctaSelected"));
   root.addSubview(logoutButton_);
   logoutButton_->addTarget(std::weak_ptr<NoInternetController>(
                                std::static_pointer_cast<NoInternetController>(shared_from_this())),
