@@ -4,20 +4,53 @@ namespace engine::poker {
 
 int holeCardCount(Variant variant) {
   switch (variant) {
-    case Variant::Holdem: return 2;
+    case Variant::Holdem:
+    case Variant::ShortDeck: return 2;
+    case Variant::Omaha3:
+    case Variant::Pineapple: return 3;
     case Variant::Omaha:
     case Variant::OmahaHiLo: return 4;
+    case Variant::Omaha5:
+    case Variant::Omaha5HiLo: return 5;
+    case Variant::Omaha6: return 6;
   }
   return 2;
 }
 
-bool isHiLo(Variant variant) { return variant == Variant::OmahaHiLo; }
+int discardCount(Variant variant) { return variant == Variant::Pineapple ? 1 : 0; }
+
+bool isOmaha(Variant variant) {
+  switch (variant) {
+    case Variant::Omaha:
+    case Variant::OmahaHiLo:
+    case Variant::Omaha3:
+    case Variant::Omaha5:
+    case Variant::Omaha5HiLo:
+    case Variant::Omaha6: return true;
+    case Variant::Holdem:
+    case Variant::ShortDeck:
+    case Variant::Pineapple: return false;
+  }
+  return false;
+}
+
+bool isShortDeck(Variant variant) { return variant == Variant::ShortDeck; }
+
+int deckSize(Variant variant) { return isShortDeck(variant) ? 36 : 52; }
+
+bool isHiLo(Variant variant) { return variant == Variant::OmahaHiLo || variant == Variant::Omaha5HiLo; }
 
 const char* variantName(Variant variant) {
   switch (variant) {
     case Variant::Holdem: return "holdem";
     case Variant::Omaha: return "omaha";
     case Variant::OmahaHiLo: return "omaha-hilo";
+    case Variant::Omaha3: return "omaha3";
+    case Variant::Omaha5: return "omaha5";
+    case Variant::Omaha5HiLo: return "omaha5-hilo";
+    case Variant::Omaha6: return "omaha6";
+    case Variant::ShortDeck: return "short-deck";
+    case Variant::Pineapple: return "pineapple";
   }
   return "";
 }

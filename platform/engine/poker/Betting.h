@@ -17,16 +17,32 @@ enum class Variant : std::uint8_t {
   Holdem = 0,
   Omaha,
   OmahaHiLo,
-  // Further variants (five-card Omaha, short deck...) extend this list and holeCardCount().
+  Omaha3,      // Omaha with three hole cards
+  Omaha5,      // five hole cards
+  Omaha5HiLo,
+  Omaha6,      // six hole cards
+  ShortDeck,   // hold'em with the 36 cards from the sixes up
+  Pineapple,   // hold'em dealt three hole cards, one discarded before the flop
 };
 
 enum class Limit : std::uint8_t { NoLimit = 0, PotLimit, FixedLimit };
 
-// Hole cards dealt to each player: 2 in hold'em, 4 in Omaha.
+// Hole cards dealt to each player: 2 in hold'em and short deck, 3 in pineapple, 4 in Omaha,
+// 3, 5 and 6 in the Omaha games named so.
 int holeCardCount(Variant variant);
+// Hole cards each player throws away before the flop (1 in pineapple, 0 elsewhere).
+int discardCount(Variant variant);
+// Whether a hand is exactly two hole cards and three board cards (every Omaha game).
+bool isOmaha(Variant variant);
+// Whether the game is played with the short deck and its hand ranking (see bestShortDeckHand).
+bool isShortDeck(Variant variant);
+// Cards in the deck: 52, or 36 for the short deck.
+int deckSize(Variant variant);
 // Whether pots are split between the best high and the best eight-or-better low.
 bool isHiLo(Variant variant);
-const char* variantName(Variant variant);  // "holdem", "omaha", "omaha-hilo" (stable, for logs)
+// "holdem", "omaha", "omaha-hilo", "omaha3", "omaha5", "omaha5-hilo", "omaha6", "short-deck",
+// "pineapple" (stable, for logs).
+const char* variantName(Variant variant);
 const char* limitName(Limit limit);        // "no-limit", "pot-limit", "fixed-limit"
 
 struct Stakes {

@@ -10,19 +10,53 @@
 
 namespace engine::poker {
 
+namespace {
+
+// Pineapple before the discard: the three ways to keep two of the three cards.
+std::array<std::vector<Card>, 3> pineappleKeeps(const std::vector<Card>& hole) {
+  return {std::vector<Card>{hole[1], hole[2]}, std::vector<Card>{hole[0], hole[2]}, std::vector<Card>{hole[0], hole[1]}};
+}
+
+}  // namespace
+
 double estimateStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
                         int opponents, int samples, engine::room::Random& random) {
-  if (variant == Variant::Holdem && board.empty() && hole.size() == 2) return preflopStrength(hole[0], hole[1], opponents);
+  bool holdemTable = variant == Variant::Holdem || variant == Variant::Pineapple;
+  if (holdemTable && board.empty() && hole.size() == 2) return preflopStrength(hole[0], hole[1], opponents);
+  if (variant == Variant::Pineapple && board.empty() && hole.size() == 3) {
+    // The hand is as good as the two cards it will keep.
+    double best = 0;
+    for (const auto& keep : pineappleKeeps(hole)) best = std::max(best, preflopStrength(keep[0], keep[1], opponents));
+    return best;
+  }
   return simulatedStrength(variant, hole, board, opponents, samples, random);
+}
+
+Card botDiscard(const std::vector<Card>& hole, int opponents) {
+  if (hole.size() != 3) return hole.empty() ? Card() : *std::min_element(hole.begin(), hole.end());
+  auto keeps = pineappleKeeps(hole);
+  int best = 0;
+  double bestStrength = -1;
+  for (int k = 0; k < 3; ++k) {
+    double v = preflopStrength(keeps[k][0], keeps[k][1], opponents);
+    if (v > bestStrength) bestStrength = v, best = k;
+  }
+  return hole[best];  // keep k leaves out card k
 }
 
 double simulatedStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
                          int opponents, int samples, engine::room::Random& random) {
   opponents = std::max(1, opponents);
   samples = std::max(1, samples);
-  bool omaha = variant == Variant::Omaha || variant == Variant::OmahaHiLo;
+  if (variant == Variant::Pineapple && hole.size() == 3) {
+    double best = 0;
+    for (const auto& keep : pineappleKeeps(hole))
+      best = std::max(best, simulatedStrength(variant, keep, board, opponents, samples, random));
+    return best;
+  }
   bool hiLo = isHiLo(variant);
-  int holeCount = holeCardCount(variant);
+  // Pineapple opponents have discarded by the time hands are compared.
+  int holeCount = variant == Variant::Pineapple ? 2 : holeCardCount(variant);
   int boardMissing = std::max(0, 5 - static_cast<int>(board.size()));
   int need = opponents * holeCount + boardMissing;
 
@@ -31,7 +65,7 @@ double simulatedStrength(Variant variant, const std::vector<Card>& hole, const s
   for (const Card& c : board) known |= 1ull << c.index();
   Card unknown[52];
   int unknownCount = 0;
-  for (int i = 0; i < 52; ++i)
+  for (int i = 52 - deckSize(variant); i < 52; ++i)
     if (!((known >> i) & 1)) unknown[unknownCount++] = Card::fromIndex(i);
   if (need > unknownCount) return 1.0 / (opponents + 1);
 
@@ -49,20 +83,19 @@ double simulatedStrength(Variant variant, const std::vector<Card>& hole, const s
     int next = 0;
     for (int k = 0; k < boardMissing; ++k) fullBoard[board.size() + k] = unknown[next++];
 
-    HandValue myHigh = omaha ? bestOmahaHand(hole, fullBoard) : bestHand(hole, fullBoard);
-    std::optional<LowValue> myLow;
-    if (hiLo) myLow = bestLow8(hole, fullBoard);
+    HandValue myHigh = bestHighHand(variant, hole, fullBoard);
+    std::optional<LowValue> myLow = bestLowHand(variant, hole, fullBoard);
     bool highBeaten = false, lowBeaten = false;
     int highTies = 1, lowTies = 1;
     bool anyLow = myLow.has_value();
     for (int o = 0; o < opponents; ++o) {
       for (int k = 0; k < holeCount; ++k) opp[k] = unknown[next++];
       if (highBeaten && (!hiLo || lowBeaten || !myLow)) break;  // nothing left to win in this deal
-      HandValue h = omaha ? bestOmahaHand(opp, fullBoard) : bestHand(opp, fullBoard);
+      HandValue h = bestHighHand(variant, opp, fullBoard);
       if (h > myHigh) highBeaten = true;
       else if (h == myHigh) ++highTies;
       if (hiLo) {
-        auto l = bestLow8(opp, fullBoard);
+        auto l = bestLowHand(variant, opp, fullBoard);
         if (l) {
           anyLow = true;
           if (!myLow || *l > *myLow) lowBeaten = true;
@@ -137,7 +170,7 @@ Action decideBotAction(const BotSituation& s, const BotStyle& style, engine::roo
   Action passive = legal.canCheck ? Action::check() : Action::fold();
   if (!legal.any()) return passive;
 
-  bool omaha = s.variant == Variant::Omaha || s.variant == Variant::OmahaHiLo;
+  bool omaha = isOmaha(s.variant);
   int opponents = std::clamp(s.opponents, 1, std::max(1, style.maxOpponents));
   double strength = estimateStrength(s.variant, s.hole, s.board, opponents, omaha ? style.omahaSamples : style.samples, random);
   strength += random.real(-style.noise, style.noise);

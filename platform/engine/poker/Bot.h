@@ -46,13 +46,17 @@ struct BotStyle {
 
 // The hand's expected share of the pot against `opponents` random hands, 0..1 (ties share).
 // Hi-lo games count half for the high and half for the low, the whole for the high when no low
-// qualifies. Hold'em before the flop reads preflopStrength(); everything else is simulated over
-// `samples` deals.
+// qualifies. Hold'em and pineapple before the flop read preflopStrength() (pineapple's three
+// cards by their best two); everything else is simulated over `samples` deals, from the short
+// deck in short-deck games.
 double estimateStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
                         int opponents, int samples, engine::room::Random& random);
 // The simulation itself, without the pre-flop table.
 double simulatedStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board,
                          int opponents, int samples, engine::room::Random& random);
+// Pineapple: the card to throw away before the flop, the one whose loss leaves the strongest
+// two-card hand against `opponents`. With other than three cards, the lowest.
+Card botDiscard(const std::vector<Card>& hole, int opponents);
 // A hold'em starting hand's strength against 1..9 opponents, from a table of the 169 kinds of
 // starting hands built on first use (a few milliseconds per opponent count; thread-safe).
 double preflopStrength(Card first, Card second, int opponents);

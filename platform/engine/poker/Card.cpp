@@ -85,6 +85,12 @@ Deck::Deck(std::uint64_t seed) : Deck() {
   shuffle(random);
 }
 
+Deck::Deck(std::uint64_t seed, Rank lowest) {
+  for (int i = Card(lowest, Suit::Clubs).index(); i < 52; ++i) cards_.push_back(Card::fromIndex(i));
+  engine::room::Random random(seed);
+  shuffle(random);
+}
+
 void Deck::shuffle(engine::room::Random& random) {
   // Fisher-Yates over the undealt part, from the back.
   for (int i = static_cast<int>(cards_.size()) - 1; i > next_; --i) {
@@ -93,7 +99,7 @@ void Deck::shuffle(engine::room::Random& random) {
   }
 }
 
-Deck Deck::stacked(const std::vector<Card>& top) {
+Deck Deck::stacked(const std::vector<Card>& top, Rank lowest) {
   Deck deck;
   deck.cards_.clear();
   std::uint64_t used = 0;
@@ -103,7 +109,7 @@ Deck Deck::stacked(const std::vector<Card>& top) {
     used |= bit;
     deck.cards_.push_back(c);
   }
-  for (int i = 0; i < 52; ++i)
+  for (int i = Card(lowest, Suit::Clubs).index(); i < 52; ++i)
     if (!((used >> i) & 1)) deck.cards_.push_back(Card::fromIndex(i));
   return deck;
 }

@@ -61,13 +61,15 @@ std::optional<std::vector<Card>> parseCards(std::string_view text);
 std::string cardsText(const std::vector<Card>& cards);
 
 // 52 cards; deal() takes from the top. A default deck is in index order; Deck(seed) is shuffled.
+// A deck can leave out the low ranks: Deck(seed, Rank::Six) is the 36-card short deck.
 class Deck {
  public:
   Deck();
   explicit Deck(std::uint64_t seed);
-  // A deck whose top cards are `top` in that order, the remaining cards after them in index
-  // order (hand replays, tests). Repeated cards in `top` are dealt once.
-  static Deck stacked(const std::vector<Card>& top);
+  Deck(std::uint64_t seed, Rank lowest);
+  // A deck whose top cards are `top` in that order, the remaining cards from `lowest` up after
+  // them in index order (hand replays, tests). Repeated cards in `top` are dealt once.
+  static Deck stacked(const std::vector<Card>& top, Rank lowest = Rank::Two);
 
   // Shuffles the cards still in the deck.
   void shuffle(engine::room::Random& random);

@@ -47,14 +47,23 @@ bool HandEngine::canDeal(const HandConfig& config) {
     used[s.seat] = true;
     dealt += isDealtIn(s);
   }
-  // The deck must cover every hand, three burns and the board.
-  bool enoughCards = dealt * holeCardCount(config.variant) + 3 + 5 <= 52;
-  return dealt >= 2 && enoughCards && config.stakes.bigBlind > 0 && config.stakes.smallBlind >= 0 &&
+  return dealt >= 2 && dealt <= maxPlayers(config.variant) && config.stakes.bigBlind > 0 && config.stakes.smallBlind >= 0 &&
          config.stakes.ante >= 0;
 }
 
-HandEngine::HandEngine(HandConfig config)
-    : config_(std::move(config)), deck_(config_.deckOrder.empty() ? Deck(config_.seed) : Deck::stacked(config_.deckOrder)) {
+int HandEngine::maxPlayers(Variant variant) { return (deckSize(variant) - 3 - 5) / holeCardCount(variant); }
+
+namespace {
+
+Deck deckFor(const HandConfig& config) {
+  Rank lowest = isShortDeck(config.variant) ? Rank::Six : Rank::Two;
+  if (!config.deckOrder.empty()) return Deck::stacked(config.deckOrder, lowest);
+  return lowest == Rank::Two ? Deck(config.seed) : Deck(config.seed, lowest);
+}
+
+}  // namespace
+
+HandEngine::HandEngine(HandConfig config) : config_(std::move(config)), deck_(deckFor(config_)) {
   if (!canDeal(config_))
     throw std::invalid_argument(
         "a hand needs two to as many players dealt in as the deck serves, distinct seats inside the table and a big blind");
@@ -69,6 +78,7 @@ HandEngine::HandEngine(HandConfig config)
     seats_.push_back(std::move(st));
   }
   actedAt_.assign(seats_.size(), -1);
+  discardChoice_.assign(seats_.size(), std::nullopt);
 
   // The button: the configured seat if dealt in, else the next one clockwise that is.
   int buttonSeat = config_.button;
@@ -285,6 +295,36 @@ ActionResult HandEngine::act(int seatNumber, const Action& action) {
   return {};
 }
 
+bool HandEngine::canDiscard(int seatNumber) const {
+  if (discardCount(config_.variant) == 0 || over_ || street_ != Street::Preflop) return false;
+  const SeatState* s = seat(seatNumber);
+  return s && s->inHand();
+}
+
+ActionResult HandEngine::discard(int seatNumber, Card card) {
+  auto refuse = [](ActionError error, std::string reason) { return ActionResult{false, error, std::move(reason)}; };
+  if (over_) return refuse(ActionError::HandOver, "the hand is over");
+  if (!canDiscard(seatNumber)) return refuse(ActionError::NotAllowed, "seat " + std::to_string(seatNumber) + " cannot discard now");
+  int i = static_cast<int>(seat(seatNumber) - seats_.data());
+  const auto& held = seats_[i].cards;
+  if (std::find(held.begin(), held.end(), card) == held.end())
+    return refuse(ActionError::NotAllowed, "seat " + std::to_string(seatNumber) + " does not hold " + card.text());
+  discardChoice_[i] = card;
+  return {};
+}
+
+void HandEngine::discardBeforeFlop() {
+  for (int k = 0, i = nextIndex(buttonIndex_); k < static_cast<int>(seats_.size()); ++k, i = nextIndex(i)) {
+    SeatState& s = seats_[i];
+    if (!s.inHand() || s.cards.empty()) continue;
+    bool automatic = !discardChoice_[i];
+    Card card = automatic ? *std::min_element(s.cards.begin(), s.cards.end()) : *discardChoice_[i];
+    std::erase(s.cards, card);
+    s.discarded.push_back(card);
+    events_.push_back(event::CardDiscarded{s.seat, card, automatic});
+  }
+}
+
 void HandEngine::advance(int fromIndex) {
   if (countInHand() <= 1) {
     actor_ = -1;
@@ -377,6 +417,7 @@ void HandEngine::endRound() {
     showdown();
     return;
   }
+  if (street_ == Street::Preflop && discardCount(config_.variant) > 0) discardBeforeFlop();
   street_ = static_cast<Street>(static_cast<int>(street_) + 1);
   dealBoard(street_);
   startStreet();
@@ -430,7 +471,6 @@ void HandEngine::awardWithoutShowdown() {
 
 void HandEngine::showdown() {
   street_ = Street::Showdown;
-  bool omaha = config_.variant == Variant::Omaha || config_.variant == Variant::OmahaHiLo;
   bool hiLo = isHiLo(config_.variant);
   std::vector<std::optional<ShownHand>> hands(seats_.size());
   event::Showdown shown;
@@ -440,12 +480,8 @@ void HandEngine::showdown() {
     ShownHand h;
     h.seat = s.seat;
     h.cards = s.cards;
-    h.high = omaha ? bestOmahaHand(s.cards, board_) : bestHand(s.cards, board_);
-    if (hiLo) {
-      std::vector<Card> all = s.cards;
-      all.insert(all.end(), board_.begin(), board_.end());
-      h.low = omaha ? bestLow8(s.cards, board_) : bestLow8(all);
-    }
+    h.high = bestHighHand(config_.variant, s.cards, board_);
+    h.low = bestLowHand(config_.variant, s.cards, board_);
     hands[i] = h;
     shown.hands.push_back(h);
   }

@@ -57,7 +57,8 @@ struct HandConfig {
   std::uint64_t seed = 0;  // the shuffle
   // When not empty, the deck in this order instead of the shuffle (replays, tests). Cards are
   // dealt one at a time clockwise from the button's left, as many rounds as there are hole
-  // cards, then: burn, three flop cards, burn, turn, burn, river.
+  // cards, then: burn, three flop cards, burn, turn, burn, river. The cards the order leaves out
+  // follow it (in the short deck only those from the six up).
   std::vector<Card> deckOrder;
 };
 
@@ -78,7 +79,8 @@ struct SeatState {
   Chips committed = 0;    // everything put in this hand: ante, blinds, bets (less returned chips)
   bool folded = false;
   bool allIn = false;
-  std::vector<Card> cards;  // hole cards, empty when not dealt in
+  std::vector<Card> cards;  // hole cards, empty when not dealt in (after a discard, the ones kept)
+  std::vector<Card> discarded;  // thrown away before the flop (pineapple)
 
   bool inHand() const { return dealtIn && !folded; }
 };
@@ -144,11 +146,18 @@ struct PotAwarded {
   std::vector<PotShare> shares;
 };
 struct HandEnded {};
+// A hole card thrown away before the flop (pineapple), one event per card, clockwise from the
+// button's left, just before the flop is dealt. Players who folded discard nothing.
+struct CardDiscarded {
+  int seat;
+  Card card;
+  bool automatic;  // the seat had not chosen: its lowest card went
+};
 }  // namespace event
 
 using HandEvent = std::variant<event::BlindPosted, event::CardsDealt, event::ActionTaken, event::BetReturned,
                                event::BetsCollected, event::BoardDealt, event::Showdown, event::PotAwarded,
-                               event::HandEnded>;
+                               event::HandEnded, event::CardDiscarded>;
 
 struct PotResult {
   Chips amount = 0;
@@ -178,10 +187,13 @@ struct ActionResult {
 class HandEngine {
  public:
   // Throws std::invalid_argument when canDeal() is false: fewer than two players dealt in, more
-  // than the deck can serve (11 in Omaha), a seat number outside the table or repeated, a big
+  // than the deck can serve (11 in Omaha, 8 in five-card and 7 in six-card Omaha, 14 in short
+  // deck and pineapple; see maxPlayers()), a seat number outside the table or repeated, a big
   // blind that is not positive, or a negative small blind or ante.
   explicit HandEngine(HandConfig config);
   static bool canDeal(const HandConfig& config);
+  // The most players the variant's deck serves: their hole cards, three burns and five board cards.
+  static int maxPlayers(Variant variant);
 
   const HandConfig& config() const { return config_; }
   int button() const { return button_; }
@@ -212,6 +224,14 @@ class HandEngine {
   // another decision. A refused action changes nothing.
   ActionResult act(int seatNumber, const Action& action);
 
+  // Games with a discard (pineapple): the card a player in the hand throws away before the flop.
+  // Any player still in the hand may choose (and choose again) at any time before the pre-flop
+  // betting ends, out of turn; who has not chosen by then throws away the lowest card. Refused,
+  // changing nothing, in other games, after the flop, for a seat not in the hand or a card it
+  // does not hold.
+  ActionResult discard(int seatNumber, Card card);
+  bool canDiscard(int seatNumber) const;
+
   bool isOver() const { return over_; }
   const HandResult& result() const { return result_; }
   const std::vector<HandEvent>& events() const { return events_; }
@@ -234,6 +254,7 @@ class HandEngine {
   void returnUncalled();
   void buildPots();
   void dealBoard(Street street);
+  void discardBeforeFlop();
   void finish();
   void awardWithoutShowdown();
   void showdown();
@@ -242,6 +263,7 @@ class HandEngine {
   HandConfig config_;
   Deck deck_;
   std::vector<SeatState> seats_;
+  std::vector<std::optional<Card>> discardChoice_;  // per seat, pineapple
   std::vector<int> actedAt_;  // per seat: the full-raise count when it last acted this street, -1 if not yet
   int button_ = -1, sbSeat_ = -1, bbSeat_ = -1;
   int buttonIndex_ = -1;

@@ -44,7 +44,31 @@ int straightTop(std::uint32_t mask, bool wheel) {
   return topBit(runs) + 4 + 1;
 }
 
-std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
+// The short deck's straights: the ace also plays below the six, so A-6-7-8-9 is the lowest
+// straight (nine high). Ranks under the six are not in that deck and make no straight.
+int shortDeckStraightTop(std::uint32_t mask) {
+  std::uint32_t m = (mask & ~0xFu) | ((mask & (1u << 12)) ? 1u << bitOf(Rank::Five) : 0u);
+  return straightTop(m, false);
+}
+
+// Position of a category in the short deck's order, 1 (high card) to 9 (straight flush): three
+// of a kind over a straight, a flush over a full house.
+std::uint32_t shortDeckOrder(HandCategory c) {
+  switch (c) {
+    case HandCategory::HighCard: return 1;
+    case HandCategory::OnePair: return 2;
+    case HandCategory::TwoPair: return 3;
+    case HandCategory::Straight: return 4;
+    case HandCategory::ThreeOfAKind: return 5;
+    case HandCategory::FullHouse: return 6;
+    case HandCategory::Flush: return 7;
+    case HandCategory::FourOfAKind: return 8;
+    case HandCategory::StraightFlush: return 9;
+  }
+  return 0;
+}
+
+std::uint32_t evaluate(const Card* cards, int count, bool wheel, bool shortDeck = false) {
   // Per suit, the ranks held; over all suits, the ranks held at least once, twice, three and
   // four times, built card by card without a pass over the thirteen ranks.
   std::uint32_t suitMask[4] = {0, 0, 0, 0};
@@ -62,12 +86,17 @@ std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
   if (count >= 5)
     for (std::uint32_t m : suitMask)
       if (bitCount(m) >= 5) flush = m;
+  auto straight = [&](std::uint32_t mask) { return shortDeck ? shortDeckStraightTop(mask) : straightTop(mask, wheel); };
+  // The short deck's order marks its values in bits 24..27, so that they compare among themselves.
+  auto done = [&](HandCategory c, const int* r, int n) {
+    return pack(c, r, n) | (shortDeck ? shortDeckOrder(c) << 24 : 0u);
+  };
 
   int r[5] = {};
   if (flush) {
-    if (int top = straightTop(flush, wheel)) {
+    if (int top = straight(flush)) {
       r[0] = top;
-      return pack(HandCategory::StraightFlush, r, 1);
+      return done(HandCategory::StraightFlush, r, 1);
     }
   }
   std::uint32_t quads = m4, trips = m3 & ~m4, pairs = m2 & ~m3;
@@ -75,43 +104,46 @@ std::uint32_t evaluate(const Card* cards, int count, bool wheel) {
     int q = topBit(quads);
     r[0] = q + 2;
     int n = 1 + takeTop(all & ~(1u << q), 1, r + 1);
-    return pack(HandCategory::FourOfAKind, r, n);
+    return done(HandCategory::FourOfAKind, r, n);
   }
+  if (flush && shortDeck) return done(HandCategory::Flush, r, takeTop(flush, 5, r));
   if (trips) {
     int t = topBit(trips);
     std::uint32_t rest = (trips & ~(1u << t)) | pairs;
     if (rest) {
       r[0] = t + 2;
       r[1] = topBit(rest) + 2;
-      return pack(HandCategory::FullHouse, r, 2);
+      return done(HandCategory::FullHouse, r, 2);
     }
   }
-  if (flush) return pack(HandCategory::Flush, r, takeTop(flush, 5, r));
-  if (int top = straightTop(all, wheel)) {
-    r[0] = top;
-    return pack(HandCategory::Straight, r, 1);
-  }
-  if (trips) {
+  if (flush) return done(HandCategory::Flush, r, takeTop(flush, 5, r));
+  auto threeOfAKind = [&] {
     int t = topBit(trips);
     r[0] = t + 2;
     int n = 1 + takeTop(all & ~(1u << t), 2, r + 1);
-    return pack(HandCategory::ThreeOfAKind, r, n);
+    return done(HandCategory::ThreeOfAKind, r, n);
+  };
+  if (trips && shortDeck) return threeOfAKind();
+  if (int top = straight(all)) {
+    r[0] = top;
+    return done(HandCategory::Straight, r, 1);
   }
+  if (trips) return threeOfAKind();
   if (pairs & (pairs - 1)) {
     int p1 = topBit(pairs);
     int p2 = topBit(pairs & ~(1u << p1));
     r[0] = p1 + 2;
     r[1] = p2 + 2;
     int n = 2 + takeTop(all & ~(1u << p1) & ~(1u << p2), 1, r + 2);
-    return pack(HandCategory::TwoPair, r, n);
+    return done(HandCategory::TwoPair, r, n);
   }
   if (pairs) {
     int p = topBit(pairs);
     r[0] = p + 2;
     int n = 1 + takeTop(all & ~(1u << p), 3, r + 1);
-    return pack(HandCategory::OnePair, r, n);
+    return done(HandCategory::OnePair, r, n);
   }
-  return pack(HandCategory::HighCard, r, takeTop(all, 5, r));
+  return done(HandCategory::HighCard, r, takeTop(all, 5, r));
 }
 
 // Adds one rank bit to the "held at least once / twice / three / four times" masks.
@@ -312,6 +344,36 @@ HandValue bestHand(const std::vector<Card>& hole, const std::vector<Card>& board
   for (const Card& c : board)
     if (n < 16) all[n++] = c;
   return bestHand(all, n);
+}
+
+HandValue bestShortDeckHand(const Card* cards, int count) { return HandValue::fromKey(evaluate(cards, count, false, true)); }
+
+HandValue bestShortDeckHand(const std::vector<Card>& cards) {
+  return bestShortDeckHand(cards.data(), static_cast<int>(cards.size()));
+}
+
+HandValue bestShortDeckHand(const std::vector<Card>& hole, const std::vector<Card>& board) {
+  Card all[16];
+  int n = 0;
+  for (const Card& c : hole)
+    if (n < 16) all[n++] = c;
+  for (const Card& c : board)
+    if (n < 16) all[n++] = c;
+  return bestShortDeckHand(all, n);
+}
+
+HandValue bestHighHand(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board) {
+  if (isOmaha(variant)) return bestOmahaHand(hole, board);
+  if (isShortDeck(variant)) return bestShortDeckHand(hole, board);
+  return bestHand(hole, board);
+}
+
+std::optional<LowValue> bestLowHand(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board) {
+  if (!isHiLo(variant)) return std::nullopt;
+  if (isOmaha(variant)) return bestLow8(hole, board);
+  std::vector<Card> all = hole;
+  all.insert(all.end(), board.begin(), board.end());
+  return bestLow8(all);
 }
 
 HandValue bestOmahaHand(const std::vector<Card>& hole, const std::vector<Card>& board) {

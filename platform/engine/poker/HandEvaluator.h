@@ -4,6 +4,8 @@
 //
 //   HandValue v = bestHand(cards);               // best 5 of any 5..7 cards (hold'em)
 //   HandValue o = bestOmahaHand(hole, board);    // exactly two from hole, three from board
+//   HandValue s = bestShortDeckHand(hole, board); // the 36-card deck's ranking
+//   HandValue g = bestHighHand(variant, hole, board);  // whichever the game uses
 //   auto low = bestLow8(hole, board);            // Omaha hi-lo low, nullopt when none qualifies
 //
 // The evaluation works on 13-bit rank masks per suit and rank counts, so a seven-card hand costs a
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/poker/Betting.h"
 #include "engine/poker/Card.h"
 
 namespace engine::poker {
@@ -48,10 +51,13 @@ class HandValue {
   HandValue() = default;
   HandValue(HandCategory category, const std::vector<Rank>& ranks);
 
-  HandCategory category() const { return static_cast<HandCategory>(key_ >> 20); }
+  HandCategory category() const { return static_cast<HandCategory>((key_ >> 20) & 0xF); }
   std::vector<Rank> ranks() const;
-  // The whole value in one integer: category in bits 20..23, then up to five 4-bit ranks.
+  // The whole value in one integer: category in bits 20..23, then up to five 4-bit ranks. Short
+  // deck values also carry their category's place in that game's order in bits 24..27 (zero in
+  // every other game); they compare with each other, not with the other games' values.
   std::uint32_t key() const { return key_; }
+  bool isShortDeck() const { return (key_ >> 24) != 0; }
   // "Two Pair, Kings and Sevens" style English text, for logs.
   std::string text() const;
 
@@ -73,8 +79,18 @@ HandValue bestHand(const Card* cards, int count);
 HandValue bestHand(const std::vector<Card>& cards);
 // Hold'em: hole cards and board together.
 HandValue bestHand(const std::vector<Card>& hole, const std::vector<Card>& board);
-// Omaha: exactly two of the hole cards (4..6 of them) and exactly three of the board (3..5 cards).
+// Omaha: exactly two of the hole cards (two or more of them) and exactly three of the board
+// (3..5 cards).
 HandValue bestOmahaHand(const std::vector<Card>& hole, const std::vector<Card>& board);
+// Short-deck hold'em (sixes to aces), best five of up to 16 cards: the ace also plays low in
+// A-6-7-8-9 (a nine-high straight), a flush beats a full house and three of a kind beats a
+// straight. Categories and ranks read as in bestHand().
+HandValue bestShortDeckHand(const Card* cards, int count);
+HandValue bestShortDeckHand(const std::vector<Card>& cards);
+HandValue bestShortDeckHand(const std::vector<Card>& hole, const std::vector<Card>& board);
+// The high hand as the variant reads it: Omaha games two plus three, short deck its ranking,
+// hold'em and pineapple the best five of all.
+HandValue bestHighHand(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board);
 
 // A low hand, ordered like HandValue: the better low compares greater. ranks() are the five cards
 // from the highest down; in ace-to-five lows the ace counts as the lowest card (but is reported as
@@ -106,6 +122,9 @@ class LowValue {
 std::optional<LowValue> bestLow8(const std::vector<Card>& cards);
 // Omaha hi-lo: exactly two hole cards and three board cards, all different ranks, 8 or lower.
 std::optional<LowValue> bestLow8(const std::vector<Card>& hole, const std::vector<Card>& board);
+// The variant's eight-or-better low (Omaha hi-lo games: two plus three); nullopt when the game
+// has no low or the hand does not qualify.
+std::optional<LowValue> bestLowHand(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board);
 // Ace-to-five low from any five of 5..7 cards (razz): pairs count against, straights and
 // flushes do not, the ace is low. Always has a value.
 LowValue aceToFiveLow(const std::vector<Card>& cards);

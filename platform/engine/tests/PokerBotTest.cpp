@@ -30,6 +30,32 @@ TEST(PokerBotTest, StrengthFollowsTheCards) {
   EXPECT_GT(lowDraw, 0.55);
 }
 
+TEST(PokerBotTest, NewVariantsAreReadWithTheirOwnRules) {
+  Random random(5);
+  // Pineapple before the discard: as good as the best two of the three.
+  EXPECT_DOUBLE_EQ(estimateStrength(Variant::Pineapple, cards("As Ah 2c"), {}, 2, 100, random),
+                   preflopStrength(cards("As")[0], cards("Ah")[0], 2));
+  EXPECT_GT(simulatedStrength(Variant::Pineapple, cards("2c As Ah"), cards("Kd 9s 4h"), 1, 300, random), 0.75);
+  // The bot throws away the card that leaves the strongest pair of cards.
+  struct Discard {
+    const char* hole;
+    const char* thrown;
+  };
+  for (const Discard& d : {Discard{"As Ah 2c", "2c"}, Discard{"7d Kh Ks", "7d"}, Discard{"Ah 3c Kh", "3c"}})
+    EXPECT_EQ(botDiscard(cards(d.hole), 2).text(), d.thrown) << d.hole;
+  EXPECT_EQ(botDiscard(cards("Ks 4d"), 2).text(), "4d");
+  // Short deck: an ace-high flush under trips on board loses only to the last six, where a
+  // full house would beat it in hold'em.
+  double shortDeck = estimateStrength(Variant::ShortDeck, cards("Ah Kh"), cards("Qh Jh 6h 6d 6c"), 1, 600, random);
+  double holdem = estimateStrength(Variant::Holdem, cards("Ah Kh"), cards("Qh Jh 6h 6d 6c"), 1, 600, random);
+  EXPECT_GT(shortDeck, 0.88);
+  EXPECT_LT(holdem, shortDeck - 0.15);
+  // Six-card Omaha: still exactly two from the hand, so five spades and one on board make no
+  // flush, only kings and twos against six cards.
+  EXPECT_LT(estimateStrength(Variant::Omaha6, cards("As Ks Qs Js 9s 2d"), cards("3s 7c 2c Kh 4h"), 1, 300, random), 0.8);
+  EXPECT_DOUBLE_EQ(estimateStrength(Variant::Omaha5, cards("As Ks 7d 8d 2c"), cards("Qs Js Ts 2h 3h"), 1, 100, random), 1.0);
+}
+
 BotSituation facing(const char* hole, const char* board, Chips pot, Chips call, bool canRaise) {
   BotSituation s;
   s.hole = cards(hole);
@@ -111,7 +137,11 @@ TEST(PokerBotTest, ChipsAreConservedOverManyBotHands) {
   };
   const Table tables[] = {{Variant::Holdem, Limit::NoLimit, 6},   {Variant::Holdem, Limit::FixedLimit, 9},
                           {Variant::Omaha, Limit::PotLimit, 6},   {Variant::OmahaHiLo, Limit::PotLimit, 5},
-                          {Variant::OmahaHiLo, Limit::FixedLimit, 4}, {Variant::Holdem, Limit::NoLimit, 2}};
+                          {Variant::OmahaHiLo, Limit::FixedLimit, 4}, {Variant::Holdem, Limit::NoLimit, 2},
+                          {Variant::Omaha3, Limit::PotLimit, 6},  {Variant::Omaha5, Limit::PotLimit, 8},
+                          {Variant::Omaha5HiLo, Limit::PotLimit, 6}, {Variant::Omaha6, Limit::PotLimit, 7},
+                          {Variant::ShortDeck, Limit::NoLimit, 6}, {Variant::Pineapple, Limit::NoLimit, 6},
+                          {Variant::Pineapple, Limit::FixedLimit, 9}};
   BotStyle style;
   style.samples = 40;
   style.omahaSamples = 10;
@@ -140,6 +170,7 @@ TEST(PokerBotTest, ChipsAreConservedOverManyBotHands) {
       while (!hand.isOver() && steps++ < 500) {
         int seat = hand.actor();
         ASSERT_GE(seat, 0);
+        if (hand.canDiscard(seat)) ASSERT_TRUE(hand.discard(seat, botDiscard(hand.seat(seat)->cards, 2)));
         Action a = decideBotAction(botSituation(hand, seat), style, random);
         ActionResult r = hand.act(seat, a);
         ASSERT_TRUE(r.ok) << r.reason << " (" << actionName(a.type) << " " << a.amount << ")";

@@ -193,5 +193,108 @@ TEST(PokerEvaluatorTest, FastPathsAgreeWithTheDefinition) {
   }
 }
 
+// Omaha with any number of hole cards (three, five, six and the hi-lo low with five) against the
+// plain definition: the best of every two-from-hand, three-from-board hand.
+TEST(PokerEvaluatorTest, OmahaOfEveryHoleCountAgreesWithTheDefinition) {
+  for (int holeCount : {2, 3, 5, 6}) {
+    for (std::uint64_t seed = 0; seed < 600; ++seed) {
+      Deck deck(seed * 7 + static_cast<std::uint64_t>(holeCount));
+      std::vector<Card> hole = deck.deal(holeCount), board = deck.deal(5);
+      HandValue high;
+      std::optional<LowValue> low;
+      for (int i = 0; i < holeCount; ++i)
+        for (int j = i + 1; j < holeCount; ++j)
+          for (int x = 0; x < 5; ++x)
+            for (int y = x + 1; y < 5; ++y)
+              for (int z = y + 1; z < 5; ++z) {
+                std::vector<Card> five = {hole[i], hole[j], board[x], board[y], board[z]};
+                high = std::max(high, bestHand(five));
+                auto l = bestLow8(five);
+                if (l && (!low || *l > *low)) low = l;
+              }
+      ASSERT_EQ(bestOmahaHand(hole, board), high) << holeCount << ": " << cardsText(hole) << " / " << cardsText(board);
+      ASSERT_EQ(bestLow8(hole, board), low) << holeCount << ": " << cardsText(hole) << " / " << cardsText(board);
+    }
+  }
+  // Five cards of a suit in a six-card hand still make no flush with one of it on board.
+  EXPECT_EQ(bestOmahaHand(cards("Ah Kh Qh Jh 9h 2c"), cards("3h 7c 8d Ts 4s")).category(), HandCategory::Straight);
+  EXPECT_EQ(bestHighHand(Variant::Omaha6, cards("Ah Kh Qh Jh 9h 2c"), cards("3h 7c 8d Ts 4s")).category(),
+            HandCategory::Straight);
+  // Three hole cards: the third one is never used together with the other two.
+  EXPECT_EQ(bestOmahaHand(cards("Ks Kd Kc"), cards("2h 7c 9d Js 4s")).category(), HandCategory::OnePair);
+  // The five-card hi-lo low counts two of the five hole cards.
+  auto low = bestLowHand(Variant::Omaha5HiLo, cards("As 2d 3c Kh Kd"), cards("4c 7h 8d Qs Jd"));
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->ranks(), (std::vector<Rank>{Rank::Eight, Rank::Seven, Rank::Four, Rank::Two, Rank::Ace}));
+  EXPECT_FALSE(bestLowHand(Variant::Omaha5, cards("As 2d 3c Kh Kd"), cards("4c 7h 8d Qs Jd")));
+}
+
+HandValue shortHigh(const char* text) { return bestShortDeckHand(cards(text)); }
+
+TEST(PokerEvaluatorTest, ShortDeckRanking) {
+  const Comparison cases[] = {
+      {"Ah Kh 9h 7h 6h", "Ks Kd Kc 6c 6d", "a flush beats a full house"},
+      {"9h 8h 7h 6h Jh Ts Td", "As Ad Ac 7c 7d Ks Qd", "a flush beats a full house out of seven cards"},
+      {"7s 7d 7c Ah Kd", "Ts 9d 8c 7h 6d", "three of a kind beats a straight"},
+      {"6s 6d 6c 9h 8d 7s Tc", "As Kd Qc Jh Td 9s 8c", "trips over the straight the same seven cards hold"},
+      {"As Ad Ac Ah 6d", "Kh Qh Jh Th 8h", "four of a kind beats a flush"},
+      {"Ts 9d 8c 7h 6d", "As 6d 7c 8h 9d", "six to ten beats the ace-low straight"},
+      {"As 6d 7c 8h 9d", "As Kd Qc Jh 9d", "the ace-low straight beats ace high"},
+      {"Ah 6h 7h 8h 9h", "As Ad Ac Ah Kd", "the ace-low straight flush beats four of a kind"},
+      {"Ks Kd 7c 7h Ad", "As Ah Qc Jh 9d", "two pair still beats a pair"},
+  };
+  for (const auto& c : cases)
+    EXPECT_GT(shortHigh(c.better), shortHigh(c.worse))
+        << c.why << ": " << shortHigh(c.better).text() << " vs " << shortHigh(c.worse).text();
+
+  HandValue low = shortHigh("As 6d 7c 8h 9d");
+  EXPECT_EQ(low.category(), HandCategory::Straight);
+  EXPECT_EQ(low.ranks(), std::vector<Rank>{Rank::Nine});
+  EXPECT_EQ(low.text(), "Straight, Nine high");
+  EXPECT_TRUE(low.isShortDeck());
+  EXPECT_EQ(shortHigh("Ah 6h 7h 8h 9h Kd Qc").category(), HandCategory::StraightFlush);
+  EXPECT_EQ(shortHigh("9h 8h Kh 6h Ah 9s 9d 6c").category(), HandCategory::Flush);  // not nines full
+  EXPECT_EQ(high("9h 8h Kh 6h Ah 9s 9d 6c").category(), HandCategory::FullHouse);
+  EXPECT_EQ(shortHigh("Ks Kd Kc 6h 6d").ranks(), (std::vector<Rank>{Rank::King, Rank::Six}));
+  // The standard ranking of the same cards is untouched.
+  EXPECT_FALSE(high("As 6d 7c 8h 9d").isShortDeck());
+  EXPECT_EQ(high("As 6d 7c 8h 9d").category(), HandCategory::HighCard);
+  EXPECT_GT(high("Ks Kd Kc 6c 6d"), high("Ah Kh 9h 7h 6h"));
+  EXPECT_EQ(bestHighHand(Variant::ShortDeck, cards("7s 7d"), cards("7c Ah Kd 9s 8c")).category(), HandCategory::ThreeOfAKind);
+  EXPECT_EQ(bestHighHand(Variant::Holdem, cards("7s 7d"), cards("7c Ah Kd 9s 8c")), high("7s 7d 7c Ah Kd 9s 8c"));
+}
+
+// Seven short-deck cards give the best of their 21 five-card hands.
+TEST(PokerEvaluatorTest, ShortDeckSevenCardsAgreeWithTheirBestFive) {
+  for (std::uint64_t seed = 0; seed < 3000; ++seed) {
+    Deck deck(seed, Rank::Six);
+    std::vector<Card> seven = deck.deal(7);
+    HandValue best;
+    for (int skipA = 0; skipA < 7; ++skipA)
+      for (int skipB = skipA + 1; skipB < 7; ++skipB) {
+        std::vector<Card> five;
+        for (int k = 0; k < 7; ++k)
+          if (k != skipA && k != skipB) five.push_back(seven[k]);
+        best = std::max(best, bestShortDeckHand(five));
+      }
+    ASSERT_EQ(bestShortDeckHand(seven), best) << cardsText(seven);
+  }
+}
+
+TEST(PokerCardTest, TheShortDeckHoldsSixesToAces) {
+  Deck deck(7, Rank::Six);
+  EXPECT_EQ(deck.remaining(), 36);
+  std::set<int> seen;
+  for (Card c : deck.deal(36)) {
+    EXPECT_GE(c.rank, Rank::Six) << c.text();
+    seen.insert(c.index());
+  }
+  EXPECT_EQ(seen.size(), 36u);
+  EXPECT_NE(cardsText(Deck(7, Rank::Six).deal(36)), cardsText(Deck(8, Rank::Six).deal(36)));
+  Deck stacked = Deck::stacked(cards("As 6c"), Rank::Six);
+  EXPECT_EQ(stacked.remaining(), 36);
+  EXPECT_EQ(cardsText(stacked.deal(3)), "As 6c 6d");
+}
+
 }  // namespace
 }  // namespace engine::poker

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/poker/HandEngine.h"
 
 namespace engine::poker {
@@ -13,7 +15,7 @@ std::vector<Card> cards(const std::string& text) {
 
 // A deck for a scripted hand: hole cards per player in dealing order (clockwise from the
 // button's left) and the five board cards; burns are filled with cards named nowhere else.
-std::vector<Card> stackedDeck(const std::vector<std::string>& holes, const std::string& board) {
+std::vector<Card> stackedDeck(const std::vector<std::string>& holes, const std::string& board, Rank lowest = Rank::Two) {
   std::vector<std::vector<Card>> hands;
   std::uint64_t used = 0;
   for (const auto& h : holes) {
@@ -23,7 +25,7 @@ std::vector<Card> stackedDeck(const std::vector<std::string>& holes, const std::
   std::vector<Card> b = cards(board);
   for (Card c : b) used |= 1ull << c.index();
   std::vector<Card> spare;
-  for (int i = 51; i >= 0; --i)
+  for (int i = 51; i >= Card(lowest, Suit::Clubs).index(); --i)
     if (!((used >> i) & 1)) spare.push_back(Card::fromIndex(i));
   std::vector<Card> order;
   for (std::size_t round = 0; round < hands[0].size(); ++round)
@@ -425,6 +427,170 @@ TEST(PokerHandEngineTest, CallingAShortAllInCostsOnlyWhatItPutIn) {
   play(hand, 0, Action::call());
   EXPECT_TRUE(hand.isOver());
   EXPECT_EQ(hand.result().pots.at(0).amount, 16);
+}
+
+TEST(PokerHandEngineTest, EachVariantDealsItsHoleCardsFromItsDeck) {
+  struct Case {
+    Variant variant;
+    int holeCards;
+    int maxPlayers;
+    int deck;
+  };
+  const Case cases[] = {
+      {Variant::Holdem, 2, 22, 52},    {Variant::Omaha, 4, 11, 52},     {Variant::OmahaHiLo, 4, 11, 52},
+      {Variant::Omaha3, 3, 14, 52},    {Variant::Omaha5, 5, 8, 52},     {Variant::Omaha5HiLo, 5, 8, 52},
+      {Variant::Omaha6, 6, 7, 52},     {Variant::ShortDeck, 2, 14, 36}, {Variant::Pineapple, 3, 14, 52},
+  };
+  for (const Case& v : cases) {
+    SCOPED_TRACE(variantName(v.variant));
+    EXPECT_EQ(holeCardCount(v.variant), v.holeCards);
+    EXPECT_EQ(HandEngine::maxPlayers(v.variant), v.maxPlayers);
+    EXPECT_EQ(deckSize(v.variant), v.deck);
+    auto full = config(std::vector<Chips>(static_cast<std::size_t>(v.maxPlayers), 100), 0);
+    full.tableSize = v.maxPlayers + 1;
+    full.variant = v.variant;
+    EXPECT_TRUE(HandEngine::canDeal(full));
+    auto crowded = full;
+    crowded.seats.push_back(SeatConfig{v.maxPlayers, "extra", 100, false});
+    EXPECT_FALSE(HandEngine::canDeal(crowded));
+    EXPECT_THROW(HandEngine{crowded}, std::invalid_argument);
+
+    // Every card of the deck once: in the hands, on the board or still in the deck.
+    auto c = config({1000, 1000, 1000, 1000}, 2);
+    c.variant = v.variant;
+    HandEngine hand(c);
+    std::set<int> seen;
+    for (const auto& s : hand.seats()) {
+      EXPECT_EQ(static_cast<int>(s.cards.size()), v.holeCards);
+      for (Card card : s.cards) seen.insert(card.index());
+    }
+    for (Card card : hand.undealt()) seen.insert(card.index());
+    EXPECT_EQ(static_cast<int>(seen.size()), v.deck);
+    EXPECT_GE(Card::fromIndex(*seen.begin()).rank, v.deck == 36 ? Rank::Six : Rank::Two);
+  }
+}
+
+TEST(PokerHandEngineTest, FiveCardOmahaHiLoPlaysTwoHoleCardsForHighAndLow) {
+  auto c = config({1000, 1000, 1000}, 0);
+  c.variant = Variant::Omaha5HiLo;
+  // Dealt from seat 1: seat 1 folds, seat 0 makes the low (A-2 with 3-5-7), seat 2 the high.
+  c.deckOrder = stackedDeck({"9c 9d Tc Ts 6h", "Ks Kh Qs Qh Jh", "Ah 2d Jc Jd 4s"}, "3c 5d 8h Kd 7s");
+  HandEngine hand(c);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::fold());
+  play(hand, 2, Action::check());
+  for (int street = 0; street < 3; ++street) {
+    play(hand, 2, Action::check());
+    play(hand, 0, Action::check());
+  }
+  ASSERT_TRUE(hand.isOver());
+  const HandResult& r = hand.result();
+  EXPECT_EQ(r.wonBy(2), 13);
+  EXPECT_EQ(r.wonBy(0), 12);
+  ASSERT_EQ(r.shown.size(), 2u);
+  const ShownHand& low = r.shown[0].seat == 0 ? r.shown[0] : r.shown[1];
+  ASSERT_TRUE(low.low);
+  EXPECT_EQ(low.low->ranks(), (std::vector<Rank>{Rank::Seven, Rank::Five, Rank::Three, Rank::Two, Rank::Ace}));
+}
+
+TEST(PokerHandEngineTest, ShortDeckFlushBeatsAFullHouse) {
+  auto c = config({1000, 1000}, 0);
+  c.variant = Variant::ShortDeck;
+  // Heads-up, dealt from seat 1: kings full against the ace-high heart flush.
+  c.deckOrder = stackedDeck({"Ks Kd", "Ah Th"}, "Kh 6h 6d 9h 8c", Rank::Six);
+  HandEngine hand(c);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::check());
+  for (int street = 0; street < 3; ++street) {
+    play(hand, 1, Action::check());
+    play(hand, 0, Action::check());
+  }
+  ASSERT_TRUE(hand.isOver());
+  EXPECT_EQ(hand.result().wonBy(0), 20);
+  EXPECT_EQ(hand.result().wonBy(1), 0);
+  for (Card card : hand.undealt()) EXPECT_GE(card.rank, Rank::Six) << card.text();
+  EXPECT_EQ(static_cast<int>(hand.undealt().size()), 36 - 4 - 3 - 5);
+}
+
+TEST(PokerHandEngineTest, PineappleDiscardsOneCardEachBeforeTheFlop) {
+  auto c = config({1000, 1000, 1000}, 0);
+  c.variant = Variant::Pineapple;
+  // Dealt from seat 1. Kept, seat 1's ace of diamonds would make aces full and seat 2's seven
+  // of spades sevens full; both go, and aces up win.
+  c.deckOrder = stackedDeck({"Ah Ad 2c", "Kh Kd 7s", "9c 9d 3h"}, "Ac 7c 7h Qs Jd");
+  HandEngine hand(c);
+  EXPECT_TRUE(hand.canDiscard(1));
+  ASSERT_TRUE(hand.discard(1, cards("2c")[0]));
+  ASSERT_TRUE(hand.discard(1, cards("Ad")[0]));  // a player may change its mind before the flop
+  EXPECT_EQ(hand.discard(1, cards("Kh")[0]).error, ActionError::NotAllowed);  // not its card
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::call());
+  std::size_t beforeFlop = hand.events().size();
+  play(hand, 2, Action::check());
+
+  // The discards come after the pre-flop bets are collected and before the flop.
+  std::vector<event::CardDiscarded> discards;
+  std::size_t flopAt = 0;
+  for (std::size_t i = beforeFlop; i < hand.events().size(); ++i) {
+    if (auto* d = std::get_if<event::CardDiscarded>(&hand.events()[i])) discards.push_back(*d);
+    if (std::holds_alternative<event::BoardDealt>(hand.events()[i]) && !flopAt) flopAt = i;
+    if (std::holds_alternative<event::BetsCollected>(hand.events()[i])) EXPECT_TRUE(discards.empty());
+  }
+  ASSERT_EQ(discards.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<event::CardDiscarded>(hand.events()[flopAt - 1]));
+  EXPECT_EQ(discards[0].seat, 1);
+  EXPECT_EQ(discards[0].card.text(), "Ad");
+  EXPECT_FALSE(discards[0].automatic);
+  EXPECT_EQ(discards[1].seat, 2);
+  EXPECT_EQ(discards[1].card.text(), "7s");  // the lowest card
+  EXPECT_TRUE(discards[1].automatic);
+  EXPECT_EQ(discards[2].card.text(), "3h");
+  EXPECT_EQ(cardsText(hand.seat(1)->cards), "Ah 2c");
+  EXPECT_EQ(cardsText(hand.seat(1)->discarded), "Ad");
+  // Too late now.
+  EXPECT_FALSE(hand.canDiscard(1));
+  EXPECT_EQ(hand.discard(1, cards("Ah")[0]).error, ActionError::NotAllowed);
+
+  for (int street = 0; street < 3; ++street) {
+    play(hand, 1, Action::check());
+    play(hand, 2, Action::check());
+    play(hand, 0, Action::check());
+  }
+  ASSERT_TRUE(hand.isOver());
+  EXPECT_EQ(hand.result().wonBy(1), 30);
+  for (const ShownHand& shown : hand.result().shown) {
+    EXPECT_EQ(shown.cards.size(), 2u);
+    EXPECT_EQ(shown.high.category(), HandCategory::TwoPair) << shown.seat;
+  }
+}
+
+TEST(PokerHandEngineTest, DiscardsAreRefusedOutsidePineappleAndForFoldedSeats) {
+  HandEngine holdem(config({1000, 1000, 1000}, 0));
+  EXPECT_FALSE(holdem.canDiscard(1));
+  EXPECT_EQ(holdem.discard(1, holdem.seat(1)->cards[0]).error, ActionError::NotAllowed);
+
+  auto c = config({1000, 1000, 1000}, 0);
+  c.variant = Variant::Pineapple;
+  HandEngine hand(c);
+  play(hand, 0, Action::fold());
+  EXPECT_FALSE(hand.canDiscard(0));
+  EXPECT_EQ(hand.discard(0, hand.seat(0)->cards[0]).error, ActionError::NotAllowed);
+  play(hand, 1, Action::fold());  // the big blind wins without a flop: nobody discards
+  ASSERT_TRUE(hand.isOver());
+  EXPECT_EQ(count<event::CardDiscarded>(hand), 0);
+  EXPECT_EQ(hand.discard(2, hand.seat(2)->cards[0]).error, ActionError::HandOver);
+}
+
+TEST(PokerHandEngineTest, PineappleAllInBeforeTheFlopStillDiscards) {
+  auto c = config({100, 100}, 0);
+  c.variant = Variant::Pineapple;
+  HandEngine hand(c);
+  play(hand, 0, Action::raise(100));
+  play(hand, 1, Action::call());
+  ASSERT_TRUE(hand.isOver());
+  EXPECT_EQ(count<event::CardDiscarded>(hand), 2);
+  for (const auto& s : hand.seats()) EXPECT_EQ(s.cards.size(), 2u);
+  EXPECT_EQ(stackOf(hand, 0) + stackOf(hand, 1), 200);
 }
 
 }  // namespace
