@@ -25,6 +25,12 @@ std::optional<poker::Variant> pokerVariant(int v) {
     case variant::holdem: return poker::Variant::Holdem;
     case variant::omaha: return poker::Variant::Omaha;
     case variant::omahaHiLo: return poker::Variant::OmahaHiLo;
+    case variant::omaha3: return poker::Variant::Omaha3;
+    case variant::omaha5: return poker::Variant::Omaha5;
+    case variant::omaha5HiLo: return poker::Variant::Omaha5HiLo;
+    case variant::omaha6: return poker::Variant::Omaha6;
+    case variant::shortDeck: return poker::Variant::ShortDeck;
+    case variant::pineapple: return poker::Variant::Pineapple;
     default: return std::nullopt;
   }
 }
@@ -84,7 +90,12 @@ TableSession::~TableSession() {
   botTimer_.cancel();
 }
 
-bool TableSession::deals(const LobbyEntry& entry) { return entry.kind == GameKind::cash && pokerVariant(entry.variant).has_value(); }
+bool TableSession::deals(const LobbyEntry& entry) {
+  if (entry.kind != GameKind::cash) return false;
+  auto v = pokerVariant(entry.variant);
+  // A full table must not need more cards than the deck has (nine seats of six-card Omaha).
+  return v && std::max(2, entry.seats) <= poker::HandEngine::maxPlayers(*v);
+}
 
 Chips TableSession::chipsInPlay() const {
   Chips total = deadMoney_;
@@ -509,6 +520,17 @@ double TableSession::publish(std::size_t& index) {
     setStatus(streetStatus(poker::Street::Preflop));
     return 0;
   }
+  if (std::holds_alternative<poker::event::CardDiscarded>(event)) {
+    // Every discard before the flop at once.
+    while (index < events.size()) {
+      auto* d = std::get_if<poker::event::CardDiscarded>(&events[index]);
+      if (!d) break;
+      std::erase(seatAt(d->seat).view.cards, d->card);
+      emit("playerCardsChanged", jsonEvent(seatAt(d->seat).playerId));
+      ++index;
+    }
+    return 0;
+  }
   ++index;
   if (auto* e = std::get_if<poker::event::ActionTaken>(&event)) {
     Seat& s = seatAt(e->seat);
@@ -665,7 +687,10 @@ void TableSession::botDecide(std::uint64_t serial) {
   poker::BotStyle style;
   style.samples = shared_.timing->botSamples;
   style.omahaSamples = std::max(10, shared_.timing->botSamples / 3);
-  poker::Action a = poker::decideBotAction(poker::botSituation(*hand_, seat), style, random_);
+  poker::BotSituation situation = poker::botSituation(*hand_, seat);
+  // Pineapple: the bot settles its discard when it first acts (the flop comes once betting ends).
+  if (hand_->canDiscard(seat)) hand_->discard(seat, poker::botDiscard(situation.hole, situation.opponents));
+  poker::Action a = poker::decideBotAction(situation, style, random_);
   if (!apply(seat, a, false)) apply(seat, hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold(), false);
 }
 

@@ -125,7 +125,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   const std::vector<Waiter>& waiting() const { return waiting_; }
   // Chips on the table: stacks plus what is in the middle (constant during a hand).
   poker::Chips chipsInPlay() const;
-  // Whether the variant is one the dealer deals.
+  // Whether the dealer deals the table: a cash table of a variant it knows, whose seats the
+  // variant's deck can serve all at once. Players at pineapple tables throw away their lowest
+  // card before the flop (bots choose theirs).
   static bool deals(const LobbyEntry& entry);
 
   // Events are collected while a request is answered and sent just after its reply.

@@ -618,5 +618,83 @@ TEST_F(DealerTableTest, InjectedTableEventsReachTheDelegates) {
   EXPECT_EQ(recorder->heard[0].code, 13);
 }
 
+// Bot tables of the further variants deal hand after hand: the chips on a table stay the same
+// from a hand's start to its end, the told stacks match the dealt ones, and at pineapple tables
+// everybody still in holds two cards once the flop is out.
+TEST_F(DealerTableTest, TablesOfTheFurtherVariantsDealWholeHandsWithTheChipsKept) {
+  dealer().timing().botJoinChance = 0;
+  const int variants[] = {room::variant::omaha3, room::variant::omaha5, room::variant::omaha5HiLo,
+                          room::variant::omaha6, room::variant::shortDeck, room::variant::pineapple};
+  std::vector<int64_t> ids;
+  for (const auto& e : room().lobby().entries()) {
+    if (ids.size() == std::size(variants)) break;
+    if (e.kind != room::GameKind::cash || e.variant != room::variant::holdem || e.seats != 6 || !e.password.empty()) continue;
+    if (dealer().session(e.id)) continue;
+    auto* row = room().lobby().mutableEntry(e.id);
+    row->variant = variants[ids.size()];
+    row->limit = row->variant == room::variant::shortDeck || row->variant == room::variant::pineapple ? room::limit::noLimit
+                                                                                                        : room::limit::potLimit;
+    ids.push_back(e.id);
+  }
+  ASSERT_EQ(ids.size(), std::size(variants));
+  for (auto id : ids) ASSERT_NE(dealer().open(id), nullptr) << id;
+
+  std::vector<int64_t> handAt(ids.size(), -1);
+  std::vector<poker::Chips> chipsAt(ids.size(), 0);
+  std::vector<int> flopsSeen(ids.size(), 0), showdowns(ids.size(), 0);
+  for (int step = 0; step < 4000; ++step) {
+    advance(0.25);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const TableSession* t = dealer().session(ids[k]);
+      const auto* hand = t->hand();
+      if (!hand) continue;
+      if (t->handNumber() != handAt[k]) {
+        handAt[k] = t->handNumber();
+        chipsAt[k] = t->chipsInPlay();
+      }
+      ASSERT_EQ(t->chipsInPlay(), chipsAt[k]) << variants[k] << " table " << ids[k] << " hand " << t->handNumber();
+      for (const auto& st : hand->seats())
+        if (st.dealtIn)
+          ASSERT_EQ(st.cards.size() + st.discarded.size(), static_cast<std::size_t>(poker::holeCardCount(hand->config().variant)));
+      if (hand->isOver() && hand->result().showdown) ++showdowns[k];
+      bool flopTold = t->status() == 3 || t->status() == 4 || t->status() == 6;
+      if (variants[k] == room::variant::pineapple && flopTold && !hand->isOver()) {
+        ++flopsSeen[k];
+        for (const auto& seat : t->seats())
+          if (seat.view.dealtIn && !seat.view.folded) ASSERT_EQ(seat.view.cards.size(), 2u) << seat.name;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const TableSession* t = dealer().session(ids[k]);
+    EXPECT_GT(t->handsPlayed(), 10) << variants[k];
+    EXPECT_GT(showdowns[k], 0) << variants[k];
+    EXPECT_EQ(t->accountingErrors(), 0u) << variants[k];
+  }
+  EXPECT_GT(flopsSeen.back(), 0);
+}
+
+TEST_F(DealerTableTest, OnlyTablesTheDeckCanServeAreDealt) {
+  room::LobbyEntry e;
+  e.kind = room::GameKind::cash;
+  struct Case {
+    int variant, seats;
+    bool dealt;
+  };
+  const Case cases[] = {{room::variant::omaha6, 6, true},     {room::variant::omaha6, 9, false},
+                        {room::variant::omaha5, 8, true},     {room::variant::omaha5, 9, false},
+                        {room::variant::omaha5HiLo, 9, false}, {room::variant::shortDeck, 9, true},
+                        {room::variant::pineapple, 9, true},  {room::variant::omaha3, 9, true},
+                        {room::variant::stud, 8, false},      {room::variant::badugi, 6, false}};
+  for (const Case& c : cases) {
+    e.variant = c.variant;
+    e.seats = c.seats;
+    EXPECT_EQ(TableSession::deals(e), c.dealt) << c.variant << " at " << c.seats;
+  }
+  e.variant = room::variant::pineapple;
+  e.kind = room::GameKind::sitAndGo;
+  EXPECT_FALSE(TableSession::deals(e));
+}
+
 }  // namespace
 }  // namespace engine
