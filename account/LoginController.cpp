@@ -1,10 +1,10 @@
 #include "account/LoginController.h"
 
-#include <cstdio>
 
 #include "app/ReleaseVersion.h"
 #include "app/RootViewController.h"
 #include "app/platform/Design.h"
+#include "foundation/Log.h"
 #include "layout/ConstraintMaker.h"
 #include "lobby/LobbyViewController.h"
 #include "ui/Image.h"
@@ -179,7 +179,7 @@ void LoginController::loginTapped() {
   const Status status = engine::Socket::shared().status();
   if (status == Status::reconnecting) return;
   if (caseOf(status) > caseOf(Status::readyForLogin)) return;
-  std::printf("Proceeding, status was: %d\n", caseOf(status));
+  foundation::printLine("Proceeding, status was: " + std::to_string(caseOf(status)));
   engine::debugPrintPretty("Login Tapped.");
   if (engine::Socket::shared().status() == Status::readyForLogin) {
     login(loginTextField_->text(), passwordTextField_->text());
@@ -223,7 +223,7 @@ void LoginController::showLobby() {
   }
   main = std::make_shared<LobbyViewController>(model);
   nav->push(std::make_shared<RootViewController>(model, main), true);
-  std::printf("Logged in, showing lobby..\n");
+  foundation::printLine("Logged in, showing lobby..");
 }
 
 void LoginController::handleWrongPassword() {

@@ -1,19 +1,18 @@
 #include "app/AppDelegate.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "account/AccountPresenters.h"
 #include "app/AppAppearance.h"
-#include "cashier/CashierPresenters.h"
 #include "app/DialogFactory.h"
 #include "app/GallerySceneDelegate.h"
-#include "app/PokerNavigationController.h"
 #include "app/NotificationDialogFactory.h"
+#include "app/PokerNavigationController.h"
 #include "app/PokerTableSceneDelegate.h"
 #include "app/ReleaseVersion.h"
 #include "app/SceneConfigurationChooser.h"
+#include "cashier/CashierPresenters.h"
 #include "design/ColorManager.h"
 #include "design/DesignConfig.h"
 #include "design/FontLoader.h"
@@ -59,18 +58,13 @@ constexpr foundation::Size kBigCardSize{80, 112};
 // Windows already connected when launch finishes; later ones size themselves.
 constexpr foundation::Size kLaunchMinimumWindowSize{1100, 800};
 
-void print(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 bool AppIsReady() { return gAppIsReady; }
 
 void setAppIsReady(bool ready) {
   gAppIsReady = ready;
-  print(std::string("AppIsReady: ") + (ready ? "true" : "false"));
+  foundation::printLine(std::string("AppIsReady: ") + (ready ? "true" : "false"));
 }
 
 AppDelegate::Environment AppDelegate::Environment::standard() {
@@ -271,7 +265,7 @@ void AppDelegate::preloadCardImages() {
 void AppDelegate::migrateUserDefaults() {
   auto prefs = preferences();
   if (!prefs.appDefaultsUpdated()) {
-    print("Reseting user defaults.");
+    foundation::printLine("Reseting user defaults.");
     prefs.appDefaults();
     prefs.appLaunched();
     prefs.synchronize();
@@ -304,7 +298,6 @@ void AppDelegate::performDeferredSetUp() {
 }
 
 void AppDelegate::applyAppWideAppearance() { setupAppearance(); }
-
 
 void AppDelegate::checkAppVersion() {
   engine::AppVersionCheck::isLoading = true;
@@ -408,7 +401,7 @@ void AppDelegate::showEngineMessage(const engine::EngineMessage& message) {
     return;
   }
   if (!top) {
-    print("cannot play message");
+    foundation::printLine("cannot play message");
     return;
   }
   presentSystemAlert(top, message);

@@ -1,11 +1,12 @@
 #include "app/AppOperations.h"
 
-#include <cstdio>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/PokerTableSceneDelegate.h"
 #include "app/platform/Engine.h"
 #include "app/platform/ViewLayer.h"
+#include "foundation/Log.h"
 #include "foundation/Preferences.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
@@ -40,8 +41,7 @@ void setOrientationLock(ui::InterfaceOrientationMask mask, ui::InterfaceOrientat
 }
 
 void JumpToTableNavigation::handleJumpToTable(long long tableId) {
-  std::printf("J2T: Handle Jump to Table %lld\n", tableId);
-  std::fflush(stdout);
+  foundation::printLine("J2T: Handle Jump to Table " + std::to_string(tableId));
   viewlayer::startSceneWith(tableId);
 }
 

@@ -3,7 +3,6 @@
 // server, the forced update, jumps to tables, logout, resets, the play-again prompt and the
 // mini-game presentations; the reconnect after a long time in the background.
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "app/AppDelegate.h"
@@ -17,6 +16,7 @@
 #include "engine/CurrencyDisplayer.h"
 #include "engine/ServerMsg.h"
 #include "engine/table/ActiveTableModel.h"
+#include "foundation/Log.h"
 #include "lobby/LobbyViewController.h"
 #include "runloop/MainTask.h"
 #include "runloop/RunLoop.h"
@@ -30,11 +30,6 @@
 namespace app {
 
 namespace {
-
-void print(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
 
 template <typename Self, typename F>
 auto weakly(Self* self, F f) {
@@ -151,7 +146,7 @@ void AppDelegate::showToast(const Notification& notification) {
 void AppDelegate::hideToast() { NotificationDialogFactory::shared().hide(); }
 
 void AppDelegate::handleJumpToTableNotification(const Notification& notification) {
-  print("J2T: 'handleJumpToTable' recieved");
+  foundation::printLine("J2T: 'handleJumpToTable' recieved");
   const int* id = notification.objectAs<int>();
   if (!id || *id == -11) return;
   j2tNavigation_.handleJumpToTable(*id);
@@ -207,7 +202,7 @@ void AppDelegate::openUrlOutside(const Notification& notification) {
   auto url = foundation::URL::parse(*text);
   auto* application = ui::Application::current();
   if (!url || !application) return;
-  application->open(*url, [](bool opened) { print(std::string("Result: ") + (opened ? "true" : "false")); });
+  application->open(*url, [](bool opened) { foundation::printLine(std::string("Result: ") + (opened ? "true" : "false")); });
 }
 
 void AppDelegate::recievedResetAppState() { viewlayer::resetAppState(); }

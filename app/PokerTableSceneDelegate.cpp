@@ -1,9 +1,9 @@
 #include "app/PokerTableSceneDelegate.h"
 
-#include <cstdio>
 
 #include "app/platform/Engine.h"
 #include "app/platform/ViewLayer.h"
+#include "foundation/Log.h"
 #include "table/GameModel.h"
 #include "table/RootGameViewController.h"
 #include "ui/Application.h"
@@ -17,8 +17,7 @@ void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
                                           const ui::SceneConnectionOptions& options) {
   auto* windowScene = dynamic_cast<ui::WindowScene*>(&scene);
   if (!windowScene || options.userActivities.empty()) {
-    std::printf("🤡: Started PokerTableSceneDelegate scene and will close it, no user activity\n");
-    std::fflush(stdout);
+    foundation::printLine("🤡: Started PokerTableSceneDelegate scene and will close it, no user activity");
     if (auto* app = ui::Application::current()) app->requestSceneSessionDestruction(scene.sessionPointer());
     return;
   }
@@ -36,7 +35,6 @@ void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
   windowScene->setTitle(table ? table->summary.name : engine::clean("TITLE.GAME"));
 
   window = windowScene->makeWindow();
-
   viewlayer::OrientationCenter::follow(*window);
   window->setRootViewController(root);
   window->makeKeyAndVisible();
@@ -52,8 +50,7 @@ void PokerTableSceneDelegate::sceneDidDisconnect(ui::Scene& scene) {
     }
   }
   if (!root) {
-    std::printf("Could not find root game view controller\n");
-    std::fflush(stdout);
+    foundation::printLine("Could not find root game view controller");
     return;
   }
   auto controller = root->activeGameViewController().tableController();

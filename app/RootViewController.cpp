@@ -1,8 +1,8 @@
 #include "app/RootViewController.h"
 
-#include <cstdio>
 
 #include "app/PokerNavigationController.h"
+#include "foundation/Log.h"
 #include "layout/ConstraintMaker.h"
 #include "runloop/RunLoop.h"
 #include "table/RootGameViewController.h"
@@ -13,7 +13,7 @@ namespace app {
 
 namespace {
 // The jump-to-table path prints its steps with this prefix.
-void j2t(const char* line) { std::printf("J2T: %s\n", line); }
+void j2t(const char* line) { foundation::printLine(std::string("J2T: ") + line); }
 }  // namespace
 
 RootViewController::RootViewController(std::shared_ptr<LobbyModel> lobbyModel,

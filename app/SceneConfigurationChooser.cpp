@@ -1,11 +1,11 @@
 #include "app/SceneConfigurationChooser.h"
 
-#include <cstdio>
 
 #include "app/PokerTableSceneDelegate.h"
 #include "app/SceneActivityType.h"
 #include "app/SceneDelegate.h"
 #include "app/platform/ViewLayer.h"
+#include "foundation/Log.h"
 #include "table/RootGameViewController.h"
 #include "ui/Window.h"
 #include "ui/WindowScene.h"
@@ -16,8 +16,8 @@ ui::SceneConfiguration SceneConfigurationChooser::configurationForConnecting(
     ui::Application& app, ui::SceneSession& session, const ui::SceneConnectionOptions& options) {
   const bool hasConnectedScenes = !app.connectedScenes().empty();
   const ui::UserActivity* activity = options.userActivities.empty() ? nullptr : &options.userActivities.front();
-  std::printf("🤡: configurationForConnecting. Has ConnectedScenes: %s\n", hasConnectedScenes ? "true" : "false");
-  std::fflush(stdout);
+  foundation::printLine(std::string("🤡: configurationForConnecting. Has ConnectedScenes: ") +
+                        (hasConnectedScenes ? "true" : "false"));
 
   const bool isTable = activity && hasConnectedScenes &&
                        sceneActivityType(activity->activityType) == SceneActivityType::gameActivity;
@@ -54,8 +54,7 @@ std::shared_ptr<PokerTableController> tableControllerOf(const ui::SceneSession& 
 
 void SceneConfigurationChooser::didDiscardSceneSessions(
     ui::Application&, const std::vector<std::shared_ptr<ui::SceneSession>>& sessions) {
-  std::printf("🤡: AppDelegate: didDiscardSceneSessions \n");
-  std::fflush(stdout);
+  foundation::printLine("🤡: AppDelegate: didDiscardSceneSessions ");
   for (const auto& session : sessions) {
     auto controller = session ? tableControllerOf(*session) : nullptr;
     if (!controller) return;

@@ -1,15 +1,15 @@
 #include "app/SceneDelegate.h"
 
-#include "app/PokerNavigationController.h"
-
 #include <charconv>
 #include <cstdio>
 #include <limits>
 #include <optional>
 
+#include "app/PokerNavigationController.h"
 #include "app/platform/Engine.h"
 #include "app/platform/Notifications.h"
 #include "app/platform/ViewLayer.h"
+#include "foundation/Log.h"
 #include "runloop/RunLoop.h"
 #include "table/TournamentOpener.h"
 #include "tournaments/TournamentViewController.h"
@@ -70,8 +70,7 @@ void SceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession& session, con
     openTournamentWindow(*windowScene);
     return;
   }
-  std::printf("🤡: Started scene and will close it %s\n", describe(activity).c_str());
-  std::fflush(stdout);
+  foundation::printLine("🤡: Started scene and will close it " + describe(activity));
   if (auto* app = ui::Application::current()) app->requestSceneSessionDestruction(scene.sessionPointer());
 }
 
@@ -89,8 +88,7 @@ void SceneDelegate::setupMainScene(ui::WindowScene& scene, ui::SceneSession& ses
   window->makeKeyAndVisible();
   scene.sizeRestrictions()->setMinimumSize(kMainMinimumSize);
   isMainSceneSetUp = true;
-  std::printf("🤡: SetupMainScene\n");
-  std::fflush(stdout);
+  foundation::printLine("🤡: SetupMainScene");
 }
 
 void SceneDelegate::showAuxiliaryWindow(ui::WindowScene& scene, std::shared_ptr<ui::ViewController> root,

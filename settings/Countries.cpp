@@ -1,11 +1,11 @@
 #include "settings/Countries.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "foundation/Bundle.h"
 #include "foundation/Json.h"
+#include "foundation/Log.h"
 
 namespace settings {
 namespace {
@@ -13,11 +13,6 @@ namespace {
 CountryMap& store() {
   static CountryMap map;  // function-local static: initialised once, thread-safely
   return map;
-}
-
-void print(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
 }
 
 // The whole value or nothing: one member that is not a string fails it.
@@ -50,18 +45,18 @@ void loadCountries() { loadCountries(foundation::Bundle::main()); }
 
 void loadCountries(const foundation::Bundle& bundle) {
   if (!bundle.pathForResource("countries", "json")) {
-    print("Countries JSON file not found");
+    foundation::printLine("Countries JSON file not found");
     return;
   }
   auto text = bundle.readResource("countries", "json");
   if (!text) {
-    print("Countries JSON file not found");
+    foundation::printLine("Countries JSON file not found");
     return;
   }
   std::string error;
   auto decoded = decode(*text, error);
   if (!decoded) {
-    print("Error decoding country data: " + error);
+    foundation::printLine("Error decoding country data: " + error);
     return;
   }
   store() = std::move(*decoded);

@@ -1,8 +1,8 @@
 #include "table/PokerTableController.h"
 
-#include <cstdio>
 
 #include "app/platform/Design.h"
+#include "foundation/Log.h"
 #include "layout/ConstraintMaker.h"
 #include "app/platform/ViewLayer.h"
 #include "ui/Application.h"
@@ -49,7 +49,7 @@ void PokerTableController::reload(int64_t tableId) {
 
 void PokerTableController::closeTableAndLeave() {
   if (left_) return;
-  std::printf("Closing table and leave.\n");
+  foundation::printLine("Closing table and leave.");
   leave(true);
 }
 

@@ -56,6 +56,12 @@ void setMinimumLogLevel(LogLevel level) { minimumLevel().store(level); }
 LogLevel minimumLogLevel() { return minimumLevel().load(); }
 bool logEnabled(LogLevel level) { return captureDepth.load() > 0 || level >= minimumLogLevel(); }
 
+void printLine(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 void log(LogLevel level, std::string_view category, std::string_view message) {
   std::lock_guard lock(logMutex());
   if (LogCapture* capture = activeCapture()) {

@@ -24,6 +24,10 @@ bool logEnabled(LogLevel level);
 
 void log(LogLevel level, std::string_view category, std::string_view message);
 
+// One plain line on standard output, flushed at once: the console diagnostics the client prints
+// as they are (no time, level or category), in order with the log on stderr.
+void printLine(std::string_view line);
+
 template <typename... Args>
 void logDebug(std::string_view category, fmt::format_string<Args...> f, Args&&... args) {
   if (!logEnabled(LogLevel::debug)) return;
