@@ -283,15 +283,7 @@ RoomAnswer TableSession::takeSeat(const std::shared_ptr<RoomConnection>& link, s
   if (seat < 0 || seat >= static_cast<int>(seats_.size())) return RoomAnswer::failure(p::error::kBadPayload, "no such seat");
   if (!seats_[static_cast<std::size_t>(seat)].free()) return RoomAnswer::failure(p::error::kRefused, "seat taken");
   std::erase_if(waiting_, [&](const Waiter& w) { return w.account == account; });
-  Seat& s = seats_[static_cast<std::size_t>(seat)];
-  s = Seat{};
-  s.playerId = account;
-  s.name = name;
-  s.status = seat_status::noChips;
-  s.timeBank = shared_.timing->timeBankSeconds;
-  emit("playerSeatUpdated", message(account));
-  emit("reconstructPlayersAndChips", jsonEvent(account));
-  promptBuyIn(seat);
+  seatPlayer(seat, account, name);
   syncLobby();
   return RoomAnswer::success();
 }
@@ -759,6 +751,17 @@ void TableSession::vacate(int index) {
   if (index == button_) emit("dealerStatusChanged", Json::object());
 }
 
+void TableSession::seatPlayer(int index, std::int64_t account, std::string name) {
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  s = Seat{};  // without chips until the player buys some
+  s.playerId = account;
+  s.name = std::move(name);
+  s.timeBank = shared_.timing->timeBankSeconds;
+  emit("playerSeatUpdated", message(account));
+  emit("reconstructPlayersAndChips", jsonEvent(account));
+  promptBuyIn(index);
+}
+
 void TableSession::seatBot(int index, std::string name, Chips chips) {
   Seat& s = seats_[static_cast<std::size_t>(index)];
   s = Seat{};
@@ -773,24 +776,30 @@ void TableSession::seatBot(int index, std::string name, Chips chips) {
   emit("playerSeatUpdated", message(s.playerId));
 }
 
+std::vector<int> TableSession::freeSeats() const {
+  std::vector<int> free;
+  for (int i = 0; i < static_cast<int>(seats_.size()); ++i)
+    if (seats_[static_cast<std::size_t>(i)].free()) free.push_back(i);
+  return free;
+}
+
+Chips TableSession::botBuyIn() { return random_.between(entry_.minBuyIn, entry_.maxBuyIn); }
+
 void TableSession::start() {
   entry_.dealt = true;
-  auto buyIn = [&] { return random_.between(entry_.minBuyIn, entry_.maxBuyIn); };
   for (std::size_t i = 0; i < seats_.size() && i < entry_.seatList.size(); ++i) {
     const LobbySeat& l = entry_.seatList[i];
     if (!l.occupied) continue;
-    seatBot(static_cast<int>(i), l.name, l.chips >= entry_.bigBlind ? l.chips : buyIn());
+    seatBot(static_cast<int>(i), l.name, l.chips >= entry_.bigBlind ? l.chips : botBuyIn());
   }
   for (const auto& name : entry_.waiting) waiting_.push_back(Waiter{std::nullopt, name});
   // Enough bots for a game, with a seat left for a newcomer.
   int need = std::min(2, static_cast<int>(seats_.size()) - 1);
   int bots = static_cast<int>(std::count_if(seats_.begin(), seats_.end(), [](const Seat& s) { return !s.free(); }));
   for (; bots < need; ++bots) {
-    std::vector<int> free;
-    for (int i = 0; i < static_cast<int>(seats_.size()); ++i)
-      if (seats_[static_cast<std::size_t>(i)].free()) free.push_back(i);
+    std::vector<int> free = freeSeats();
     std::string name = shared_.botNames ? shared_.botNames->next() : "Bot" + std::to_string(bots);
-    seatBot(free[random_.index(free.size())], name, buyIn());
+    seatBot(free[random_.index(free.size())], name, botBuyIn());
   }
   syncLobby();
   maybeStart(shared_.timing->startPause);
@@ -811,22 +820,20 @@ void TableSession::botsBetweenHands() {
     }
     if (s.stack == 0) {
       if (random_.chance(0.6)) {
-        s.stack = random_.between(entry_.minBuyIn, entry_.maxBuyIn);
+        s.stack = botBuyIn();
         emit("playerUpdated", message(s.playerId));
       } else {
         vacate(i);
       }
     }
   }
-  std::vector<int> free;
-  for (int i = 0; i < static_cast<int>(seats_.size()); ++i)
-    if (seats_[static_cast<std::size_t>(i)].free()) free.push_back(i);
+  std::vector<int> free = freeSeats();
   // A bot that waits takes a seat before a newcomer; the user's turn on the list comes first.
   if (free.empty() || !random_.chance(shared_.timing->botJoinChance)) return;
   if (!waiting_.empty()) return;  // seatFromWaitingList fills it
   if (!shared_.botNames) return;
   std::string name = shared_.botNames->next();
-  seatBot(free[random_.index(free.size())], name, random_.between(entry_.minBuyIn, entry_.maxBuyIn));
+  seatBot(free[random_.index(free.size())], name, botBuyIn());
 }
 
 void TableSession::seatFromWaitingList() {
@@ -837,21 +844,13 @@ void TableSession::seatFromWaitingList() {
     Waiter w = waiting_.front();
     waiting_.erase(waiting_.begin());
     if (!w.account) {
-      seatBot(index, w.name, random_.between(entry_.minBuyIn, entry_.maxBuyIn));
+      seatBot(index, w.name, botBuyIn());
       continue;
     }
     // The user: seated when still at the table, asked to buy chips.
     auto present = std::find_if(watchers_.begin(), watchers_.end(), [&](const Watcher& x) { return x.account == w.account; });
     if (present == watchers_.end() || seatOf(*w.account)) continue;
-    Seat& s = *freeSeat;
-    s = Seat{};
-    s.playerId = *w.account;
-    s.name = w.name;
-    s.status = seat_status::noChips;
-    s.timeBank = shared_.timing->timeBankSeconds;
-    emit("playerSeatUpdated", message(s.playerId));
-    emit("reconstructPlayersAndChips", jsonEvent(s.playerId));
-    promptBuyIn(index);
+    seatPlayer(index, *w.account, w.name);
   }
 }
 
@@ -877,7 +876,7 @@ void TableSession::keepAlive() {
     // Bots that sat out or went broke come back first.
     for (auto& s : t.seats_) {
       if (s.free() || !s.bot) continue;
-      if (s.stack == 0) s.stack = t.random_.between(t.entry_.minBuyIn, t.entry_.maxBuyIn);
+      if (s.stack == 0) s.stack = t.botBuyIn();
       if (s.status != seat_status::playing) {
         s.status = seat_status::playing;
         s.timeouts = 0;
@@ -887,7 +886,7 @@ void TableSession::keepAlive() {
     auto free = std::find_if(t.seats_.begin(), t.seats_.end(), [](const Seat& s) { return s.free(); });
     if (t.readyCount() < 2 && free != t.seats_.end() && t.shared_.botNames) {
       if (!t.waiting_.empty()) t.seatFromWaitingList();
-      else t.seatBot(static_cast<int>(free - t.seats_.begin()), t.shared_.botNames->next(), t.random_.between(t.entry_.minBuyIn, t.entry_.maxBuyIn));
+      else t.seatBot(static_cast<int>(free - t.seats_.begin()), t.shared_.botNames->next(), t.botBuyIn());
     }
     t.syncLobby();  // schedules the next look while the game is still short of players
     t.maybeStart(t.shared_.timing->startPause);

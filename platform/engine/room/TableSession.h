@@ -178,7 +178,11 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
 
   // Seats and bots.
   void vacate(int index);
+  // A user in a free seat, without chips: the watchers hear of it, the user is asked to buy in.
+  void seatPlayer(int index, std::int64_t account, std::string name);
   void seatBot(int index, std::string name, poker::Chips chips);
+  std::vector<int> freeSeats() const;
+  poker::Chips botBuyIn();  // drawn between the table's minimum and maximum
   void botsBetweenHands();
   void seatFromWaitingList();
   void syncLobby();
