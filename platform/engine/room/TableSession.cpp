@@ -125,8 +125,8 @@ void TableSession::endRequest() {
   outgoing_.clear();
 }
 
-void TableSession::after(double seconds, std::function<void(TableSession&)> fn) {
-  runloop::RunLoop::main().asyncAfter(seconds, [weak = weak_from_this(), fn = std::move(fn)] {
+runloop::Cancellable TableSession::after(double seconds, std::function<void(TableSession&)> fn) {
+  return runloop::RunLoop::main().asyncAfter(seconds, [weak = weak_from_this(), fn = std::move(fn)] {
     if (auto self = weak.lock()) fn(*self);
   });
 }
@@ -625,9 +625,7 @@ void TableSession::openTurn() {
   turn_ = TurnSnapshot{s.playerId, timing.turnSeconds, std::nullopt, false};
   emit("turnStarted", Json(*turn_), TurnField::set);
   if (!s.bot) emitToAccount(s.playerId, "bettingControlsChanged", Json::object());
-  turnTimer_ = runloop::RunLoop::main().asyncAfter(timing.turnSeconds, [weak = weak_from_this(), serial] {
-    if (auto self = weak.lock()) self->turnExpired(serial);
-  });
+  turnTimer_ = after(timing.turnSeconds, [serial](TableSession& t) { t.turnExpired(serial); });
   if (!s.bot) return;
   double think = random_.real(timing.botThinkMin, timing.botThinkMax);
   if (s.slow) {
@@ -636,9 +634,7 @@ void TableSession::openTurn() {
     if (roll < timing.slowTimeoutChance + timing.slowTimeBankChance && s.timeBank > 2)
       think = timing.turnSeconds + random_.real(1.0, std::min(10.0, s.timeBank - 1));
   }
-  botTimer_ = runloop::RunLoop::main().asyncAfter(think, [weak = weak_from_this(), serial] {
-    if (auto self = weak.lock()) self->botDecide(serial);
-  });
+  botTimer_ = after(think, [serial](TableSession& t) { t.botDecide(serial); });
 }
 
 void TableSession::turnExpired(std::uint64_t serial) {
@@ -653,9 +649,7 @@ void TableSession::turnExpired(std::uint64_t serial) {
   turnStartedAt_ = now();
   turn_ = TurnSnapshot{s.playerId, s.timeBank, std::nullopt, true};
   emit("turnTimerStarted", message(s.playerId, static_cast<std::int64_t>(std::lround(s.timeBank))), TurnField::set);
-  turnTimer_ = runloop::RunLoop::main().asyncAfter(s.timeBank, [weak = weak_from_this(), serial] {
-    if (auto self = weak.lock()) self->timeBankExpired(serial);
-  });
+  turnTimer_ = after(s.timeBank, [serial](TableSession& t) { t.timeBankExpired(serial); });
 }
 
 void TableSession::timeBankExpired(std::uint64_t serial) {

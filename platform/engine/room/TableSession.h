@@ -157,7 +157,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   foundation::Json message(std::int64_t playerId = 0, std::optional<std::int64_t> value = {}, std::optional<int> code = {}) const;
   foundation::Json jsonEvent(std::int64_t playerId) const;
   void send(const std::shared_ptr<RoomConnection>& link, RoomEvent event);
-  void after(double seconds, std::function<void(TableSession&)> fn);
+  // Runs fn on the session after the pause, unless the session is gone by then.
+  runloop::Cancellable after(double seconds, std::function<void(TableSession&)> fn);
 
   // Hands.
   int readyCount() const;
