@@ -6,6 +6,7 @@
 #include "engine/Protocol.h"
 #include "engine/poker/Bot.h"
 #include "engine/room/BotNames.h"
+#include "engine/table/TableTypes.h"
 #include "foundation/Log.h"
 #include "runloop/RunLoop.h"
 
@@ -41,35 +42,31 @@ poker::Limit pokerLimit(int l) {
   return poker::Limit::NoLimit;
 }
 
-// BidType codes of the wire.
-namespace bid {
-constexpr int smallBlind = 10, bigBlind = 11, ante = 12, check = 13, call = 14, bet = 15, raise = 16, fold = 17, allIn = 18;
-}
+int raw(BidType b) { return static_cast<int>(b); }
+int raw(GameStatusType s) { return static_cast<int>(s); }
 
-int bidCode(const poker::event::ActionTaken& a) {
-  if (a.allIn && a.type != poker::ActionType::Fold && a.type != poker::ActionType::Check) return bid::allIn;
+BidType bidOf(const poker::event::ActionTaken& a) {
+  if (a.allIn && a.type != poker::ActionType::Fold && a.type != poker::ActionType::Check) return BidType::allIn;
   switch (a.type) {
-    case poker::ActionType::Fold: return bid::fold;
-    case poker::ActionType::Check: return bid::check;
-    case poker::ActionType::Call: return bid::call;
-    case poker::ActionType::Bet: return bid::bet;
-    case poker::ActionType::Raise: return bid::raise;
+    case poker::ActionType::Fold: return BidType::fold;
+    case poker::ActionType::Check: return BidType::check;
+    case poker::ActionType::Call: return BidType::call;
+    case poker::ActionType::Bet: return BidType::bet;
+    case poker::ActionType::Raise: return BidType::raise;
   }
-  return bid::fold;
+  return BidType::fold;
 }
 
-// GameStatusType of a street.
-int streetStatus(poker::Street s) {
+GameStatusType streetStatus(poker::Street s) {
   switch (s) {
-    case poker::Street::Preflop: return 2;
-    case poker::Street::Flop: return 3;
-    case poker::Street::Turn: return 4;
-    case poker::Street::River: return 6;
-    case poker::Street::Showdown: return 7;
+    case poker::Street::Preflop: return GameStatusType::preFlop;
+    case poker::Street::Flop: return GameStatusType::flop;
+    case poker::Street::Turn: return GameStatusType::turn;
+    case poker::Street::River: return GameStatusType::river;
+    case poker::Street::Showdown: return GameStatusType::showdown;
   }
-  return 2;
+  return GameStatusType::preFlop;
 }
-constexpr int kWaitingForPlayers = 0, kDealing = 1, kHandOver = 5, kShowdown = 7;
 
 std::vector<std::string> texts(const std::vector<poker::Card>& cards) {
   std::vector<std::string> out;
@@ -382,13 +379,13 @@ RoomAnswer TableSession::act(std::int64_t account, int bidType, Chips amount) {
   if (!hand_ || !turnOpen_ || hand_->actor() != index) return RoomAnswer::failure(p::error::kRefused, "not your turn");
   poker::LegalActions legal = hand_->legalActions();
   poker::Action action;
-  switch (bidType) {
-    case bid::check: action = poker::Action::check(); break;
-    case bid::call: action = poker::Action::call(); break;
-    case bid::bet: action = poker::Action::bet(amount); break;
-    case bid::raise: action = poker::Action::raise(amount); break;
-    case bid::fold: action = poker::Action::fold(); break;
-    case bid::allIn: {
+  switch (static_cast<BidType>(bidType)) {
+    case BidType::check: action = poker::Action::check(); break;
+    case BidType::call: action = poker::Action::call(); break;
+    case BidType::bet: action = poker::Action::bet(amount); break;
+    case BidType::raise: action = poker::Action::raise(amount); break;
+    case BidType::fold: action = poker::Action::fold(); break;
+    case BidType::allIn: {
       const auto* st = hand_->seat(index);
       Chips everything = st->stack + st->bet;
       if ((legal.canBet || legal.canRaise) && legal.maxTotal == everything)
@@ -414,10 +411,10 @@ int TableSession::readyCount() const {
   return n;
 }
 
-void TableSession::setStatus(int status) {
-  if (status_ == status) return;
-  status_ = status;
-  emit("gameStatusChanged", Json{{p::table::kStatus, status}});
+void TableSession::setStatus(GameStatusType status) {
+  if (status_ == raw(status)) return;
+  status_ = raw(status);
+  emit("gameStatusChanged", Json{{p::table::kStatus, status_}});
 }
 
 void TableSession::maybeStart(double pause) {
@@ -430,7 +427,7 @@ void TableSession::startHand() {
   scheduled_ = false;
   if (hand_) return;
   if (readyCount() < 2) {
-    setStatus(kWaitingForPlayers);
+    setStatus(GameStatusType::waitingForPlayers);
     return;
   }
   poker::HandConfig config;
@@ -458,9 +455,9 @@ void TableSession::startHand() {
   deadMoney_ = 0;
   for (auto& s : seats_) s.view = SeatView{};
   for (const auto& st : hand_->seats()) seats_[static_cast<std::size_t>(st.seat)].view.dealtIn = st.dealtIn;
-  status_ = kDealing;
+  status_ = raw(GameStatusType::dealing);
   emit("handReset", message(), TurnField::clear);
-  emit("gameStatusChanged", Json{{p::table::kStatus, kDealing}});
+  emit("gameStatusChanged", Json{{p::table::kStatus, status_}});
   pump();
 }
 
@@ -489,8 +486,10 @@ double TableSession::publish(std::size_t& index) {
     if (e->type == poker::BlindType::Ante) deadMoney_ += e->amount;
     else s.view.bet += e->amount;
     s.view.allIn = e->allIn;
-    int code = e->type == poker::BlindType::Ante ? bid::ante : e->type == poker::BlindType::SmallBlind ? bid::smallBlind : bid::bigBlind;
-    emit("playerBid", message(s.playerId, e->amount, code));
+    BidType type = e->type == poker::BlindType::Ante         ? BidType::ante
+                   : e->type == poker::BlindType::SmallBlind ? BidType::smallBlind
+                                                             : BidType::bigBlind;
+    emit("playerBid", message(s.playerId, e->amount, raw(type)));
     return 0;
   }
   if (std::holds_alternative<poker::event::CardsDealt>(event)) {
@@ -530,7 +529,7 @@ double TableSession::publish(std::size_t& index) {
     s.view.bet = e->totalBet;
     s.view.allIn = e->allIn;
     if (e->type == poker::ActionType::Fold) s.view.folded = true;
-    emit("playerBid", message(s.playerId, e->totalBet, bidCode(*e)), TurnField::clear);
+    emit("playerBid", message(s.playerId, e->totalBet, raw(bidOf(*e))), TurnField::clear);
     emit("playerChanged", message(s.playerId));
     return 0;
   }
@@ -561,7 +560,7 @@ double TableSession::publish(std::size_t& index) {
     return timing.streetPause;
   }
   if (auto* e = std::get_if<poker::event::Showdown>(&event)) {
-    setStatus(kShowdown);
+    setStatus(GameStatusType::showdown);
     for (const auto& shown : e->hands) {
       Seat& s = seatAt(shown.seat);
       s.view.shown = true;
@@ -602,8 +601,8 @@ double TableSession::publish(std::size_t& index) {
     accountingErrors_ += mismatch;
     pots_.clear();
     deadMoney_ = 0;
-    status_ = kHandOver;
-    emit("gameStatusChanged", Json{{p::table::kStatus, kHandOver}}, TurnField::clear);
+    status_ = raw(GameStatusType::handOver);
+    emit("gameStatusChanged", Json{{p::table::kStatus, status_}}, TurnField::clear);
     return timing.endPause;
   }
   return 0;
@@ -729,7 +728,7 @@ void TableSession::betweenHands() {
   botsBetweenHands();
   seatFromWaitingList();
   syncLobby();
-  if (readyCount() < 2) setStatus(kWaitingForPlayers);
+  if (readyCount() < 2) setStatus(GameStatusType::waitingForPlayers);
   maybeStart(shared_.timing->nextHandPause);
 }
 

@@ -24,6 +24,10 @@
 #include "foundation/Json.h"
 #include "runloop/Cancellable.h"
 
+namespace engine {
+enum class GameStatusType : int;
+}
+
 namespace engine::room {
 
 class BotNames;
@@ -175,7 +179,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   poker::ActionResult apply(int seat, const poker::Action& action, bool timedOut);
   void endHand();
   void betweenHands();
-  void setStatus(int status);
+  void setStatus(GameStatusType status);
 
   // Seats and bots.
   void vacate(int index);
