@@ -653,15 +653,20 @@ TEST_F(DealerTableTest, TablesOfTheFurtherVariantsDealWholeHandsWithTheChipsKept
         chipsAt[k] = t->chipsInPlay();
       }
       ASSERT_EQ(t->chipsInPlay(), chipsAt[k]) << variants[k] << " table " << ids[k] << " hand " << t->handNumber();
-      for (const auto& st : hand->seats())
-        if (st.dealtIn)
+      for (const auto& st : hand->seats()) {
+        if (st.dealtIn) {
           ASSERT_EQ(st.cards.size() + st.discarded.size(), static_cast<std::size_t>(poker::holeCardCount(hand->config().variant)));
+        }
+      }
       if (hand->isOver() && hand->result().showdown) ++showdowns[k];
       bool flopTold = t->status() == 3 || t->status() == 4 || t->status() == 6;
       if (variants[k] == room::variant::pineapple && flopTold && !hand->isOver()) {
         ++flopsSeen[k];
-        for (const auto& seat : t->seats())
-          if (seat.view.dealtIn && !seat.view.folded) ASSERT_EQ(seat.view.cards.size(), 2u) << seat.name;
+        for (const auto& seat : t->seats()) {
+          if (seat.view.dealtIn && !seat.view.folded) {
+            ASSERT_EQ(seat.view.cards.size(), 2u) << seat.name;
+          }
+        }
       }
     }
   }
