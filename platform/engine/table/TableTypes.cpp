@@ -1,11 +1,11 @@
 #include "engine/table/TableTypes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
 
+#include "engine/CurrencyDisplayer.h"
 #include "engine/Localisation.h"
 
 namespace engine {
@@ -131,16 +131,9 @@ std::vector<Card> Player::knownCards() const {
 }
 
 std::string formatAmount(double amount, const Currency& currency) {
-  double v = currency.display(amount);
-  char buf[64];
-  if (currency.effectiveDivider() == 1 || std::floor(v) == v) {
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  } else {
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-  }
-  std::string s = buf;
-  if (!currency.code.empty()) s += " " + currency.code;
-  return s;
+  auto configuration = CurrencyDisplayer::configuration(currency);
+  configuration.groupsThousands = false;
+  return CurrencyDisplayer::display(currency.display(amount), configuration);
 }
 
 std::string PotResult::winningMessage() const {

@@ -257,7 +257,8 @@ struct DrawUIState {
   int selectedCardCount() const { return static_cast<int>(selectedIndexes.size()); }
 };
 
-// Amount in smallest units shown in the currency: whole units without decimals, else two.
+// Amount in smallest units shown in the currency (CurrencyDisplayer, thousands not grouped):
+// whole units without decimals, else two.
 std::string formatAmount(double amount, const Currency& currency);
 
 }  // namespace engine
