@@ -21,9 +21,8 @@ std::shared_ptr<ui::ScrollView> ExperimentalController::pagingScrollView() const
   return scrollView ? scrollView->scrollView : nullptr;
 }
 
-double ExperimentalController::pageWidth() const {
-  auto inner = pagingScrollView();
-  return inner ? inner->frame().width() : 0;
+void ExperimentalController::scrollToCurrentPage(bool animated) {
+  if (auto inner = pagingScrollView()) inner->setContentOffset({currentIndex * inner->frame().width(), 0}, animated);
 }
 
 void ExperimentalController::viewDidLoad() {
@@ -60,7 +59,7 @@ void ExperimentalController::setupPages(std::vector<std::shared_ptr<ui::View>> p
 
 void ExperimentalController::tabSelected(int index) {
   currentIndex = index;
-  if (auto inner = pagingScrollView()) inner->setContentOffset({index * inner->frame().width(), 0}, true);
+  scrollToCurrentPage(true);
 }
 
 void ExperimentalController::scrollViewWillEndDragging(ui::ScrollView& scrollView, ui::Point, ui::Point& targetContentOffset) {
@@ -93,7 +92,7 @@ void ExperimentalController::scheduleRelayoutAfterRotation() {
   // Holds the screen until it has run.
   auto self = std::static_pointer_cast<ExperimentalController>(shared_from_this());
   runloop::RunLoop::main().asyncAfter(kRotationRelayoutDelay, [self] {
-    if (auto inner = self->pagingScrollView()) inner->setContentOffset({self->currentIndex * inner->frame().width(), 0}, false);
+    self->scrollToCurrentPage(false);
     self->bringTabsInStep();
   });
 }
@@ -122,7 +121,7 @@ void ExperimentalController::viewWillTransition(ui::Size size) {
     auto self = std::static_pointer_cast<ExperimentalController>(weak.lock());
     if (!self) return;
     self->view()->layoutIfNeeded();
-    if (auto inner = self->pagingScrollView()) inner->setContentOffset({self->currentIndex * inner->frame().width(), 0}, false);
+    self->scrollToCurrentPage(false);
     self->resizingLabelView->setHidden(true);
   });
 }

@@ -63,7 +63,8 @@ class ExperimentalController : public BaseController, public ui::ScrollViewDeleg
  private:
   void tabSelected(int index);
   void bringTabsInStep();
-  double pageWidth() const;
+  // The paging area to the page of currentIndex.
+  void scrollToCurrentPage(bool animated);
 };
 
 }  // namespace app
