@@ -81,11 +81,8 @@ void DialogFactory::animateDialog(bool loader) {
   backgroundView_->setUserInteractionEnabled(true);
   backgroundView_->setAlpha(0);
 
-  auto main = window();
-  if (!main) return;  // stays "showing" until a hide has finished
-  main->addSubview(backgroundView_);
-  backgroundView_->setFrame(main->bounds());
-  centreSquare();
+  if (!window()) return;  // stays "showing" until a hide has finished
+  alignViews();
   if (blurView_) blurView_->setTransform(foundation::AffineTransform::scale(kSmallScale, kSmallScale));
 
   std::weak_ptr<DialogFactory> weak = weak_from_this();
