@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/ExperimentalController.h"
 #include "app/PokerNavigationController.h"
+#include "app/tests/support/ConfigDirTest.h"
 #include "foundation/MemoryKeychain.h"
-#include "runloop/testing/VirtualTimeTest.h"
 #include "ui/Window.h"
 #include "ui/testing/EventGenerator.h"
 
@@ -39,18 +36,8 @@ class PagedScreen : public ExperimentalController {
   int builds = 0;
 };
 
-class ExperimentalControllerTest : public runloop::testing::VirtualTimeTest {
+class ExperimentalControllerTest : public testing::ConfigDirTest {
  protected:
-  static std::filesystem::path dir() {
-    return std::filesystem::temp_directory_path() / ("zarvo-paged-test-" + std::to_string(::getpid()));
-  }
-  static void SetUpTestSuite() {
-    std::filesystem::remove_all(dir());
-    std::filesystem::create_directories(dir());
-    ::setenv("ZARVO_CONFIG_DIR", dir().c_str(), 1);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir()); }
-
   void SetUp() override {
     foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
     engine::Skin::shared().resetToDefault();

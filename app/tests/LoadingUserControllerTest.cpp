@@ -1,15 +1,14 @@
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "account/LoginController.h"
 #include "app/DialogFactory.h"
 #include "app/LoadingUserController.h"
+#include "app/tests/support/ConfigDirTest.h"
 #include "engine/ApiManager.h"
 #include "engine/LobbyManager.h"
 #include "engine/LocalRoom.h"
@@ -18,7 +17,6 @@
 #include "foundation/Log.h"
 #include "foundation/MemoryKeychain.h"
 #include "foundation/Preferences.h"
-#include "runloop/testing/VirtualTimeTest.h"
 #include "ui/Animation.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
@@ -28,18 +26,12 @@ namespace {
 
 using S = engine::ConnectionStatus;
 
-class LoadingUserControllerTest : public runloop::testing::VirtualTimeTest {
+class LoadingUserControllerTest : public testing::ConfigDirTest {
  protected:
-  static std::filesystem::path configDir() {
-    return std::filesystem::temp_directory_path() / ("zarvo-loadinguser-test-" + std::to_string(::getpid()));
-  }
   static void SetUpTestSuite() {
-    std::filesystem::remove_all(configDir());
-    std::filesystem::create_directories(configDir());
-    ::setenv("ZARVO_CONFIG_DIR", configDir().c_str(), 1);
+    ConfigDirTest::SetUpTestSuite();
     ::unsetenv("ZARVO_DEMO_PASSWORD");
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(configDir()); }
 
   void SetUp() override {
     foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());

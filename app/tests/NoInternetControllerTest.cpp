@@ -1,35 +1,22 @@
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "account/LoginController.h"
 #include "app/NoInternetController.h"
 #include "app/PokerNavigationController.h"
+#include "app/tests/support/ConfigDirTest.h"
 #include "foundation/Keychain.h"
 #include "foundation/MemoryKeychain.h"
-#include "runloop/testing/VirtualTimeTest.h"
 #include "ui/Window.h"
 #include "ui/testing/EventGenerator.h"
 
 namespace app {
 namespace {
 
-class NoInternetControllerTest : public runloop::testing::VirtualTimeTest {
+class NoInternetControllerTest : public testing::ConfigDirTest {
  protected:
-  static std::filesystem::path configDir() {
-    return std::filesystem::temp_directory_path() / ("zarvo-nointernet-test-" + std::to_string(::getpid()));
-  }
-  static void SetUpTestSuite() {
-    std::filesystem::remove_all(configDir());
-    std::filesystem::create_directories(configDir());
-    ::setenv("ZARVO_CONFIG_DIR", configDir().c_str(), 1);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(configDir()); }
-
   void SetUp() override {
     foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
     engine::EnginePreferences::standard().setCredentials({"demo", "demo1234"});

@@ -5,7 +5,6 @@
 // request and answer none, so a test reads what was sent and the launch's version check never
 // ends in an alert.
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,11 +12,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/AppDelegate.h"
 #include "app/SceneDelegate.h"
 #include "app/platform/Platform.h"
+#include "app/tests/support/ConfigDirTest.h"
 #include "engine/ApiManager.h"
 #include "engine/Localisation.h"
 #include "engine/ReachabilityManager.h"
@@ -29,7 +28,6 @@
 #include "foundation/Keychain.h"
 #include "foundation/MemoryKeychain.h"
 #include "foundation/Preferences.h"
-#include "runloop/testing/VirtualTimeTest.h"
 #include "ui/Application.h"
 #include "ui/HeadlessHost.h"
 #include "ui/KeyboardManager.h"
@@ -66,21 +64,14 @@ class RecordingTransport : public engine::Transport {
   engine::RequestId lastId_ = 0;
 };
 
-class LaunchedShell : public runloop::testing::VirtualTimeTest {
+class LaunchedShell : public ConfigDirTest {
  protected:
-  static std::filesystem::path configDir() {
-    return std::filesystem::temp_directory_path() / ("zarvo-shell-test-" + std::to_string(::getpid()));
-  }
   static void SetUpTestSuite() {
-    std::filesystem::remove_all(configDir());
-    std::filesystem::create_directories(configDir());
-    ::setenv("ZARVO_CONFIG_DIR", configDir().c_str(), 1);
+    ConfigDirTest::SetUpTestSuite();
     // One keychain for the whole binary: the delegate keeps a pointer to the shared one.
     static auto keychain = std::make_shared<foundation::MemoryKeychain>();
     foundation::Keychain::setSharedForTesting(keychain);
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(configDir()); }
-
   void SetUp() override {
     SceneDelegate::isMainSceneSetUp = false;
     engine::TableManager::shared().clear();
