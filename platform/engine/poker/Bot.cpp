@@ -72,7 +72,6 @@ double simulatedStrength(Variant variant, const std::vector<Card>& hole, const s
   std::vector<Card> fullBoard(board);
   fullBoard.resize(5);
   std::vector<Card> opp(static_cast<std::size_t>(holeCount));
-  std::vector<Card> mine7(hole);
   double total = 0;
   for (int s = 0; s < samples; ++s) {
     // A partial Fisher-Yates draw of the cards this deal needs.
