@@ -279,6 +279,19 @@ std::uint32_t lowBit(const Card& c) {
   return v <= 8 ? 1u << v : 0u;
 }
 
+// Hole and board cards side by side for the best-five-of-all games, without allocating; cards
+// past the sixteenth are left out.
+struct Joined {
+  Card cards[16];
+  int count = 0;
+
+  Joined(const std::vector<Card>& hole, const std::vector<Card>& board) {
+    for (const auto* part : {&hole, &board})
+      for (const Card& c : *part)
+        if (count < 16) cards[count++] = c;
+  }
+};
+
 }  // namespace
 
 const char* categoryName(HandCategory category) {
@@ -337,13 +350,8 @@ HandValue bestHand(const Card* cards, int count) { return HandValue::fromKey(eva
 HandValue bestHand(const std::vector<Card>& cards) { return bestHand(cards.data(), static_cast<int>(cards.size())); }
 
 HandValue bestHand(const std::vector<Card>& hole, const std::vector<Card>& board) {
-  Card all[16];
-  int n = 0;
-  for (const Card& c : hole)
-    if (n < 16) all[n++] = c;
-  for (const Card& c : board)
-    if (n < 16) all[n++] = c;
-  return bestHand(all, n);
+  Joined all(hole, board);
+  return bestHand(all.cards, all.count);
 }
 
 HandValue bestShortDeckHand(const Card* cards, int count) { return HandValue::fromKey(evaluate(cards, count, false, true)); }
@@ -353,13 +361,8 @@ HandValue bestShortDeckHand(const std::vector<Card>& cards) {
 }
 
 HandValue bestShortDeckHand(const std::vector<Card>& hole, const std::vector<Card>& board) {
-  Card all[16];
-  int n = 0;
-  for (const Card& c : hole)
-    if (n < 16) all[n++] = c;
-  for (const Card& c : board)
-    if (n < 16) all[n++] = c;
-  return bestShortDeckHand(all, n);
+  Joined all(hole, board);
+  return bestShortDeckHand(all.cards, all.count);
 }
 
 HandValue bestHighHand(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board) {
