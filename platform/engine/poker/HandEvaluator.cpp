@@ -68,6 +68,14 @@ std::uint32_t shortDeckOrder(HandCategory c) {
   return 0;
 }
 
+// Adds one rank bit to the "held at least once / twice / three / four times" masks.
+inline void addRank(std::uint32_t bit, std::uint32_t& m1, std::uint32_t& m2, std::uint32_t& m3, std::uint32_t& m4) {
+  m4 |= m3 & bit;
+  m3 |= m2 & bit;
+  m2 |= m1 & bit;
+  m1 |= bit;
+}
+
 std::uint32_t evaluate(const Card* cards, int count, bool wheel, bool shortDeck = false) {
   // Per suit, the ranks held; over all suits, the ranks held at least once, twice, three and
   // four times, built card by card without a pass over the thirteen ranks.
@@ -76,10 +84,7 @@ std::uint32_t evaluate(const Card* cards, int count, bool wheel, bool shortDeck 
   for (int i = 0; i < count; ++i) {
     std::uint32_t bit = 1u << bitOf(cards[i].rank);
     suitMask[static_cast<int>(cards[i].suit)] |= bit;
-    m4 |= m3 & bit;
-    m3 |= m2 & bit;
-    m2 |= m1 & bit;
-    m1 |= bit;
+    addRank(bit, m1, m2, m3, m4);
   }
   std::uint32_t all = m1;
   std::uint32_t flush = 0;
@@ -146,14 +151,6 @@ std::uint32_t evaluate(const Card* cards, int count, bool wheel, bool shortDeck 
   return done(HandCategory::HighCard, r, takeTop(all, 5, r));
 }
 
-// Adds one rank bit to the "held at least once / twice / three / four times" masks.
-inline void addRank(std::uint32_t bit, std::uint32_t& m1, std::uint32_t& m2, std::uint32_t& m3, std::uint32_t& m4) {
-  m4 |= m3 & bit;
-  m3 |= m2 & bit;
-  m2 |= m1 & bit;
-  m1 |= bit;
-}
-
 // Exactly five cards given as their rank masks, as an order-preserving working key: category in
 // bits 26.., then the mask of the deciding ranks in bits 13..25 and the mask of the kickers in
 // bits 0..12. Within a category both masks always hold the same number of ranks, so comparing
@@ -187,13 +184,6 @@ std::uint32_t fromWork(std::uint32_t w) {
     n = 1;
   }
   return pack(category, r, n);
-}
-
-std::uint32_t evaluate5(const Card* c, bool wheel) {
-  std::uint32_t m1 = 0, m2 = 0, m3 = 0, m4 = 0;
-  for (int i = 0; i < 5; ++i) addRank(1u << bitOf(c[i].rank), m1, m2, m3, m4);
-  bool flush = c[0].suit == c[1].suit && c[0].suit == c[2].suit && c[0].suit == c[3].suit && c[0].suit == c[4].suit;
-  return fromWork(classify5(m1, m2, m3, m4, flush, wheel));
 }
 
 int significantRanks(HandCategory c) {
@@ -462,7 +452,7 @@ LowValue aceToFiveLow(const std::vector<Card>& cards) {
 LowValue deuceToSevenLow(const std::vector<Card>& cards) {
   LowValue best;
   forEachFive(cards, [&](const Card* five) {
-    std::uint32_t bad = evaluate5(five, false);
+    std::uint32_t bad = evaluate(five, 5, false);
     if (bad < best.badness()) {
       // Report the five cards from the highest down.
       std::vector<Rank> ranks;
