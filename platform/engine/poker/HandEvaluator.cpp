@@ -427,8 +427,8 @@ std::optional<LowValue> bestLow8(const std::vector<Card>& hole, const std::vecto
       for (int x = 0; x < b; ++x)
         for (int y = x + 1; y < b; ++y)
           for (int z = y + 1; z < b; ++z) {
+            // Five bits only from five different low ranks; low8FromMask gives 0 for fewer.
             std::uint32_t m = hi | hj | lowBit(board[x]) | lowBit(board[y]) | lowBit(board[z]);
-            if (bitCount(m) < 5 || !lowBit(board[x]) || !lowBit(board[y]) || !lowBit(board[z])) continue;
             std::uint32_t key = low8FromMask(m, nullptr);
             if (key && (!best || key < best)) best = key, bestMask = m;
           }
