@@ -15,7 +15,6 @@
 #include "engine/TableManager.h"
 #include "engine/table/PokerGameHandleDelegate.h"
 #include "engine/table/TableWire.h"
-#include "engine/TableManager.h"
 #include "engine/TournamentInfo.h"
 #include "engine/UIMessageDisplayer.h"
 #include "foundation/Log.h"
@@ -478,8 +477,7 @@ void Socket::leaveTable(int64_t tableId, bool reasonWasChips) {
 }
 void Socket::joinTable(int64_t tableID, std::optional<std::string> password) {
   std::optional<LobbyTable> summary;
-  for (const auto& t : LobbyManager::shared().tables())
-    if (t.id == tableID) summary = t;
+  if (const LobbyTable* row = LobbyManager::shared().table(tableID)) summary = *row;
   TableManager::shared().openTable(tableID, summary);
   Json payload{{tf::kTableId, tableID}};
   if (password) payload[tf::kPassword] = *password;
