@@ -21,7 +21,6 @@ class CurrentTableProvider {
   void set(int64_t tableId) { subject_.send(tableId); }
   // Gives the current id at once on subscription, then every change.
   runloop::Publisher<int64_t> publisher() const { return subject_.publisher(); }
-  runloop::Publisher<int64_t> onChange() const { return publisher(); }
 
  private:
   runloop::CurrentValueSubject<int64_t> subject_;
