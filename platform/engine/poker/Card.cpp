@@ -80,10 +80,7 @@ Deck::Deck() {
   for (int i = 0; i < 52; ++i) cards_.push_back(Card::fromIndex(i));
 }
 
-Deck::Deck(std::uint64_t seed) : Deck() {
-  engine::room::Random random(seed);
-  shuffle(random);
-}
+Deck::Deck(std::uint64_t seed) : Deck(seed, Rank::Two) {}
 
 Deck::Deck(std::uint64_t seed, Rank lowest) {
   for (int i = Card(lowest, Suit::Clubs).index(); i < 52; ++i) cards_.push_back(Card::fromIndex(i));

@@ -58,7 +58,7 @@ namespace {
 Deck deckFor(const HandConfig& config) {
   Rank lowest = isShortDeck(config.variant) ? Rank::Six : Rank::Two;
   if (!config.deckOrder.empty()) return Deck::stacked(config.deckOrder, lowest);
-  return lowest == Rank::Two ? Deck(config.seed) : Deck(config.seed, lowest);
+  return Deck(config.seed, lowest);
 }
 
 }  // namespace
