@@ -188,6 +188,12 @@ LegalActions HandEngine::legalActions() const {
   return legalFor(actor_);
 }
 
+Chips HandEngine::fullRaiseSize() const {
+  if (config_.limit == Limit::FixedLimit)
+    return street_ <= Street::Flop ? config_.stakes.fixedSmallBet() : config_.stakes.fixedBigBet();
+  return std::max(minRaise_, config_.stakes.bigBlind);
+}
+
 LegalActions HandEngine::legalFor(int i) const {
   const SeatState& s = seats_[i];
   LegalActions legal;
@@ -212,10 +218,9 @@ LegalActions HandEngine::legalFor(int i) const {
     Chips allInTotal = s.bet + s.stack;
     Chips minTotal = 0, maxTotal = allInTotal;
     if (config_.limit == Limit::FixedLimit) {
-      Chips size = street_ <= Street::Flop ? config_.stakes.fixedSmallBet() : config_.stakes.fixedBigBet();
-      minTotal = maxTotal = currentBet_ + size;
+      minTotal = maxTotal = currentBet_ + fullRaiseSize();
     } else {
-      minTotal = currentBet_ == 0 ? config_.stakes.bigBlind : currentBet_ + std::max(minRaise_, config_.stakes.bigBlind);
+      minTotal = currentBet_ == 0 ? config_.stakes.bigBlind : currentBet_ + fullRaiseSize();
       if (config_.limit == Limit::PotLimit) {
         // A pot-sized raise: call first, then raise by the whole pot as it would stand.
         maxTotal = currentBet_ + totalPot() + toCall;
@@ -277,10 +282,7 @@ ActionResult HandEngine::act(int seatNumber, const Action& action) {
       put(i, action.amount - s.bet);
       // A full bet or raise sets the new minimum and reopens raising; a short all-in only moves
       // the bet to call.
-      Chips fullSize = config_.limit == Limit::FixedLimit
-                           ? (street_ <= Street::Flop ? config_.stakes.fixedSmallBet() : config_.stakes.fixedBigBet())
-                           : std::max(minRaise_, config_.stakes.bigBlind);
-      if (raiseSize >= fullSize) {
+      if (raiseSize >= fullRaiseSize()) {
         minRaise_ = raiseSize;
         ++fullRaises_;
       }

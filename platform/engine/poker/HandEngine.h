@@ -247,6 +247,9 @@ class HandEngine {
   Chips callTarget(int i) const;
   int countInHand() const;
   LegalActions legalFor(int i) const;
+  // How far a bet or raise must go over the current bet to be a full one (which reopens the
+  // raising): the street's size in fixed limit, else the last full raise, at least the big blind.
+  Chips fullRaiseSize() const;
   void put(int i, Chips amount);
   void startStreet();
   void advance(int fromIndex);
