@@ -87,9 +87,12 @@ class BaseController : public ui::ViewController,
   void backTapped() override { defaultBackTapped(*this); }
   void closeTapped() override { defaultCloseTapped(*this); }
 
+ protected:
+  // Whether the base keeps its registration for the name while the screen is off screen.
+  bool isKeptWhenNotFocused(NotificationNames name) const;
+
  private:
   void registerListeners();
-  bool isKeptWhenNotFocused(NotificationNames name) const;
 
   std::shared_ptr<CustomNavigationView> navigationView_;
   std::shared_ptr<ui::View> containerView_;

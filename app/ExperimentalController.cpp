@@ -107,10 +107,8 @@ void ExperimentalController::viewDidDisappear(bool animated) {
   // Removing by name also ends the base's orientation handler; a screen that keeps it while
   // hidden gets it back, so its pages are still rebuilt on the next orientation change.
   removeListener(NotificationNames::orientationChanged);
-  bool baseKeepsIt = !observesOnlyWhenVisible();
-  for (auto name : notificationsNeededWhenNotFocused())
-    if (engine::rawValue(name) == engine::rawValue(NotificationNames::orientationChanged)) baseKeepsIt = true;
-  if (baseKeepsIt) addListener(&BaseController::handleOrientationChange, NotificationNames::orientationChanged);
+  if (!observesOnlyWhenVisible() || isKeptWhenNotFocused(NotificationNames::orientationChanged))
+    addListener(&BaseController::handleOrientationChange, NotificationNames::orientationChanged);
 }
 
 void ExperimentalController::viewWillTransition(ui::Size size) {
