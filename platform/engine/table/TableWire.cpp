@@ -262,7 +262,6 @@ std::optional<std::string> snapshotFault(const TableSnapshot& s) {
       if (p < 0 || p > 9) return "seat position out of range";
   if (!cardsValid(s.board, false) || !cardsValid(s.boardT1, false) || !cardsValid(s.boardT2, false)) return "bad card";
   if (!turnValid(s.turn) || !turnValid(s.cardsReturnTurn)) return "bad turn";
-  if (s.summary && !LobbyTable::fromJson(*s.summary)) return "bad summary";
   return std::nullopt;
 }
 
@@ -304,16 +303,18 @@ std::shared_ptr<PlayerTurnCardsReturnChange> turnFrom<PlayerTurnCardsReturnChang
 }  // namespace
 
 bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
-  if (auto fault = snapshotFault(s)) {
+  // The lobby row is decoded once, both to check it and to apply it.
+  std::optional<LobbyTable> summary = s.summary ? LobbyTable::fromJson(*s.summary) : std::nullopt;
+  auto fault = snapshotFault(s);
+  if (!fault && s.summary && !summary) fault = "bad summary";
+  if (fault) {
     foundation::logWarning("table", "table {}: snapshot refused: {}", m.tableID, *fault);
     return false;
   }
-  if (s.summary) {
-    if (auto summary = LobbyTable::fromJson(*s.summary)) {
-      m.summary = *summary;
-      m.summary.id = m.tableID;
-      m.isTournament = summary->isTournament();
-    }
+  if (summary) {
+    m.summary = *summary;
+    m.summary.id = m.tableID;
+    m.isTournament = summary->isTournament();
   }
   if (s.isTournament) m.isTournament = *s.isTournament;
   if (s.currencyId) m.currency = Currency::withId(*s.currencyId);
