@@ -59,6 +59,21 @@ void play(HandEngine& hand, int seat, Action action) {
   ASSERT_TRUE(r.ok) << r.reason;
 }
 
+// The players left check the flop, the turn and the river, each street in the given order.
+void checkDown(HandEngine& hand, std::initializer_list<int> order) {
+  for (int street = 0; street < 3; ++street)
+    for (int seat : order) play(hand, seat, Action::check());
+}
+
+// Three players, button 0: the button limps, the small blind folds, the big blind checks, and the
+// two left check it down.
+void limpFoldAndCheckDown(HandEngine& hand) {
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::fold());
+  play(hand, 2, Action::check());
+  checkDown(hand, {2, 0});
+}
+
 Chips stackOf(const HandEngine& hand, int seat) { return hand.seat(seat)->stack; }
 
 template <typename T>
@@ -111,13 +126,7 @@ TEST(PokerHandEngineTest, SplitPotGivesTheOddChipLeftOfTheButton) {
   // Royal flush on board: everybody left ties.
   c.deckOrder = stackedDeck({"2c 3d", "4c 5d", "2d 3c"}, "As Ks Qs Js Ts");
   HandEngine hand(c);
-  play(hand, 0, Action::call());
-  play(hand, 1, Action::fold());
-  play(hand, 2, Action::check());
-  for (int street = 0; street < 3; ++street) {
-    play(hand, 2, Action::check());
-    play(hand, 0, Action::check());
-  }
+  limpFoldAndCheckDown(hand);
   ASSERT_TRUE(hand.isOver());
   const HandResult& r = hand.result();
   ASSERT_EQ(r.pots.size(), 1u);
@@ -326,13 +335,7 @@ TEST(PokerHandEngineTest, OmahaHiLoSplitsEachPotWithTheOddChipToHigh) {
   // Dealt from seat 1: seat 1 folds, seat 0 makes the low, seat 2 the high.
   c.deckOrder = stackedDeck({"9c 9d Tc Ts", "Ks Kh Qs Qh", "Ah 2d Jc Jd"}, "3c 5d 8h Kd 7s");
   HandEngine hand(c);
-  play(hand, 0, Action::call());
-  play(hand, 1, Action::fold());
-  play(hand, 2, Action::check());
-  for (int street = 0; street < 3; ++street) {
-    play(hand, 2, Action::check());
-    play(hand, 0, Action::check());
-  }
+  limpFoldAndCheckDown(hand);
   ASSERT_TRUE(hand.isOver());
   const HandResult& r = hand.result();
   ASSERT_EQ(r.pots.size(), 1u);
@@ -346,13 +349,7 @@ TEST(PokerHandEngineTest, HiLoWithoutQualifyingLowGoesAllToHigh) {
   // Only two low cards on board.
   c.deckOrder = stackedDeck({"9c 9d Tc Ts", "Ks Kh Qs Qh", "Ah 2d Jc Jd"}, "3c Td 9h Kd 7s");
   HandEngine hand(c);
-  play(hand, 0, Action::call());
-  play(hand, 1, Action::fold());
-  play(hand, 2, Action::check());
-  for (int street = 0; street < 3; ++street) {
-    play(hand, 2, Action::check());
-    play(hand, 0, Action::check());
-  }
+  limpFoldAndCheckDown(hand);
   EXPECT_EQ(hand.result().wonBy(2), 25);
   EXPECT_EQ(hand.result().wonBy(0), 0);
 }
@@ -361,10 +358,7 @@ TEST(PokerHandEngineTest, EventsComeInDealingOrder) {
   HandEngine hand(config({1000, 1000}, 0));
   play(hand, 0, Action::call());
   play(hand, 1, Action::check());
-  for (int street = 0; street < 3; ++street) {
-    play(hand, 1, Action::check());
-    play(hand, 0, Action::check());
-  }
+  checkDown(hand, {1, 0});
   std::vector<std::size_t> kinds;
   for (const auto& e : hand.events()) kinds.push_back(e.index());
   using E = HandEvent;
@@ -476,13 +470,7 @@ TEST(PokerHandEngineTest, FiveCardOmahaHiLoPlaysTwoHoleCardsForHighAndLow) {
   // Dealt from seat 1: seat 1 folds, seat 0 makes the low (A-2 with 3-5-7), seat 2 the high.
   c.deckOrder = stackedDeck({"9c 9d Tc Ts 6h", "Ks Kh Qs Qh Jh", "Ah 2d Jc Jd 4s"}, "3c 5d 8h Kd 7s");
   HandEngine hand(c);
-  play(hand, 0, Action::call());
-  play(hand, 1, Action::fold());
-  play(hand, 2, Action::check());
-  for (int street = 0; street < 3; ++street) {
-    play(hand, 2, Action::check());
-    play(hand, 0, Action::check());
-  }
+  limpFoldAndCheckDown(hand);
   ASSERT_TRUE(hand.isOver());
   const HandResult& r = hand.result();
   EXPECT_EQ(r.wonBy(2), 13);
@@ -501,10 +489,7 @@ TEST(PokerHandEngineTest, ShortDeckFlushBeatsAFullHouse) {
   HandEngine hand(c);
   play(hand, 0, Action::call());
   play(hand, 1, Action::check());
-  for (int street = 0; street < 3; ++street) {
-    play(hand, 1, Action::check());
-    play(hand, 0, Action::check());
-  }
+  checkDown(hand, {1, 0});
   ASSERT_TRUE(hand.isOver());
   EXPECT_EQ(hand.result().wonBy(0), 20);
   EXPECT_EQ(hand.result().wonBy(1), 0);
@@ -534,7 +519,9 @@ TEST(PokerHandEngineTest, PineappleDiscardsOneCardEachBeforeTheFlop) {
   for (std::size_t i = beforeFlop; i < hand.events().size(); ++i) {
     if (auto* d = std::get_if<event::CardDiscarded>(&hand.events()[i])) discards.push_back(*d);
     if (std::holds_alternative<event::BoardDealt>(hand.events()[i]) && !flopAt) flopAt = i;
-    if (std::holds_alternative<event::BetsCollected>(hand.events()[i])) EXPECT_TRUE(discards.empty());
+    if (std::holds_alternative<event::BetsCollected>(hand.events()[i])) {
+      EXPECT_TRUE(discards.empty());
+    }
   }
   ASSERT_EQ(discards.size(), 3u);
   EXPECT_TRUE(std::holds_alternative<event::CardDiscarded>(hand.events()[flopAt - 1]));
@@ -551,11 +538,7 @@ TEST(PokerHandEngineTest, PineappleDiscardsOneCardEachBeforeTheFlop) {
   EXPECT_FALSE(hand.canDiscard(1));
   EXPECT_EQ(hand.discard(1, cards("Ah")[0]).error, ActionError::NotAllowed);
 
-  for (int street = 0; street < 3; ++street) {
-    play(hand, 1, Action::check());
-    play(hand, 2, Action::check());
-    play(hand, 0, Action::check());
-  }
+  checkDown(hand, {1, 2, 0});
   ASSERT_TRUE(hand.isOver());
   EXPECT_EQ(hand.result().wonBy(1), 30);
   for (const ShownHand& shown : hand.result().shown) {
