@@ -165,21 +165,28 @@ TEST(PokerEvaluatorTest, OtherLows) {
   EXPECT_GT(deuceToSevenLow(cards("7s 5d 4c 3h 2d Ks Kd")), deuceToSevenLow(cards("7s 6d 4c 3h 2d Ks Kd")));
 }
 
+// The best of the 21 five-card hands in seven cards, each read by `evaluate`.
+template <typename Evaluate>
+HandValue bestOfTwentyOne(const std::vector<Card>& seven, Evaluate evaluate) {
+  HandValue best;
+  for (int skipA = 0; skipA < 7; ++skipA)
+    for (int skipB = skipA + 1; skipB < 7; ++skipB) {
+      std::vector<Card> five;
+      for (int k = 0; k < 7; ++k)
+        if (k != skipA && k != skipB) five.push_back(seven[k]);
+      best = std::max(best, evaluate(five));
+    }
+  return best;
+}
+
 // The fast paths against the plain definition on random deals: seven cards give the best of
 // their 21 five-card hands, and Omaha the best of its 60 two-plus-three hands.
 TEST(PokerEvaluatorTest, FastPathsAgreeWithTheDefinition) {
   for (std::uint64_t seed = 0; seed < 3000; ++seed) {
     Deck deck(seed);
     std::vector<Card> seven = deck.deal(7);
-    HandValue best;
-    for (int skipA = 0; skipA < 7; ++skipA)
-      for (int skipB = skipA + 1; skipB < 7; ++skipB) {
-        std::vector<Card> five;
-        for (int k = 0; k < 7; ++k)
-          if (k != skipA && k != skipB) five.push_back(seven[k]);
-        best = std::max(best, bestHand(five));
-      }
-    ASSERT_EQ(bestHand(seven), best) << cardsText(seven);
+    auto holdem = [](const std::vector<Card>& five) { return bestHand(five); };
+    ASSERT_EQ(bestHand(seven), bestOfTwentyOne(seven, holdem)) << cardsText(seven);
 
     std::vector<Card> hole = deck.deal(4), board = deck.deal(5);
     HandValue omaha;
@@ -269,15 +276,8 @@ TEST(PokerEvaluatorTest, ShortDeckSevenCardsAgreeWithTheirBestFive) {
   for (std::uint64_t seed = 0; seed < 3000; ++seed) {
     Deck deck(seed, Rank::Six);
     std::vector<Card> seven = deck.deal(7);
-    HandValue best;
-    for (int skipA = 0; skipA < 7; ++skipA)
-      for (int skipB = skipA + 1; skipB < 7; ++skipB) {
-        std::vector<Card> five;
-        for (int k = 0; k < 7; ++k)
-          if (k != skipA && k != skipB) five.push_back(seven[k]);
-        best = std::max(best, bestShortDeckHand(five));
-      }
-    ASSERT_EQ(bestShortDeckHand(seven), best) << cardsText(seven);
+    auto shortDeck = [](const std::vector<Card>& five) { return bestShortDeckHand(five); };
+    ASSERT_EQ(bestShortDeckHand(seven), bestOfTwentyOne(seven, shortDeck)) << cardsText(seven);
   }
 }
 
