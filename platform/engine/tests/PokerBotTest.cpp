@@ -170,7 +170,9 @@ TEST(PokerBotTest, ChipsAreConservedOverManyBotHands) {
       while (!hand.isOver() && steps++ < 500) {
         int seat = hand.actor();
         ASSERT_GE(seat, 0);
-        if (hand.canDiscard(seat)) ASSERT_TRUE(hand.discard(seat, botDiscard(hand.seat(seat)->cards, 2)));
+        if (hand.canDiscard(seat)) {
+          ASSERT_TRUE(hand.discard(seat, botDiscard(hand.seat(seat)->cards, 2)));
+        }
         Action a = decideBotAction(botSituation(hand, seat), style, random);
         ActionResult r = hand.act(seat, a);
         ASSERT_TRUE(r.ok) << r.reason << " (" << actionName(a.type) << " " << a.amount << ")";
