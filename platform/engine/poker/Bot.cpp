@@ -189,8 +189,9 @@ Action decideBotAction(const BotSituation& s, const BotStyle& style, engine::roo
       if (auto a = aggressive(s, random.real(0.5, 0.8))) choice = *a;
     }
   } else {
-    double potOdds = static_cast<double>(s.callAmount) / static_cast<double>(std::max<Chips>(1, s.pot + s.callAmount));
-    bool cheap = s.callAmount <= s.bigBlind / 2;
+    Chips call = legal.callAmount;
+    double potOdds = static_cast<double>(call) / static_cast<double>(std::max<Chips>(1, s.pot + call));
+    bool cheap = call <= s.bigBlind / 2;
     if (strength >= strong && legal.canRaise && random.chance(0.25 + 0.6 * style.aggression)) {
       if (auto a = aggressive(s, random.real(0.5, 1.0))) choice = *a;
     } else if (strength >= potOdds + 0.03 || (cheap && strength >= fair * 0.6)) {
@@ -210,7 +211,6 @@ BotSituation botSituation(const HandEngine& hand, int seatNumber) {
   s.pot = hand.totalPot();
   s.bigBlind = hand.config().stakes.bigBlind;
   if (hand.actor() == seatNumber) s.legal = hand.legalActions();
-  s.callAmount = s.legal.callAmount;
   int inHand = 0;
   for (const SeatState& seat : hand.seats()) {
     if (seat.inHand()) ++inHand;

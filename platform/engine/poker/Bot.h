@@ -30,7 +30,6 @@ struct BotSituation {
   std::vector<Card> board;
   int opponents = 1;     // players still in the hand besides this one
   Chips pot = 0;         // everything in the middle, street bets included
-  Chips callAmount = 0;  // what calling costs (legal.callAmount)
   Chips stack = 0;       // chips behind
   Chips bigBlind = 1;
 };

@@ -62,7 +62,6 @@ BotSituation facing(const char* hole, const char* board, Chips pot, Chips call, 
   s.board = cards(board);
   s.opponents = 1;
   s.pot = pot;
-  s.callAmount = call;
   s.bigBlind = 10;
   s.stack = 1000;
   s.legal.canFold = true;
