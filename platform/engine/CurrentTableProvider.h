@@ -20,7 +20,7 @@ class CurrentTableProvider {
   // Stores the id and tells the subscribers, even when it is the same id (a reload).
   void set(int64_t tableId) { subject_.send(tableId); }
   // Gives the current id at once on subscription, then every change.
-  runloop::Publisher<int64_t> publisher() const { return subject_.publisher(); }
+  runloop::Publisher<int64_t> onChange() const { return subject_.publisher(); }
 
  private:
   runloop::CurrentValueSubject<int64_t> subject_;
