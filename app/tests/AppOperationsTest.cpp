@@ -17,7 +17,6 @@
 #include "app/tests/support/LaunchedShell.h"
 #include "engine/Protocol.h"
 #include "ui/Device.h"
-#include "ui/testing/EventGenerator.h"
 
 namespace app {
 namespace {
@@ -26,14 +25,6 @@ namespace p = engine::protocol;
 
 class AppOperationsTest : public testing::LaunchedShell {
  protected:
-  std::vector<std::shared_ptr<viewlayer::QelAlertView>> alerts() { return delegate->mainAlertmanager().visibleAlerts(); }
-
-  bool tap(const ui::View& view) {
-    mainWindow()->layoutPass();
-    ui::testing::EventGenerator gen(*mainWindow());
-    return gen.click(view);
-  }
-
   // Opens table 7 in a window of its own and pushes a screen on the main window's stack.
   void openTableAndAScreen() {
     engine::TableManager::shared().openTable(7)->summary.name = "Aurora";

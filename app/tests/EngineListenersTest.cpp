@@ -62,15 +62,6 @@ struct Payload {
 
 class EngineListenersTest : public testing::LaunchedShell {
  protected:
-  std::vector<std::shared_ptr<viewlayer::QelAlertView>> alerts() { return delegate->mainAlertmanager().visibleAlerts(); }
-
-  // Clicks a view of the main window at its centre.
-  bool tap(const ui::View& view) {
-    mainWindow()->layoutPass();
-    ui::testing::EventGenerator gen(*mainWindow());
-    return gen.click(view);
-  }
-
   std::string captured(const std::function<void()>& run) {
     ::testing::internal::CaptureStdout();
     run();

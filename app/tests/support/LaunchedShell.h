@@ -34,6 +34,8 @@
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 #include "ui/WindowScene.h"
+#include "ui/testing/EventGenerator.h"
+#include "viewlayer/QelAlertView.h"
 #include "viewlayer/SceneOperations.h"
 
 namespace app::testing {
@@ -139,6 +141,13 @@ class LaunchedShell : public ConfigDirTest {
   }
 
   std::shared_ptr<ui::Window> mainWindow() const { return viewlayer::mainWindow(); }
+  std::vector<std::shared_ptr<viewlayer::QelAlertView>> alerts() { return delegate->mainAlertmanager().visibleAlerts(); }
+  // Clicks a view of the main window at its centre.
+  bool tap(const ui::View& view) {
+    mainWindow()->layoutPass();
+    ui::testing::EventGenerator gen(*mainWindow());
+    return gen.click(view);
+  }
   std::shared_ptr<ui::NavigationController> mainNavigation() const {
     auto window = mainWindow();
     return window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
