@@ -5,6 +5,7 @@
 
 #include "app/MiniGamePresenter.h"
 #include "app/RootViewController.h"
+#include "app/tests/support/RecordingTransport.h"
 #include "lobby/LobbyModel.h"
 #include "engine/BattleShipAskPlayerHitData.h"
 #include "engine/Protocol.h"
@@ -24,18 +25,6 @@ using foundation::Size;
 namespace b = engine::protocol::battleship;
 
 constexpr int64_t kTournament = 3000004, kTable = 90;
-
-// Takes requests and answers none: the socket records what was sent.
-class SilentTransport : public engine::Transport {
- public:
-  void open() override {}
-  void close() override {}
-  engine::TransportState state() const override { return engine::TransportState::open; }
-  engine::RequestId send(std::string, Json) override { return ++next_; }
-
- private:
-  engine::RequestId next_ = 0;
-};
 
 Json boardGame() {
   Json rows = Json::array();
@@ -57,7 +46,7 @@ class MiniGamePresenterTest : public runloop::testing::VirtualTimeTest {
 
   void SetUp() override {
     engine::Socket::shared().resetForTesting();
-    engine::Socket::shared().setTransport(std::make_shared<SilentTransport>());
+    engine::Socket::shared().setTransport(std::make_shared<testing::RecordingTransport>());
     engine::TableManager::shared().clear();
     window->setRootViewController(root);
     window->makeKeyAndVisible();

@@ -16,7 +16,7 @@
 #include "app/SceneDelegate.h"
 #include "app/UserActivity.h"
 #include "app/platform/Platform.h"
-#include "engine/Transport.h"
+#include "app/tests/support/RecordingTransport.h"
 #include "runloop/testing/VirtualTimeTest.h"
 #include "table/RootGameViewController.h"
 #include "table/TournamentOpener.h"
@@ -30,19 +30,6 @@ namespace app {
 namespace {
 
 using foundation::Json;
-
-// Takes the engine's requests and answers none: the tests read what was sent.
-class SilentTransport : public engine::Transport {
- public:
-  void open() override { state_ = engine::TransportState::open; }
-  void close() override { state_ = engine::TransportState::closed; }
-  engine::TransportState state() const override { return state_; }
-  engine::RequestId send(std::string, Json) override { return ++lastId_; }
-
- private:
-  engine::TransportState state_ = engine::TransportState::open;
-  engine::RequestId lastId_ = 0;
-};
 
 // The application delegate's scene part, as the client's delegate forwards it.
 class ScenesAppDelegate : public ui::ApplicationDelegate {
@@ -87,7 +74,7 @@ class WindowScenesTest : public runloop::testing::VirtualTimeTest {
     engine::TableManager::shared().clear();
     TournamentOpener::shared().setOpenningTournament(std::nullopt);
     engine::Socket::shared().resetForTesting();
-    engine::Socket::shared().setTransport(std::make_shared<SilentTransport>());
+    engine::Socket::shared().setTransport(std::make_shared<testing::RecordingTransport>());
   }
   ~WindowScenesTest() override {
     app.reset();

@@ -17,13 +17,13 @@
 #include "app/SceneDelegate.h"
 #include "app/platform/Platform.h"
 #include "app/tests/support/ConfigDirTest.h"
+#include "app/tests/support/RecordingTransport.h"
 #include "engine/ApiManager.h"
 #include "engine/Localisation.h"
 #include "engine/ReachabilityManager.h"
 #include "engine/SessionManager.h"
 #include "engine/Socket.h"
 #include "engine/TableManager.h"
-#include "engine/Transport.h"
 #include "engine/UIMessageDisplayer.h"
 #include "foundation/Keychain.h"
 #include "foundation/MemoryKeychain.h"
@@ -39,32 +39,6 @@
 #include "viewlayer/SceneOperations.h"
 
 namespace app::testing {
-
-// Takes requests and answers none; counts how often it was opened and closed.
-class RecordingTransport : public engine::Transport {
- public:
-  void open() override {
-    ++opens;
-    state_ = engine::TransportState::open;
-  }
-  void close() override {
-    ++closes;
-    state_ = engine::TransportState::closed;
-  }
-  engine::TransportState state() const override { return state_; }
-  engine::RequestId send(std::string name, foundation::Json payload) override {
-    sent.push_back({std::move(name), std::move(payload), ++lastId_});
-    return lastId_;
-  }
-
-  int opens = 0;
-  int closes = 0;
-  std::vector<engine::RoomRequest> sent;
-
- private:
-  engine::TransportState state_ = engine::TransportState::open;
-  engine::RequestId lastId_ = 0;
-};
 
 class LaunchedShell : public ConfigDirTest {
  protected:
