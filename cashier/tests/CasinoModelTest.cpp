@@ -7,6 +7,7 @@
 
 #include "cashier/CasinoModel.h"
 #include "cashier/CasinoView.h"
+#include "cashier/tests/support/Users.h"
 #include "declarative/HostingView.h"
 #include "engine/SessionManager.h"
 #include "runloop/testing/VirtualTimeTest.h"
@@ -16,18 +17,11 @@
 namespace app {
 namespace {
 
+using testing::user;
+
 std::vector<CasinoCategory> sample() {
   return {{1, "Slots", {{11, "Reel A", "https://c/11"}, {12, "Reel B", "https://c/12"}}},
           {2, "Cards", {{21, "Blackjack", "https://c/21"}}}};
-}
-
-engine::UserModel user(bool complete, std::string email = "p@zarvo.test") {
-  engine::UserModel u;
-  u.id = 7;
-  u.userName = "player";
-  u.email = std::move(email);
-  u.isProfileComplete = complete;
-  return u;
 }
 
 class CasinoModelTest : public runloop::testing::VirtualTimeTest {

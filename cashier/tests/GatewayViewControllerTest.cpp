@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cashier/GatewayViewController.h"
+#include "cashier/tests/support/Users.h"
 #include "runloop/testing/VirtualTimeTest.h"
 #include "ui/Window.h"
 #include "ui/testing/EventGenerator.h"
@@ -15,14 +16,7 @@ namespace app {
 namespace {
 
 using Check = GatewayViewController::SubmitCheck;
-
-engine::UserModel user(bool complete, std::string email = "p@zarvo.test") {
-  engine::UserModel u;
-  u.userName = "player";
-  u.email = std::move(email);
-  u.isProfileComplete = complete;
-  return u;
-}
+using testing::user;
 
 const Gateway kCard{"card", "Card", 10.0, 500.0};
 const Gateway kWallet{"wallet", "Wallet", std::nullopt, std::nullopt};
