@@ -2,6 +2,7 @@
 
 #include "app/AppOperations.h"
 #include "app/platform/Design.h"
+#include "ui/CallToActionButton.h"
 
 namespace app {
 
@@ -21,17 +22,13 @@ void ChangeAvatarController::setupView() {
   auto& root = *containerView();
   root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
   view()->setBackgroundColor(engine::Colors::primaryBackgroundColor());
-  const auto& skin = engine::Skin::shared();
 
   titleLabel_->font(AppFont::customBoldFont(22)).color(engine::Colors::primaryText());
   for (auto* caption : {nameCaption_.get(), emailCaption_.get()})
     caption->font(AppFont::customFont(13)).color(engine::Colors::secondaryText());
   for (auto* value : {nameLabel_.get(), emailLabel_.get()})
     value->font(AppFont::customBoldFont(17)).color(engine::Colors::primaryText());
-  saveButton_->setBackgroundImg(engine::SkinImages::ctaMain());
-  saveButton_->setBackgroundHighlightImg(engine::SkinImages::named("ctaSelected"));
-  saveButton_->setTitleFont(AppFont::customBoldFont(14));
-  saveButton_->setTitleColor(skin.colors[6]);
+  styleAsCallToAction(*saveButton_);
 
   for (const auto& v : std::vector<std::shared_ptr<ui::View>>{titleLabel_, nameCaption_, nameLabel_, emailCaption_,
                                                               emailLabel_, saveButton_})

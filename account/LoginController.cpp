@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "layout/ConstraintMaker.h"
 #include "lobby/LobbyViewController.h"
+#include "ui/CallToActionButton.h"
 #include "ui/Image.h"
 #include "ui/NavigationController.h"
 
@@ -50,12 +51,7 @@ void LoginController::setupView() {
   root.addSubview(loginFormContainer_);
   root.addSubview(versionLabel_);
 
-  const auto& skin = engine::Skin::shared();
-  auto cta = ui::Image::named("cta_login");
-  loginButton_->setBackgroundImg(cta ? cta : engine::SkinImages::ctaMain());
-  loginButton_->setBackgroundHighlightImg(engine::SkinImages::named("ctaSelected"));
-  loginButton_->setTitleFont(customBoldFont(14));
-  loginButton_->setTitleColor(skin.colors[6]);
+  styleAsCallToAction(*loginButton_, ui::Image::named("cta_login"));
   errorLabel_->setFont(customFont(13));
   errorLabel_->setTextColor(engine::Colors::accentText());
   errorLabel_->setNumberOfLines(0);

@@ -7,6 +7,7 @@
 #include "app/platform/Design.h"
 #include "app/platform/Engine.h"
 #include "foundation/Log.h"
+#include "ui/CallToActionButton.h"
 
 namespace app {
 namespace {
@@ -60,8 +61,7 @@ void NoInternetController::setupView() {
   logoutButton_->setAttributedTitle(ui::AttributedString(title, attributes), logoutButton_->state());
   logoutButton_->setTitle(title);
   // The skin's call-to-action look, so the way back reads as a button.
-  logoutButton_->setBackgroundImg(engine::SkinImages::ctaMain());
-  logoutButton_->setBackgroundHighlightImg(engine::SkinImages::named("ctaSelected"));
+  setCallToActionBackground(*logoutButton_);
   root.addSubview(logoutButton_);
   logoutButton_->addTarget(std::weak_ptr<NoInternetController>(
                                std::static_pointer_cast<NoInternetController>(shared_from_this())),

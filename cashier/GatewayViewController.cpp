@@ -8,6 +8,7 @@
 #include "app/platform/Design.h"
 #include "cashier/ProfileCheck.h"
 #include "foundation/Log.h"
+#include "ui/CallToActionButton.h"
 
 namespace app {
 
@@ -82,7 +83,6 @@ void GatewayViewController::setupView() {
   auto& root = *containerView();
   root.setBackgroundColor(engine::Colors::primaryBackgroundColor());
   view()->setBackgroundColor(engine::Colors::primaryBackgroundColor());
-  const auto& skin = engine::Skin::shared();
 
   titleLabel_->setFont(AppFont::customBoldFont(20));
   titleLabel_->setTextColor(engine::Colors::primaryText());
@@ -90,10 +90,7 @@ void GatewayViewController::setupView() {
   emptyLabel_->setTextColor(engine::Colors::secondaryText());
   optionsStack_->setAxis(layout::Axis::vertical);
   optionsStack_->setSpacing(8);
-  submitButton_->setBackgroundImg(engine::SkinImages::ctaMain());
-  submitButton_->setBackgroundHighlightImg(engine::SkinImages::named("ctaSelected"));
-  submitButton_->setTitleFont(AppFont::customBoldFont(14));
-  submitButton_->setTitleColor(skin.colors[6]);
+  styleAsCallToAction(*submitButton_);
   errorLabel_->setFont(AppFont::customFont(13));
   errorLabel_->setTextColor(engine::Colors::accentText());
   errorLabel_->setNumberOfLines(0);

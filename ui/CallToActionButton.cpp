@@ -1,0 +1,20 @@
+#include "ui/CallToActionButton.h"
+
+#include "design/AppFont.h"
+#include "engine/Skin.h"
+#include "engine/SkinImages.h"
+
+namespace app {
+
+void setCallToActionBackground(viewlayer::ZarvoButton& button, ui::ImagePtr background) {
+  button.setBackgroundImg(background ? std::move(background) : engine::SkinImages::ctaMain());
+  button.setBackgroundHighlightImg(engine::SkinImages::named("ctaSelected"));
+}
+
+void styleAsCallToAction(viewlayer::ZarvoButton& button, ui::ImagePtr background) {
+  setCallToActionBackground(button, std::move(background));
+  button.setTitleFont(design::AppFont::customBoldFont(14));
+  button.setTitleColor(engine::Skin::shared().colors[6]);
+}
+
+}  // namespace app
