@@ -220,7 +220,7 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
     s.minimumBuyIn = static_cast<double>(entry_.minBuyIn);
     s.maximumBuyIn = static_cast<double>(entry_.maxBuyIn);
     s.currencyId = entry_.currencyId;
-    s.isTournament = false;
+    s.isTournament = tournament_.has_value();
     s.isFixedLimit = entry_.limit == limit::fixedLimit;
   }
   return s;
@@ -298,6 +298,7 @@ void TableSession::promptBuyIn(int index) {
 
 RoomAnswer TableSession::takeSeat(const std::shared_ptr<RoomConnection>& link, std::int64_t account,
                                   const std::string& name, int seat) {
+  if (tournament_) return RoomAnswer::failure(p::error::kRefused, "the tournament seats its players");
   Watcher* w = watcher(link.get());
   if (!w) return RoomAnswer::failure(p::error::kRefused, "join the table first");
   w->account = account;  // joined before signing in: its own cards are shown to it from now on
@@ -312,6 +313,7 @@ RoomAnswer TableSession::takeSeat(const std::shared_ptr<RoomConnection>& link, s
 }
 
 RoomAnswer TableSession::buyChips(std::int64_t account, Chips amount) {
+  if (tournament_) return RoomAnswer::failure(p::error::kRefused, "tournament chips are not bought here");
   Seat* s = seatOf(account);
   if (!s) return RoomAnswer::failure(p::error::kRefused, "not seated");
   if (amount <= 0) return RoomAnswer::failure(p::error::kBadPayload, "amount must be positive");
@@ -344,6 +346,8 @@ RoomAnswer TableSession::changeStatus(std::int64_t account, int status) {
   int index = seatIndexOf(account);
   // Dealt in (folded or not): the seat stays until the hand is over, its chips are in it.
   bool inHand = hand_ && s->view.dealtIn;
+  if (tournament_ && status == seat_status::watching)
+    return RoomAnswer::failure(p::error::kRefused, "a tournament seat is kept till the player is out");
   switch (status) {
     case seat_status::playing:
       s->timeouts = 0;
@@ -388,6 +392,7 @@ void TableSession::connectionClosed(const RoomConnection* link) {
 
 RoomAnswer TableSession::waitingList(const std::shared_ptr<RoomConnection>& link, std::int64_t account,
                                      const std::string& name, bool join) {
+  if (tournament_) return RoomAnswer::failure(p::error::kRefused, "no waiting list at a tournament table");
   auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiter& w) { return w.account == account; });
   if (!join) {
     if (it == waiting_.end()) return RoomAnswer::failure(p::error::kRefused, "not on the waiting list");
@@ -452,7 +457,8 @@ RoomAnswer TableSession::act(std::int64_t account, int bidType, Chips amount) {
 
 int TableSession::readyCount() const {
   int n = 0;
-  for (const auto& s : seats_) n += !s.free() && s.status == seat_status::playing && s.stack > 0 && !s.leaving;
+  for (const auto& s : seats_)
+    n += !s.free() && s.stack > 0 && ((s.status == seat_status::playing && !s.leaving) || tournament_);
   return n;
 }
 
@@ -463,14 +469,16 @@ void TableSession::setStatus(GameStatusType status) {
 }
 
 void TableSession::maybeStart(double pause) {
-  if (hand_ || scheduled_ || readyCount() < 2) return;
+  if (hand_ || scheduled_ || closed_ || readyCount() < 2) return;
+  if (tournament_ && tournament_->mayDeal && !tournament_->mayDeal()) return;
   scheduled_ = true;
   after(pause, [](TableSession& t) { t.startHand(); });
 }
 
 void TableSession::startHand() {
   scheduled_ = false;
-  if (hand_) return;
+  if (hand_ || closed_) return;
+  if (tournament_ && tournament_->mayDeal && !tournament_->mayDeal()) return;
   if (readyCount() < 2) {
     setStatus(GameStatusType::waitingForPlayers);
     return;
@@ -481,12 +489,13 @@ void TableSession::startHand() {
   config.stakes.smallBlind = entry_.smallBlind;
   config.stakes.bigBlind = entry_.bigBlind;
   config.stakes.ante = entry_.ante;
+  if (tournament_ && tournament_->stakes) config.stakes = tournament_->stakes();
   config.tableSize = static_cast<int>(seats_.size());
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     const Seat& s = seats_[i];
     if (s.free()) continue;
-    config.seats.push_back(poker::SeatConfig{static_cast<int>(i), std::to_string(s.playerId), s.stack,
-                                             s.status != seat_status::playing || s.leaving});
+    bool out = tournament_ ? s.stack == 0 : s.status != seat_status::playing || s.leaving;
+    config.seats.push_back(poker::SeatConfig{static_cast<int>(i), std::to_string(s.playerId), s.stack, out});
   }
   config.button = poker::nextButton(button_, config.seats, config.tableSize);
   config.seed = random_.next();
@@ -669,6 +678,11 @@ void TableSession::openTurn() {
     apply(seat, poker::Action::fold(), false);
     return;
   }
+  if (tournament_ && !s.bot && s.status == seat_status::sittingOut) {
+    // Away from a tournament table: checked or folded at once, blinds posted as they come.
+    apply(seat, hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold(), true);
+    return;
+  }
   const DealerTiming& timing = *shared_.timing;
   std::uint64_t serial = ++turnSerial_;
   turnOpen_ = true;
@@ -750,12 +764,23 @@ poker::ActionResult TableSession::apply(int seat, const poker::Action& action, b
 }
 
 void TableSession::endHand() {
-  hand_.reset();
+  std::unique_ptr<poker::HandEngine> finished = std::move(hand_);
   ++handsPlayed_;
   board_.clear();
   pots_.clear();
   for (auto& s : seats_) s.view = SeatView{};
   emit("tableCleared", Json::object());
+  if (tournament_) {
+    for (auto& s : seats_) {
+      s.stack += s.pendingChips;
+      s.pendingChips = 0;
+    }
+    // The tournament moves and eliminates players now, while no hand runs here.
+    if (tournament_->handEnded) tournament_->handEnded(*this, *finished);
+    if (readyCount() < 2) setStatus(GameStatusType::waitingForPlayers);
+    maybeStart(shared_.timing->nextHandPause);
+    return;
+  }
   betweenHands();
 }
 
@@ -911,7 +936,7 @@ void TableSession::syncLobby() {
   entry_.waiting.clear();
   for (const auto& w : waiting_) entry_.waiting.push_back(w.name);
   if (shared_.lobbyChanged) shared_.lobbyChanged(entry_.id);
-  if (!hand_ && !scheduled_ && readyCount() < 2) keepAlive();
+  if (!hand_ && !scheduled_ && readyCount() < 2 && !tournament_) keepAlive();
 }
 
 void TableSession::keepAlive() {
@@ -941,6 +966,81 @@ void TableSession::keepAlive() {
     t.syncLobby();  // schedules the next look while the game is still short of players
     t.maybeStart(t.shared_.timing->startPause);
   });
+}
+
+}  // namespace engine::room
+
+namespace engine::room {
+
+// --- Tournament tables ---
+
+void TableSession::makeTournamentTable(TournamentHooks hooks) {
+  tournament_ = std::move(hooks);
+  entry_.dealt = true;
+}
+
+void TableSession::seatTournamentPlayer(int index, std::int64_t playerId, std::string name, bool bot, Chips stack) {
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  s = Seat{};
+  s.playerId = playerId;
+  s.name = std::move(name);
+  s.bot = bot;
+  s.stack = stack;
+  s.status = seat_status::playing;
+  s.timeBank = shared_.timing->timeBankSeconds;
+  s.slow = bot && random_.chance(shared_.timing->slowBotShare);
+  emit("playerSeatUpdated", message(playerId));
+  emit("reconstructPlayersAndChips", jsonEvent(playerId));
+  syncLobby();
+}
+
+Chips TableSession::removeTournamentPlayer(std::int64_t playerId) {
+  int index = seatIndexOf(playerId);
+  if (index < 0) return 0;
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  if (hand_ && s.view.dealtIn) return -1;
+  Chips chips = s.stack + s.pendingChips;
+  s = Seat{};
+  emit("playerSeatUpdated", message(playerId));
+  if (index == button_) emit("dealerStatusChanged", Json::object());
+  syncLobby();
+  return chips;
+}
+
+void TableSession::addTournamentChips(std::int64_t playerId, Chips chips) {
+  int index = seatIndexOf(playerId);
+  if (index < 0 || chips <= 0) return;
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  if (hand_ && s.view.dealtIn)
+    s.pendingChips += chips;
+  else
+    s.stack += chips;
+  emit("playerUpdated", message(playerId));
+  maybeStart(shared_.timing->startPause);
+}
+
+void TableSession::resumeTournament() { maybeStart(shared_.timing->startPause); }
+
+void TableSession::closeTournamentTable() {
+  closed_ = true;
+  turnTimer_.cancel();
+  botTimer_.cancel();
+  for (auto& s : seats_) s = Seat{};
+  syncLobby();
+}
+
+Json TableSession::stateFor(const RoomConnection* link) const {
+  for (const auto& w : watchers_)
+    if (w.key == link) return Json(snapshotFor(w, turn_ ? TurnField::set : TurnField::clear, true));
+  return Json(nullptr);
+}
+
+void TableSession::addWatcher(const std::shared_ptr<RoomConnection>& link, std::int64_t account) {
+  if (Watcher* w = watcher(link.get())) {
+    w->account = account;
+    return;
+  }
+  watchers_.push_back(Watcher{link, link.get(), account});
 }
 
 }  // namespace engine::room

@@ -94,6 +94,34 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   TableSession(LobbyEntry& entry, Shared shared, std::uint64_t seed);
   ~TableSession();
 
+  // A tournament table: its tournament seats and moves the players with their stacks, sets each
+  // hand's blinds and hears of each hand's end (with the hand, before the next one is scheduled).
+  // Nobody buys chips, takes a seat, leaves it or waits for one; bots neither come nor go by
+  // themselves; every seat with chips is dealt in (a player away is folded by the clock).
+  struct TournamentHooks {
+    std::int64_t tournamentId = 0;
+    std::function<poker::Stakes()> stakes;  // of the next hand
+    std::function<bool()> mayDeal;          // false on a break, or when the tournament is over
+    std::function<void(TableSession&, const poker::HandEngine&)> handEnded;
+  };
+  void makeTournamentTable(TournamentHooks hooks);
+  bool isTournamentTable() const { return tournament_.has_value(); }
+  // Seats a tournament player with its chips in a free seat (dealt in from the next hand).
+  void seatTournamentPlayer(int index, std::int64_t playerId, std::string name, bool bot, poker::Chips stack);
+  // Takes the player and its chips off the table (a move or an elimination); the chips, 0 when
+  // not seated. A player in the running hand is not taken (-1): its chips are in play.
+  poker::Chips removeTournamentPlayer(std::int64_t playerId);
+  // Rebuys and add-ons: in the middle of a hand the player plays, after it.
+  void addTournamentChips(std::int64_t playerId, poker::Chips chips);
+  // Deals the next hand when it may (after a break, after players were seated).
+  void resumeTournament();
+  // The tournament is over for this table: watchers hear "tableClosed" and it deals no more.
+  void closeTournamentTable();
+  // Lets a connection watch without a request (the user seated by the tournament).
+  void addWatcher(const std::shared_ptr<RoomConnection>& link, std::int64_t account);
+  // The whole picture of the table as the connection's watcher sees it; null when it does not watch.
+  foundation::Json stateFor(const RoomConnection* link) const;
+
   // Seats the lobby's bots (and tops them up) and starts dealing when enough sit in.
   void start();
 
@@ -222,6 +250,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   int deferDepth_ = 0;
   std::size_t accountingErrors_ = 0;
   std::vector<Outgoing> outgoing_;
+  std::optional<TournamentHooks> tournament_;
+  bool closed_ = false;
 };
 
 }  // namespace engine::room

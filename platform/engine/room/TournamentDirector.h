@@ -1,0 +1,151 @@
+#pragma once
+// The room's running tournaments: each Tournament with the table sessions that deal its hands
+// (TableSession in its tournament mode, so a tournament hand is dealt, paced and told exactly as
+// a cash hand is), the bots that register and play, the blind clock and its breaks, and the
+// prizes paid into the balances. Everything runs on the run loop's clock: one tick a second
+// starts, cancels and ends tournaments, registers bots and lets rebuy times run out; each hand's
+// end at a table eliminates, balances and merges at once.
+//
+// The user: when the tournament seats (or moves) a player with a connection, that connection
+// gets "table.closed" for the old table and "table.opened" with the new table's picture, and
+// watches the new table from then on.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Transport.h"
+#include "platform/engine/room/LobbyEntry.h"
+#include "platform/engine/room/Random.h"
+#include "platform/engine/room/TableSession.h"
+#include "platform/engine/room/Tournament.h"
+
+namespace runloop {
+class Timer;
+}
+
+namespace engine::room {
+
+class BotNames;
+
+class TournamentDirector {
+ public:
+  struct Options {
+    double tickSeconds = 1;
+    // Bots register one at a time, about this often, while seats are left (sit-and-gos fill
+    // from it; scheduled ones fill towards `botFill` of their maximum by the start).
+    double botRegisterSeconds = 4;
+    double botFill = 0.8;
+    double botRebuyChance = 0.6;
+    double botAddOnChance = 0.7;
+    double answerDelay = 0.02;
+  };
+  // Told when a tournament's lobby row changed (registration, status, players left).
+  using LobbyChanged = std::function<void(std::int64_t tournamentId)>;
+
+  TournamentDirector(Purse& purse, DealerTiming& timing, BotNames* names, std::int64_t* nextBotId, std::uint64_t seed,
+                     Options options, LobbyChanged lobbyChanged = {});
+  ~TournamentDirector();
+  TournamentDirector(const TournamentDirector&) = delete;
+  TournamentDirector& operator=(const TournamentDirector&) = delete;
+
+  // Runs a tournament by the rules; `row` (may be null) is its lobby row, kept up to date.
+  Tournament& add(TournamentRules rules, LobbyEntry* row = nullptr, bool bots = true);
+  Tournament* find(std::int64_t tournamentId);
+  // The tournament one of whose tables this is.
+  Tournament* tournamentOfTable(std::int64_t tableId);
+  TableSession* session(std::int64_t tableId);
+  std::vector<std::int64_t> tableIds(std::int64_t tournamentId) const;
+  std::size_t tournamentCount() const { return runs_.size(); }
+
+  // Starts and stops the tick on the run loop's clock.
+  void start();
+  void stop();
+  // One tick now (also what the timer runs).
+  void tick();
+
+  // --- Requests of a player (the user through a connection, or a test) ---
+  RoomAnswer registerPlayer(std::int64_t tournamentId, const Tournament::Registration& r,
+                            const std::shared_ptr<RoomConnection>& link = nullptr);
+  RoomAnswer unregisterPlayer(std::int64_t tournamentId, std::int64_t player);
+  RoomAnswer rebuy(std::int64_t tournamentId, std::int64_t player);
+  RoomAnswer addOn(std::int64_t tournamentId, std::int64_t player);
+  RoomAnswer reEnter(std::int64_t tournamentId, std::int64_t player);
+  // The connection watches the player's table again (after the window was closed).
+  RoomAnswer openTable(std::int64_t tournamentId, std::int64_t player, const std::shared_ptr<RoomConnection>& link);
+  void connectionClosed(const RoomConnection* link);
+
+  // --- Checks ---
+  // Chips at the tournament's tables: stacks, bets, pots and chips waiting for the hand's end.
+  std::int64_t chipsAtTables(std::int64_t tournamentId) const;
+  // Moves whose chips at the table differed from the tournament's count (0 unless wrong).
+  std::size_t accountingErrors() const { return accountingErrors_; }
+  std::int64_t handsDealt() const { return handsDealt_; }
+  std::int64_t eventsApplied() const { return eventsApplied_; }
+  // Called after each tournament hand, once the tournament has carried out its changes.
+  std::function<void(Tournament&, std::int64_t tableId)> onHandFinished;
+
+ private:
+  struct Run {
+    std::unique_ptr<Tournament> tournament;
+    LobbyEntry* row = nullptr;
+    bool bots = true;
+    double nextBotAt = 0;
+    bool onBreak = false;
+    std::map<std::int64_t, std::unique_ptr<LobbyEntry>> tableRows;  // the sessions' own rows
+    std::map<std::int64_t, std::shared_ptr<TableSession>> tables;
+    std::map<std::int64_t, std::weak_ptr<RoomConnection>> links;  // players who came through a connection
+  };
+
+  Run* runOf(std::int64_t tournamentId);
+  void apply(Run& run, const Tournament::Changes& changes);
+  void openTable(Run& run, std::int64_t tableId);
+  void closeTable(Run& run, std::int64_t tableId);
+  void handEnded(Run& run, TableSession& table, const poker::HandEngine& hand);
+  void botsRegister(Run& run, double now);
+  void botsDecide(Run& run, double now);
+  void breaks(Run& run, double now);
+  void tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable);
+  void syncRow(Run& run, double now);
+
+  Purse& purse_;
+  DealerTiming& timing_;
+  BotNames* names_;
+  std::int64_t* nextBotId_;
+  std::int64_t ownBotIds_ = 7000001;
+  Random random_;
+  Options options_;
+  LobbyChanged lobbyChanged_;
+  std::map<std::int64_t, std::unique_ptr<Run>> runs_;
+  std::map<std::int64_t, std::int64_t> tableOwner_;  // table id -> tournament id
+  struct Closing {
+    std::shared_ptr<TableSession> table;
+    std::unique_ptr<LobbyEntry> row;
+  };
+  std::vector<Closing> closing_;  // closed tables, dropped at the next tick
+  std::shared_ptr<runloop::Timer> timer_;
+  std::size_t accountingErrors_ = 0;
+  std::int64_t handsDealt_ = 0, eventsApplied_ = 0;
+};
+
+// Accounts' balances as a Purse: whole units of the currency's code, tickets by id under
+// "tickets" in the account's profile; bots (no account) always have the buy-in.
+class Accounts;
+class AccountsPurse : public Purse {
+ public:
+  AccountsPurse(Accounts& accounts, std::function<std::string(int currencyId)> currencyCode);
+  bool debit(std::int64_t player, int currencyId, std::int64_t amount) override;
+  void credit(std::int64_t player, int currencyId, std::int64_t amount) override;
+  bool takeTicket(std::int64_t player, std::int64_t ticketId) override;
+  void returnTicket(std::int64_t player, std::int64_t ticketId) override;
+
+ private:
+  Accounts& accounts_;
+  std::function<std::string(int)> code_;
+};
+
+}  // namespace engine::room
