@@ -85,13 +85,16 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
   const Json& payload = request.payload;
   auto tableId = foundation::jsonOptionalInt(payload, t::kTableId);
   if (!tableId) return RoomAnswer::failure(p::error::kBadPayload, "table id missing");
-  const LobbyEntry* entry = lobby_.find(*tableId);
-  if (!entry) return RoomAnswer::failure(p::error::kNotFound, "no such table");
-  if (!TableSession::deals(*entry)) return RoomAnswer::failure(p::error::kRefused, "no game is dealt at this table");
+  TableSession* s = otherTables_ ? otherTables_(*tableId) : nullptr;
+  if (!s) {
+    const LobbyEntry* entry = lobby_.find(*tableId);
+    if (!entry) return RoomAnswer::failure(p::error::kNotFound, "no such table");
+    if (!TableSession::deals(*entry)) return RoomAnswer::failure(p::error::kRefused, "no game is dealt at this table");
+    s = name == p::kJoinTable ? open(*tableId) : session(*tableId);
+  }
   const Account* account = c.accountId ? accounts_.account(*c.accountId) : nullptr;
   std::string player = account ? account->name : std::string();
 
-  TableSession* s = name == p::kJoinTable ? open(*tableId) : session(*tableId);
   if (!s) return RoomAnswer::failure(p::error::kRefused, "not at this table");
   s->beginRequest();
   RoomAnswer a = [&]() -> RoomAnswer {

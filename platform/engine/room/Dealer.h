@@ -84,6 +84,8 @@ class Dealer {
   // table that is not a cash table or whose variant the dealer does not deal.
   TableSession* open(std::int64_t tableId);
   TableSession* session(std::int64_t tableId);
+  // Tables dealt for others (the tournaments'): their requests go to the session this finds.
+  void setOtherTables(std::function<TableSession*(std::int64_t tableId)> find) { otherTables_ = std::move(find); }
   std::size_t sessionCount() const { return sessions_.size(); }
 
   // Clocks and pauses of every table (tests and benchmarks shorten them).
@@ -98,6 +100,7 @@ class Dealer {
   BotNames names_;
   std::int64_t nextBotId_ = 5000001;
   std::map<std::int64_t, std::shared_ptr<TableSession>> sessions_;
+  std::function<TableSession*(std::int64_t)> otherTables_;
 };
 
 }  // namespace engine::room

@@ -473,7 +473,7 @@ Lobby::Changes Lobby::tick(double now) {
     if (e.kind == GameKind::cash) {
       // A few tables change at each tick, as a busy room's would.
       if (live_.chance(0.06) && !e.dealt && tickCash(e)) changes.ring.push_back(e.id);
-    } else if (tickTournament(e, now, live_)) {
+    } else if (!e.dealt && tickTournament(e, now, live_)) {  // a tournament the room runs keeps its own row
       changes.tournaments.push_back(e.id);
     }
   }

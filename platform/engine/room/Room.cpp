@@ -29,6 +29,7 @@ std::shared_ptr<Room> Room::create(RoomConfig config) {
   room->lobby_->startLiveUpdates([weak = std::weak_ptr<Room>(room)](const Lobby::Changes& changes) {
     if (auto self = weak.lock()) self->liveChanges(changes);
   });
+  room->runTournaments();
   return room;
 }
 
@@ -39,9 +40,36 @@ Room::Room(Passkey, RoomConfig config)
       serverInfo_(config_),
       battleships_(config_.seed),
       lobby_(std::make_unique<Lobby>(config_, config_.wallClockAtStart, now())),
-      dealer_(std::make_unique<Dealer>(config_, *lobby_, accounts_, [this](std::int64_t tableId) {
-        liveChanges(Lobby::Changes{{tableId}, {}});
-      })) {}
+      dealer_(std::make_unique<Dealer>(config_, *lobby_, accounts_,
+                                       [this](std::int64_t tableId) {
+                                         liveChanges(Lobby::Changes{{tableId}, {}});
+                                       })),
+      purse_(accounts_,
+             [](int currencyId) {
+               // The currencies of the game settings (ServerInfo).
+               return currencyId == 2 ? AccountsPurse::Currency{"PLAY", 1} : AccountsPurse::Currency{"USD", 100};
+             }),
+      tournamentNames_(std::make_unique<BotNames>(Random(config_.seed ^ 0x746f75726eull))),
+      tournaments_(std::make_unique<TournamentDirector>(purse_, dealer_->timing(), tournamentNames_.get(),
+                                                        &nextTournamentBot_, config_.seed ^ 0x6d7474ull,
+                                                        TournamentDirector::Options{}, [this](std::int64_t id) {
+                                                          liveChanges(Lobby::Changes{{}, {id}});
+                                                        })) {
+  dealer_->setOtherTables([this](std::int64_t tableId) { return tournaments_->session(tableId); });
+}
+
+void Room::runTournaments() {
+  // Sit-and-gos and Spin&Gos run from the start and open again once over; scheduled tournaments
+  // run when they start later than now (the ones already under way keep the lobby's picture).
+  double t = now();
+  for (const auto& entry : lobby_->entries()) {
+    if (entry.kind == GameKind::cash) continue;
+    if (entry.kind == GameKind::tournament && (entry.startAt <= t || entry.status == TournamentStatus::canceled))
+      continue;
+    if (LobbyEntry* row = lobby_->mutableEntry(entry.id)) tournaments_->runRow(*row);
+  }
+  tournaments_->start();
+}
 
 Room::~Room() = default;
 
@@ -83,6 +111,7 @@ void Room::connectionClosed(const std::shared_ptr<RoomConnection>& link) {
   connections_.erase(it);
   std::erase(order_, link.get());
   dealer_->connectionClosed(link.get());
+  tournaments_->connectionClosed(link.get());
 }
 
 void Room::requestReceived(const std::shared_ptr<RoomConnection>& link, RoomRequest request) {
@@ -225,6 +254,10 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     return a;
   }
   if (Dealer::handles(name)) return dealer_->answer(c, request);
+  if (TournamentDirector::handles(name)) {
+    const Account* account = c.accountId ? accounts_.account(*c.accountId) : nullptr;
+    return tournaments_->answer(c, request, account ? account->name : std::string());
+  }
   return RoomAnswer::failure(p::error::kUnknownRequest, "no such request: " + name);
 }
 

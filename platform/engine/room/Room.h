@@ -19,6 +19,7 @@
 #include "platform/engine/room/Outbox.h"
 #include "platform/engine/room/RoomConfig.h"
 #include "platform/engine/room/ServerInfo.h"
+#include "platform/engine/room/TournamentDirector.h"
 
 namespace engine::room {
 
@@ -43,6 +44,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   Faults& faults() { return faults_; }
   const ServerInfo& serverInfo() const { return serverInfo_; }
   Dealer& dealer() { return *dealer_; }
+  TournamentDirector& tournaments() { return *tournaments_; }
 
   // --- Fault actions ---
   // Closes every connection, as a network failure would. With `resumable`, the signed-in
@@ -71,6 +73,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   void reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer, double delay);
   void broadcast(const RoomEvent& event);
   void liveChanges(const Lobby::Changes& changes);
+  void runTournaments();
 
   RoomConfig config_;
   Outbox outbox_;
@@ -80,6 +83,10 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   Battleships battleships_;
   std::unique_ptr<Lobby> lobby_;
   std::unique_ptr<Dealer> dealer_;
+  AccountsPurse purse_;
+  std::int64_t nextTournamentBot_ = 8000001;
+  std::unique_ptr<BotNames> tournamentNames_;
+  std::unique_ptr<TournamentDirector> tournaments_;
   std::map<const RoomConnection*, std::unique_ptr<Connection>> connections_;
   std::vector<const RoomConnection*> order_;  // opening order
   double resumableUntil_ = -1;                // run loop time until which a dropped session may resume

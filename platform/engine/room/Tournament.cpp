@@ -19,7 +19,7 @@ bool Tournament::Changes::empty() const {
 }
 
 Tournament::Tournament(TournamentRules rules, Purse& purse, Random random)
-    : rules_(std::move(rules)), purse_(purse), random_(random) {
+    : rules_(std::move(rules)), purse_(purse), random_(random), nextTable_(std::max(1, rules_.firstTableNumber)) {
   rules_.seatsPerTable = std::max(2, rules_.seatsPerTable);
   rules_.maxPlayers = std::max(rules_.maxPlayers, 2);
   rules_.minPlayers = std::clamp(rules_.minPlayers, 2, rules_.maxPlayers);
@@ -234,7 +234,7 @@ void Tournament::payPlace(TournamentEntrant& x) {
 
 // --- Seats ---
 
-std::int64_t Tournament::newTableId() { return rules_.id * 1000 + nextTable_++; }
+std::int64_t Tournament::newTableId() { return rules_.id * 100000 + nextTable_++; }
 
 int Tournament::freeSeat(const TournamentTable& t) {
   std::vector<int> free;

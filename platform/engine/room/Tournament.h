@@ -93,6 +93,9 @@ struct TournamentRules {
   // Spin&Go: the multipliers of the buy-in and their weights, drawn when the field is full.
   std::vector<std::pair<int, double>> multipliers;
   BlindStructure blinds;
+  // Table ids are the tournament's id times 100,000 plus a number counted from this one (a row
+  // that runs again starts further on, so an old table's id never comes back).
+  int firstTableNumber = 1;
 };
 
 struct TournamentEntrant {
@@ -224,7 +227,6 @@ class Tournament {
   // Every chip the tournament has handed out: starting stacks, rebuys, add-ons. The stacks at
   // the tables always add up to this.
   std::int64_t chipsIssued() const { return chipsIssued_; }
-  // Table ids are the tournament's id times 1000 plus a number.
   std::int64_t winner() const;
 
  private:
@@ -257,7 +259,7 @@ class Tournament {
   std::vector<std::int64_t> prizes_;
   bool prizesFixed_ = false;
   std::optional<int> multiplier_;
-  int nextTable_ = 1;
+  int nextTable_ = 1;  // from the rules
 };
 
 }  // namespace engine::room

@@ -7,6 +7,7 @@
 #include "platform/engine/poker/HandEngine.h"
 #include "platform/engine/room/Accounts.h"
 #include "platform/engine/room/BotNames.h"
+#include "platform/engine/tournament/TournamentWire.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Timer.h"
@@ -126,7 +127,10 @@ void TournamentDirector::tick() {
     Run* run = runOf(id);
     if (!run) continue;
     Tournament& tournament = *run->tournament;
-    if (tournament.phase() == TournamentPhase::finished || tournament.phase() == TournamentPhase::canceled) continue;
+    if (tournament.phase() == TournamentPhase::finished || tournament.phase() == TournamentPhase::canceled) {
+      tellSubscribers(*run, t);
+      continue;
+    }
     botsRegister(*run, t);
     apply(*run, tournament.tick(t));
     if (tournament.phase() == TournamentPhase::running) {
@@ -134,7 +138,9 @@ void TournamentDirector::tick() {
       botsDecide(*run, t);
     }
     syncRow(*run, t);
+    tellSubscribers(*run, t);
   }
+  reopenRows(t);
 }
 
 void TournamentDirector::breaks(Run& run, double at) {
@@ -157,7 +163,8 @@ void TournamentDirector::botsRegister(Run& run, double at) {
   if (!open) return;
   const TournamentRules& r = t.rules();
   int target = r.kind == TournamentKind::scheduled
-                   ? std::max(r.minPlayers, static_cast<int>(std::lround(r.maxPlayers * options_.botFill)))
+                   ? std::max(r.minPlayers,
+                              std::min(options_.botCap, static_cast<int>(std::lround(r.maxPlayers * options_.botFill))))
                    : r.maxPlayers;
   run.nextBotAt = at + random_.real(0.5, 1.5) * options_.botRegisterSeconds;
   if (t.aliveCount() >= target) return;
@@ -201,7 +208,7 @@ void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   row->id = tableId;
   row->kind = run.row ? run.row->kind : GameKind::tournament;
   row->seats = r.seatsPerTable;
-  row->name = r.name + " #" + std::to_string(tableId % 1000);
+  row->name = r.name + " #" + std::to_string(tableId % 100000);
   row->seatList.assign(static_cast<std::size_t>(r.seatsPerTable), LobbySeat{});
   row->password.clear();
   TableSession::Shared shared;
@@ -264,14 +271,22 @@ void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
                              out.player, chips, id);
       }
     }
-    if (auto it = run.links.find(out.player); it != run.links.end())
-      if (auto link = it->second.lock(); link && link->isOpen())
-        link->send(RoomEvent::push(
-            p::kTableEvent,
-            tableEventJson(0, "tournamentFinishedForPlayer",
-                           Json{{"playerID", out.player},
-                                {"title", "#" + std::to_string(out.place)},
-                                {"text", std::to_string(run.tournament->entrant(out.player)->prize)}})));
+    const TournamentEntrant* x = run.tournament->entrant(out.player);
+    const TournamentEntrant* hunter = run.tournament->entrant(out.knockedOutBy);
+    Elimination e;
+    e.tournamentId = run.tournament->id();
+    e.playerId = out.player;
+    e.name = x ? x->name : std::string();
+    e.place = out.place;
+    e.prize = x ? x->prize : 0;
+    e.eliminatedBy = out.knockedOutBy;
+    e.bountyWon = hunter ? run.tournament->rules().bounty : 0;
+    e.canReEnter = run.tournament->canReEnter(out.player, now());
+    sendTo(run, out.player, RoomEvent::push(p::kTournamentEliminated, toJson(e)));
+    if (hunter && !hunter->spells.empty() && run.tournament->rules().bountySpells)
+      sendTo(run, hunter->id,
+             RoomEvent::push(p::kTournamentSpellEarned,
+                             toJson(SpellEarned{e.tournamentId, hunter->id, SpellWire{hunter->spells.back(), 0, {}}})));
   }
   for (const auto& m : c.moves) {
     poker::Chips chips = m.stack;
@@ -296,7 +311,22 @@ void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
     if (TableSession* s = session(m.toTable)) s->resumeTournament();
   if (c.started)
     for (auto& [id, table] : run.tables) table->resumeTournament();
+  if (c.finished) {
+    TournamentFinished f;
+    f.tournamentId = run.tournament->id();
+    for (const auto& x : run.tournament->entrants())
+      if (x.place > 0) f.places.push_back(PlaceWire{x.place, x.id, x.name, x.prize, {}});
+    std::sort(f.places.begin(), f.places.end(), [](const auto& a, const auto& b) { return a.place < b.place; });
+    Json payload = toJson(f);
+    for (const auto& [player, weak] : run.links) sendTo(run, player, RoomEvent::push(p::kTournamentFinished, payload));
+  }
   if (!c.empty() && lobbyChanged_) syncRow(run, now());
+}
+
+void TournamentDirector::sendTo(Run& run, std::int64_t player, RoomEvent event) {
+  auto it = run.links.find(player);
+  if (it == run.links.end()) return;
+  if (auto link = it->second.lock(); link && link->isOpen()) link->send(std::move(event));
 }
 
 void TournamentDirector::tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable) {
@@ -438,26 +468,33 @@ void TournamentDirector::connectionClosed(const RoomConnection* link) {
 
 // --- AccountsPurse ---
 
-AccountsPurse::AccountsPurse(Accounts& accounts, std::function<std::string(int)> currencyCode)
-    : accounts_(accounts), code_(std::move(currencyCode)) {}
+AccountsPurse::AccountsPurse(Accounts& accounts, std::function<Currency(int)> currency)
+    : accounts_(accounts), currency_(std::move(currency)) {}
+
+std::int64_t AccountsPurse::units(const Account& a, const Currency& c) const {
+  const Json* v = foundation::jsonMember(a.balances, c.code);
+  if (!v || !v->is_number()) return 0;
+  double d = v->get<double>() * static_cast<double>(std::max<std::int64_t>(1, c.divisor));
+  if (!std::isfinite(d) || d <= 0) return 0;
+  return static_cast<std::int64_t>(std::llround(std::min(d, static_cast<double>(p::kMaxAmount))));
+}
 
 bool AccountsPurse::debit(std::int64_t player, int currencyId, std::int64_t amount) {
   Account* a = accounts_.mutableAccount(player);
   if (!a) return true;  // a bot
-  std::string code = code_(currencyId);
-  double have = a->balances.contains(code) && a->balances[code].is_number() ? a->balances[code].get<double>() : 0;
-  auto units = static_cast<std::int64_t>(std::llround(have));
-  if (units < amount) return false;
-  a->balances[code] = static_cast<double>(units - amount);
+  Currency c = currency_(currencyId);
+  std::int64_t have = units(*a, c);
+  if (amount < 0 || have < amount) return false;
+  a->balances[c.code] = static_cast<double>(have - amount) / static_cast<double>(std::max<std::int64_t>(1, c.divisor));
   return true;
 }
 
 void AccountsPurse::credit(std::int64_t player, int currencyId, std::int64_t amount) {
   Account* a = accounts_.mutableAccount(player);
-  if (!a) return;
-  std::string code = code_(currencyId);
-  double have = a->balances.contains(code) && a->balances[code].is_number() ? a->balances[code].get<double>() : 0;
-  a->balances[code] = static_cast<double>(std::llround(have) + amount);
+  if (!a || amount <= 0) return;
+  Currency c = currency_(currencyId);
+  a->balances[c.code] =
+      static_cast<double>(units(*a, c) + amount) / static_cast<double>(std::max<std::int64_t>(1, c.divisor));
 }
 
 bool AccountsPurse::takeTicket(std::int64_t player, std::int64_t ticketId) {

@@ -31,6 +31,7 @@ class Timer;
 namespace engine::room {
 
 class BotNames;
+class Connection;
 
 class TournamentDirector {
  public:
@@ -40,6 +41,7 @@ class TournamentDirector {
     // from it; scheduled ones fill towards `botFill` of their maximum by the start).
     double botRegisterSeconds = 4;
     double botFill = 0.8;
+    int botCap = 120;  // bots per scheduled tournament at most, so a big field stays cheap
     double botRebuyChance = 0.6;
     double botAddOnChance = 0.7;
     double answerDelay = 0.02;
@@ -79,6 +81,15 @@ class TournamentDirector {
   RoomAnswer openTable(std::int64_t tournamentId, std::int64_t player, const std::shared_ptr<RoomConnection>& link);
   void connectionClosed(const RoomConnection* link);
 
+  // The tournament requests of the wire (engine/tournament/TournamentWire.h), answered with its
+  // structs; `userName` is the signed-in account's. In TournamentDirectorRequests.cpp.
+  static bool handles(const std::string& name);
+  RoomAnswer answer(Connection& connection, const RoomRequest& request, const std::string& userName);
+  // A lobby row's tournament, with rules drawn from the row (nullopt: the dealer cannot deal
+  // its game). Sit-and-gos and Spin&Gos open again in the same row once over.
+  static std::optional<TournamentRules> rulesFor(const LobbyEntry& row);
+  void runRow(LobbyEntry& row);
+
   // --- Checks ---
   // Chips at the tournament's tables: stacks, bets, pots and chips waiting for the hand's end.
   std::int64_t chipsAtTables(std::int64_t tournamentId) const;
@@ -92,6 +103,10 @@ class TournamentDirector {
  private:
   struct Run {
     std::unique_ptr<Tournament> tournament;
+    std::vector<std::weak_ptr<RoomConnection>> subscribers;  // "tournament.subscribe"
+    BlindClock lastClock;
+    TournamentPhase lastPhase = TournamentPhase::registering;
+    double overAt = -1;  // when it finished (a row's next one opens a minute later)
     LobbyEntry* row = nullptr;
     bool bots = true;
     double nextBotAt = 0;
@@ -111,6 +126,9 @@ class TournamentDirector {
   void breaks(Run& run, double now);
   void tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable);
   void syncRow(Run& run, double now);
+  void tellSubscribers(Run& run, double now);
+  void sendTo(Run& run, std::int64_t player, RoomEvent event);
+  void reopenRows(double now);
 
   Purse& purse_;
   DealerTiming& timing_;
@@ -121,6 +139,8 @@ class TournamentDirector {
   Options options_;
   LobbyChanged lobbyChanged_;
   std::map<std::int64_t, std::unique_ptr<Run>> runs_;
+  std::map<std::int64_t, LobbyEntry*> rows_;         // rows that open again once their tournament is over
+  std::map<std::int64_t, int> generation_;           // per tournament id: how many have run
   std::map<std::int64_t, std::int64_t> tableOwner_;  // table id -> tournament id
   struct Closing {
     std::shared_ptr<TableSession> table;
@@ -132,12 +152,19 @@ class TournamentDirector {
   std::int64_t handsDealt_ = 0, eventsApplied_ = 0;
 };
 
-// Accounts' balances as a Purse: whole units of the currency's code, tickets by id under
-// "tickets" in the account's profile; bots (no account) always have the buy-in.
+// Accounts' balances as a Purse. A balance is kept by currency code in display units (2500.0
+// dollars); the purse works in the currency's smallest unit (cents: the divisor 100), rounded to
+// whole units on the way in. Tickets by id under "tickets" in the account's profile. Bots have
+// no account: they always have the buy-in, and what they win goes nowhere.
 class Accounts;
+struct Account;
 class AccountsPurse : public Purse {
  public:
-  AccountsPurse(Accounts& accounts, std::function<std::string(int currencyId)> currencyCode);
+  struct Currency {
+    std::string code;
+    std::int64_t divisor = 1;
+  };
+  AccountsPurse(Accounts& accounts, std::function<Currency(int currencyId)> currency);
   bool debit(std::int64_t player, int currencyId, std::int64_t amount) override;
   void credit(std::int64_t player, int currencyId, std::int64_t amount) override;
   bool takeTicket(std::int64_t player, std::int64_t ticketId) override;
@@ -145,7 +172,8 @@ class AccountsPurse : public Purse {
 
  private:
   Accounts& accounts_;
-  std::function<std::string(int)> code_;
+  std::int64_t units(const Account& a, const Currency& c) const;
+  std::function<Currency(int)> currency_;
 };
 
 }  // namespace engine::room

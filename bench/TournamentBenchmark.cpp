@@ -1,0 +1,71 @@
+// A 1,000-player tournament played to its end by bots on the virtual clock: 112 tables dealt by
+// table sessions, balanced and merged down to the final table. Reports the hands and the hand
+// events (blinds, cards, actions, pots) handled per second of real time.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/engine/room/BotNames.h"
+#include "platform/engine/room/TournamentDirector.h"
+#include "platform/runloop/RunLoop.h"
+
+namespace {
+
+using namespace engine::room;
+
+class BotPurse : public Purse {
+ public:
+  bool debit(std::int64_t, int, std::int64_t) override { return true; }
+  void credit(std::int64_t, int, std::int64_t amount) override { paid += amount; }
+  bool takeTicket(std::int64_t, std::int64_t) override { return false; }
+  void returnTicket(std::int64_t, std::int64_t) override {}
+  std::int64_t paid = 0;
+};
+
+void BM_TournamentOfAThousandBots(benchmark::State& state) {
+  auto& loop = runloop::RunLoop::main();
+  std::int64_t hands = 0, events = 0;
+  double virtualSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    loop.useVirtualClock();
+    BotPurse purse;
+    DealerTiming timing;  // the dealer's own pauses and bot thinking times
+    BotNames names{Random(9)};
+    std::int64_t nextBot = 1;
+    TournamentDirector::Options options;
+    options.botRegisterSeconds = 0.01;
+    auto director = std::make_unique<TournamentDirector>(purse, timing, &names, &nextBot, 2026, options);
+    TournamentRules rules;
+    rules.id = 1;
+    rules.name = "Thousand";
+    rules.buyIn = 100;
+    rules.maxPlayers = 1000;
+    rules.startingChips = 10000;
+    rules.blinds = BlindStructure::standard(10000, 300, 6, 300);
+    Tournament& t = director->add(rules);
+    director->start();
+    state.ResumeTiming();
+    double start = loop.now();
+    while (t.phase() != TournamentPhase::finished && loop.now() - start < 1e6) loop.advance(60);
+    state.PauseTiming();
+    if (t.phase() != TournamentPhase::finished) state.SkipWithError("the tournament did not finish");
+    if (purse.paid != 100 * 1000) state.SkipWithError("the pool was not paid exactly");
+    virtualSeconds += loop.now() - start;
+    hands += director->handsDealt();
+    events += director->eventsApplied();
+    director.reset();
+    loop.reset();
+    state.ResumeTiming();
+  }
+  state.counters["hands"] = static_cast<double>(hands);
+  state.counters["hands_per_second"] = benchmark::Counter(static_cast<double>(hands), benchmark::Counter::kIsRate);
+  state.counters["events_per_second"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+  state.counters["virtual_hours"] = virtualSeconds / 3600;
+}
+BENCHMARK(BM_TournamentOfAThousandBots)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,173 @@
+// The room's tournaments through its requests: a signed-in user registers with the wire's
+// structs, pays from the balance and is refunded, is seated through "table.opened", plays (or
+// lets the clock play) at a tournament table and hears the end; the lobby row follows.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Protocol.h"
+#include "platform/engine/room/Room.h"
+#include "platform/engine/tournament/TournamentWire.h"
+#include "platform/runloop/testing/VirtualTimeTest.h"
+
+namespace engine::room {
+namespace {
+
+using foundation::Json;
+namespace p = engine::protocol;
+
+// One client's end of the room: what the room sent it, in order.
+class Link : public RoomConnection {
+ public:
+  std::vector<RoomEvent> events;
+  bool open = true;
+  void send(RoomEvent event) override { events.push_back(std::move(event)); }
+  void close() override { open = false; }
+  bool isOpen() const override { return open; }
+
+  const RoomEvent* replyTo(RequestId id) const {
+    for (const auto& e : events)
+      if (e.kind == RoomEventKind::reply && e.requestId == id) return &e;
+    return nullptr;
+  }
+  std::vector<const RoomEvent*> pushed(const std::string& name) const {
+    std::vector<const RoomEvent*> out;
+    for (const auto& e : events)
+      if (e.kind == RoomEventKind::message && e.name == name) out.push_back(&e);
+    return out;
+  }
+};
+
+class RoomTournamentsTest : public runloop::testing::VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    RoomConfig c;
+    c.seed = 31;
+    c.wallClockAtStart = 1.7e9;
+    c.passwordIterations = 1000;
+    c.cashTables = 4;
+    c.sitAndGos = 6;
+    c.tournaments = 4;
+    c.spinAndGos = 2;
+    room_ = Room::create(c);
+    auto& timing = room_->dealer().timing();
+    timing.botThinkMin = 0.05;
+    timing.botThinkMax = 0.2;
+    timing.slowBotShare = 0;
+    timing.turnSeconds = 2;
+    timing.timeBankSeconds = 1;
+    link_ = std::make_shared<Link>();
+    room_->connectionOpened(link_);
+    advance(1);
+    RoomAnswer login = call(p::kLogin, Json{{"username", "demo"}, {"password", RoomConfig::kDefaultDemoPassword}});
+    ASSERT_TRUE(login.ok()) << login.error;
+  }
+
+  // Sends a request and runs the clock till its reply.
+  RoomAnswer call(const std::string& name, Json payload) {
+    RequestId id = next_++;
+    room_->requestReceived(link_, RoomRequest{name, std::move(payload), id});
+    for (int i = 0; i < 100 && !link_->replyTo(id); ++i) advance(0.05);
+    const RoomEvent* r = link_->replyTo(id);
+    if (!r) return RoomAnswer::failure("no_reply");
+    if (!r->ok()) return RoomAnswer::failure(r->error->code, r->error->message);
+    return RoomAnswer::success(r->payload);
+  }
+
+  double usd() {
+    const Account* a = room_->accounts().accountNamed("demo");
+    return a->balances["USD"].get<double>();
+  }
+
+  // A sit-and-go row of the room that it runs for real.
+  const LobbyEntry* sitAndGo() {
+    for (const auto& e : room_->lobby().entries())
+      if (e.kind == GameKind::sitAndGo && room_->tournaments().find(e.id) && e.currencyId == 1) return &e;
+    return nullptr;
+  }
+
+  std::shared_ptr<Room> room_;
+  std::shared_ptr<Link> link_;
+  RequestId next_ = 1;
+};
+
+TEST_F(RoomTournamentsTest, RegisteringPaysUnregisteringRefundsAndTwiceOrLateIsRefused) {
+  const LobbyEntry* row = sitAndGo();
+  ASSERT_NE(row, nullptr);
+  room_->tournaments().stop();  // no bots fill it meanwhile
+  std::int64_t id = row->id;
+  double before = usd();
+  double cost = static_cast<double>(row->buyIn + row->fee) / 100;  // USD: cents
+
+  auto reg = call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt}));
+  ASSERT_TRUE(reg.ok()) << reg.message;
+  auto result = decodeTournament<RegistrationResult>(reg.payload, "test");
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->registered);
+  EXPECT_EQ(result->charged, row->buyIn + row->fee);
+  EXPECT_DOUBLE_EQ(usd(), before - cost);
+
+  auto twice = call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt}));
+  EXPECT_EQ(twice.error, tournament_error::kAlreadyRegistered);
+  EXPECT_FALSE(twice.message.empty());
+  EXPECT_DOUBLE_EQ(usd(), before - cost);
+  EXPECT_EQ(call(p::kTournamentRegister, Json{{"tournamentId", id}, {"share", "all"}}).error, p::error::kBadPayload);
+
+  auto un = call(p::kTournamentUnregister, toJson(TournamentRequest{id}));
+  ASSERT_TRUE(un.ok());
+  EXPECT_DOUBLE_EQ(usd(), before);
+  EXPECT_EQ(call(p::kTournamentUnregister, toJson(TournamentRequest{id})).error, tournament_error::kNotRegistered);
+  EXPECT_EQ(call(p::kTournamentRegister, toJson(RegisterRequest{999, 100, std::nullopt, std::nullopt})).error,
+            p::error::kNotFound);
+}
+
+TEST_F(RoomTournamentsTest, TheUserIsSeatedPlaysToTheEndAndTheRowFollows) {
+  const LobbyEntry* row = sitAndGo();
+  ASSERT_NE(row, nullptr);
+  std::int64_t id = row->id;
+  ASSERT_TRUE(call(p::kSubscribeTournament, toJson(TournamentSubscribeRequest{id, std::nullopt, true})).ok());
+  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt})).ok());
+  Tournament* t = room_->tournaments().find(id);
+  ASSERT_NE(t, nullptr);
+  // Bots fill it; it starts, and the user hears of the seat.
+  for (int i = 0; i < 600 && t->phase() == TournamentPhase::registering; ++i) advance(1);
+  ASSERT_EQ(t->phase(), TournamentPhase::running);
+  auto opened = link_->pushed(p::kTableOpened);
+  ASSERT_FALSE(opened.empty());
+  std::int64_t tableId = opened.back()->payload["tableId"].get<std::int64_t>();
+  std::int64_t me = room_->accounts().accountNamed("demo")->id;
+  EXPECT_EQ(tableId, t->entrant(me)->tableId);
+  EXPECT_TRUE(opened.back()->payload["state"]["isTournament"].get<bool>());
+  EXPECT_EQ(room_->lobby().find(id)->status, TournamentStatus::running);
+  // Its table answers table requests; buying chips there is refused.
+  auto buy = call(p::kBuyChips, Json{{"tableId", tableId}, {"amount", 100}});
+  EXPECT_EQ(buy.error, p::error::kRefused);
+  auto schedule = call(p::kTournamentBlindSchedule, toJson(TournamentRequest{id}));
+  ASSERT_TRUE(schedule.ok());
+  auto levels = decodeTournament<BlindSchedule>(schedule.payload, "test");
+  ASSERT_TRUE(levels);
+  EXPECT_FALSE(levels->levels.empty());
+  auto players = call(p::kTournamentPlayers, toJson(PageRequest{id, 0, 5}));
+  ASSERT_TRUE(players.ok());
+  auto page = decodeTournament<PlayersPage>(players.payload, "test");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->totalPlayers, row->maxPlayers);
+  EXPECT_LE(page->players.size(), 5u);
+  // The user never acts: the clock plays for it till it is out, and the tournament ends.
+  for (int i = 0; i < 40000 && t->phase() == TournamentPhase::running; ++i) advance(1);
+  ASSERT_EQ(t->phase(), TournamentPhase::finished);
+  EXPECT_FALSE(link_->pushed(p::kTournamentFinished).empty());
+  EXPECT_FALSE(link_->pushed(p::kTournamentState).empty());
+  const TournamentEntrant* mine = t->entrant(me);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_GT(mine->place, 0);
+  EXPECT_EQ(room_->lobby().find(id)->status, TournamentStatus::completed);
+  // A minute on, the row opens again for the next one.
+  advance(70);
+  EXPECT_EQ(room_->lobby().find(id)->status, TournamentStatus::registering);
+}
+
+}  // namespace
+}  // namespace engine::room
