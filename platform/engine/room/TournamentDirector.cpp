@@ -186,6 +186,11 @@ void TournamentDirector::botsRegister(Run& run, double at) {
 void TournamentDirector::botsDecide(Run& run, double at) {
   Tournament& t = *run.tournament;
   for (const auto& x : t.entrants()) {
+    // The user hears of the add-on once, when it opens.
+    if (!x.bot && t.canAddOn(x.id, at) && run.addOnOffered.insert(x.id).second)
+      sendTo(run, x.id,
+             RoomEvent::push(p::kTableEvent, tableEventJson(x.tableId, "addonOffered",
+                                                            Json{{"tableID", x.tableId}, {"playerID", x.id}})));
     if (!x.bot || !x.alive) continue;
     // A busted bot rebuys or lets the time pass; a bot takes the add-on when it opens.
     if (x.stack == 0 && x.rebuyUntil >= 0 && t.canRebuy(x.id, at) && random_.chance(options_.botRebuyChance)) {
@@ -307,6 +312,13 @@ void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
     tellOpened(run, m.player, m.fromTable, m.toTable);
   }
   for (auto id : c.closedTables) closeTable(run, id);
+  // A user who may rebuy is asked at the table, as a cash player without chips is.
+  for (auto player : c.rebuyOffered)
+    if (const TournamentEntrant* x = run.tournament->entrant(player); x && !x->bot)
+      sendTo(run, player,
+             RoomEvent::push(p::kTableEvent,
+                             tableEventJson(x->tableId, "rebuyNeeded",
+                                            Json{{"tableID", x->tableId}, {"numbers", Json::array({player})}})));
   for (const auto& m : c.moves)
     if (TableSession* s = session(m.toTable)) s->resumeTournament();
   if (c.started)
@@ -385,6 +397,7 @@ void TournamentDirector::syncRow(Run& run, double at) {
   row.registered = registered;
   row.dealt = true;
   if (t.multiplier()) row.drawnMultiplier = *t.multiplier();
+  if (t.phase() != TournamentPhase::registering && row.kind != GameKind::tournament) row.startAt = t.startedAt();
   if (changed && lobbyChanged_) lobbyChanged_(t.id());
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,8 @@ class TournamentDirector {
     std::vector<std::weak_ptr<RoomConnection>> subscribers;  // "tournament.subscribe"
     BlindClock lastClock;
     TournamentPhase lastPhase = TournamentPhase::registering;
-    double overAt = -1;  // when it finished (a row's next one opens a minute later)
+    double overAt = -1;
+    std::set<std::int64_t> addOnOffered;  // when it finished (a row's next one opens a minute later)
     LobbyEntry* row = nullptr;
     bool bots = true;
     double nextBotAt = 0;

@@ -172,5 +172,49 @@ TEST_F(TournamentTablesTest, BountiesRebuysAndAddOnsAtRealTables) {
   EXPECT_LE(knockouts, 8);
 }
 
+TEST_F(TournamentTablesTest, LateRegistrationSeatsAtTheShortestTableUntilItCloses) {
+  TournamentRules r = rules(14, 40, 9);
+  r.kind = TournamentKind::scheduled;
+  r.minPlayers = 2;
+  r.startAt = 100;
+  r.lateRegistrationSeconds = 300;
+  r.startingChips = 5000;  // deep, with long levels: play goes on past late registration
+  r.blinds = BlindStructure::standard(5000, 900, 0, 60);
+  Tournament& t = director_->add(r, nullptr, false);  // no bots: the players below only
+  watch(14, 9);
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(director_->registerPlayer(14, {i, "p", true, {}, false}).ok());
+  advance(101);
+  ASSERT_EQ(t.phase(), TournamentPhase::running);
+  ASSERT_EQ(director_->tableIds(14).size(), 3u);  // 7, 7, 6
+  // Late: seated at once with the starting stack, at a table with the fewest players.
+  advance(150);
+  std::map<std::int64_t, int> before;
+  for (const auto& table : t.tables()) before[table.id] = table.players();
+  int fewest = 99;
+  for (const auto& [id, n] : before) fewest = std::min(fewest, n);
+  ASSERT_TRUE(director_->registerPlayer(14, {50, "late", true, {}, false}).ok());
+  const TournamentEntrant* late = t.entrant(50);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(before[late->tableId], fewest);
+  const TableSession* at = director_->session(late->tableId);
+  ASSERT_NE(at, nullptr);
+  bool seated = false;
+  for (const auto& seat : at->seats())
+    seated = seated || (seat.playerId == 50 && seat.stack + seat.pendingChips == 5000);
+  EXPECT_TRUE(seated);
+  EXPECT_EQ(director_->chipsAtTables(14), t.chipsIssued());
+  // Closed with late registration: refused with the reason, nothing taken.
+  advance(151);
+  ASSERT_EQ(t.phase(), TournamentPhase::running);
+  std::int64_t balance = purse_.of(51);
+  RoomAnswer refused = director_->registerPlayer(14, {51, "too late", true, {}, false});
+  EXPECT_EQ(refused.error, tournament_error::kStarted);
+  EXPECT_EQ(purse_.of(51), balance);
+  EXPECT_EQ(t.entryCount(), 21);
+  playOut(t, 200000);
+  EXPECT_EQ(t.phase(), TournamentPhase::finished);
+  EXPECT_EQ(director_->accountingErrors(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::room
