@@ -50,11 +50,17 @@ Room::Room(Passkey, RoomConfig config)
                return currencyId == 2 ? AccountsPurse::Currency{"PLAY", 1} : AccountsPurse::Currency{"USD", 100};
              }),
       tournamentNames_(std::make_unique<BotNames>(Random(config_.seed ^ 0x746f75726eull))),
-      tournaments_(std::make_unique<TournamentDirector>(purse_, dealer_->timing(), tournamentNames_.get(),
-                                                        &nextTournamentBot_, config_.seed ^ 0x6d7474ull,
-                                                        TournamentDirector::Options{}, [this](std::int64_t id) {
-                                                          liveChanges(Lobby::Changes{{}, {id}});
-                                                        })) {
+      tournaments_(std::make_unique<TournamentDirector>(
+          purse_, dealer_->timing(), tournamentNames_.get(), &nextTournamentBot_, config_.seed ^ 0x6d7474ull,
+          [this] {
+            TournamentDirector::Options o;
+            o.answerDelay = config_.answerDelay;
+            o.wallClockAtZero = lobby_->wallClockAtZero();
+            return o;
+          }(),
+          [this](std::int64_t id) {
+            liveChanges(Lobby::Changes{{}, {id}});
+          })) {
   dealer_->setOtherTables([this](std::int64_t tableId) { return tournaments_->session(tableId); });
 }
 

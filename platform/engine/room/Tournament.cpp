@@ -85,6 +85,8 @@ RoomAnswer Tournament::registerPlayer(const Registration& r, double now, Changes
     return RoomAnswer::failure(e::kFinished, "the tournament is over");
   if (phase_ != TournamentPhase::registering && !late)
     return RoomAnswer::failure(e::kStarted, "registration closed when the tournament started");
+  if (phase_ == TournamentPhase::registering && now < rules_.registrationOpensAt)
+    return RoomAnswer::failure(e::kNotOpen, "registration has not opened yet");
   TournamentEntrant* existing = find(r.player);
   if (existing && existing->alive) return RoomAnswer::failure(e::kAlreadyRegistered, "already registered");
   if (existing) return RoomAnswer::failure(e::kAlreadyRegistered, "already played: re-enter instead");

@@ -49,6 +49,7 @@ inline constexpr const char* kInsufficientFunds = "insufficient_funds";
 inline constexpr const char* kNotOffered = "not_offered";  // no rebuy, add-on or re-entry here, or not now
 inline constexpr const char* kLimitReached = "limit_reached";
 inline constexpr const char* kFinished = "tournament_finished";
+inline constexpr const char* kNotOpen = "registration_not_open";  // announced, registration opens later
 }  // namespace tournament_error
 
 enum class TournamentKind { sitAndGo, scheduled, spinAndGo };
@@ -68,6 +69,7 @@ struct TournamentRules {
   int minPlayers = 2;                  // a scheduled tournament with fewer at its start is canceled (refunded)
   int maxPlayers = 9;                  // a sit-and-go starts when this many have registered
   double startAt = 0;                  // scheduled: run loop time of the start
+  double registrationOpensAt = 0;      // run loop time; before it the tournament is only announced
   std::int64_t guaranteed = 0;         // the house tops the pool up to this
   double lateRegistrationSeconds = 0;  // after the start; re-entries too
 

@@ -24,7 +24,7 @@ double now() { return runloop::RunLoop::main().now(); }
 TournamentStatus statusOf(const Tournament& t, double at) {
   switch (t.phase()) {
     case TournamentPhase::registering:
-      return TournamentStatus::registering;
+      return at < t.rules().registrationOpensAt ? TournamentStatus::announced : TournamentStatus::registering;
     case TournamentPhase::running:
       return t.lateRegistrationOpen(at) ? TournamentStatus::lateRegistration : TournamentStatus::running;
     case TournamentPhase::finished:
@@ -159,7 +159,8 @@ void TournamentDirector::breaks(Run& run, double at) {
 void TournamentDirector::botsRegister(Run& run, double at) {
   Tournament& t = *run.tournament;
   if (!run.bots || !names_ || at < run.nextBotAt) return;
-  bool open = t.phase() == TournamentPhase::registering || t.lateRegistrationOpen(at);
+  bool open =
+      (t.phase() == TournamentPhase::registering && at >= t.rules().registrationOpensAt) || t.lateRegistrationOpen(at);
   if (!open) return;
   const TournamentRules& r = t.rules();
   int target = r.kind == TournamentKind::scheduled
@@ -221,6 +222,7 @@ void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   shared.botNames = nullptr;  // the director owns its bots' names
   shared.answerDelay = options_.answerDelay;
   shared.nextBotId = nullptr;
+  shared.wallClockAtZero = options_.wallClockAtZero;
   auto session = std::make_shared<TableSession>(*row, shared, random_.next());
   Tournament* tournament = run.tournament.get();
   std::int64_t tournamentId = r.id;
@@ -323,6 +325,17 @@ void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
     if (TableSession* s = session(m.toTable)) s->resumeTournament();
   if (c.started)
     for (auto& [id, table] : run.tables) table->resumeTournament();
+  if (c.started && run.tournament->multiplier()) {
+    // Spin&Go: the drawn multiplier, shown at the table before the first hand.
+    Json all = Json::array();
+    for (const auto& [m, w] : run.tournament->rules().multipliers) all.push_back(m);
+    for (const auto& [player, weak] : run.links)
+      if (const TournamentEntrant* x = run.tournament->entrant(player))
+        sendTo(
+            run, player,
+            RoomEvent::push(p::kSpinDrawn,
+                            Json{{"tableID", x->tableId}, {"value", *run.tournament->multiplier()}, {"numbers", all}}));
+  }
   if (c.finished) {
     TournamentFinished f;
     f.tournamentId = run.tournament->id();

@@ -46,6 +46,7 @@ class TournamentDirector {
     double botRebuyChance = 0.6;
     double botAddOnChance = 0.7;
     double answerDelay = 0.02;
+    double wallClockAtZero = 0;  // for the rows' start times (see LobbyEntry::toJson)
   };
   // Told when a tournament's lobby row changed (registration, status, players left).
   using LobbyChanged = std::function<void(std::int64_t tournamentId)>;

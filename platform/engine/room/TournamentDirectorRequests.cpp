@@ -121,6 +121,7 @@ std::optional<TournamentRules> TournamentDirector::rulesFor(const LobbyEntry& ro
   r.maxPlayers = std::max(2, row.maxPlayers);
   r.minPlayers = r.kind == TournamentKind::scheduled ? std::max(2, row.minPlayers) : r.maxPlayers;
   r.startAt = row.startAt;
+  if (r.kind == TournamentKind::scheduled) r.registrationOpensAt = row.registrationOpensAt;
   r.guaranteed = row.guaranteed;
   r.lateRegistrationSeconds = row.lateRegistrationSeconds;
   double level = 60.0 * std::max(1, row.blindMinutes);
@@ -215,7 +216,7 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
   if (name == p::kTournamentSummary) {
     const TournamentRules& rules = t.rules();
     TournamentSummary s;
-    if (run->row) s.row = run->row->toJson(at, 0);
+    if (run->row) s.row = run->row->toJson(at, options_.wallClockAtZero);
     TournamentDetails& d = s.details;
     d.tournamentId = t.id();
     d.status = wireStatus(t, at);

@@ -185,15 +185,18 @@ TEST(TournamentRegistrationTest, UnregisteringRefundsWhatWasPaid) {
   EXPECT_TRUE(t.registerPlayer(player(1), 2).ok());
 }
 
-TEST(TournamentRegistrationTest, AScheduledTournamentShortOfPlayersIsCanceledAndRefunded) {
+TEST(TournamentRegistrationTest, AScheduledTournamentOpensOnTimeAndShortOfPlayersIsCanceledAndRefunded) {
   FakePurse purse;
   TournamentRules rules = sitAndGo(100);
   rules.kind = TournamentKind::scheduled;
   rules.minPlayers = 3;
   rules.startAt = 600;
+  rules.registrationOpensAt = 100;
   Tournament t(rules, purse, Random(1));
-  ASSERT_TRUE(t.registerPlayer(player(1), 0).ok());
-  ASSERT_TRUE(t.registerPlayer(player(2), 0).ok());
+  EXPECT_EQ(t.registerPlayer(player(1), 99).error, e::kNotOpen);
+  EXPECT_EQ(purse.of(1), purse.startBalance);
+  ASSERT_TRUE(t.registerPlayer(player(1), 100).ok());
+  ASSERT_TRUE(t.registerPlayer(player(2), 100).ok());
   EXPECT_TRUE(t.tick(599).empty());
   auto c = t.tick(600);
   EXPECT_TRUE(c.canceled);
