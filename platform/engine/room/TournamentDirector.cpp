@@ -259,10 +259,11 @@ void TournamentDirector::closeTable(Run& run, std::int64_t tableId) {
   if (row != run.tableRows.end()) run.tableRows.erase(row);
   run.tables.erase(it);
   tableOwner_.erase(tableId);
-  for (auto& [player, weak] : run.links)
-    if (auto link = weak.lock(); link && link->isOpen()) {
-      const TournamentEntrant* x = run.tournament->entrant(player);
-      if (x && x->tableId == 0) link->send(RoomEvent::push(p::kTableClosed, Json{{p::table::kTableId, tableId}}));
+  // Whoever was last shown this table hears that it is gone (a move has told them already).
+  for (auto& [player, told] : run.toldTable)
+    if (told == tableId) {
+      told = 0;
+      sendTo(run, player, RoomEvent::push(p::kTableClosed, Json{{p::table::kTableId, tableId}}));
     }
 }
 
@@ -354,12 +355,14 @@ void TournamentDirector::sendTo(Run& run, std::int64_t player, RoomEvent event) 
   if (auto link = it->second.lock(); link && link->isOpen()) link->send(std::move(event));
 }
 
-void TournamentDirector::tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable) {
+void TournamentDirector::tellOpened(Run& run, std::int64_t player, std::int64_t, std::int64_t toTable) {
   auto it = run.links.find(player);
   if (it == run.links.end()) return;
   auto link = it->second.lock();
   if (!link || !link->isOpen()) return;
-  if (fromTable != 0) link->send(RoomEvent::push(p::kTableClosed, Json{{p::table::kTableId, fromTable}}));
+  std::int64_t& told = run.toldTable[player];
+  if (told != 0 && told != toTable) link->send(RoomEvent::push(p::kTableClosed, Json{{p::table::kTableId, told}}));
+  told = toTable;
   TableSession* table = session(toTable);
   if (!table) return;
   table->addWatcher(link, player);

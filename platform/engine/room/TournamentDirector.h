@@ -109,7 +109,9 @@ class TournamentDirector {
     BlindClock lastClock;
     TournamentPhase lastPhase = TournamentPhase::registering;
     double overAt = -1;
-    std::set<std::int64_t> addOnOffered;  // when it finished (a row's next one opens a minute later)
+    std::set<std::int64_t> addOnOffered;
+    std::map<std::int64_t, std::int64_t> toldTable;  // player -> the table its connection was last shown  // when it
+                                                     // finished (a row's next one opens a minute later)
     LobbyEntry* row = nullptr;
     bool bots = true;
     double nextBotAt = 0;

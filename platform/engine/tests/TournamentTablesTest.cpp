@@ -216,5 +216,53 @@ TEST_F(TournamentTablesTest, LateRegistrationSeatsAtTheShortestTableUntilItClose
   EXPECT_EQ(director_->accountingErrors(), 0u);
 }
 
+// A player's connection: what the director told it.
+class Link : public RoomConnection {
+ public:
+  std::vector<RoomEvent> events;
+  void send(RoomEvent event) override { events.push_back(std::move(event)); }
+  void close() override {}
+  bool isOpen() const override { return true; }
+};
+
+TEST_F(TournamentTablesTest, APlayerMovedByBalancingOrAMergeHearsTheOldTableCloseAndTheNewOneOpen) {
+  Tournament& t = director_->add(rules(15, 30, 9));
+  auto link = std::make_shared<Link>();
+  ASSERT_TRUE(director_->registerPlayer(15, {1, "me", false, {}, false}, link).ok());
+  std::int64_t shown = 0;  // the table the connection shows, from what it was told
+  std::size_t read = 0;
+  int opened = 0;
+  auto follow = [&] {
+    for (; read < link->events.size(); ++read) {
+      const RoomEvent& e = link->events[read];
+      if (e.name == protocol::kTableClosed) {
+        ASSERT_EQ(e.payload["tableId"].get<std::int64_t>(), shown) << "closed a table it was not at";
+        shown = 0;
+      } else if (e.name == protocol::kTableOpened) {
+        ASSERT_EQ(shown, 0) << "opened a second table without closing the first";
+        shown = e.payload["tableId"].get<std::int64_t>();
+        ++opened;
+        // The picture holds the player's own seat with its stack.
+        bool mine = false;
+        for (const auto& seat : e.payload["state"]["seats"]) mine = mine || seat["playerID"].get<std::int64_t>() == 1;
+        ASSERT_TRUE(mine);
+      }
+    }
+  };
+  director_->onHandFinished = [&](Tournament& tournament, std::int64_t) {
+    follow();
+    const TournamentEntrant* me = tournament.entrant(1);
+    if (me && me->alive && me->tableId != 0) {
+      ASSERT_EQ(shown, me->tableId);
+    }
+  };
+  // The user never acts: the clock folds it; it goes out sooner or later, the rest play on.
+  playOut(t, 200000);
+  follow();
+  ASSERT_EQ(t.phase(), TournamentPhase::finished);
+  EXPECT_GE(opened, 1);
+  EXPECT_GT(t.entrant(1)->place, 0);
+}
+
 }  // namespace
 }  // namespace engine::room
