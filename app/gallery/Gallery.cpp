@@ -323,12 +323,12 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
     make.right.equalToSuperview().offset(-28);
   });
   table->makeConstraints(
-      [&](layout::ConstraintMaker& make) { make.height.equalTo(470).priority(layout::priority::defaultHigh); });
+      [&](layout::ConstraintMaker& make) { make.height.equalTo(410).priority(layout::priority::defaultHigh); });
   popups->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalTo(lists->bottomAnchor()).offset(20);
     make.left.right.equalTo(lists);
     make.bottom.equalToSuperview().offset(-28);
-    make.height.equalTo(100);
+    make.height.equalTo(160);
   });
   card->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalToSuperview().offset(22);

@@ -109,7 +109,6 @@ std::shared_ptr<ui::View> makePopupsLauncher(
   question->addAction(ui::ControlEvent::touchUpInside, [open, weakWindow](ui::Control&) {
     auto w = weakWindow.lock();
     if (!w) return;
-    std::weak_ptr<QuestionViewPopup> asked;
     open->question = showSampleQuestion(w, 10, [weakWindow, open](int index) {
       auto w = weakWindow.lock();
       if (!w || !open->question || index < 0 || static_cast<std::size_t>(index) >= open->question->buttons.size())
@@ -148,12 +147,19 @@ std::shared_ptr<ui::View> makePopupsLauncher(
     if (auto w = weakWindow.lock()) showSlidingMessage(*w, engine::clean("LABEL.TOURNAMENTBREAK"), 1.5);
   });
 
-  auto row =
-      ui::View::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{adjusting, question, list, loader, sliding});
-  row->setAxis(layout::Axis::horizontal);
-  row->setSpacing(10);
-  row->setAlignment(ui::StackAlignment::center);
-  return row;
+  auto row = [](std::vector<std::shared_ptr<ui::View>> views) {
+    auto r = ui::View::make<ui::StackView>(std::move(views));
+    r->setAxis(layout::Axis::horizontal);
+    r->setSpacing(10);
+    r->setAlignment(ui::StackAlignment::center);
+    return r;
+  };
+  auto rows = ui::View::make<ui::StackView>(
+      std::vector<std::shared_ptr<ui::View>>{row({adjusting, question, list}), row({loader, sliding})});
+  rows->setAxis(layout::Axis::vertical);
+  rows->setSpacing(10);
+  rows->setAlignment(ui::StackAlignment::leading);
+  return rows;
 }
 
 }  // namespace app

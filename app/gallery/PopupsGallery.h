@@ -32,7 +32,7 @@ std::shared_ptr<QuestionViewPopup> showSampleQuestion(const std::shared_ptr<ui::
 std::shared_ptr<TableViewPopup> showSampleList(const std::shared_ptr<ui::Window>& window, foundation::Rect anchor,
                                                TableViewPopup::TapCompletion picked = {});
 
-// A row of buttons that open each of them over `window`; the buttons come from `makeButton`.
+// Rows of buttons that open each of them over `window`; the buttons come from `makeButton`.
 std::shared_ptr<ui::View> makePopupsLauncher(
     const std::shared_ptr<ui::Window>& window,
     const std::function<std::shared_ptr<ui::Button>(const std::string&)>& makeButton);
