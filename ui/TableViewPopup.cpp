@@ -70,8 +70,10 @@ void TableViewPopup::presentIn(const std::shared_ptr<ui::Window>& window, founda
   ui::performWithoutAnimation([&] {
     table->setFrame({frame.minX(), frame.minY() + frame.height() / 2, frame.width(), height});
   });
+  markedRow_ = selectedRow;
   table->reloadData();
   table->setContentOffset({0, 0}, false);
+  becomeFirstResponder();
 
   // From the anchor's middle to just under it.
   const double drop = frame.height() / 2 + kGap;
@@ -107,8 +109,8 @@ std::shared_ptr<ui::TableViewCell> TableViewPopup::cellForRow(ui::TableView& tab
   if (!cell) return dequeued;
   const auto row = static_cast<std::size_t>(indexPath.row);
   cell->lbl->setText(row < options.size() ? options[row] : std::string());
-  cell->setBackgroundColor(indexPath.row == selectedRow ? design::Colors::greytertiaryBackgroundColor()
-                                                        : ui::Color::clear());
+  cell->setBackgroundColor(indexPath.row == markedRow_ ? design::Colors::greytertiaryBackgroundColor()
+                                                       : ui::Color::clear());
   cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
   cell->setIndentationWidth(2);
   return cell;
@@ -116,12 +118,39 @@ std::shared_ptr<ui::TableViewCell> TableViewPopup::cellForRow(ui::TableView& tab
 
 std::optional<double> TableViewPopup::heightForRow(ui::TableView&, ui::IndexPath) { return kRowHeight; }
 
-void TableViewPopup::didSelectRow(ui::TableView&, ui::IndexPath indexPath) {
+void TableViewPopup::didSelectRow(ui::TableView&, ui::IndexPath indexPath) { pick(indexPath.row); }
+
+void TableViewPopup::pick(int row) {
   auto keep = sharedSelf<TableViewPopup>();
   close();
-  if (tapCompletion) tapCompletion(indexPath.row);
-  selectedRow = indexPath.row;
+  if (tapCompletion) tapCompletion(row);
+  selectedRow = row;
+  markedRow_ = row;
   table->reloadData();
+}
+
+bool TableViewPopup::keyDown(const ui::Event& e) {
+  const int count = static_cast<int>(options.size());
+  switch (e.key) {
+    case ui::Key::escape:
+      backgroundTapped();
+      return true;
+    case ui::Key::enter:
+    case ui::Key::space:
+      if (markedRow_ >= 0 && markedRow_ < count) pick(markedRow_);
+      return true;
+    case ui::Key::up:
+    case ui::Key::down: {
+      if (count == 0) return true;
+      const int step = e.key == ui::Key::down ? 1 : -1;
+      markedRow_ = markedRow_ < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(markedRow_ + step, 0, count - 1);
+      table->reloadData();
+      table->scrollToRow({0, markedRow_}, ui::TableViewScrollPosition::none, false);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // A drop-down list of text options that opens under an anchor rectangle of the main window and
 // reports the row picked. An invisible catcher covers the rest of the window: a tap outside the
 // list closes it and reports -1. Closing removes the popup at once; presented again, it marks
-// the row picked last.
+// the row picked last. The keyboard works it too: up and down move the mark, Return or Space picks
+// the marked row, Escape closes it as a tap outside does.
 
 #include <functional>
 #include <memory>
@@ -71,6 +72,8 @@ class TableViewPopup : public BaseView, public ui::TableViewDataSource, public u
   void backgroundTapped();
 
   void setupView() override;
+  bool canBecomeFirstResponder() const override { return true; }
+  bool keyDown(const ui::Event& e) override;
 
   // ---- The list's data source and delegate ----
   int numberOfRows(ui::TableView& tableView, int section) override;
@@ -81,6 +84,10 @@ class TableViewPopup : public BaseView, public ui::TableViewDataSource, public u
  private:
   void close();
 
+  void pick(int row);
+
+  // The row shown marked: the last pick when the list opens, then wherever the keys move it.
+  int markedRow_ = -1;
   std::shared_ptr<ui::TapGestureRecognizer> backgroundTap_;
   std::shared_ptr<ui::PropertyAnimator> opening_;
 };

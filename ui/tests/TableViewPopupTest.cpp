@@ -144,6 +144,47 @@ TEST_F(TableViewPopupTest, APickedRowIsReportedAndMarkedWhenTheListOpensAgain) {
   EXPECT_EQ(picks, (std::vector<std::optional<int>>{2, 1}));
 }
 
+TEST_F(TableViewPopupTest, TheKeysMoveTheMarkPickAndClose) {
+  ui::testing::EventGenerator events(*window);
+  auto p = popup(std::vector<std::string>(8, "Option"));
+  auto marked = [&] {
+    std::vector<int> rows;
+    for (const auto& cell : p->table->visibleCells())
+      if (cell->backgroundColor() == design::Colors::greytertiaryBackgroundColor())
+        rows.push_back(p->table->indexPathForCell(*cell)->row);
+    return rows;
+  };
+  // A short list, so the mark has to scroll into view.
+  p->presentFrom({100, 520, 160, 40}, recorder());
+  settle();
+  EXPECT_TRUE(p->isFirstResponder());
+  EXPECT_EQ(marked(), std::vector<int>{});
+  events.pressKey(ui::Key::up);  // from no mark, up goes to the last row
+  window->layoutPass();
+  EXPECT_EQ(marked(), std::vector<int>{7});
+  events.pressKey(ui::Key::down);  // and stays there
+  events.pressKey(ui::Key::enter);
+  EXPECT_EQ(picks, (std::vector<std::optional<int>>{7}));
+  EXPECT_EQ(p->superview(), nullptr);
+
+  // Opened again, the mark starts on the last pick.
+  p->presentFrom({100, 200, 160, 40}, recorder());
+  settle();
+  EXPECT_EQ(marked(), std::vector<int>{7});
+  events.pressKey(ui::Key::up);
+  events.pressKey(ui::Key::up);
+  events.pressKey(ui::Key::space);
+  events.pressKey(ui::Key::escape);  // closed already: goes nowhere
+  EXPECT_EQ(picks, (std::vector<std::optional<int>>{7, 5}));
+
+  p->presentFrom({100, 200, 160, 40}, recorder());
+  settle();
+  events.pressKey(ui::Key::escape);
+  EXPECT_EQ(picks, (std::vector<std::optional<int>>{7, 5, -1}));
+  EXPECT_EQ(p->superview(), nullptr);
+  EXPECT_EQ(p->selectedRow, 5);
+}
+
 TEST_F(TableViewPopupTest, WithoutAMainWindowNothingOpens) {
   app.reset();
   auto p = popup();
