@@ -109,9 +109,13 @@ std::shared_ptr<ui::View> makePopupsLauncher(
   question->addAction(ui::ControlEvent::touchUpInside, [open, weakWindow](ui::Control&) {
     auto w = weakWindow.lock();
     if (!w) return;
-    open->question = showSampleQuestion(w, 10, [weakWindow, open](int index) {
+    // Weakly: the popup keeps its completion, and `open` keeps the popup.
+    std::weak_ptr<Open> weakOpen = open;
+    open->question = showSampleQuestion(w, 10, [weakWindow, weakOpen](int index) {
       auto w = weakWindow.lock();
-      if (!w || !open->question || index < 0 || static_cast<std::size_t>(index) >= open->question->buttons.size())
+      auto open = weakOpen.lock();
+      if (!w || !open || !open->question || index < 0 ||
+          static_cast<std::size_t>(index) >= open->question->buttons.size())
         return;
       showSlidingMessage(*w, open->question->buttons[static_cast<std::size_t>(index)], 1.0);
     });
@@ -123,9 +127,11 @@ std::shared_ptr<ui::View> makePopupsLauncher(
   list->addAction(ui::ControlEvent::touchUpInside, [open, weakWindow, weakList](ui::Control& c) {
     auto w = weakWindow.lock();
     if (!w) return;
-    open->list = showSampleList(w, c.convertRectTo(c.bounds(), nullptr), [weakList, open](std::optional<int> row) {
+    std::weak_ptr<Open> weakOpen = open;
+    open->list = showSampleList(w, c.convertRectTo(c.bounds(), nullptr), [weakList, weakOpen](std::optional<int> row) {
       auto button = weakList.lock();
-      if (!button || !row || *row < 0 || !open->list) return;
+      auto open = weakOpen.lock();
+      if (!button || !open || !row || *row < 0 || !open->list) return;
       button->setTitle(open->list->options[static_cast<std::size_t>(*row)]);
     });
   });
