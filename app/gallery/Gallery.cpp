@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/gallery/PopupsGallery.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BlurView.h"
@@ -277,6 +278,9 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
   table->setCornerRadius(8);
   table->setClipsToBounds(true);
   auto lists = makePanel("10,000 ROWS, ONLY THE VISIBLE ONES BUILT", table);
+  auto popups = makePanel("POPUPS", makePopupsLauncher(window, [](const std::string& title) {
+                            return makeButton(title, kPalette.panelBorder, kPalette.text);
+                          }));
 
   auto card = ui::View::make<ui::View>();
   ui::Gradient gradient;
@@ -290,7 +294,7 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
   card->addSubview(cardLabel);
   cardLabel->makeConstraints([](layout::ConstraintMaker& make) { make.center.equalToSuperview(); });
 
-  for (auto& v : {buttons, inputs, text, lists, card}) window->addSubview(v);
+  for (auto& v : {buttons, inputs, text, lists, popups, card}) window->addSubview(v);
 
   title->makeConstraints([&](layout::ConstraintMaker& make) { make.top.left.equalToSuperview().offset(28); });
   subtitle->makeConstraints([&](layout::ConstraintMaker& make) {
@@ -317,9 +321,15 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
     make.top.equalTo(buttons);
     make.left.equalTo(buttons->rightAnchor()).offset(28);
     make.right.equalToSuperview().offset(-28);
-    make.bottom.equalToSuperview().offset(-28);
   });
-  table->makeConstraints([&](layout::ConstraintMaker& make) { make.height.equalTo(590); });
+  table->makeConstraints(
+      [&](layout::ConstraintMaker& make) { make.height.equalTo(410).priority(layout::priority::defaultHigh); });
+  popups->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(lists->bottomAnchor()).offset(20);
+    make.left.right.equalTo(lists);
+    make.bottom.equalToSuperview().offset(-28);
+    make.height.equalTo(160);
+  });
   card->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalToSuperview().offset(22);
     make.right.equalToSuperview().offset(-40);

@@ -13,6 +13,7 @@
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
+#include "app/tour/PopupsTour.h"
 #include "app/tour/PopupScenes.h"
 #include "platform/design/Colors.h"
 #include "platform/engine/Localisation.h"
@@ -122,6 +123,9 @@ bool walkTour(const TourShot& shoot) {
     loop.advance(0.5);
     shoot(*host, "centred-popup");
   }
+
+  // The adjusting popup, the question popup counting down and the drop-down list.
+  tourPopups(shoot);
 
   // A screen with its navigation bar, then a toast sliding over it.
   {
