@@ -1,0 +1,37 @@
+#include "ui/NumberAnimator.h"
+
+#include "platform/runloop/RunLoop.h"
+
+namespace app {
+
+void NumberAnimator::animate(double from, double to, double newDuration) {
+  startValue = from;
+  endValue = to;
+  duration = newDuration;
+  startTime = runloop::RunLoop::main().clock().now();
+  stop();
+  displayLink = runloop::DisplayLink::create([self = shared_from_this()](double, double) { self->updateValue(); });
+}
+
+void NumberAnimator::stop() {
+  if (!displayLink) return;
+  // Invalidating releases the callback, and with it the link's hold on this animator.
+  auto link = std::move(displayLink);
+  link->invalidate();
+}
+
+void NumberAnimator::updateValue() {
+  if (!startTime) return;
+  double elapsed = runloop::RunLoop::main().clock().now() - *startTime;
+  if (elapsed >= duration) {
+    // Handlers may start a new count: keep this one alive until they return.
+    auto keep = shared_from_this();
+    stop();
+    if (updateHandler) updateHandler(endValue);
+    if (completionHandler) completionHandler();
+    return;
+  }
+  if (updateHandler) updateHandler(startValue + (elapsed / duration) * (endValue - startValue));
+}
+
+}  // namespace app
