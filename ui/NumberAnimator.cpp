@@ -14,10 +14,9 @@ void NumberAnimator::animate(double from, double to, double newDuration) {
 }
 
 void NumberAnimator::stop() {
-  if (!displayLink) return;
   // Invalidating releases the callback, and with it the link's hold on this animator.
-  auto link = std::move(displayLink);
-  link->invalidate();
+  if (auto link = displayLink.lock()) link->invalidate();
+  displayLink.reset();
 }
 
 void NumberAnimator::updateValue() {

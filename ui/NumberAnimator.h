@@ -4,7 +4,8 @@
 // value, then the completion. A new start replaces a running count. Main thread.
 //
 // The link holds the animator while it runs (as its target), so an owner may let go of it
-// mid-count and still get the end.
+// mid-count and still get the end. The animator holds the link weakly (the run loop keeps a
+// running link): a count still running when the loop goes is not a cycle that outlives it.
 
 #include <functional>
 #include <memory>
@@ -16,8 +17,8 @@ namespace app {
 
 class NumberAnimator : public std::enable_shared_from_this<NumberAnimator> {
  public:
-  std::shared_ptr<runloop::DisplayLink> displayLink;
-  std::optional<double> startTime;  // on the run loop's clock
+  std::weak_ptr<runloop::DisplayLink> displayLink;  // expired when idle
+  std::optional<double> startTime;                  // on the run loop's clock
   double startValue = 0;
   double endValue = 0;
   double duration = 0;

@@ -24,7 +24,7 @@ class NumberAnimatorTest : public runloop::testing::VirtualTimeTest {
 TEST_F(NumberAnimatorTest, CountsLinearlyFrameByFrameAndEndsOnExactlyTheEndValue) {
   advance(5);  // a clock that does not start at zero
   animator->animate(0, 1000, 2);
-  EXPECT_TRUE(animator->displayLink);
+  EXPECT_FALSE(animator->displayLink.expired());
   EXPECT_EQ(animator->startTime, now());
   advance(0.5);
   // 30 frames at 60 per second, each the straight line at its time.
@@ -37,7 +37,7 @@ TEST_F(NumberAnimatorTest, CountsLinearlyFrameByFrameAndEndsOnExactlyTheEndValue
   EXPECT_EQ(values.back(), 1000) << "the end value, not a value near it";
   EXPECT_EQ(completions, 1);
   for (std::size_t i = 1; i < values.size(); ++i) EXPECT_GT(values[i], values[i - 1]);
-  EXPECT_FALSE(animator->displayLink) << "the link is dropped at the end";
+  EXPECT_TRUE(animator->displayLink.expired()) << "the link is dropped at the end";
   auto count = values.size();
   advance(3);
   EXPECT_EQ(values.size(), count);
@@ -64,10 +64,12 @@ TEST_F(NumberAnimatorTest, AZeroDurationEndsOnTheFirstFrame) {
 TEST_F(NumberAnimatorTest, ANewStartReplacesTheRunningCount) {
   animator->animate(0, 100, 2);
   advance(0.5);
-  auto firstLink = animator->displayLink;
+  auto firstLink = animator->displayLink.lock();
+  ASSERT_TRUE(firstLink);
   values.clear();
   animator->animate(1000, 2000, 1);
   EXPECT_FALSE(firstLink->isValid());
+  EXPECT_NE(animator->displayLink.lock(), firstLink);
   advance(2);
   ASSERT_FALSE(values.empty());
   for (double v : values) EXPECT_GE(v, 1000) << "a value of the replaced count";
@@ -90,7 +92,7 @@ TEST_F(NumberAnimatorTest, MissingHandlersAreSkippedAndACompletionMayStartAgain)
   auto bare = std::make_shared<NumberAnimator>();
   bare->animate(0, 1, 0.1);
   advance(0.2);
-  EXPECT_FALSE(bare->displayLink);
+  EXPECT_TRUE(bare->displayLink.expired());
 
   animator->completionHandler = [this] {
     if (++completions == 1) animator->animate(10, 20, 0.5);
@@ -99,7 +101,7 @@ TEST_F(NumberAnimatorTest, MissingHandlersAreSkippedAndACompletionMayStartAgain)
   advance(1.5);
   EXPECT_EQ(completions, 2);
   EXPECT_EQ(values.back(), 20);
-  EXPECT_FALSE(animator->displayLink);
+  EXPECT_TRUE(animator->displayLink.expired());
 }
 
 TEST_F(NumberAnimatorTest, AFrameWithoutAStartDoesNothing) {
