@@ -183,7 +183,8 @@ std::shared_ptr<ui::View> makeCarouselComponentsPane() {
           .frame(150, 190)
           .background(
               LinearGradient({design::Colors::tertiaryBackgroundColor(), design::Colors::secondaryBackgroundColor()}))
-          .cornerRadius(14);
+          .cornerRadius(14)
+          .overlay(RoundedRectangle(14).stroke(design::Colors::linesDividers(), 1));
     };
     view.activeItemBinding = bind(activeCard);
     view.internalActiveItemID = 2;
