@@ -4,7 +4,9 @@
 
 #include <array>
 
+#include "app/gallery/ComponentsGallery.h"
 #include "app/gallery/PopupsGallery.h"
+
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BlurView.h"
@@ -294,7 +296,15 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
   card->addSubview(cardLabel);
   cardLabel->makeConstraints([](layout::ConstraintMaker& make) { make.center.equalToSuperview(); });
 
-  for (auto& v : {buttons, inputs, text, lists, popups, card}) window->addSubview(v);
+  // The client's shared components open over the whole window.
+  auto components = makeButton("Shared components", kPalette.accent, Color::rgb(30, 22, 6));
+  components->setAccessibilityIdentifier(kGalleryComponentsButton);
+  components->addAction(ui::ControlEvent::touchUpInside, [weak = std::weak_ptr(window)](ui::Control&) {
+    if (auto w = weak.lock()) showComponentsOverlay(*w);
+  });
+
+  for (auto& v : std::vector<std::shared_ptr<ui::View>>{buttons, inputs, text, lists, popups, card, components})
+    window->addSubview(v);
 
   title->makeConstraints([&](layout::ConstraintMaker& make) { make.top.left.equalToSuperview().offset(28); });
   subtitle->makeConstraints([&](layout::ConstraintMaker& make) {
@@ -334,6 +344,10 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
     make.top.equalToSuperview().offset(22);
     make.right.equalToSuperview().offset(-40);
     make.size.equalTo(foundation::Size{64, 88});
+  });
+  components->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.centerY.equalTo(title);
+    make.right.equalTo(card->leftAnchor()).offset(-32);
   });
   return window;
 }

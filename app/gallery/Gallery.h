@@ -13,6 +13,7 @@ inline constexpr const char* kGalleryPressButton = "gallery.press";
 inline constexpr const char* kGalleryStatusLabel = "gallery.status";
 inline constexpr const char* kGallerySearchField = "gallery.search";
 inline constexpr const char* kGalleryTable = "gallery.table";
+inline constexpr const char* kGalleryComponentsButton = "gallery.components";
 
 std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size = {1100, 800});
 

@@ -9,6 +9,7 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/CashierTour.h"
+#include "app/tour/ComponentsTour.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
@@ -153,6 +154,9 @@ bool walkTour(const TourShot& shoot) {
 
   // The cashier's paged tabs.
   tourCashier(shoot);
+
+  // The shared components: label rows and coloured labels, the carousel and its neighbours.
+  tourComponents(shoot);
   return true;
 }
 

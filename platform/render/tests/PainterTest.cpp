@@ -229,6 +229,19 @@ TEST_F(PainterTest, TransformsApplyAroundTheCenter) {
   EXPECT_TRUE(isColor(surface, 70, 57, Color::blue()));   // the diamond's top tip
 }
 
+TEST_F(PainterTest, ATransformsTranslationMovesTheDrawingAfterTheScale) {
+  auto moved = box(Rect(20, 20, 20, 20), Color::red());
+  // Doubled about its centre (10...50), then 40 to the right and 10 down: 50...90 by 20...60.
+  moved->setTransform(AffineTransform::scale(2, 2).concatenating(AffineTransform::translation(40, 10)));
+  window->addSubview(moved);
+  paint();
+  EXPECT_TRUE(isColor(surface, 30, 30, Color::white())) << "drawn where it stood";
+  EXPECT_TRUE(isColor(surface, 52, 22, Color::red()));
+  EXPECT_TRUE(isColor(surface, 88, 58, Color::red()));
+  EXPECT_TRUE(isColor(surface, 92, 40, Color::white()));
+  EXPECT_TRUE(isColor(surface, 70, 62, Color::white()));
+}
+
 TEST_F(PainterTest, BoundsOriginScrollsTheSubviews) {
   auto scroller = View::make<View>(Rect(0, 0, 100, 100));
   scroller->setBounds(Rect(0, 30, 100, 100));
