@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/gallery/ControlsComponents.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BlurView.h"
@@ -292,6 +293,27 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
 
   for (auto& v : {buttons, inputs, text, lists, card}) window->addSubview(v);
 
+  // The client's controls, on a sheet over the whole gallery.
+  auto openClient = makeButton("Client controls", kPalette.panelBorder, kPalette.text);
+  openClient->setAccessibilityIdentifier(kGalleryClientControlsButton);
+  window->addSubview(openClient);
+  std::weak_ptr<ui::Window> weakWindow = window;
+  openClient->addAction(ui::ControlEvent::touchUpInside, [weakWindow](ui::Control&) {
+    auto w = weakWindow.lock();
+    if (!w || w->findById(kControlsSheet)) return;
+    auto sheet = makeControlsComponentsSheet();
+    w->addSubview(sheet);
+    sheet->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+    auto close = makeButton("Close", kPalette.accent, Color::rgb(30, 22, 6));
+    close->setAccessibilityIdentifier(kGalleryClientControlsClose);
+    sheet->addSubview(close);
+    close->makeConstraints([](layout::ConstraintMaker& make) { make.bottom.right.equalToSuperview().offset(-24); });
+    std::weak_ptr<ui::View> weakSheet = sheet;
+    close->addAction(ui::ControlEvent::touchUpInside, [weakSheet](ui::Control&) {
+      if (auto s = weakSheet.lock()) s->removeFromSuperview();
+    });
+  });
+
   title->makeConstraints([&](layout::ConstraintMaker& make) { make.top.left.equalToSuperview().offset(28); });
   subtitle->makeConstraints([&](layout::ConstraintMaker& make) {
     make.left.equalTo(title->leftAnchor());
@@ -320,6 +342,10 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
     make.bottom.equalToSuperview().offset(-28);
   });
   table->makeConstraints([&](layout::ConstraintMaker& make) { make.height.equalTo(590); });
+  openClient->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.centerY.equalTo(title->centerYAnchor()).offset(12);
+    make.right.equalTo(card->leftAnchor()).offset(-28);
+  });
   card->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalToSuperview().offset(22);
     make.right.equalToSuperview().offset(-40);

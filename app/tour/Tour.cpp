@@ -9,6 +9,7 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/CashierTour.h"
+#include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
@@ -149,6 +150,9 @@ bool walkTour(const TourShot& shoot) {
 
   // The cashier's paged tabs.
   tourCashier(shoot);
+
+  // The client's switches, segments, radio rows, fields and sliders.
+  tourControlsComponents(shoot);
   return true;
 }
 
