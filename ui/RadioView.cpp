@@ -3,7 +3,9 @@
 #include "platform/engine/SkinImages.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 #include "ui/platform/Design.h"
 
 namespace app {
@@ -61,6 +63,19 @@ void RadioView::tapped() {
   if (!viewModel_) return;
   // A copy: the action may set a new model and so replace this one.
   if (auto action = viewModel_->onAction) action();
+}
+
+bool RadioView::canBecomeFirstResponder() const { return viewModel_.has_value() && !isHidden(); }
+
+bool RadioView::keyDown(const ui::Event& e) {
+  if (e.key != ui::Key::space && e.key != ui::Key::enter) return false;
+  tapped();
+  return true;
+}
+
+bool RadioView::drawsFocusRing() const {
+  ui::Window* w = window();
+  return isFirstResponder() && w && w->isKeyWindow();
 }
 
 std::string RadioView::describeState() const {

@@ -43,6 +43,13 @@ class RadioView : public BaseView {
   // Runs the model's action; without a model nothing happens.
   void tapped();
 
+  // The keyboard reaches the row with Tab and presses it with Space or Return, as a click.
+  bool canBecomeFirstResponder() const override;
+  bool keyDown(const ui::Event& e) override;
+  bool drawsFocusRing() const override;
+  void didBecomeFirstResponder() override { setNeedsDisplay(); }
+  void didResignFirstResponder() override { setNeedsDisplay(); }
+
  protected:
   std::string describeState() const override;
 

@@ -33,12 +33,11 @@ PointerRegion PointerInteraction::region() const {
   return {v ? v->bounds() : foundation::Rect{}};
 }
 
-std::optional<PointerStyle> PointerInteraction::style() const {
+std::optional<PointerStyle> PointerInteraction::style() {
   if (!isEnabled || !view()) return std::nullopt;
   auto d = delegate.lock();
   if (!d) return std::nullopt;
-  // The delegate is told about this interaction; it may not change it.
-  return d->pointerInteractionStyleFor(const_cast<PointerInteraction&>(*this), region());
+  return d->pointerInteractionStyleFor(*this, region());
 }
 
 void PointerInteraction::pointerEntered() {

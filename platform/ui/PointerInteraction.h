@@ -67,7 +67,7 @@ class PointerInteraction : public Interaction {
   bool isPointerInside() const { return inside_; }
 
   // The delegate's style for the view's region, if any.
-  std::optional<PointerStyle> style() const;
+  std::optional<PointerStyle> style();
 
  protected:
   // Taken off its view while the pointer is inside: the delegate hears the exit.

@@ -178,6 +178,20 @@ TEST_F(ControlsTest, ARadioRowWithoutAModelIgnoresTaps) {
   EXPECT_FALSE(radio->viewModel().has_value());
 }
 
+TEST_F(ControlsTest, TabReachesARadioRowWithAModelAndSpaceOrReturnPressesIt) {
+  auto empty = place(ui::View::make<RadioView>(), {0, 0, 300, 40});
+  auto radio = place(ui::View::make<RadioView>(), {0, 50, 300, 40});
+  int runs = 0;
+  radio->setViewModel(RadioViewViewModel{false, false, "Sounds", [&runs] { ++runs; }});
+  window->setKeyWindow(true);
+  gen->pressKey(ui::Key::tab);
+  ASSERT_EQ(window->firstResponder(), radio.get()) << "a row without a model is no stop";
+  EXPECT_TRUE(radio->drawsFocusRing());
+  gen->pressKey(ui::Key::space);
+  gen->pressKey(ui::Key::enter);
+  EXPECT_EQ(runs, 2);
+}
+
 TEST_F(ControlsTest, TheRadioBoxIsASquareOfTheRowsHeightLessEightInsideTheRow) {
   auto radio = place(ui::View::make<RadioView>(), {0, 0, 300, 40});
   radio->setViewModel(RadioViewViewModel{true, false, "Sounds", {}});
