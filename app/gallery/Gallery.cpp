@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/gallery/ComponentsGallery.h"
+#include "app/gallery/ControlsComponents.h"
 #include "app/gallery/PopupsGallery.h"
 
 #include "platform/layout/ConstraintMaker.h"
@@ -306,6 +307,27 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
   for (auto& v : std::vector<std::shared_ptr<ui::View>>{buttons, inputs, text, lists, popups, card, components})
     window->addSubview(v);
 
+  // The client's controls, on a sheet over the whole gallery.
+  auto openClient = makeButton("Client controls", kPalette.panelBorder, kPalette.text);
+  openClient->setAccessibilityIdentifier(kGalleryClientControlsButton);
+  window->addSubview(openClient);
+  std::weak_ptr<ui::Window> weakWindow = window;
+  openClient->addAction(ui::ControlEvent::touchUpInside, [weakWindow](ui::Control&) {
+    auto w = weakWindow.lock();
+    if (!w || w->findById(kControlsSheet)) return;
+    auto sheet = makeControlsComponentsSheet();
+    w->addSubview(sheet);
+    sheet->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+    auto close = makeButton("Close", kPalette.accent, Color::rgb(30, 22, 6));
+    close->setAccessibilityIdentifier(kGalleryClientControlsClose);
+    sheet->addSubview(close);
+    close->makeConstraints([](layout::ConstraintMaker& make) { make.bottom.right.equalToSuperview().offset(-24); });
+    std::weak_ptr<ui::View> weakSheet = sheet;
+    close->addAction(ui::ControlEvent::touchUpInside, [weakSheet](ui::Control&) {
+      if (auto s = weakSheet.lock()) s->removeFromSuperview();
+    });
+  });
+
   title->makeConstraints([&](layout::ConstraintMaker& make) { make.top.left.equalToSuperview().offset(28); });
   subtitle->makeConstraints([&](layout::ConstraintMaker& make) {
     make.left.equalTo(title->leftAnchor());
@@ -339,6 +361,10 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
     make.left.right.equalTo(lists);
     make.bottom.equalToSuperview().offset(-28);
     make.height.equalTo(160);
+  });
+  openClient->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.centerY.equalTo(title);
+    make.right.equalTo(components->leftAnchor()).offset(-12);
   });
   card->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalToSuperview().offset(22);

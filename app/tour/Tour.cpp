@@ -10,6 +10,7 @@
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/CashierTour.h"
 #include "app/tour/ComponentsTour.h"
+#include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
@@ -157,6 +158,8 @@ bool walkTour(const TourShot& shoot) {
 
   // The shared components: label rows and coloured labels, the carousel and its neighbours.
   tourComponents(shoot);
+  // The client's switches, segments, radio rows, fields and sliders.
+  tourControlsComponents(shoot);
   return true;
 }
 

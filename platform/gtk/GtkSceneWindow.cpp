@@ -40,6 +40,8 @@ struct GtkSceneWindow::Signals {
     auto* s = static_cast<GtkSceneWindow*>(self);
     gtk_im_context_set_client_window(s->im_, gtk_widget_get_window(w));
     s->updateScale();
+    // A cursor resolved before the native window existed is shown now.
+    s->updateCursor(s->window_->currentCursor());
   }
   static void map(GtkWidget*, gpointer self) { static_cast<GtkSceneWindow*>(self)->runFrame(); }
 

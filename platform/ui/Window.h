@@ -79,6 +79,8 @@ class Window : public View {
   friend class View;
   struct InputState;
   void updateHover(const Event& e);
+  // Works out the cursor from the hovered chain and reports a change.
+  void resolveCursor();
   // Tells the root controller and fits the controllers' views to the new size.
   void windowSizeWillChange(Size s);
 
