@@ -7,6 +7,7 @@
 #include "platform/engine/tournament/LargeNumberAbbreviatedFormatter.h"
 #include "platform/engine/tournament/LoadTimeInterval.h"
 #include "platform/engine/tournament/RegistrationPercentCost.h"
+#include "platform/engine/tournament/TournamentSpectator.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 
@@ -179,6 +180,21 @@ TEST(TournamentLobbyTableTest, TicketsAndTheUsersIdComeFromTheSession) {
   EXPECT_TRUE(session.containsTicketWithID(6));
   EXPECT_FALSE(session.containsTicketWithID(7));  // an id as text is no id
   session.resetForTesting();
+}
+
+TEST(TournamentLobbyTableTest, SpectatedTablesAreListedOnceAndRemovedByTheirPair) {
+  auto& s = TournamentSpectator::shared();
+  s.resetForTesting();
+  s.append({900, 31});
+  s.append({900, 31});
+  s.append({900, 32});
+  EXPECT_EQ(s.spectatingTournaments().size(), 2u);
+  s.removeSpectatingTournamentObject(901, 31);  // another tournament's pair: nothing goes
+  EXPECT_TRUE(s.isSpectating(31));
+  s.removeSpectatingTournamentObject(900, 31);
+  EXPECT_FALSE(s.isSpectating(31));
+  EXPECT_TRUE(s.isSpectating(32));
+  s.resetForTesting();
 }
 
 class TournamentTextsTest : public runloop::testing::VirtualTimeTest {

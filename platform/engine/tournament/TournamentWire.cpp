@@ -147,7 +147,7 @@ namespace f = protocol::field;
 }  // namespace
 
 void logMalformedTournament(std::string_view what, std::string_view why) {
-  foundation::logWarning("tournament", "dropped {}: {}", what, why);
+  foundation::logWarning("tournament", "malformed {}: {}", what, why);
 }
 
 // --- Spells and players ---
