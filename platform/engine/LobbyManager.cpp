@@ -163,6 +163,13 @@ void LobbyManager::tournamentInfoReceived(const TournamentInfo& info) {
   if (auto it = index_.find(info.id); it != index_.end()) tables_[it->second].tournamentInfo = info;
 }
 
+bool LobbyManager::updateTournament(int64_t id, const std::function<void(LobbyTable&)>& change) {
+  auto it = index_.find(id);
+  if (it == index_.end() || !tables_[it->second].isTournament()) return false;
+  change(tables_[it->second]);
+  return true;
+}
+
 void LobbyManager::reapWorkers(bool all) {
   std::erase_if(workers_, [all](Worker& w) {
     if (!all && !w.done->load()) return false;

@@ -8,6 +8,7 @@
 // the latest request lands; live updates that arrive while it decodes are applied over it.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -44,6 +45,9 @@ class LobbyManager {
   void tournamentsUpdated(const foundation::Json& payload);  // {tournaments: [row]}
   void ringSelected(const foundation::Json& payload);        // {tableId, seats}
   void tournamentInfoReceived(const TournamentInfo& info);
+  // Changes the row of a listed tournament (the tournament manager's details and state);
+  // false when the lobby does not list it.
+  bool updateTournament(int64_t id, const std::function<void(LobbyTable&)>& change);
 
   // Answers with at least this many rows decode on a worker thread.
   std::size_t workerThreshold = 1000;

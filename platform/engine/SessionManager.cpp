@@ -86,6 +86,15 @@ void SessionManager::setTickets(const Json& tickets) {
     for (const auto& t : tickets) tickets_.push_back(t);
 }
 
+bool SessionManager::containsTicketWithID(int64_t ticketId) const {
+  for (const auto& t : tickets_) {
+    if (foundation::jsonOptionalInt(t, "id") != ticketId) continue;
+    auto count = foundation::jsonOptionalInt(t, "count");
+    if (!count || *count > 0) return true;
+  }
+  return false;
+}
+
 void SessionManager::setFeatureFlags(const Json& flags) {
   features_.clear();
   if (!flags.is_object()) return;

@@ -64,6 +64,10 @@ class SessionManager {
   double availableCurrencyFor(const std::string& currency) const;
   const std::map<std::string, double>& balances() const { return balances_; }
   const std::vector<foundation::Json>& tickets() const { return tickets_; }
+  // The id is the signed-in user's (false when nobody is signed in).
+  bool isMyid(int64_t id) const { return user_ && id != 0 && user_->id == id; }
+  // The user holds a ticket of this id that is not used up (a ticket {id, count?}).
+  bool containsTicketWithID(int64_t ticketId) const;
   bool featureFlag(const std::string& name) const;
   // The deposit gateways, as the room lists them.
   const foundation::Json& deposit() const { return deposit_; }

@@ -526,7 +526,7 @@ TEST_F(EngineRoomTest, WellFormedEventsBecomeTheirModels) {
            {p::tournament::kPlayers, Json::array({Json{{p::tournament::kId, 1}, {p::tournament::kChips, 900}},
                                                   Json{{p::tournament::kId, 2}, {p::tournament::kChips, 2100}},
                                                   Json{{p::tournament::kId, 3}, {p::tournament::kChips, 0}}})},
-           {p::tournament::kPrizes, Json::array({Json{{p::tournament::kPlace, 1}, {p::tournament::kAmount, 60.5}}})}}));
+           {p::tournament::kPrizes, Json::array({Json{{p::tournament::kPlace, 1}, {p::tournament::kAmount, 6050}}})}}));
   advance(0.1);
   ASSERT_NE(last(N::askQuestion), nullptr);
   const auto* q = last(N::askQuestion)->objectAs<AskQuestionDTO>();
@@ -550,7 +550,7 @@ TEST_F(EngineRoomTest, WellFormedEventsBecomeTheirModels) {
   EXPECT_EQ(info->highestStack(), 2100);
   EXPECT_EQ(info->averageStack(), 1500);
   ASSERT_TRUE(info->prizes.has_value());
-  EXPECT_DOUBLE_EQ(info->prizes->front().amount, 60.5);
+  EXPECT_EQ(info->prizes->front().amount, 6050);  // whole units of the currency
 }
 
 TEST_F(EngineRoomTest, LobbyAnswerAndLiveUpdatesFillTheStore) {
