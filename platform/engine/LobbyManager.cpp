@@ -250,7 +250,8 @@ void LobbyManager::deltaReceived(const Json& payload) {
 void LobbyManager::resync(const char* why) {
   foundation::logWarning("lobby", "{}; asking for the whole list again", why);
   seq_.reset();
-  if (onResyncNeeded) onResyncNeeded();
+  // A copy: the request it sends sets a new callback, which would end this one mid-call.
+  if (auto again = onResyncNeeded) again();
 }
 
 void LobbyManager::ringSelected(const Json& payload) {

@@ -35,8 +35,14 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
     // The room is built on its own thread too: the lobby of a busy room takes a while.
     std::promise<std::shared_ptr<room::Room>> made;
     auto ready = made.get_future();
-    local->loop_->async(
-        [&made, &config, loop = local->loop_.get()] { made.set_value(room::Room::create(std::move(config), *loop)); });
+    local->loop_->async([&made, &config, loop = local->loop_.get()] {
+      // A room that cannot start says so on the caller's thread (the thread ends with `local`).
+      try {
+        made.set_value(room::Room::create(std::move(config), *loop));
+      } catch (...) {
+        made.set_exception(std::current_exception());
+      }
+    });
     local->thread_ = std::thread([loop = local->loop_] { loop->run(); });
     local->room_ = ready.get();
   }
