@@ -397,6 +397,10 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
     LobbyManager::shared().tournamentsUpdated(event.payload);
     return true;
   }
+  if (name == p::kLobbyDelta) {
+    LobbyManager::shared().deltaReceived(event.payload);
+    return true;
+  }
   if (name == p::kRingSelected) {
     LobbyManager::shared().ringSelected(event.payload);
     return true;
@@ -695,6 +699,8 @@ void Socket::hitBattleship(int64_t tournamentId, int64_t tableId, int64_t locati
   request(p::kBattleshipHit, Json{{f::kTournamentId, tournamentId}, {f::kTableId, tableId}, {f::kLocation, location}});
 }
 void Socket::getLobbyTables(const Json& filters, int gameType) {
+  // A delta that does not fit the list asks for the same list again.
+  LobbyManager::shared().onResyncNeeded = [filters, gameType] { Socket::shared().getLobbyTables(filters, gameType); };
   uint64_t generation = LobbyManager::shared().requestSent();
   request(p::kLobbyTables, Json{{f::kFilters, filters}, {f::kGameType, gameType}}, [generation](RoomEvent&& r) {
     if (!r.ok()) {
