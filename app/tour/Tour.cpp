@@ -10,6 +10,7 @@
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/CashierTour.h"
 #include "app/tour/DialogsTour.h"
+#include "app/tour/ImagesTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
@@ -149,6 +150,9 @@ bool walkTour(const TourShot& shoot) {
 
   // The cashier's paged tabs.
   tourCashier(shoot);
+
+  // Remote images: loaded, loading and failed with their retry.
+  tourImages(shoot);
   return true;
 }
 

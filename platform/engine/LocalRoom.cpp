@@ -20,6 +20,8 @@ std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* setti
 
 std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::optional<EnginePreferences> credentials) {
   std::shared_ptr<LocalRoom> local(new LocalRoom());
+  local->pictures_ = room::PictureServer::start();
+  if (local->pictures_) config.resourceBaseURL = local->pictures_->baseURL();
   local->room_ = room::Room::create(std::move(config));
   local->socketTransport_ = std::make_shared<LocalTransport>(local->room_);
   local->apiTransport_ = std::make_shared<LocalTransport>(local->room_);
