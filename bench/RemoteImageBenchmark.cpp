@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <glib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/engine/room/PictureServer.h"
@@ -67,16 +68,31 @@ ServerThread& server() {
 
 struct Figures {
   double lastShownMs = 0;
-  double longestBlockMs = 0;
+  double longestBlockMs = 0;     // wall time: includes being descheduled on a busy machine
+  double longestBlockCpuMs = 0;  // the main thread's own time
 };
 
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Times one stretch of main-thread work.
+template <class F>
+void timed(Figures& f, F&& work) {
+  const auto t0 = Clock::now();
+  const double c0 = threadCpuMs();
+  work();
+  f.longestBlockCpuMs = std::max(f.longestBlockCpuMs, threadCpuMs() - c0);
+  f.longestBlockMs = std::max(f.longestBlockMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+}
+
 // One main-context turn split in its parts, so that waiting is not counted as work.
-void turnMainContext(double& longestBlockMs) {
+void turnMainContext(Figures& f) {
   GMainContext* context = g_main_context_default();
   auto& loop = runloop::RunLoop::main();
-  auto t0 = Clock::now();
-  loop.runDue();
-  longestBlockMs = std::max(longestBlockMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  timed(f, [&] { loop.runDue(); });
   if (!g_main_context_acquire(context)) return;
   gint priority = 0, timeout = 0;
   g_main_context_prepare(context, &priority);
@@ -86,11 +102,7 @@ void turnMainContext(double& longestBlockMs) {
     fds.resize(std::size_t(n));
   if (loop.nextDeadline()) timeout = 0;
   g_poll(fds.data(), guint(n), timeout < 0 || timeout > 50 ? 50 : timeout);
-  if (g_main_context_check(context, priority, fds.data(), n)) {
-    t0 = Clock::now();
-    g_main_context_dispatch(context);
-    longestBlockMs = std::max(longestBlockMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
+  if (g_main_context_check(context, priority, fds.data(), n)) timed(f, [&] { g_main_context_dispatch(context); });
   g_main_context_release(context);
 }
 
@@ -100,27 +112,31 @@ Figures loadList(webimage::ImageManager& manager) {
   Figures f;
   const auto start = Clock::now();
   int shown = 0;
-  for (int i = 0; i < kAvatars; ++i) {
-    auto t0 = Clock::now();
-    webimage::setImage(
-        list[i], server().avatarURL(i), nullptr, {}, {},
-        [&shown](const webimage::LoadResult& r) { shown += r.image ? 1 : 0; }, manager);
-    f.longestBlockMs = std::max(f.longestBlockMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  while (shown < kAvatars && manager.runningLoads() > 0) turnMainContext(f.longestBlockMs);
+  for (int i = 0; i < kAvatars; ++i)
+    timed(f, [&] {
+      webimage::setImage(
+          list[i], server().avatarURL(i), nullptr, {}, {},
+          [&shown](const webimage::LoadResult& r) { shown += r.image ? 1 : 0; }, manager);
+    });
+  while (shown < kAvatars && manager.runningLoads() > 0) turnMainContext(f);
   f.lastShownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (shown < kAvatars) f.lastShownMs = -1;
   return f;
 }
 
 void report(benchmark::State& state, const std::vector<Figures>& runs) {
-  double last = 0, block = 0;
-  for (const auto& r : runs) {
-    last += r.lastShownMs;
-    block = std::max(block, r.longestBlockMs);
+  double last = 0, block = 0, later = 0, cpu = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    last += runs[i].lastShownMs;
+    block = std::max(block, runs[i].longestBlockMs);
+    cpu = std::max(cpu, runs[i].longestBlockCpuMs);
+    if (i > 0) later = std::max(later, runs[i].longestBlockMs);
   }
+  state.counters["longest_block_cpu_ms"] = cpu;
   state.counters["last_shown_ms"] = last / double(runs.size());
   state.counters["longest_block_ms"] = block;
+  // The first run of a process also pays once for the HTTP stack's set-up.
+  state.counters["longest_block_after_first_ms"] = later;
 }
 
 std::filesystem::path cacheDir() {

@@ -1,12 +1,15 @@
 #include "platform/webimage/DiskImageCache.h"
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include <glib.h>
+#include <unistd.h>
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
@@ -50,7 +53,28 @@ std::optional<std::string> DiskImageCache::read(const std::string& url) const {
 }
 
 bool DiskImageCache::write(const std::string& url, const std::string& bytes) const {
-  return foundation::writeFileAtomically(pathFor(url), bytes);
+  // Whole or not at all, through a rename; not synced, as a cache may lose an entry in a crash
+  // (a damaged one is set aside on reading) and a sync per picture costs more than the download.
+  static std::atomic<unsigned> serial{0};
+  const std::string path = pathFor(url);
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+  std::error_code ec;
+  fs::create_directories(directory_, ec);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      fs::remove(temporary, ec);
+      foundation::logWarning("webimage", "cannot write the cache entry for {}", url);
+      return false;
+    }
+  }
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 void DiskImageCache::setAside(const std::string& url) const {

@@ -169,7 +169,8 @@ void ImageManager::startDisk(const std::shared_ptr<Operation>& op) {
       if (!self || !op) return;
       if (auto it = self->operations_.find(op->key); it == self->operations_.end() || it->second != op) return;
       if (!image) {
-        self->startNetwork(op);
+        self->waitingDownloads_.push_back(op);
+        self->startWaitingDownloads();
         return;
       }
       LoadResult r;
@@ -181,7 +182,18 @@ void ImageManager::startDisk(const std::shared_ptr<Operation>& op) {
   });
 }
 
+void ImageManager::startWaitingDownloads() {
+  while (activeDownloads_ < std::max(1, config_.maxConcurrentDownloads) && !waitingDownloads_.empty()) {
+    auto op = waitingDownloads_.front().lock();
+    waitingDownloads_.pop_front();
+    if (!op) continue;  // cancelled while waiting
+    if (auto it = operations_.find(op->key); it == operations_.end() || it->second != op) continue;
+    startNetwork(op);
+  }
+}
+
 void ImageManager::startNetwork(const std::shared_ptr<Operation>& op) {
+  ++activeDownloads_;
   std::weak_ptr<ImageManager> weakSelf = weak_from_this();
   std::weak_ptr<Operation> weakOp = op;
   net::DataTaskOptions options;
@@ -189,8 +201,11 @@ void ImageManager::startNetwork(const std::shared_ptr<Operation>& op) {
   op->download =
       net::URLSession::shared().dataTask(op->url, options, nullptr, [weakSelf, weakOp](const net::DataResult& result) {
         auto self = weakSelf.lock();
+        if (!self) return;
+        --self->activeDownloads_;
+        self->startWaitingDownloads();
         auto op = weakOp.lock();
-        if (!self || !op) return;
+        if (!op) return;
         op->download.reset();
         if (result.error) {
           self->finish(op, failure(op->url, kindOf(result.error->kind), result.error->message));

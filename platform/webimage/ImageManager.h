@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@ class ImageManager : public std::enable_shared_from_this<ImageManager> {
     std::size_t memoryBytes = 128u * 1024u * 1024u;
     double timeout = 20;  // seconds of the run loop's clock for one download
     int decodeThreads = 2;
+    // Downloads at once; the rest wait their turn, so no turn of the main loop starts many.
+    int maxConcurrentDownloads = 6;
     DecodeLimits limits;
   };
 
@@ -102,6 +105,7 @@ class ImageManager : public std::enable_shared_from_this<ImageManager> {
   explicit ImageManager(Config config);
   void startDisk(const std::shared_ptr<Operation>& op);
   void startNetwork(const std::shared_ptr<Operation>& op);
+  void startWaitingDownloads();
   void finish(const std::shared_ptr<Operation>& op, LoadResult result);
   void post(std::function<void()> job);
 
@@ -111,6 +115,8 @@ class ImageManager : public std::enable_shared_from_this<ImageManager> {
   std::set<std::string> failed_;
   std::map<std::string, std::shared_ptr<Operation>> operations_;  // by cache key
   std::uint64_t nextWaiter_ = 0;
+  std::deque<std::weak_ptr<Operation>> waitingDownloads_;
+  int activeDownloads_ = 0;
   std::unique_ptr<WorkQueue> workers_;
 };
 
