@@ -59,6 +59,29 @@ TEST_F(RemoteImageLoader, DownloadsThenAnswersFromMemoryThenFromDisk) {
   EXPECT_EQ(server->requestCount(), 1u);
 }
 
+TEST_F(RemoteImageLoader, TheBundlesImagesAreServedButNothingOutsideThem) {
+  struct Case {
+    const char* path;
+    bool served;
+  };
+  const Case cases[] = {
+      {"images/check.svg", true},
+      {"images/%2E%2E/strings/en.json", false},
+      {"images/..%2Fstrings%2Fen.json", false},
+      {"images/avatars/%2E%2E/%2E%2E/countries.json", false},
+      {"images/no-such.png", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = loadAndWait(server->baseURL() + c.path, {.retryFailed = true});
+    EXPECT_EQ(r.image != nullptr, c.served);
+    if (!c.served) {
+      ASSERT_TRUE(r.error);
+      EXPECT_EQ(r.error->kind, LoadErrorKind::badResponse) << r.error->message;
+    }
+  }
+}
+
 TEST_F(RemoteImageLoader, LoadsOfOnePictureAtOnceShareOneDownload) {
   int answers = 0;
   for (int i = 0; i < 3; ++i)
