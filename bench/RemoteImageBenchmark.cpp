@@ -70,6 +70,7 @@ struct Figures {
   double lastShownMs = 0;
   double longestBlockMs = 0;     // wall time: includes being descheduled on a busy machine
   double longestBlockCpuMs = 0;  // the main thread's own time
+  double longestQueueMs = 0, longestDispatchMs = 0, longestRequestMs = 0;  // wall, by kind of work
 };
 
 double threadCpuMs() {
@@ -80,19 +81,21 @@ double threadCpuMs() {
 
 // Times one stretch of main-thread work.
 template <class F>
-void timed(Figures& f, F&& work) {
+void timed(Figures& f, double& ofKind, F&& work) {
   const auto t0 = Clock::now();
   const double c0 = threadCpuMs();
   work();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   f.longestBlockCpuMs = std::max(f.longestBlockCpuMs, threadCpuMs() - c0);
-  f.longestBlockMs = std::max(f.longestBlockMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  f.longestBlockMs = std::max(f.longestBlockMs, ms);
+  ofKind = std::max(ofKind, ms);
 }
 
 // One main-context turn split in its parts, so that waiting is not counted as work.
 void turnMainContext(Figures& f) {
   GMainContext* context = g_main_context_default();
   auto& loop = runloop::RunLoop::main();
-  timed(f, [&] { loop.runDue(); });
+  timed(f, f.longestQueueMs, [&] { loop.runDue(); });
   if (!g_main_context_acquire(context)) return;
   gint priority = 0, timeout = 0;
   g_main_context_prepare(context, &priority);
@@ -102,7 +105,8 @@ void turnMainContext(Figures& f) {
     fds.resize(std::size_t(n));
   if (loop.nextDeadline()) timeout = 0;
   g_poll(fds.data(), guint(n), timeout < 0 || timeout > 50 ? 50 : timeout);
-  if (g_main_context_check(context, priority, fds.data(), n)) timed(f, [&] { g_main_context_dispatch(context); });
+  if (g_main_context_check(context, priority, fds.data(), n))
+    timed(f, f.longestDispatchMs, [&] { g_main_context_dispatch(context); });
   g_main_context_release(context);
 }
 
@@ -113,7 +117,7 @@ Figures loadList(webimage::ImageManager& manager) {
   const auto start = Clock::now();
   int shown = 0;
   for (int i = 0; i < kAvatars; ++i)
-    timed(f, [&] {
+    timed(f, f.longestRequestMs, [&] {
       webimage::setImage(
           list[i], server().avatarURL(i), nullptr, {}, {},
           [&shown](const webimage::LoadResult& r) { shown += r.image ? 1 : 0; }, manager);
@@ -125,14 +129,21 @@ Figures loadList(webimage::ImageManager& manager) {
 }
 
 void report(benchmark::State& state, const std::vector<Figures>& runs) {
-  double last = 0, block = 0, later = 0, cpu = 0;
+  double last = 0, block = 0, later = 0, cpu = 0, queue = 0, dispatch = 0, request = 0;
   for (std::size_t i = 0; i < runs.size(); ++i) {
+    queue = std::max(queue, runs[i].longestQueueMs);
+    dispatch = std::max(dispatch, runs[i].longestDispatchMs);
+    request = std::max(request, runs[i].longestRequestMs);
     last += runs[i].lastShownMs;
     block = std::max(block, runs[i].longestBlockMs);
     cpu = std::max(cpu, runs[i].longestBlockCpuMs);
     if (i > 0) later = std::max(later, runs[i].longestBlockMs);
   }
   state.counters["longest_block_cpu_ms"] = cpu;
+  // Where the longest blocks were: the run loop's queue, the HTTP callbacks, the load calls.
+  state.counters["in_queue_ms"] = queue;
+  state.counters["in_http_ms"] = dispatch;
+  state.counters["in_load_call_ms"] = request;
   state.counters["last_shown_ms"] = last / double(runs.size());
   state.counters["longest_block_ms"] = block;
   // The first run of a process also pays once for the HTTP stack's set-up.
