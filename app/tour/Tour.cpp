@@ -12,6 +12,7 @@
 #include "app/tour/ComponentsTour.h"
 #include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
+#include "app/tour/ImagesTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
@@ -160,6 +161,8 @@ bool walkTour(const TourShot& shoot) {
   tourComponents(shoot);
   // The client's switches, segments, radio rows, fields and sliders.
   tourControlsComponents(shoot);
+  // Remote images: loaded, loading and failed with their retry.
+  tourImages(shoot);
   return true;
 }
 

@@ -27,6 +27,10 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
     threading = main.usesVirtualClock() ? Threading::mainLoop : Threading::ownThread;
 
   std::shared_ptr<LocalRoom> local(new LocalRoom());
+  // The pictures are served on the main context: a picture server needs a GLib loop, the room's
+  // thread has none.
+  local->pictures_ = room::PictureServer::start();
+  if (local->pictures_) config.resourceBaseURL = local->pictures_->baseURL();
   local->loop_ = std::make_shared<runloop::RunLoop>();
   if (threading == Threading::mainLoop) {
     local->loop_->driveBy(&main);

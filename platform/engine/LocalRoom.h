@@ -15,6 +15,7 @@
 
 #include "platform/engine/EnginePreferences.h"
 #include "platform/engine/LocalTransport.h"
+#include "platform/engine/room/PictureServer.h"
 #include "platform/engine/room/Room.h"
 #include "platform/engine/room/RoomConfig.h"
 #include "platform/runloop/RunLoop.h"
@@ -63,6 +64,9 @@ class LocalRoom {
 
   const std::shared_ptr<LocalTransport>& socketTransport() const { return socketTransport_; }
   const std::shared_ptr<LocalTransport>& apiTransport() const { return apiTransport_; }
+  // The room's pictures over HTTP, on the GLib main context of the thread that started the
+  // room; null when no port could be opened (the room then sends no picture address).
+  room::PictureServer* pictures() const { return pictures_.get(); }
 
  private:
   LocalRoom() = default;
@@ -73,6 +77,7 @@ class LocalRoom {
   std::shared_ptr<RoomEndpoint> endpoint_;
   std::shared_ptr<LocalTransport> socketTransport_;
   std::shared_ptr<LocalTransport> apiTransport_;
+  std::unique_ptr<room::PictureServer> pictures_;
 };
 
 }  // namespace engine

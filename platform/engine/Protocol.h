@@ -249,6 +249,8 @@ inline constexpr const char* kCurrencies = "currencies";  // [{id, code, symbol,
 inline constexpr const char* kDefaultCurrencyId = "defaultCurrencyId";
 inline constexpr const char* kLobbyUpdateInterval = "lobbyUpdateInterval";
 inline constexpr const char* kServerVersion = "serverVersion";
+// Where the room serves its pictures (avatars, emoticons, banners): an http address ending in "/".
+inline constexpr const char* kResourceBaseURL = "resourceBaseURL";
 }  // namespace setting
 
 // One lobby row (a cash table or a tournament of any kind).

@@ -1,10 +1,16 @@
 #include "platform/engine/SessionManager.h"
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/Skin.h"
 
 namespace engine {
 
 using namespace foundation;
+
+void SessionManager::setSetting(Setting setting) {
+  if (!setting.resourceBaseURL.empty()) Skin::shared().resourceBaseURL = setting.resourceBaseURL;
+  setting_ = std::move(setting);
+}
 
 Setting Setting::fromJson(const Json& j) {
   namespace k = protocol::setting;
@@ -29,6 +35,7 @@ Setting Setting::fromJson(const Json& j) {
   s.passwordRule = jsonString(j, k::kPasswordRule);
   s.welcomeText = jsonString(j, k::kWelcomeText);
   s.selfExclusionEnabled = jsonBool(j, k::kSelfExclusionEnabled);
+  s.resourceBaseURL = jsonString(j, k::kResourceBaseURL);
   if (j.is_object()) s.raw = j;
   return s;
 }

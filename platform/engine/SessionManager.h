@@ -31,6 +31,7 @@ struct Setting {
   std::string passwordRule;     // the rule in words
   std::string welcomeText;
   bool selfExclusionEnabled = false;
+  std::string resourceBaseURL;                        // the room's pictures
   foundation::Json raw = foundation::Json::object();  // every field, for readers of the rest
 
   static Setting fromJson(const foundation::Json& j);
@@ -74,7 +75,8 @@ class SessionManager {
 
   // --- Filled by the engine from the room's answers ---
   void applyLogin(const foundation::Json& answer);  // {user, token, balances, tickets, features, deposit}
-  void setSetting(Setting setting) { setting_ = std::move(setting); }
+  // The settings' picture address also becomes the skin's resource base URL.
+  void setSetting(Setting setting);
   void setBalances(const foundation::Json& balances);  // {"EUR": 10.5, ...}
   void setBalance(const std::string& currency, double amount) { balances_[currency] = amount; }
   void setTickets(const foundation::Json& tickets);
