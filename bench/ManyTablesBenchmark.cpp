@@ -12,8 +12,9 @@
 // milliseconds of real time.
 //
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
-// while (from /proc/self/statm), all of them shown or all but eight minimised. Run each case in
-// a process of its own (bench/run_many_tables does), or freed memory of one case hides the next.
+// while (from /proc/self/statm), all of them shown or all but eight minimised, and what their
+// backbuffers hold. Run each case in a process of its own (bench/run_many_tables does), or
+// freed memory of one case hides the next.
 
 #include <unistd.h>
 
@@ -201,6 +202,7 @@ class Tables {
     for (std::size_t i = shown; i < windows_.size(); ++i) {
       host_->minimize(*windows_[i].scene);
       windows_[i].minimised = true;
+      windows_[i].backbuffer->setShown(false);  // as the desktop host does on iconify
     }
   }
 
@@ -211,9 +213,8 @@ class Tables {
     runloop::RunLoop::main().advance(kFrame);
     for (auto& t : windows_) {
       if (auto table = engine::TableManager::shared().table(t.id)) t.seats->refresh(*table);
-      if (t.minimised) continue;
-      Rect repainted = t.backbuffer->update();
-      blit(t, repainted);
+      std::vector<Rect> repainted = t.backbuffer->update();
+      if (!t.minimised) blit(t, repainted);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
@@ -230,6 +231,12 @@ class Tables {
     return n;
   }
 
+  std::size_t backbufferBytes() const {
+    std::size_t n = 0;
+    for (const auto& t : windows_) n += t.backbuffer->bytes();
+    return n;
+  }
+
   std::int64_t handsPlayed() const {
     std::int64_t n = 0;
     for (const auto& t : windows_)
@@ -239,13 +246,15 @@ class Tables {
 
  private:
   // The host's draw handler, clipped to what it queued.
-  void blit(const TableWindow& t, Rect repainted) {
-    gtk::PixelRect d = gtk::damageArea(repainted);
-    if (d.width <= 0 || d.height <= 0) return;
+  void blit(const TableWindow& t, const std::vector<Rect>& repainted) {
+    if (repainted.empty()) return;
+    std::vector<Rect> queued;
+    for (const auto& r : repainted) {
+      gtk::PixelRect d = gtk::damageArea(r);
+      queued.emplace_back(d.x, d.y, d.width, d.height);
+    }
     cairo_t* cr = cairo_create(target_);
-    cairo_rectangle(cr, d.x, d.y, d.width, d.height);
-    cairo_clip(cr);
-    gtk::blitBackbuffer(cr, *t.backbuffer);
+    gtk::blitBackbuffer(cr, *t.backbuffer, queued);
     cairo_destroy(cr);
   }
 
@@ -305,6 +314,7 @@ void BM_TableWindowsMemory(benchmark::State& state) {
     state.counters["windows"] = double(tables.count());
     state.counters["rss_mb"] = double(after) / (1 << 20);
     state.counters["grown_mb"] = (double(after) - double(before)) / (1 << 20);
+    state.counters["backbuffers_mb"] = double(tables.backbufferBytes()) / (1 << 20);
   }
 }
 BENCHMARK(BM_TableWindowsMemory)

@@ -102,8 +102,7 @@ void BM_BackbufferTwoFarChanges(benchmark::State& state) {
     first->setBackgroundColor(flip ? ui::Color::red() : ui::Color::blue());
     second->setBackgroundColor(flip ? ui::Color::blue() : ui::Color::red());
     flip = !flip;
-    Rect r = buffer.update();
-    area += r.width() * r.height();
+    for (const Rect& r : buffer.update()) area += r.width() * r.height();
   }
   state.counters["repainted_pt2"] = benchmark::Counter(area / double(state.iterations()));
 }
