@@ -12,9 +12,10 @@
 // milliseconds of real time.
 //
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
-// while (from /proc/self/statm), all of them shown or all but eight minimised, and what their
-// backbuffers hold. Run each case in a process of its own (bench/run_many_tables does), or
-// freed memory of one case hides the next.
+// while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
+// argument 0), or all but eight minimised after being shown (1), or minimised with their
+// backbuffers kept (2, as before minimised windows released them). Run each case in a process of its own
+// (bench/run_many_tables does), or freed memory of one case hides the next.
 
 #include <unistd.h>
 
@@ -198,11 +199,12 @@ class Tables {
 
   std::size_t count() const { return windows_.size(); }
 
-  void minimiseAllBut(std::size_t shown) {
+  // keepBackbuffers: as before minimised windows released theirs.
+  void minimiseAllBut(std::size_t shown, bool keepBackbuffers) {
     for (std::size_t i = shown; i < windows_.size(); ++i) {
       host_->minimize(*windows_[i].scene);
       windows_[i].minimised = true;
-      windows_[i].backbuffer->setShown(false);  // as the desktop host does on iconify
+      if (!keepBackbuffers) windows_[i].backbuffer->setShown(false);  // as the desktop host does on iconify
     }
   }
 
@@ -304,12 +306,14 @@ BENCHMARK(BM_TableWindowsFrame)
 
 void BM_TableWindowsMemory(benchmark::State& state) {
   const int count = int(state.range(0));
-  const bool minimised = state.range(1) != 0;
+  const bool minimised = state.range(1) != 0, keep = state.range(1) == 2;
   for (auto _ : state) {
     const std::size_t before = residentBytes();
     Tables tables(count);
-    if (minimised) tables.minimiseAllBut(8);
-    for (int i = 0; i < 300; ++i) tables.frame();
+    // Every window is shown and painted first; then the player minimises all but eight.
+    for (int i = 0; i < 60; ++i) tables.frame();
+    if (minimised) tables.minimiseAllBut(8, keep);
+    for (int i = 0; i < 240; ++i) tables.frame();
     const std::size_t after = residentBytes();
     state.counters["windows"] = double(tables.count());
     state.counters["rss_mb"] = double(after) / (1 << 20);
@@ -322,6 +326,7 @@ BENCHMARK(BM_TableWindowsMemory)
     ->Args({24, 0})
     ->Args({48, 0})
     ->Args({48, 1})
+    ->Args({48, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,10 @@ double areaOf(const Rect& r) { return r.width() * r.height(); }
 
 }  // namespace
 
+bool DamageRegion::wouldMerge(const Rect& a, const Rect& b) {
+  return nearlyTouch(a, b) || areaOf(a.united(b)) - areaOf(a) - areaOf(b) <= kMergeArea;
+}
+
 void DamageRegion::add(Rect r) {
   if (r.isEmpty()) return;
   insert(r.integral());
@@ -40,7 +44,7 @@ void DamageRegion::insert(Rect r) {
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < rects_.size(); ++i) {
-      if (!nearlyTouch(rects_[i], r)) continue;
+      if (!wouldMerge(rects_[i], r)) continue;
       r = r.united(rects_[i]);
       rects_[i] = rects_.back();
       rects_.pop_back();

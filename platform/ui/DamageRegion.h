@@ -1,8 +1,9 @@
 #pragma once
-// What a window must repaint: a few rectangles of whole points. Rectangles that overlap or nearly
-// touch are merged (one paint pass is cheaper than two over almost the same pixels); far-apart
-// ones stay apart, so a change at each side of a window repaints two small areas instead of the
-// box around both. Beyond kMaxRects, the two whose union adds the least area are merged.
+// What a window must repaint: a few rectangles of whole points. Two rectangles are merged when
+// they nearly touch, or when their union adds less area than a paint pass of its own costs (each
+// rectangle is one walk over the view tree); far-apart ones stay apart, so a change at each side
+// of a window repaints two small areas instead of the box around both. Beyond kMaxRects, the two
+// whose union adds the least area are merged.
 
 #include <cstddef>
 #include <vector>
@@ -16,6 +17,9 @@ class DamageRegion {
   static constexpr std::size_t kMaxRects = 8;
   // Rectangles closer than this (in points, along both axes) count as touching.
   static constexpr double kNearGap = 4;
+  // Extra area (square points) worth painting to save a pass: well under what a walk over a
+  // busy window's views costs (about as much as painting 18,000 square points).
+  static constexpr double kMergeArea = 4096;
 
   DamageRegion() = default;
   explicit DamageRegion(foundation::Rect r) { add(r); }
@@ -33,6 +37,8 @@ class DamageRegion {
   bool intersects(const foundation::Rect& r) const;
   // Whether one rectangle holds all of r.
   bool covers(const foundation::Rect& r) const;
+  // Whether two rectangles of a region are kept as one.
+  static bool wouldMerge(const foundation::Rect& a, const foundation::Rect& b);
 
  private:
   // Merges r into the list, and whatever the grown rectangle then touches.

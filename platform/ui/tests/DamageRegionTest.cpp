@@ -33,14 +33,17 @@ TEST(DamageRegionTest, MergesOnlyWhatNearlyTouches) {
   const MergeCase cases[] = {
       {"far apart stay apart", {{10, 10, 20, 20}, {500, 400, 30, 10}}, {{10, 10, 20, 20}, {500, 400, 30, 10}}},
       {"overlapping merge", {{10, 10, 20, 20}, {20, 20, 20, 20}}, {{10, 10, 30, 30}}},
-      {"a gap within reach merges", {{10, 10, 20, 20}, {33, 10, 10, 20}}, {{10, 10, 33, 20}}},
-      {"a gap beyond reach stays", {{10, 10, 20, 20}, {35, 10, 10, 20}}, {{10, 10, 20, 20}, {35, 10, 10, 20}}},
-      {"near on one axis only stays", {{10, 10, 20, 20}, {12, 100, 20, 20}}, {{10, 10, 20, 20}, {12, 100, 20, 20}}},
+      {"a gap within reach merges", {{0, 0, 200, 200}, {203, 0, 200, 200}}, {{0, 0, 403, 200}}},
+      {"a gap beyond reach stays: its strip is worth a pass of its own",
+       {{0, 0, 200, 1000}, {205, 0, 200, 1000}},
+       {{0, 0, 200, 1000}, {205, 0, 200, 1000}}},
+      {"small neighbours merge: the union adds little", {{10, 10, 40, 20}, {80, 10, 60, 24}}, {{10, 10, 130, 24}}},
+      {"a row apart stays", {{0, 0, 400, 10}, {0, 200, 400, 10}}, {{0, 0, 400, 10}, {0, 200, 400, 10}}},
       {"a rectangle inside another adds nothing", {{10, 10, 100, 100}, {20, 20, 5, 5}}, {{10, 10, 100, 100}}},
-      {"a bridge joins both sides", {{0, 0, 10, 10}, {30, 0, 10, 10}, {8, 0, 24, 10}}, {{0, 0, 40, 10}}},
+      {"a bridge joins both sides", {{0, 0, 100, 100}, {300, 0, 100, 100}, {90, 0, 220, 100}}, {{0, 0, 400, 100}}},
       {"a grown union reaches a third",
-       {{0, 0, 10, 10}, {0, 30, 10, 10}, {60, 0, 10, 40}, {5, 5, 58, 30}},
-       {{0, 0, 70, 40}}},
+       {{0, 0, 100, 100}, {0, 150, 100, 100}, {300, 0, 100, 300}, {40, 40, 265, 150}},
+       {{0, 0, 400, 300}}},
       {"fractions grow to whole points", {{10.5, 10.2, 5, 5}}, {{10, 10, 6, 6}}},
       {"the whole window swallows the rest",
        {{10, 10, 5, 5}, {900, 700, 5, 5}, {0, 0, 1100, 800}},
@@ -56,18 +59,19 @@ TEST(DamageRegionTest, MergesOnlyWhatNearlyTouches) {
 
 TEST(DamageRegionTest, BeyondTheCapTheCheapestPairMerges) {
   DamageRegion region;
-  // Eight squares 100 apart, then a ninth 40 from the last: joining those two adds the least.
-  for (int i = 0; i < 8; ++i) region.add(Rect(i * 100.0, 0, 10, 10));
+  // Eight squares far apart on a diagonal, then a ninth 120 to the right of the last: joining
+  // those two adds the least.
+  for (int i = 0; i < 8; ++i) region.add(Rect(i * 200.0, i * 200.0, 40, 40));
   ASSERT_EQ(region.rects().size(), DamageRegion::kMaxRects);
-  region.add(Rect(750, 0, 10, 10));
+  region.add(Rect(1560, 1400, 40, 40));
   EXPECT_EQ(region.rects().size(), DamageRegion::kMaxRects);
   std::vector<Rect> expected;
-  for (int i = 0; i < 7; ++i) expected.emplace_back(i * 100.0, 0, 10, 10);
-  expected.emplace_back(700, 0, 60, 10);
+  for (int i = 0; i < 7; ++i) expected.emplace_back(i * 200.0, i * 200.0, 40, 40);
+  expected.emplace_back(1400, 1400, 200, 40);
   EXPECT_EQ(sorted(region.rects()), sorted(expected));
 }
 
-// Whatever is added, the region stays within the cap, no two of its rectangles nearly touch,
+// Whatever is added, the region stays within the cap, no two of its rectangles would merge,
 // and every rectangle added lies whole inside one of them (nothing is lost).
 TEST(DamageRegionTest, RandomDamageKeepsItsRules) {
   std::mt19937 random(7);
@@ -88,8 +92,8 @@ TEST(DamageRegionTest, RandomDamageKeepsItsRules) {
           << "round " << round << ": lost " << r.x() << "," << r.y();
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j)
-        EXPECT_FALSE(rects[i].insetBy(-DamageRegion::kNearGap, -DamageRegion::kNearGap).intersects(rects[j]))
-            << "round " << round << ": " << i << " and " << j << " nearly touch";
+        EXPECT_FALSE(DamageRegion::wouldMerge(rects[i], rects[j]))
+            << "round " << round << ": " << i << " and " << j << " should be one";
   }
 }
 
