@@ -203,9 +203,7 @@ void View::extentChanged(bool own) {
 void View::dirtyExtent() {
   if (!window_ || hidden_) return;
   // Once the whole window is to be repainted, no rectangle adds to it.
-  Rect all = window_->bounds().integral();
-  Rect d = window_->dirty_;
-  if (d.minX() <= all.minX() && d.minY() <= all.minY() && d.maxX() >= all.maxX() && d.maxY() >= all.maxY()) {
+  if (window_->damage_.covers(window_->bounds().integral())) {
     window_->requestFrame();
     return;
   }
