@@ -77,6 +77,7 @@
 #include "settings/Countries.h"
 #include "platform/viewlayer/QelAlertView.h"
 #include "platform/viewlayer/SceneOperations.h"
+#include "platform/webimage/ImageManager.h"
 
 namespace app {
 namespace {
@@ -328,7 +329,8 @@ void AppDelegate::performDeferredSetUp() {
   record("keyboardManager");
   engine::SoundManager::shared().preloadSounds();
   record("preloadSounds");
-  // No cache of the engine keeps entries with an expiry yet, so there is nothing to prune.
+  // The picture cache on disk: old entries, then the least recently used beyond its bound.
+  webimage::ImageManager::shared().pruneDiskCache();
   record("pruneExpiredEntries");
 }
 

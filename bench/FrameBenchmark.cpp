@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -62,14 +63,22 @@ struct Scene {
   }
 };
 
-// The host's draw handler: GTK clips to the queued area, then the backbuffer is blitted.
-void blitDamage(cairo_t* target, const render::Backbuffer& bb, Rect repainted) {
-  gtk::PixelRect d = gtk::damageArea(repainted);
-  cairo_save(target);
-  cairo_rectangle(target, d.x, d.y, d.width, d.height);
-  cairo_clip(target);
-  gtk::blitBackbuffer(target, bb);
-  cairo_restore(target);
+// The host's draw handler: GTK clips to the queued areas, then the backbuffer is blitted
+// within each.
+void blitDamage(cairo_t* target, const render::Backbuffer& bb, const std::vector<Rect>& repainted) {
+  if (repainted.empty()) return;
+  std::vector<Rect> queued;
+  for (const auto& r : repainted) {
+    gtk::PixelRect d = gtk::damageArea(r);
+    queued.emplace_back(d.x, d.y, d.width, d.height);
+  }
+  gtk::blitBackbuffer(target, bb, queued);
+}
+
+double areaOf(const std::vector<Rect>& rects) {
+  double a = 0;
+  for (const auto& r : rects) a += r.width() * r.height();
+  return a;
 }
 
 void clickFrame(benchmark::State& state) {
@@ -88,10 +97,10 @@ void clickFrame(benchmark::State& state) {
     t += 1;  // far apart: every press is a single click
     scene.window->sendEvent(gtk::mouseEvent(ui::EventType::mouseDown, p, ui::MouseButton::left, 1, 0, t));
     scene.window->sendEvent(gtk::mouseEvent(ui::EventType::mouseUp, p, ui::MouseButton::left, 1, GDK_BUTTON1_MASK, t));
-    Rect repainted = bb.update();
+    std::vector<Rect> repainted = bb.update();
     blitDamage(target, bb, repainted);
     cairo_surface_flush(surface);
-    repaintedArea += repainted.width() * repainted.height();
+    repaintedArea += areaOf(repainted);
   }
   state.counters["repainted_pt2"] = benchmark::Counter(repaintedArea / double(state.iterations()));
   cairo_destroy(target);
@@ -107,8 +116,7 @@ void resizeFrame(benchmark::State& state) {
   for (auto _ : state) {
     wide = !wide;
     scene.window->setSize(wide ? Size{1100, 800} : Size{1099, 800});
-    Rect repainted = bb.update();
-    blitDamage(target, bb, repainted);
+    blitDamage(target, bb, bb.update());
     cairo_surface_flush(surface);
   }
   cairo_destroy(target);

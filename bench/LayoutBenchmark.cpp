@@ -8,9 +8,6 @@
 
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/layout/LayoutEngine.h"
-#include "platform/layout/ConstraintMaker.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -134,6 +131,10 @@ std::shared_ptr<Window> buildStack(int views) {
   return window;
 }
 
+// Rows of four identical cells (five views a row), the shape that falls apart into independent
+// systems, at the sizes of the connected screens.
+std::shared_ptr<Window> buildRows(int views) { return buildWindow(views / 5, 4); }
+
 using Builder = std::shared_ptr<Window> (*)(int);
 
 void countSystems(benchmark::State& state, Window& window) {
@@ -167,10 +168,14 @@ void BM_ResizeRelayoutConnected(benchmark::State& state, Builder build) {
   countSystems(state, *window);
 }
 
-BENCHMARK_CAPTURE(BM_BuildAndSolveConnected, grid, buildGrid)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ResizeRelayoutConnected, grid, buildGrid)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BuildAndSolveConnected, stack, buildStack)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ResizeRelayoutConnected, stack, buildStack)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+#define SCREEN_SIZES ->Arg(100)->Arg(1000)->Arg(4000)
+BENCHMARK_CAPTURE(BM_BuildAndSolveConnected, rows, buildRows) SCREEN_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResizeRelayoutConnected, rows, buildRows) SCREEN_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildAndSolveConnected, grid, buildGrid) SCREEN_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResizeRelayoutConnected, grid, buildGrid) SCREEN_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildAndSolveConnected, stack, buildStack) SCREEN_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ResizeRelayoutConnected, stack, buildStack) SCREEN_SIZES->Unit(benchmark::kMicrosecond);
+#undef SCREEN_SIZES
 
 void BM_BuildAndSolve1000(benchmark::State& state) {
   for (auto _ : state) {

@@ -89,10 +89,29 @@ void BM_BackbufferUpdate(benchmark::State& state) {
   }
 }
 
+// Two changes far apart in one frame, as a seat's turn bar at one side of a table and a stack at
+// the other: what the backbuffer repaints for both, and the area it repaints.
+void BM_BackbufferTwoFarChanges(benchmark::State& state) {
+  auto window = makeWindow();
+  render::Backbuffer buffer(*window);
+  buffer.update();
+  auto first = window->subviews()[26], second = window->subviews()[473];
+  bool flip = false;
+  double area = 0;
+  for (auto _ : state) {
+    first->setBackgroundColor(flip ? ui::Color::red() : ui::Color::blue());
+    second->setBackgroundColor(flip ? ui::Color::blue() : ui::Color::red());
+    flip = !flip;
+    for (const Rect& r : buffer.update()) area += r.width() * r.height();
+  }
+  state.counters["repainted_pt2"] = benchmark::Counter(area / double(state.iterations()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPaint2x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DamagePaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BackbufferUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackbufferTwoFarChanges)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -4,6 +4,10 @@
 
 #include <array>
 
+#include "app/gallery/ComponentsGallery.h"
+#include "app/gallery/ControlsComponents.h"
+#include "app/gallery/PopupsGallery.h"
+
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BlurView.h"
@@ -277,6 +281,9 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
   table->setCornerRadius(8);
   table->setClipsToBounds(true);
   auto lists = makePanel("10,000 ROWS, ONLY THE VISIBLE ONES BUILT", table);
+  auto popups = makePanel("POPUPS", makePopupsLauncher(window, [](const std::string& title) {
+                            return makeButton(title, kPalette.panelBorder, kPalette.text);
+                          }));
 
   auto card = ui::View::make<ui::View>();
   ui::Gradient gradient;
@@ -290,7 +297,36 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
   card->addSubview(cardLabel);
   cardLabel->makeConstraints([](layout::ConstraintMaker& make) { make.center.equalToSuperview(); });
 
-  for (auto& v : {buttons, inputs, text, lists, card}) window->addSubview(v);
+  // The client's shared components open over the whole window.
+  auto components = makeButton("Shared components", kPalette.accent, Color::rgb(30, 22, 6));
+  components->setAccessibilityIdentifier(kGalleryComponentsButton);
+  components->addAction(ui::ControlEvent::touchUpInside, [weak = std::weak_ptr(window)](ui::Control&) {
+    if (auto w = weak.lock()) showComponentsOverlay(*w);
+  });
+
+  for (auto& v : std::vector<std::shared_ptr<ui::View>>{buttons, inputs, text, lists, popups, card, components})
+    window->addSubview(v);
+
+  // The client's controls, on a sheet over the whole gallery.
+  auto openClient = makeButton("Client controls", kPalette.panelBorder, kPalette.text);
+  openClient->setAccessibilityIdentifier(kGalleryClientControlsButton);
+  window->addSubview(openClient);
+  std::weak_ptr<ui::Window> weakWindow = window;
+  openClient->addAction(ui::ControlEvent::touchUpInside, [weakWindow](ui::Control&) {
+    auto w = weakWindow.lock();
+    if (!w || w->findById(kControlsSheet)) return;
+    auto sheet = makeControlsComponentsSheet();
+    w->addSubview(sheet);
+    sheet->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+    auto close = makeButton("Close", kPalette.accent, Color::rgb(30, 22, 6));
+    close->setAccessibilityIdentifier(kGalleryClientControlsClose);
+    sheet->addSubview(close);
+    close->makeConstraints([](layout::ConstraintMaker& make) { make.bottom.right.equalToSuperview().offset(-24); });
+    std::weak_ptr<ui::View> weakSheet = sheet;
+    close->addAction(ui::ControlEvent::touchUpInside, [weakSheet](ui::Control&) {
+      if (auto s = weakSheet.lock()) s->removeFromSuperview();
+    });
+  });
 
   title->makeConstraints([&](layout::ConstraintMaker& make) { make.top.left.equalToSuperview().offset(28); });
   subtitle->makeConstraints([&](layout::ConstraintMaker& make) {
@@ -317,13 +353,27 @@ std::shared_ptr<ui::Window> makeGalleryWindow(foundation::Size size) {
     make.top.equalTo(buttons);
     make.left.equalTo(buttons->rightAnchor()).offset(28);
     make.right.equalToSuperview().offset(-28);
-    make.bottom.equalToSuperview().offset(-28);
   });
-  table->makeConstraints([&](layout::ConstraintMaker& make) { make.height.equalTo(590); });
+  table->makeConstraints(
+      [&](layout::ConstraintMaker& make) { make.height.equalTo(410).priority(layout::priority::defaultHigh); });
+  popups->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(lists->bottomAnchor()).offset(20);
+    make.left.right.equalTo(lists);
+    make.bottom.equalToSuperview().offset(-28);
+    make.height.equalTo(160);
+  });
+  openClient->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.centerY.equalTo(title);
+    make.right.equalTo(components->leftAnchor()).offset(-12);
+  });
   card->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalToSuperview().offset(22);
     make.right.equalToSuperview().offset(-40);
     make.size.equalTo(foundation::Size{64, 88});
+  });
+  components->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.centerY.equalTo(title);
+    make.right.equalTo(card->leftAnchor()).offset(-32);
   });
   return window;
 }

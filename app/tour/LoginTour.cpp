@@ -46,9 +46,9 @@ bool tourLoginAndLobby(const TourShot& shoot) {
   bool ok = true;
   ui::testing::EventGenerator gen(*window);
   gen.tapById(LoginController::kUserFieldId);
-  gen.typeText(room->room()->config().demoUser);
+  gen.typeText(room->config().demoUser);
   gen.tapById(LoginController::kPasswordFieldId);
-  gen.typeText(room->room()->config().demoPassword);
+  gen.typeText(room->config().demoPassword);
   gen.tapById(LoginController::kLoginButtonId);
   for (int i = 0; i < 100 && engine::Socket::shared().status() != engine::ConnectionStatus::loggedIn; ++i)
     loop.advance(0.1);

@@ -9,10 +9,14 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/CashierTour.h"
+#include "app/tour/ComponentsTour.h"
+#include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
+#include "app/tour/ImagesTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
+#include "app/tour/PopupsTour.h"
 #include "app/tour/PopupScenes.h"
 #include "platform/design/Colors.h"
 #include "platform/engine/Localisation.h"
@@ -123,6 +127,9 @@ bool walkTour(const TourShot& shoot) {
     shoot(*host, "centred-popup");
   }
 
+  // The adjusting popup, the question popup counting down and the drop-down list.
+  tourPopups(shoot);
+
   // A screen with its navigation bar, then a toast sliding over it.
   {
     auto screenWindow = ui::View::make<ui::Window>(ui::Size{1100, 800});
@@ -149,6 +156,13 @@ bool walkTour(const TourShot& shoot) {
 
   // The cashier's paged tabs.
   tourCashier(shoot);
+
+  // The shared components: label rows and coloured labels, the carousel and its neighbours.
+  tourComponents(shoot);
+  // The client's switches, segments, radio rows, fields and sliders.
+  tourControlsComponents(shoot);
+  // Remote images: loaded, loading and failed with their retry.
+  tourImages(shoot);
   return true;
 }
 

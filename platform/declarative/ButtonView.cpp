@@ -31,10 +31,20 @@ void ButtonView::didInit() {
   });
 }
 
+void ButtonView::setStyled(bool styled) {
+  if (styled_ == styled) return;
+  styled_ = styled;
+  stateDidChange();
+}
+
 void ButtonView::stateDidChange() {
   // The platform's plain button style: the label fades while pressed, and while disabled.
-  double a = isHighlighted() ? 0.4 : !isEnabled() ? 0.5 : 1.0;
+  double a = styled_ ? 1.0 : isHighlighted() ? 0.4 : !isEnabled() ? 0.5 : 1.0;
   for (auto& s : subviews()) s->setAlpha(a);
+  if (isHighlighted() != wasHighlighted_) {
+    wasHighlighted_ = isHighlighted();
+    if (onHighlightChange) onHighlightChange(wasHighlighted_);
+  }
 }
 
 }  // namespace declarative

@@ -109,6 +109,7 @@ void Element::render(const Node& node, const Environment& environment) {
   if (d.env.lineLimit) env_.lineLimit = *d.env.lineLimit;
   if (d.env.textAlignment) env_.textAlignment = *d.env.textAlignment;
   if (d.env.disabled) env_.disabled = true;
+  if (d.env.buttonStyle) env_.buttonStyle = d.env.buttonStyle;
   invalidated_ = false;
 
   bool animate = !first && d.animation && !sameValue(old.data().animationValue, d.animationValue, d.animationEqual);
@@ -167,6 +168,14 @@ std::vector<std::pair<std::string, Node>> Element::childNodes() {
     }
     case NodeKind::geometry:
       if (geometrySize_ && d.geometry) flatten({d.geometry(*geometrySize_)}, "", out);
+      break;
+    case NodeKind::button:
+      // A styled button shows what its style draws around the label, pressed or not.
+      if (env_.buttonStyle && !d.children.empty()) {
+        flatten({(*env_.buttonStyle)(ButtonStyleConfiguration{d.children[0], pressed_})}, "styled/", out);
+      } else {
+        flatten(d.children, "", out);
+      }
       break;
     case NodeKind::background:
     case NodeKind::overlay:
@@ -271,6 +280,12 @@ std::shared_ptr<ui::View> Element::makeView() {
         auto e = weak.lock();
         if (e && e->node_.data().action && !e->env_.disabled) e->node_.data().action();
       };
+      button->onHighlightChange = [weak = weak_from_this()](bool pressed) {
+        auto e = weak.lock();
+        if (!e || e->pressed_ == pressed) return;
+        e->pressed_ = pressed;
+        if (e->env_.buttonStyle) e->invalidate();
+      };
       return button;
     }
     case NodeKind::shape:
@@ -320,8 +335,9 @@ void Element::applyAttributes(const NodeData& o, bool first) {
   if (first || d.shadow != o.shadow) {
     if (d.shadow || !first) v.setShadow(d.shadow.value_or(ui::Shadow{}));
   }
-  if (first || d.offset != o.offset || d.scaleX != o.scaleX || d.scaleY != o.scaleY) {
+  if (first || d.offset != o.offset || d.scaleX != o.scaleX || d.scaleY != o.scaleY || d.rotation != o.rotation) {
     v.setTransform(ui::AffineTransform::scale(d.scaleX, d.scaleY)
+                       .concatenating(ui::AffineTransform::rotation(d.rotation))
                        .concatenating(ui::AffineTransform::translation(d.offset.x, d.offset.y)));
   }
   if (first || d.accessibilityIdentifier != o.accessibilityIdentifier)
@@ -379,7 +395,18 @@ void Element::applyContent(const NodeData& o, bool first) {
   switch (node_.kind()) {
     case NodeKind::text: {
       auto& label = static_cast<ui::Label&>(*view_);
-      if (label.text() != d.text) label.setText(d.text);
+      if (d.spans.empty()) {
+        if (label.text() != d.text || !label.attributedText().runs.empty()) label.setText(d.text);
+      } else {
+        ui::AttributedString joined;
+        for (const auto& span : d.spans) {
+          ui::TextAttributes attributes;
+          attributes.font = span.font;
+          attributes.color = span.color;
+          joined.append(span.text, attributes);
+        }
+        if (label.attributedText() != joined) label.setAttributedText(std::move(joined));
+      }
       ui::Font font = env_.font.value_or(ui::Font{});
       if (label.font() != font) label.setFont(font);
       ui::Color color = env_.foreground.value_or(ui::Color::black());
@@ -403,6 +430,7 @@ void Element::applyContent(const NodeData& o, bool first) {
     }
     case NodeKind::button: {
       auto& b = static_cast<ButtonView&>(*view_);
+      b.setStyled(env_.buttonStyle != nullptr);
       if (b.isEnabled() == env_.disabled) b.setEnabled(!env_.disabled);
       break;
     }
@@ -411,6 +439,11 @@ void Element::applyContent(const NodeData& o, bool first) {
       s.shape = d.shape;
       s.stroke = d.strokeColor;
       s.lineWidth = d.lineWidth;
+      s.lineCap = d.strokeStyle.lineCap;
+      s.lineJoin = d.strokeStyle.lineJoin;
+      s.miterLimit = d.strokeStyle.miterLimit;
+      s.dash = d.strokeStyle.dash;
+      s.dashPhase = d.strokeStyle.dashPhase;
       s.trimFrom = d.trimFrom;
       s.trimTo = d.trimTo;
       // A shape without colours fills with the foreground colour, as the platform's do.

@@ -35,6 +35,7 @@ struct Environment {
   std::optional<int> lineLimit;
   HorizontalAlignment textAlignment = HorizontalAlignment::leading;
   bool disabled = false;
+  std::shared_ptr<const ButtonStyle> buttonStyle;
   // The axis of the stack the node sits in directly, if any.
   std::optional<Axis> stackAxis;
 };
@@ -75,6 +76,7 @@ class Element : public detail::Scope, public std::enable_shared_from_this<Elemen
   std::shared_ptr<detail::Slot>& nextSlot() override;
   void keep(runloop::AnyCancellable observation) override;
   std::function<void()> invalidator() override;
+  bool isEnabledInEnvironment() const override { return !env_.disabled; }
 
  private:
   void invalidate();
@@ -109,6 +111,7 @@ class Element : public detail::Scope, public std::enable_shared_from_this<Elemen
   std::shared_ptr<ui::View> view_;
   std::vector<std::shared_ptr<Element>> children_;
   bool mounted_ = false, appeared_ = false, invalidated_ = false;
+  bool pressed_ = false;  // buttons drawn through a style
 
   // Component state, in useState call order, and the observations of the last evaluation.
   std::vector<std::shared_ptr<detail::Slot>> slots_;

@@ -156,6 +156,11 @@ Node Toggle(std::string label, Binding<bool> isOn) {
   return HStack({Text(std::move(label)), Spacer(), Toggle(std::move(isOn))});
 }
 
+bool environmentIsEnabled() {
+  auto* scope = detail::Scope::current();
+  return scope ? scope->isEnabledInEnvironment() : true;
+}
+
 Node ProgressView() { return Node(NodeKind::activity); }
 
 Node ProgressView(double value, double total) {

@@ -98,6 +98,10 @@ Node GeometryReader(std::function<Node(Size)> content);
 // when what it observed changes, only this body is evaluated again.
 Node Component(std::function<Node()> body);
 // A plain ui view inside the tree: made once, updated on every render.
+// The enabled flag of the environment the component being evaluated sits in (a disabled()
+// above turns it off); true outside any component.
+bool environmentIsEnabled();
+
 Node ViewRepresentable(std::function<std::shared_ptr<ui::View>()> make, std::function<void(ui::View&)> update = {});
 
 }  // namespace declarative

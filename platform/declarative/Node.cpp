@@ -112,6 +112,7 @@ Node Node::shadow(ui::Color color, double radius, double x, double y) const {
   s.offset = {x, y};
   DECLARATIVE_SET(d.shadow = s);
 }
+Node Node::rotationEffect(double radians) const { DECLARATIVE_SET(d.rotation += radians); }
 Node Node::zIndex(double z) const { DECLARATIVE_SET(d.zIndex = z); }
 Node Node::hidden(bool isHidden) const { DECLARATIVE_SET(d.hidden = isHidden); }
 Node Node::accessibilityIdentifier(std::string identifier) const {
@@ -122,6 +123,9 @@ Node Node::disabled(bool isDisabled) const {
   DECLARATIVE_SET(if (isDisabled) d.env.disabled = true);
 }
 Node Node::foregroundColor(ui::Color color) const { DECLARATIVE_SET(d.env.foreground = color); }
+Node Node::buttonStyle(ButtonStyle style) const {
+  DECLARATIVE_SET(d.env.buttonStyle = std::make_shared<const ButtonStyle>(std::move(style)));
+}
 Node Node::font(ui::Font font) const { DECLARATIVE_SET(d.env.font = std::move(font)); }
 Node Node::lineLimit(std::optional<int> lines) const { DECLARATIVE_SET(d.env.lineLimit = lines); }
 Node Node::multilineTextAlignment(HorizontalAlignment alignment) const {
@@ -131,7 +135,12 @@ Node Node::resizable() const { DECLARATIVE_SET(d.resizable = true); }
 Node Node::scaledToFit() const { DECLARATIVE_SET((d.resizable = true, d.scaledToFit = true)); }
 Node Node::fill(ui::Color color) const { DECLARATIVE_SET(d.fillColor = color); }
 Node Node::stroke(ui::Color color, double lineWidth) const {
-  DECLARATIVE_SET((d.strokeColor = color, d.lineWidth = lineWidth));
+  StrokeStyle style;
+  style.lineWidth = lineWidth;
+  return stroke(color, std::move(style));
+}
+Node Node::stroke(ui::Color color, StrokeStyle style) const {
+  DECLARATIVE_SET((d.strokeColor = color, d.lineWidth = style.lineWidth, d.strokeStyle = std::move(style)));
 }
 Node Node::trim(double from, double to) const { DECLARATIVE_SET((d.trimFrom = from, d.trimTo = to)); }
 Node Node::tint(ui::Color color) const { DECLARATIVE_SET(d.tint = color); }
@@ -154,5 +163,28 @@ Node Node::withReceiver(Subscribe subscribe, std::function<void(const std::any&)
 }
 
 #undef DECLARATIVE_SET
+
+namespace {
+
+std::vector<TextSpan> spansOf(const Node& n) {
+  const auto& d = n.data();
+  if (!d.spans.empty()) return d.spans;
+  return {TextSpan{d.text, d.env.foreground, d.env.font}};
+}
+
+}  // namespace
+
+Node operator+(const Node& a, const Node& b) {
+  if (a.kind() != NodeKind::text || b.kind() != NodeKind::text) {
+    // Only texts join; anything else keeps the text side, as there is nothing to join it to.
+    return a.kind() == NodeKind::text ? a : b;
+  }
+  Node n(NodeKind::text);
+  auto& d = n.edit();
+  d.spans = spansOf(a);
+  for (auto& s : spansOf(b)) d.spans.push_back(std::move(s));
+  for (const auto& s : d.spans) d.text += s.text;
+  return n;
+}
 
 }  // namespace declarative

@@ -98,6 +98,35 @@ struct FrameSpec {
   friend bool operator==(const FrameSpec&, const FrameSpec&) = default;
 };
 
+enum class LineCap { butt, round, square };
+enum class LineJoin { miter, round, bevel };
+
+// How a shape's outline is stroked.
+struct StrokeStyle {
+  double lineWidth = 1;
+  LineCap lineCap = LineCap::butt;
+  LineJoin lineJoin = LineJoin::miter;
+  double miterLimit = 10;
+  std::vector<double> dash;  // on and off lengths; empty for a solid line
+  double dashPhase = 0;
+  friend bool operator==(const StrokeStyle&, const StrokeStyle&) = default;
+};
+
+// One run of a text made by joining texts (Text(a) + Text(b)): its own colour and font where
+// it set them, the surrounding ones otherwise.
+struct TextSpan {
+  std::string text;
+  std::optional<ui::Color> color;
+  std::optional<ui::Font> font;
+  friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
+class Node;
+
+// What a button style draws from: the button's label and whether it is pressed now.
+struct ButtonStyleConfiguration;
+using ButtonStyle = std::function<Node(const ButtonStyleConfiguration&)>;
+
 struct DragValue {
   Point startLocation;  // in the view's own space
   Point location;
@@ -181,6 +210,8 @@ class Node {
   Node offset(Point p) const { return offset(p.x, p.y); }
   Node scaleEffect(double scale) const { return scaleEffect(scale, scale); }
   Node scaleEffect(double x, double y) const;
+  // Turns the drawing about its centre; positive angles turn clockwise on screen.
+  Node rotationEffect(double radians) const;
   Node shadow(ui::Color color, double radius, double x = 0, double y = 0) const;
   Node zIndex(double z) const;
   Node hidden(bool isHidden = true) const;
@@ -192,12 +223,15 @@ class Node {
   Node font(ui::Font font) const;
   Node lineLimit(std::optional<int> lines) const;
   Node multilineTextAlignment(HorizontalAlignment alignment) const;
+  // Buttons inside draw through the style in place of the plain look (a pressed label fading).
+  Node buttonStyle(ButtonStyle style) const;
 
   // ---- Content ----
   Node resizable() const;                                    // images: take the size offered instead of their own
   Node scaledToFit() const;                                  // images: keep the aspect ratio inside the size offered
   Node fill(ui::Color color) const;                          // shapes
   Node stroke(ui::Color color, double lineWidth = 1) const;  // shapes
+  Node stroke(ui::Color color, StrokeStyle style) const;     // shapes
   Node trim(double from, double to) const;                   // shapes: a part of the outline
   Node tint(ui::Color color) const;                          // toggles, progress
   Node minLength(double length) const;                       // spacers
@@ -248,7 +282,16 @@ class Node {
   std::shared_ptr<NodeData> d_;
 };
 
+struct ButtonStyleConfiguration {
+  Node label;
+  bool isPressed = false;
+};
+
+// Joins two texts into one, each part keeping the colour and font it set.
+Node operator+(const Node& a, const Node& b);
+
 struct TextEnvironmentStyle {
+  std::shared_ptr<const ButtonStyle> buttonStyle;
   std::optional<ui::Font> font;
   std::optional<ui::Color> foreground;
   std::optional<std::optional<int>> lineLimit;
@@ -262,6 +305,7 @@ struct NodeData {
 
   // Content, by kind.
   std::string text;
+  std::vector<TextSpan> spans;  // a joined text's runs; empty for a plain one
   ui::ImagePtr image;
   bool resizable = false, scaledToFit = false;
   Axis axis = Axis::vertical;
@@ -275,6 +319,7 @@ struct NodeData {
   std::optional<ui::Color> fillColor;
   std::optional<ui::Color> strokeColor;
   double lineWidth = 1;
+  StrokeStyle strokeStyle;
   double trimFrom = 0, trimTo = 1;
   ui::Color color;
   std::optional<ui::Color> tint;
@@ -298,6 +343,7 @@ struct NodeData {
   std::optional<ui::Shadow> shadow;
   Point offset;
   double scaleX = 1, scaleY = 1;
+  double rotation = 0;  // radians
   double opacity = 1;
   double zIndex = 0;
   bool hidden = false;

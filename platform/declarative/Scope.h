@@ -25,6 +25,8 @@ class Scope {
   // Marks the component for re-render on the next turn of the main queue; safe to call after
   // the component is gone.
   virtual std::function<void()> invalidator() = 0;
+  // The enabled flag of the environment the component sits in.
+  virtual bool isEnabledInEnvironment() const { return true; }
 
   static Scope* current();
 

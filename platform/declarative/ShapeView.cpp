@@ -54,6 +54,14 @@ void ShapeView::draw(ui::PaintContext& ctx, Rect) const {
     outline(cr, style_, b.insetBy(inset, inset), true);
     source(cr, *style_.stroke);
     cairo_set_line_width(cr, style_.lineWidth);
+    cairo_set_line_cap(cr, style_.lineCap == LineCap::round    ? CAIRO_LINE_CAP_ROUND
+                           : style_.lineCap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                               : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, style_.lineJoin == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
+                            : style_.lineJoin == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                 : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, style_.miterLimit);
+    cairo_set_dash(cr, style_.dash.data(), static_cast<int>(style_.dash.size()), style_.dashPhase);
     cairo_stroke(cr);
   }
 }

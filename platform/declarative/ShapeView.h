@@ -3,6 +3,7 @@
 // the stroke of circles and ellipses (rings of progress); other outlines draw whole.
 
 #include <optional>
+#include <vector>
 
 #include "platform/declarative/Node.h"
 #include "platform/ui/View.h"
@@ -14,6 +15,11 @@ struct ShapeStyle {
   std::optional<ui::Color> fill;
   std::optional<ui::Color> stroke;
   double lineWidth = 1;
+  LineCap lineCap = LineCap::butt;
+  LineJoin lineJoin = LineJoin::miter;
+  double miterLimit = 10;
+  std::vector<double> dash;
+  double dashPhase = 0;
   double trimFrom = 0, trimTo = 1;
   friend bool operator==(const ShapeStyle&, const ShapeStyle&) = default;
 };

@@ -6,8 +6,14 @@
 // A big answer is decoded on a worker thread and handed back through the main queue, so the
 // main thread never spends the tens of milliseconds ten thousand rows take. Only the answer to
 // the latest request lands; live updates that arrive while it decodes are applied over it.
+//
+// After the answer, the room sends what changes as numbered deltas (rows added, changed,
+// removed). Each is checked whole before any of it is applied; one that does not follow the
+// last (a gap), names a row the list does not hold, or does not parse leaves the list as it
+// is and asks for the whole list again (onResyncNeeded).
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -43,7 +49,16 @@ class LobbyManager {
   void ringUpdated(const foundation::Json& payload);         // {tables: [row]}
   void tournamentsUpdated(const foundation::Json& payload);  // {tournaments: [row]}
   void ringSelected(const foundation::Json& payload);        // {tableId, seats}
+  // {seq, added: [row], changed: [row], removed: [id]}
+  void deltaReceived(const foundation::Json& payload);
+  // Set by the socket: sends a new lobby request, whose answer replaces the list.
+  std::function<void()> onResyncNeeded;
+  // Number of the last answer or delta applied; nothing before an answer carrying one.
+  std::optional<uint64_t> sequence() const { return seq_; }
   void tournamentInfoReceived(const TournamentInfo& info);
+  // Changes the row of a listed tournament (the tournament manager's details and state);
+  // false when the lobby does not list it.
+  bool updateTournament(int64_t id, const std::function<void(LobbyTable&)>& change);
 
   // Answers with at least this many rows decode on a worker thread.
   std::size_t workerThreshold = 1000;
@@ -57,9 +72,12 @@ class LobbyManager {
 
  private:
   LobbyManager() = default;
-  void land(std::vector<LobbyTable> tables, uint64_t generation, std::size_t skipped);
+  void land(std::vector<LobbyTable> tables, uint64_t generation, std::size_t skipped, std::optional<uint64_t> seq);
   // Applies rows of a live update; returns whether any entry was known.
   bool applyRows(const foundation::Json& rows);
+  enum class DeltaResult { applied, stale, bad };
+  DeltaResult applyDelta(const foundation::Json& payload);
+  void resync(const char* why);
   void reindex();
   void reapWorkers(bool all);
 
@@ -68,6 +86,8 @@ class LobbyManager {
   uint64_t generation_ = 0;
   uint64_t awaited_ = 0;                       // the generation being decoded or waited for; 0 when none
   std::vector<foundation::Json> heldUpdates_;  // live rows that arrived while an answer was pending
+  std::vector<foundation::Json> heldDeltas_;   // deltas that arrived while an answer was pending
+  std::optional<uint64_t> seq_;
 
   struct Worker {
     std::thread thread;

@@ -104,6 +104,7 @@ std::optional<LobbyTable> LobbyTable::fromJson(const Json& j, double now) {
   t.addOn = jsonBool(j, r::kAddOn);
   t.optionReEntry = jsonBool(j, r::kReEntry);
   t.bounty = jsonBool(j, r::kBounty);
+  t.bountyTournament = t.bounty;
   t.description = jsonString(j, r::kDescription);
   t.lateRegistrationMinutes = i32(r::kLateRegistrationMinutes);
   t.isScheduled = jsonBool(j, r::kScheduled);
@@ -128,6 +129,35 @@ void LobbyTable::takeLocalStateFrom(const LobbyTable& old, const Json& row) {
   if (!liveLobbyRingSelected) liveLobbyRingSelected = old.liveLobbyRingSelected;
   if (!tournamentInfo) tournamentInfo = old.tournamentInfo;
   if (!foundation::jsonHas(row, r::kUserRegistered)) isRegistered = old.isRegistered;
+  if (!old.hasDetails || hasDetails) return;
+  // What only the details carry; the row's own fields are newer and stay.
+  hasDetails = true;
+  detailsReceivedAt = old.detailsReceivedAt;
+  isLocked = old.isLocked;
+  isRegistrationPossible = old.isRegistrationPossible;
+  registerButtonTitleKey = old.registerButtonTitleKey;
+  ticketID = old.ticketID;
+  VariableBuyIn = old.VariableBuyIn;
+  breakMinutes = old.breakMinutes;
+  currentLevel = old.currentLevel;
+  isOnBreak = old.isOnBreak;
+  playersLeft = old.playersLeft;
+  rebuyNotApplicable = old.rebuyNotApplicable;
+  rebuysAllowed = old.rebuysAllowed;
+  rebuysUsed = old.rebuysUsed;
+  rebuyCost = old.rebuyCost;
+  rebuyChips = old.rebuyChips;
+  addOnsUsed = old.addOnsUsed;
+  addOnCost = old.addOnCost;
+  addOnChips = old.addOnChips;
+  reEntriesAllowed = old.reEntriesAllowed;
+  bountySpells = old.bountySpells;
+  bountyAmount = old.bountyAmount;
+  noSpellZonePlayers = old.noSpellZonePlayers;
+  secondsToNextLevel = old.secondsToNextLevel;
+  secondsToBreakAtDetails = old.secondsToBreakAtDetails;
+  breakSecondsLeft = old.breakSecondsLeft;
+  EndedSince = old.EndedSince;
 }
 
 }  // namespace engine

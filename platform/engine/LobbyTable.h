@@ -11,6 +11,9 @@
 #include "platform/engine/LiveLobbyRingSelected.h"
 #include "platform/engine/MixTablesDetails.h"
 #include "platform/engine/TournamentInfo.h"
+#include "platform/engine/table/TableTypes.h"
+#include "platform/engine/tournament/RegistrationPercentCost.h"
+#include "platform/engine/tournament/TournamentTable.h"
 #include "platform/foundation/Json.h"
 
 namespace engine {
@@ -27,6 +30,9 @@ enum class TournamentStatus : int {
   completed = 5,
   canceled = 6
 };
+
+struct TournamentDetails;
+struct TournamentStateChange;
 
 struct SpinMultiplierValue {
   int multiplier = 0;
@@ -94,6 +100,37 @@ struct LobbyTable {
   bool isRegistered = false;  // the user holds a seat in it (read and written by the lobby)
   std::optional<TournamentInfo> tournamentInfo;
 
+  // --- Tournament details: what "tournament.details" adds to the row, as this user sees it ---
+  // Set once details arrived; a live row update keeps them (see takeLocalStateFrom).
+  bool hasDetails = false;
+  bool isLocked = false;  // password protected and the password not yet accepted for this user
+  bool isRegistrationPossible = false;
+  std::string registerButtonTitleKey;  // empty: Register or Unregister by isRegistered
+  std::optional<int64_t> ticketID;     // a ticket of this id pays the entry
+  bool VariableBuyIn = false;          // partial buy-ins (75, 50, 25 %) allowed
+  // `buyIn` is the entry fee that goes to the prize pool, `entryFee` the house's fee on top.
+  int breakMinutes = 0;
+  int currentLevel = 0;  // 1-based; 0 before the start
+  bool isOnBreak = false;
+  int playersLeft = 0;
+  bool rebuyNotApplicable = false;  // no rebuys for this user here, whatever `rebuy` says
+  int rebuysAllowed = 0;
+  int rebuysUsed = 0;  // the user's
+  int64_t rebuyCost = 0, rebuyChips = 0;
+  int addOnsUsed = 0;
+  int64_t addOnCost = 0, addOnChips = 0;
+  int reEntriesAllowed = 0;
+  bool bountyTournament = false;  // heads carry a bounty
+  bool bountySpells = false;      // bounties earn spells
+  int64_t bountyAmount = 0;
+  int noSpellZonePlayers = 0;  // players left when spells stop; 0: none
+  // Countdowns as counted at detailsReceivedAt (run loop time).
+  std::optional<int64_t> secondsToNextLevel;
+  std::optional<int64_t> secondsToBreakAtDetails;
+  std::optional<int64_t> breakSecondsLeft;
+  std::optional<int64_t> EndedSince;  // seconds since the end, at detailsReceivedAt
+  double detailsReceivedAt = 0;
+
   // Run loop time at which it was decoded; the countdowns run from it.
   double receivedAt = 0;
 
@@ -104,6 +141,49 @@ struct LobbyTable {
   std::optional<int64_t> secondsToStartAt(double now) const;
   std::optional<int64_t> secondsToRegistrationAt(double now) const;
   std::optional<int64_t> secondsToLateRegistrationEndAt(double now) const;
+
+  // --- Tournament members read by the tournament screens (LobbyTableTournament.cpp) ---
+  int BreakEvery() const { return breakEvery; }
+  int64_t houseFee() const { return entryFee; }
+  // The house fee as a share of the buy-in (0.1 for 10 %).
+  double houseFeePercentage() const;
+  Currency currency() const;
+  bool hasTicket() const { return ticketID.has_value(); }
+  // The localised title of the register button.
+  std::string registerButtonTitle() const;
+  // Prepared texts.
+  std::string buyInText() const;            // "10 USD + 1 USD"
+  std::string blindIncreaseText() const;    // "Every 10 minutes"
+  std::string guaranteedPrizeText() const;  // money, or "N/A"
+  std::string lateRegistrationText() const;
+  std::string rebuyCostText() const;  // "5 USD (1,500 chips)", or "N/A"
+  std::string reEntryText() const;
+  // The countdowns as "h:mm:ss" on the run loop's clock; "" when the room sent none.
+  // `extraSeconds` is added to the time left (callers ask with 0).
+  std::string timeUntilRegistrationOpensText(int64_t extraSeconds = 0) const;
+  std::string timeUntilStartText() const;
+  std::string timeUntilLateRegistrationEndsText() const;
+  // Hours before the start at which registration opens.
+  int hoursBeforeRegistrationOpens() const;
+  // The seconds until the start on the run loop's clock (negative once started).
+  std::optional<int64_t> secondsUntilStart() const;
+  // While playing: seconds to the next level and to the next break (0 when due now).
+  int64_t secondsToBlindIncrease() const;
+  int64_t secondsToBreak() const;
+  // > 0 while on a break, < 0 when a break is due with the next hand, 0 when none is due.
+  int breakStatus() const;
+  // The user's place (position, else rank) when the standings hold the user.
+  std::optional<int> myPosition() const;
+  // What the register popup says: the cost, the chips, a ticket that pays, the start.
+  std::string getAttributedStringForRegisterPopup() const;
+  // Registered: unregister; otherwise register with this share of the buy-in.
+  void toggleRegistration(RegistrationPercentCost cost) const;
+  // The tables of the running tournament from its standings: busted players left out, each
+  // table's players by chips (most first), tables by their largest stack; stable sorts.
+  std::vector<TournamentTable> activeTournamentTables() const;
+  // Applies the details (their tournament must be this one) at run loop time `now`.
+  void applyDetails(const TournamentDetails& details, double now);
+  void applyStateChange(const TournamentStateChange& change, double now);
 
   // Nothing without an integer id. `now` is the run loop time of the decode.
   static std::optional<LobbyTable> fromJson(const foundation::Json& j, double now = 0);

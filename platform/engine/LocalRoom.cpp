@@ -1,8 +1,10 @@
 #include "platform/engine/LocalRoom.h"
 
 #include <filesystem>
+#include <future>
 
 #include "platform/engine/ApiManager.h"
+#include "platform/engine/LoopEndpoint.h"
 #include "platform/engine/Socket.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Preferences.h"
@@ -10,30 +12,80 @@
 namespace engine {
 
 std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* settings,
-                                            std::optional<EnginePreferences> credentials) {
+                                            std::optional<EnginePreferences> credentials, Threading threading) {
   room::RoomConfig config = room::RoomConfig::fromSettings(settings);
   // One-time codes must be readable by a person: by default they go next to the preferences.
   if (config.outboxPath.empty() && settings)
     config.outboxPath = (std::filesystem::path(settings->filePath()).parent_path() / kOutboxFileName).string();
-  return start(std::move(config), std::move(credentials));
+  return start(std::move(config), std::move(credentials), threading);
 }
 
-std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::optional<EnginePreferences> credentials) {
+std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::optional<EnginePreferences> credentials,
+                                            Threading threading) {
+  auto& main = runloop::RunLoop::main();
+  if (threading == Threading::automatic)
+    threading = main.usesVirtualClock() ? Threading::mainLoop : Threading::ownThread;
+
   std::shared_ptr<LocalRoom> local(new LocalRoom());
-  local->room_ = room::Room::create(std::move(config));
-  local->socketTransport_ = std::make_shared<LocalTransport>(local->room_);
-  local->apiTransport_ = std::make_shared<LocalTransport>(local->room_);
+  // The pictures are served on the main context: a picture server needs a GLib loop, the room's
+  // thread has none.
+  local->pictures_ = room::PictureServer::start();
+  if (local->pictures_) config.resourceBaseURL = local->pictures_->baseURL();
+  local->loop_ = std::make_shared<runloop::RunLoop>();
+  if (threading == Threading::mainLoop) {
+    local->loop_->driveBy(&main);
+    local->room_ = room::Room::create(std::move(config), *local->loop_);
+  } else {
+    // The room is built on its own thread too: the lobby of a busy room takes a while.
+    std::promise<std::shared_ptr<room::Room>> made;
+    auto ready = made.get_future();
+    local->loop_->async([&made, &config, loop = local->loop_.get()] {
+      // A room that cannot start says so on the caller's thread (the thread ends with `local`).
+      try {
+        made.set_value(room::Room::create(std::move(config), *loop));
+      } catch (...) {
+        made.set_exception(std::current_exception());
+      }
+    });
+    local->thread_ = std::thread([loop = local->loop_] { loop->run(); });
+    local->room_ = ready.get();
+  }
+  local->config_ = local->room_->config();
+  local->endpoint_ = std::make_shared<LoopEndpoint>(local->loop_, local->room_);
+  local->socketTransport_ = std::make_shared<LocalTransport>(local->endpoint_);
+  local->apiTransport_ = std::make_shared<LocalTransport>(local->endpoint_);
   Socket::shared().setTransport(local->socketTransport_);
   Socket::shared().setPreferences(std::move(credentials));
   ApiManager::shared().setTransport(local->apiTransport_);
-  foundation::logInfo("engine", "local room started (seed {}, {} lobby entries)", local->room_->config().seed,
-                      local->room_->lobby().size());
+  foundation::logInfo(
+      "engine", "local room started (seed {}, {} lobby entries, {})", local->config_.seed,
+      local->config_.cashTables + local->config_.sitAndGos + local->config_.tournaments + local->config_.spinAndGos,
+      local->hasOwnThread() ? "own thread" : "main loop");
   return local;
+}
+
+void LocalRoom::post(std::function<void(room::Room&)> fn) {
+  loop_->async([weak = std::weak_ptr<room::Room>(room_), fn = std::move(fn)] {
+    if (auto room = weak.lock()) fn(*room);
+  });
 }
 
 LocalRoom::~LocalRoom() {
   // Leave the shared engine without a dangling room only if it is still ours.
   if (Socket::shared().transport() == socketTransport_) Socket::shared().setTransport(nullptr);
+  if (thread_.joinable()) {
+    // The room ends on its own thread; what it posted to the main queue meanwhile still lands
+    // there, harmlessly (the transports no longer reach it).
+    loop_->async([this] {
+      room_.reset();
+      loop_->stop();
+    });
+    thread_.join();
+  } else {
+    room_.reset();
+  }
+  loop_->reset();
+  loop_->driveBy(nullptr);
 }
 
 }  // namespace engine

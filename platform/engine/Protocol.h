@@ -18,7 +18,9 @@ inline constexpr const char* kLoginWithToken = "session.loginWithToken";  // {to
 inline constexpr const char* kLogout = "session.logout";                  // {}
 inline constexpr const char* kForgotPassword = "session.forgotPassword";  // {email} -> {sent}
 inline constexpr const char* kResetPassword = "session.resetPassword";    // {password} -> {user}
-inline constexpr const char* kLobbyTables = "lobby.tables";  // {gameType: mask, filters} -> {tables: [row]}
+// The whole list once: answers {tables: [row], seq}, and from then on the connection gets the
+// changes of the kinds in the mask as kLobbyDelta pushes, numbered on from seq.
+inline constexpr const char* kLobbyTables = "lobby.tables";  // {gameType: mask, filters} -> {tables: [row], seq}
 inline constexpr const char* kLobbyTable = "lobby.table";    // {id} -> row
 inline constexpr const char* kSubscribeSelected = "lobby.subscribeSelected";  // {tableId, value: 1|0}
 inline constexpr const char* kMixedDetails = "lobby.mixedDetails";  // {tableId} -> {tableId, handsPerVariant, rotation}
@@ -73,6 +75,9 @@ inline constexpr const char* kLoggedOut = "session.loggedOut";                //
 inline constexpr const char* kRingUpdated = "lobby.ringUpdated";              // {tables: [row]}
 inline constexpr const char* kTournamentUpdated = "lobby.tournamentUpdated";  // {tournaments: [row]}
 inline constexpr const char* kRingSelected = "lobby.ringSelected";            // {tableId, seats, seated}
+// What changed in the subscribed list since the push numbered seq - 1 (or the answer carrying
+// it): rows added at the end, rows changed, ids removed.
+inline constexpr const char* kLobbyDelta = "lobby.delta";          // {seq, added: [row], changed: [row], removed: [id]}
 inline constexpr const char* kServerMessage = "server.message";    // {title, text, actions, hasCancel, hideAfter?}
 inline constexpr const char* kAskQuestion = "question.ask";        // {messageID, text}
 inline constexpr const char* kTournamentInfo = "tournament.info";  // TournamentInfo
@@ -182,6 +187,10 @@ inline constexpr const char* kLiveOrRng = "liveOrRng";
 inline constexpr const char* kLocation = "location";
 inline constexpr const char* kTables = "tables";
 inline constexpr const char* kTournaments = "tournaments";
+inline constexpr const char* kSeq = "seq";
+inline constexpr const char* kAdded = "added";
+inline constexpr const char* kChanged = "changed";
+inline constexpr const char* kRemoved = "removed";
 inline constexpr const char* kFromTableId = "fromTableId";
 inline constexpr const char* kToTableId = "toTableId";
 inline constexpr const char* kPlayerId = "playerId";
@@ -240,6 +249,8 @@ inline constexpr const char* kCurrencies = "currencies";  // [{id, code, symbol,
 inline constexpr const char* kDefaultCurrencyId = "defaultCurrencyId";
 inline constexpr const char* kLobbyUpdateInterval = "lobbyUpdateInterval";
 inline constexpr const char* kServerVersion = "serverVersion";
+// Where the room serves its pictures (avatars, emoticons, banners): an http address ending in "/".
+inline constexpr const char* kResourceBaseURL = "resourceBaseURL";
 }  // namespace setting
 
 // One lobby row (a cash table or a tournament of any kind).

@@ -1,10 +1,16 @@
 #include "platform/engine/SessionManager.h"
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/Skin.h"
 
 namespace engine {
 
 using namespace foundation;
+
+void SessionManager::setSetting(Setting setting) {
+  if (!setting.resourceBaseURL.empty()) Skin::shared().resourceBaseURL = setting.resourceBaseURL;
+  setting_ = std::move(setting);
+}
 
 Setting Setting::fromJson(const Json& j) {
   namespace k = protocol::setting;
@@ -29,6 +35,7 @@ Setting Setting::fromJson(const Json& j) {
   s.passwordRule = jsonString(j, k::kPasswordRule);
   s.welcomeText = jsonString(j, k::kWelcomeText);
   s.selfExclusionEnabled = jsonBool(j, k::kSelfExclusionEnabled);
+  s.resourceBaseURL = jsonString(j, k::kResourceBaseURL);
   if (j.is_object()) s.raw = j;
   return s;
 }
@@ -84,6 +91,15 @@ void SessionManager::setTickets(const Json& tickets) {
   tickets_.clear();
   if (tickets.is_array())
     for (const auto& t : tickets) tickets_.push_back(t);
+}
+
+bool SessionManager::containsTicketWithID(int64_t ticketId) const {
+  for (const auto& t : tickets_) {
+    if (foundation::jsonOptionalInt(t, "id") != ticketId) continue;
+    auto count = foundation::jsonOptionalInt(t, "count");
+    if (!count || *count > 0) return true;
+  }
+  return false;
 }
 
 void SessionManager::setFeatureFlags(const Json& flags) {

@@ -31,6 +31,7 @@ struct Setting {
   std::string passwordRule;     // the rule in words
   std::string welcomeText;
   bool selfExclusionEnabled = false;
+  std::string resourceBaseURL;                        // the room's pictures
   foundation::Json raw = foundation::Json::object();  // every field, for readers of the rest
 
   static Setting fromJson(const foundation::Json& j);
@@ -64,13 +65,18 @@ class SessionManager {
   double availableCurrencyFor(const std::string& currency) const;
   const std::map<std::string, double>& balances() const { return balances_; }
   const std::vector<foundation::Json>& tickets() const { return tickets_; }
+  // The id is the signed-in user's (false when nobody is signed in).
+  bool isMyid(int64_t id) const { return user_ && id != 0 && user_->id == id; }
+  // The user holds a ticket of this id that is not used up (a ticket {id, count?}).
+  bool containsTicketWithID(int64_t ticketId) const;
   bool featureFlag(const std::string& name) const;
   // The deposit gateways, as the room lists them.
   const foundation::Json& deposit() const { return deposit_; }
 
   // --- Filled by the engine from the room's answers ---
   void applyLogin(const foundation::Json& answer);  // {user, token, balances, tickets, features, deposit}
-  void setSetting(Setting setting) { setting_ = std::move(setting); }
+  // The settings' picture address also becomes the skin's resource base URL.
+  void setSetting(Setting setting);
   void setBalances(const foundation::Json& balances);  // {"EUR": 10.5, ...}
   void setBalance(const std::string& currency, double amount) { balances_[currency] = amount; }
   void setTickets(const foundation::Json& tickets);

@@ -38,6 +38,7 @@ void Skin::resetToDefault() {
   useBackgroundGradient = useInAppWebScreen = true;
   useTabbedLayout = false;
   imageBaseUrl.clear();
+  resourceBaseURL.clear();
   currentCurrency = "EUR";
   currencies = {{"euro", "EUR"}};
 }
@@ -87,6 +88,7 @@ void Skin::apply(const Json& j) {
   useInAppWebScreen = jsonBool(j, "useInAppWebScreen", useInAppWebScreen);
   useTabbedLayout = jsonBool(j, "useTabbedLayout", useTabbedLayout);
   imageBaseUrl = jsonString(j, "imageBaseUrl", imageBaseUrl);
+  resourceBaseURL = jsonString(j, "resourceBaseURL", resourceBaseURL);
   currentCurrency = jsonString(j, "currentCurrency", currentCurrency);
   if (jsonIsArray(j, "currencies")) {
     currencies.clear();

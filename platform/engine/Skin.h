@@ -50,6 +50,8 @@ class Skin {
   bool useInAppWebScreen = true;
   bool useTabbedLayout = false;
   std::string imageBaseUrl;
+  // Where the room serves its pictures; the game settings fill it in.
+  std::string resourceBaseURL;
   std::string currentCurrency = "EUR";
   std::vector<SkinCurrency> currencies{{"euro", "EUR"}};
 

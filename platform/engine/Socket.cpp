@@ -36,6 +36,9 @@
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/engine/table/TableWire.h"
 #include "platform/foundation/Log.h"
+#include "platform/engine/tournament/TournamentManager.h"
+#include "platform/engine/tournament/TournamentPasswords.h"
+#include "platform/engine/tournament/TournamentWire.h"
 #include "platform/foundation/URL.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/RunLoop.h"
@@ -394,6 +397,10 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
     LobbyManager::shared().tournamentsUpdated(event.payload);
     return true;
   }
+  if (name == p::kLobbyDelta) {
+    LobbyManager::shared().deltaReceived(event.payload);
+    return true;
+  }
   if (name == p::kRingSelected) {
     LobbyManager::shared().ringSelected(event.payload);
     return true;
@@ -428,17 +435,7 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
     }
     return false;
   }
-  if (name == p::kTournamentInfo) {
-    auto info = TournamentInfo::fromJson(event.payload);
-    if (!info) {
-      foundation::logWarning("socket", "malformed {}: {}", event.name, event.payload.dump().substr(0, 200));
-      return true;
-    }
-    LobbyManager::shared().tournamentInfoReceived(*info);
-    postNotification(NotificationNames::tournamentInfoUpdated, *info);
-    return true;
-  }
-  return false;
+  return TournamentManager::shared().handleMessage(name, event.payload);
 }
 
 void Socket::received(RoomEvent&& event) {
@@ -573,12 +570,126 @@ void Socket::registerTournamentViaAsk(int64_t tournamentId) {
   request(p::kRegisterViaAsk, Json{{f::kTournamentId, tournamentId}});
 }
 void Socket::subscribeToTournament(int64_t tournamentID, std::optional<std::string> password, bool subscribe) {
-  request(p::kSubscribeTournament, Json{{f::kTournamentId, tournamentID},
-                                        {f::kPassword, password ? Json(*password) : Json(nullptr)},
-                                        {f::kSubscribe, subscribe}});
+  request(p::kSubscribeTournament, toJson(TournamentSubscribeRequest{tournamentID, std::move(password), subscribe}),
+          [tournamentID](RoomEvent&& reply) {
+            // A missing or wrong password: ask for it again.
+            if (!reply.ok() && reply.error->code == p::error::kWrongPassword)
+              TournamentManager::shared().passwordRefused(tournamentID);
+          });
 }
 void Socket::getTournamentSummaryForID(int64_t tournamentId) {
-  request(p::kTournamentSummary, Json{{f::kTournamentId, tournamentId}});
+  request(p::kTournamentSummary, toJson(TournamentRequest{tournamentId}), [](RoomEvent&& reply) {
+    if (!reply.ok()) return;
+    if (auto summary = decodeTournament<TournamentSummary>(reply.payload, p::kTournamentSummary))
+      TournamentManager::shared().summaryReceived(*summary);
+  });
+}
+
+namespace {
+
+// A refused registration says why; the user tapped something and must hear what happened.
+void showRegistrationRefused(const RoomEvent& reply) {
+  const std::string& code = reply.error->code;
+  const char* key = code == p::error::kWrongPassword ? "TEXT.WRONGTOURNAMENTPASSWORD"
+                    : code == p::error::kNotLoggedIn ? "TEXT.REGISTRATIONNEEDSLOGIN"
+                                                     : "TEXT.REGISTRATIONREFUSED";
+  UIMessageDisplayer::shared().showPopupWithTitle(clean("TEXT.ERROR"), clean(key),
+                                                  MessageAction{clean("TITLE.OK"), false, {}}, false);
+}
+
+void registrationReply(RoomEvent&& reply) {
+  if (!reply.ok()) {
+    showRegistrationRefused(reply);
+    return;
+  }
+  if (auto r = decodeTournament<RegistrationResult>(reply.payload, reply.name))
+    TournamentManager::shared().registrationAnswered(*r);
+}
+
+RegisterRequest registerRequest(int64_t tournamentID, int percentAmount) {
+  RegisterRequest r;
+  r.tournamentId = tournamentID;
+  r.share = percent(registrationPercentCost(percentAmount));
+  if (const LobbyTable* t = TournamentManager::shared().tournament(tournamentID)) {
+    if (t->ticketID && SessionManager::shared().containsTicketWithID(*t->ticketID)) r.ticketId = t->ticketID;
+    if (t->isPasswordProtected) r.password = realPasswordForTourney(tournamentID);
+  }
+  return r;
+}
+
+template <class Page>
+void pageReply(RoomEvent&& reply, const std::function<void(const Page*)>& completion) {
+  std::optional<Page> page;
+  if (reply.ok()) page = decodeTournament<Page>(reply.payload, reply.name);
+  if (completion) completion(page ? &*page : nullptr);
+}
+
+}  // namespace
+
+void Socket::getBlindSchedule(int64_t tournamentID) {
+  request(p::kTournamentBlindSchedule, toJson(TournamentRequest{tournamentID}), [](RoomEvent&& reply) {
+    if (!reply.ok()) return;
+    if (auto s = decodeTournament<BlindSchedule>(reply.payload, p::kTournamentBlindSchedule))
+      TournamentManager::shared().blindScheduleReceived(*s);
+  });
+}
+
+void Socket::toggleRegistrationForTournamentID(int64_t tournamentID, bool newValue, int percentAmount) {
+  if (newValue)
+    request(p::kTournamentRegister, toJson(registerRequest(tournamentID, percentAmount)), registrationReply);
+  else
+    request(p::kTournamentUnregister, toJson(TournamentRequest{tournamentID}), registrationReply);
+}
+
+void Socket::reEnterTournament(int64_t tournamentID, int percentAmount) {
+  request(p::kTournamentReEntry, toJson(registerRequest(tournamentID, percentAmount)), registrationReply);
+}
+
+void Socket::getTournamentPlayers(int64_t tournamentID, int page, int pageSize,
+                                  std::function<void(const PlayersPage*)> completion) {
+  request(p::kTournamentPlayers, toJson(PageRequest{tournamentID, page, pageSize}),
+          [completion = std::move(completion)](RoomEvent&& reply) {
+            pageReply<PlayersPage>(std::move(reply), completion);
+          });
+}
+
+void Socket::getTournamentTables(int64_t tournamentID, int page, int pageSize,
+                                 std::function<void(const TablesPage*)> completion) {
+  request(
+      p::kTournamentTables, toJson(PageRequest{tournamentID, page, pageSize}),
+      [completion = std::move(completion)](RoomEvent&& reply) { pageReply<TablesPage>(std::move(reply), completion); });
+}
+
+void Socket::getTournamentPrizes(int64_t tournamentID) {
+  request(p::kTournamentPrizes, toJson(TournamentRequest{tournamentID}), [](RoomEvent&& reply) {
+    if (!reply.ok()) return;
+    if (auto prizes = decodeTournament<TournamentPrizes>(reply.payload, p::kTournamentPrizes))
+      TournamentManager::shared().prizesReceived(*prizes);
+  });
+}
+
+void Socket::openTournamentTable(int64_t tournamentID) {
+  request(p::kTournamentOpenTable, toJson(TournamentRequest{tournamentID}), [](RoomEvent&& reply) {
+    if (!reply.ok()) return;
+    if (auto o = decodeTournament<OpenTournamentTable>(reply.payload, p::kTournamentOpenTable))
+      TournamentManager::shared().userTableAssigned(o->tournamentId, o->tableId);
+  });
+}
+
+void Socket::tournamentRebuy(int64_t tournamentID, int64_t tableID, bool isDouble) {
+  request(p::kTournamentRebuy, toJson(ChipsRequest{tournamentID, tableID, isDouble}), [](RoomEvent&& reply) {
+    if (!reply.ok()) return;
+    if (auto r = decodeTournament<ChipsResult>(reply.payload, p::kTournamentRebuy))
+      TournamentManager::shared().chipsAnswered(*r);
+  });
+}
+
+void Socket::tournamentAddOn(int64_t tournamentID, int64_t tableID) {
+  request(p::kTournamentAddOn, toJson(ChipsRequest{tournamentID, tableID, false}), [](RoomEvent&& reply) {
+    if (!reply.ok()) return;
+    if (auto r = decodeTournament<ChipsResult>(reply.payload, p::kTournamentAddOn))
+      TournamentManager::shared().chipsAnswered(*r);
+  });
 }
 void Socket::getCasinoAuthToken(std::optional<std::string> liveOrRng) {
   request(p::kCasinoAuthToken, Json{{f::kLiveOrRng, liveOrRng ? Json(*liveOrRng) : Json(nullptr)}});
@@ -588,6 +699,8 @@ void Socket::hitBattleship(int64_t tournamentId, int64_t tableId, int64_t locati
   request(p::kBattleshipHit, Json{{f::kTournamentId, tournamentId}, {f::kTableId, tableId}, {f::kLocation, location}});
 }
 void Socket::getLobbyTables(const Json& filters, int gameType) {
+  // A delta that does not fit the list asks for the same list again.
+  LobbyManager::shared().onResyncNeeded = [filters, gameType] { Socket::shared().getLobbyTables(filters, gameType); };
   uint64_t generation = LobbyManager::shared().requestSent();
   request(p::kLobbyTables, Json{{f::kFilters, filters}, {f::kGameType, gameType}}, [generation](RoomEvent&& r) {
     if (!r.ok()) {

@@ -26,6 +26,9 @@
 
 namespace engine {
 
+struct PlayersPage;
+struct TablesPage;
+
 class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this<Socket> {
  public:
   // Takes the reply by rvalue so that a big answer can be moved on (lobby rows).
@@ -118,6 +121,27 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void askRabbitHunting(int64_t tableID, int64_t handNumber);
   void joinWaitingList(int64_t tableID, int value);
   void stopSpectating(int64_t tournamentId);
+
+  // --- Tournaments (payloads in engine/tournament/TournamentWire.h; answers land in the
+  // TournamentManager, which posts the notifications; a refusal is logged, and for a
+  // registration also shown) ---
+  // Answered by blindScheduleReceived.
+  void getBlindSchedule(int64_t tournamentID);
+  // newValue true: register for this share of the buy-in (100, 75, 50, 25), with the user's
+  // ticket for it and the accepted password where there are; false: unregister.
+  void toggleRegistrationForTournamentID(int64_t tournamentID, bool newValue, int percentAmount = 100);
+  void reEnterTournament(int64_t tournamentID, int percentAmount = 100);
+  // One page of the players or tables; the completion gets nullptr when refused or malformed.
+  void getTournamentPlayers(int64_t tournamentID, int page, int pageSize,
+                            std::function<void(const PlayersPage*)> completion);
+  void getTournamentTables(int64_t tournamentID, int page, int pageSize,
+                           std::function<void(const TablesPage*)> completion);
+  // The prizes update the standings (tournamentInfoUpdated) when they are known.
+  void getTournamentPrizes(int64_t tournamentID);
+  // Asks for the user's own table; the seat arrives as "table.opened".
+  void openTournamentTable(int64_t tournamentID);
+  void tournamentRebuy(int64_t tournamentID, int64_t tableID, bool isDouble);
+  void tournamentAddOn(int64_t tournamentID, int64_t tableID);
 
   // Back to a fresh socket: no transport, no handlers, nothing pending (tests).
   void resetForTesting();

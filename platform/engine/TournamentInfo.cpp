@@ -3,35 +3,9 @@
 #include <algorithm>
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/tournament/TournamentWire.h"
 
 namespace engine {
-
-namespace t = protocol::tournament;
-using foundation::jsonBool;
-using foundation::jsonDouble;
-using foundation::jsonInt;
-using foundation::jsonString;
-
-TournamentPlayer TournamentPlayer::fromJson(const foundation::Json& j) {
-  TournamentPlayer p;
-  p.id = jsonInt(j, t::kId);
-  p.name = jsonString(j, t::kName);
-  p.tableId = jsonInt(j, t::kTableId);
-  p.chips = jsonInt(j, t::kChips);
-  p.position = static_cast<int>(jsonInt(j, t::kPosition));
-  p.rank = static_cast<int>(jsonInt(j, t::kRank));
-  p.bounty = jsonInt(j, t::kBounty);
-  p.bountyWon = jsonInt(j, t::kBountyWon);
-  p.rebuysUsed = static_cast<int>(jsonInt(j, t::kRebuysUsed));
-  p.celebrity = jsonBool(j, t::kCelebrity);
-  return p;
-}
-
-TournamentPrize TournamentPrize::fromJson(const foundation::Json& j) {
-  return TournamentPrize{static_cast<int>(jsonInt(j, t::kPlace)), jsonDouble(j, t::kAmount),
-                         jsonDouble(j, t::kPercentage),           static_cast<int>(jsonInt(j, t::kPoints)),
-                         jsonString(j, t::kTicketName),           static_cast<int>(jsonInt(j, t::kTicketCount))};
-}
 
 namespace {
 
@@ -42,6 +16,50 @@ void forEachStack(const std::vector<TournamentPlayer>& players, F f) {
 }
 
 }  // namespace
+
+PlayerSpell playerSpellFrom(const SpellWire& w) {
+  // The wire refuses negative states; a state the engine does not know reads as disabled.
+  auto state = w.state <= static_cast<int>(PlayerSpellState::disabled) ? static_cast<PlayerSpellState>(w.state)
+                                                                       : PlayerSpellState::disabled;
+  return PlayerSpell{w.variant, state, w.identifier};
+}
+
+TournamentPlayer tournamentPlayerFrom(const TournamentPlayerWire& w) {
+  TournamentPlayer p;
+  p.id = w.id;
+  p.name = w.name;
+  p.tableId = w.tableId;
+  p.chips = w.chips;
+  p.position = w.position;
+  p.rank = w.rank;
+  p.bounty = w.bounty;
+  p.bountyWon = w.bountyWon;
+  p.rebuysUsed = w.rebuysUsed;
+  p.addOnsUsed = w.addOnsUsed;
+  p.celebrity = w.celebrity;
+  if (w.currentSpell) p.currentSpell = playerSpellFrom(*w.currentSpell);
+  p.allEarnedSpells.reserve(w.allEarnedSpells.size());
+  for (const auto& s : w.allEarnedSpells) p.allEarnedSpells.push_back(playerSpellFrom(s));
+  return p;
+}
+
+TournamentPrize tournamentPrizeFrom(const PrizeWire& w) {
+  return TournamentPrize{w.place, w.amount, w.percentage, w.points, w.ticketName, w.ticketCount};
+}
+
+TournamentInfo tournamentInfoFrom(const TournamentStandings& w) {
+  TournamentInfo info;
+  info.id = w.id;
+  info.registered = w.registered;
+  info.hasExtraPrizes = w.hasExtraPrizes;
+  info.players.reserve(w.players.size());
+  for (const auto& p : w.players) info.players.push_back(tournamentPlayerFrom(p));
+  if (w.prizes) {
+    info.prizes.emplace();
+    for (const auto& p : *w.prizes) info.prizes->push_back(tournamentPrizeFrom(p));
+  }
+  return info;
+}
 
 int64_t TournamentInfo::lowestStack() const {
   int64_t low = 0;
@@ -64,22 +82,16 @@ int64_t TournamentInfo::averageStack() const {
   return n == 0 ? 0 : sum / n;
 }
 
+const TournamentPlayer* TournamentInfo::player(int64_t playerId) const {
+  for (const auto& p : players)
+    if (p.id == playerId) return &p;
+  return nullptr;
+}
+
 std::optional<TournamentInfo> TournamentInfo::fromJson(const foundation::Json& j) {
-  auto id = foundation::jsonOptionalInt(j, t::kId);
-  if (!id) return std::nullopt;
-  TournamentInfo info;
-  info.id = *id;
-  info.registered = static_cast<int>(jsonInt(j, t::kRegistered));
-  info.hasExtraPrizes = jsonBool(j, t::kHasExtraPrizes);
-  if (const auto* players = foundation::jsonMember(j, t::kPlayers); players && players->is_array())
-    for (const auto& p : *players)
-      if (p.is_object()) info.players.push_back(TournamentPlayer::fromJson(p));
-  if (const auto* prizes = foundation::jsonMember(j, t::kPrizes); prizes && prizes->is_array()) {
-    info.prizes.emplace();
-    for (const auto& p : *prizes)
-      if (p.is_object()) info.prizes->push_back(TournamentPrize::fromJson(p));
-  }
-  return info;
+  auto standings = decodeTournament<TournamentStandings>(j, protocol::kTournamentInfo);
+  if (!standings) return std::nullopt;
+  return tournamentInfoFrom(*standings);
 }
 
 }  // namespace engine

@@ -10,6 +10,27 @@
 
 namespace engine {
 
+// A bounty spell's state, in the room's order.
+enum class PlayerSpellState : int {
+  available = 0,
+  active = 1,
+  used = 2,
+  takenAway = 3,
+  wasted = 4,
+  usedBB = 5,
+  usedSB = 6,
+  disabled = 7
+};
+
+// A bounty spell a player earned. `variant` is the spell kind's ordinal (BountySpellVariant);
+// `identifier` names a spell in play.
+struct PlayerSpell {
+  int variant = 0;
+  PlayerSpellState state = PlayerSpellState::available;
+  std::string identifier;
+  bool operator==(const PlayerSpell&) const = default;
+};
+
 struct TournamentPlayer {
   int64_t id = 0;
   std::string name;
@@ -19,21 +40,21 @@ struct TournamentPlayer {
   int rank = 0;
   int64_t bounty = 0, bountyWon = 0;  // smallest currency unit
   int rebuysUsed = 0;
+  int addOnsUsed = 0;
   bool celebrity = false;
+  std::optional<PlayerSpell> currentSpell;
+  std::vector<PlayerSpell> allEarnedSpells;
 
   int64_t stack() const { return chips; }
-  static TournamentPlayer fromJson(const foundation::Json& j);
 };
 
 struct TournamentPrize {
   int place = 0;
-  double amount = 0;
-  double percentage = 0;
+  int64_t amount = 0;     // smallest currency unit
+  double percentage = 0;  // of the prize pool
   int points = 0;
   std::string ticketName;
   int ticketCount = 0;
-
-  static TournamentPrize fromJson(const foundation::Json& j);
 };
 
 struct TournamentInfo {
@@ -47,9 +68,22 @@ struct TournamentInfo {
   int64_t lowestStack() const;
   int64_t highestStack() const;
   int64_t averageStack() const;
+  // The first player of this id; nullptr when none.
+  const TournamentPlayer* player(int64_t playerId) const;
 
-  // Nothing without an integer id.
+  // The "tournament.info" payload (engine/tournament/TournamentWire.h), checked whole: nothing
+  // (and a log line) for one of the wrong shape.
   static std::optional<TournamentInfo> fromJson(const foundation::Json& j);
 };
+
+// From the wire's structs (engine/tournament/TournamentWire.h).
+struct SpellWire;
+struct TournamentPlayerWire;
+struct PrizeWire;
+struct TournamentStandings;
+PlayerSpell playerSpellFrom(const SpellWire& wire);
+TournamentPlayer tournamentPlayerFrom(const TournamentPlayerWire& wire);
+TournamentPrize tournamentPrizeFrom(const PrizeWire& wire);
+TournamentInfo tournamentInfoFrom(const TournamentStandings& wire);
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // independent pixels to ask GTK to redraw, and the copy of the backbuffer onto GTK's target.
 // Free of widgets, so the benchmark drives exactly what the host does.
 
+#include <span>
+#include <vector>
+
 #include "platform/foundation/Geometry.h"
 #include "platform/render/Backbuffer.h"
 
@@ -15,10 +18,14 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// The repainted region widened to whole widget pixels.
+// A repainted rectangle widened to whole widget pixels.
 PixelRect damageArea(foundation::Rect repainted);
+// The rectangles of cr's clip in its user space; empty when the clip is not made of
+// rectangles (then the whole clip is to be drawn).
+std::vector<foundation::Rect> clipRectangles(cairo_t* cr);
 // Paints the backbuffer (at its own scale) over a base colour onto cr, whose user space is
-// widget points; GTK's clip limits the work to the damaged part.
-void blitBackbuffer(cairo_t* cr, const render::Backbuffer& backbuffer);
+// widget points: only within rects when given (the damage GTK asked for, rectangle by
+// rectangle), else everywhere GTK's clip lets it.
+void blitBackbuffer(cairo_t* cr, const render::Backbuffer& backbuffer, std::span<const foundation::Rect> rects = {});
 
 }  // namespace gtk

@@ -40,8 +40,15 @@ struct GtkSceneWindow::Signals {
     auto* s = static_cast<GtkSceneWindow*>(self);
     gtk_im_context_set_client_window(s->im_, gtk_widget_get_window(w));
     s->updateScale();
+    // A cursor resolved before the native window existed is shown now.
+    s->updateCursor(s->window_->currentCursor());
   }
-  static void map(GtkWidget*, gpointer self) { static_cast<GtkSceneWindow*>(self)->runFrame(); }
+  static void map(GtkWidget*, gpointer self) {
+    auto* s = static_cast<GtkSceneWindow*>(self);
+    s->setPictureShown(true);
+    s->runFrame();
+  }
+  static void unmap(GtkWidget*, gpointer self) { static_cast<GtkSceneWindow*>(self)->setPictureShown(false); }
 
   static gboolean buttonPress(GtkWidget* w, GdkEventButton* e, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
@@ -151,8 +158,11 @@ struct GtkSceneWindow::Signals {
   }
   static gboolean windowState(GtkWidget*, GdkEventWindowState* e, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
-    if (auto fn = s->onVisibilityChanged; fn && (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
-      fn(!(e->new_window_state & GDK_WINDOW_STATE_ICONIFIED));
+    if (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+      const bool shown = !(e->new_window_state & GDK_WINDOW_STATE_ICONIFIED);
+      s->setPictureShown(shown);
+      if (auto fn = s->onVisibilityChanged) fn(shown);
+    }
     return FALSE;
   }
   static gboolean childPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation, gpointer data) {
@@ -204,6 +214,7 @@ GtkSceneWindow::GtkSceneWindow(std::shared_ptr<ui::Window> window) : window_(std
   g_signal_connect(area_, "notify::scale-factor", G_CALLBACK(Signals::scaleChanged), this);
   g_signal_connect(area_, "realize", G_CALLBACK(Signals::realize), this);
   g_signal_connect(area_, "map", G_CALLBACK(Signals::map), this);
+  g_signal_connect(area_, "unmap", G_CALLBACK(Signals::unmap), this);
   g_signal_connect(area_, "button-press-event", G_CALLBACK(Signals::buttonPress), this);
   g_signal_connect(area_, "button-release-event", G_CALLBACK(Signals::buttonRelease), this);
   g_signal_connect(area_, "motion-notify-event", G_CALLBACK(Signals::motion), this);
@@ -322,16 +333,31 @@ void GtkSceneWindow::scheduleFrame() {
 }
 
 void GtkSceneWindow::runFrame() {
-  foundation::Rect r = backbuffer_.update();
+  std::vector<foundation::Rect> repainted = backbuffer_.update();
   ui::WebView::updatePlacements();
-  PixelRect damage = damageArea(r);
-  if (damage.width > 0 && damage.height > 0)
-    gtk_widget_queue_draw_area(area_, damage.x, damage.y, damage.width, damage.height);
+  for (const auto& r : repainted) {
+    PixelRect damage = damageArea(r);
+    if (damage.width > 0 && damage.height > 0)
+      gtk_widget_queue_draw_area(area_, damage.x, damage.y, damage.width, damage.height);
+  }
+}
+
+void GtkSceneWindow::setPictureShown(bool shown) {
+  if (shown == backbuffer_.isShown()) return;
+  // A minimised or unmapped window keeps no backbuffer; shown again, its next frame paints it
+  // whole before GTK draws it.
+  backbuffer_.setShown(shown);
+  if (shown) scheduleFrame();
 }
 
 void GtkSceneWindow::draw(cairo_t* cr) {
-  if (!backbuffer_.surface()) backbuffer_.update();
-  blitBackbuffer(cr, backbuffer_);
+  if (!backbuffer_.surface()) {
+    backbuffer_.setShown(true);
+    backbuffer_.update();
+  }
+  // GTK clips to what was queued (and exposed): the blit goes rectangle by rectangle.
+  std::vector<foundation::Rect> rects = clipRectangles(cr);
+  blitBackbuffer(cr, backbuffer_, rects);
 }
 
 void GtkSceneWindow::sendToWindow(const ui::Event& e) {

@@ -1,7 +1,8 @@
 #pragma once
 // One native GTK window showing one ui::Window: a drawing area that blits the window's
-// backbuffer (only the damaged part), input turned into ui::Event, text through an input
-// method, the window's cursor, and an overlay on which web pages sit over the drawing.
+// backbuffer (only the damaged rectangles; none is kept while the window is minimised), input
+// turned into ui::Event, text through an input method, the window's cursor, and an overlay on
+// which web pages sit over the drawing.
 
 #include <functional>
 #include <map>
@@ -63,6 +64,7 @@ class GtkSceneWindow {
   friend struct Signals;
   void scheduleFrame();
   void draw(cairo_t* cr);
+  void setPictureShown(bool shown);
   void sendToWindow(const ui::Event& e);
   void updateCursor(std::optional<ui::Cursor> cursor);
   void sizeAllocated(int width, int height);

@@ -287,6 +287,10 @@ void LayoutPlan::analyse() {
   for (std::uint32_t ci = 0; ci < nc; ++ci)
     if (unknowns[ci] == 1 && cons_[ci].required() && cons_[ci].op == RelationalOperator::equal) queue.push_back(ci);
   propagate(hard, steps_);
+  blocks_.clear();
+  // Equalities that fix several variables only together (cells sharing a row's width), then
+  // what they in turn fix one by one (the cells below, aligned to them).
+  while (settleBlocks(state, unknowns, isStep, queue)) propagate(hard, steps_);
 
   // Intrinsic sizes, all at once so that chains of them settle together.
   for (const Seed& s : seeds_)
@@ -353,6 +357,13 @@ void LayoutPlan::analyse() {
   ownerKind_.assign(nc, Owner::none);
   ownerIndex_.assign(nc, none);
   for (std::uint32_t i = 0; i < steps_.size(); ++i) {
+    if (steps_[i].block != none) {
+      for (std::uint32_t ci : blocks_[steps_[i].block].cons) {
+        ownerKind_[ci] = Owner::step;
+        ownerIndex_[ci] = i;
+      }
+      continue;
+    }
     ownerKind_[steps_[i].con] = Owner::step;
     ownerIndex_[steps_[i].con] = i;
   }
@@ -658,6 +669,222 @@ bool LayoutPlan::settleFailures(const std::vector<std::uint32_t>& failedGroups, 
   return true;
 }
 
+void LayoutPlan::runStep(const Step& s) {
+  if (s.block != none) {
+    solveBlock(blocks_[s.block], true);  // its coefficients were found regular in analyse()
+    return;
+  }
+  const Con& c = cons_[s.con];
+  const PlanTerm* t = termsOf(c);
+  double sum = constants_[s.con], mine = 0;
+  for (std::uint32_t k = 0; k < c.termCount; ++k) {
+    if (t[k].var == s.var)
+      mine = t[k].coefficient;
+    else
+      sum += t[k].coefficient * values[t[k].var];
+  }
+  double v = -sum / mine;
+  if (v == values[s.var]) return;
+  values[s.var] = v;
+  noteChanged(s.var);
+}
+
+// Gaussian elimination with partial pivoting over the block's own variables; the others are
+// settled before it and enter as constants.
+bool LayoutPlan::solveBlock(Block& b, bool writeValues) {
+  const std::size_t n = b.vars.size();
+  b.matrix.assign(n * n, 0.0);
+  b.rhs.assign(n, 0.0);
+  std::size_t slot = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    const Con& c = cons_[b.cons[r]];
+    const PlanTerm* t = termsOf(c);
+    double rest = constants_[b.cons[r]];
+    for (std::uint32_t k = 0; k < c.termCount; ++k) {
+      std::uint32_t col = b.cols[slot++];
+      if (col == none)
+        rest += t[k].coefficient * values[t[k].var];
+      else
+        b.matrix[r * n + col] += t[k].coefficient;
+    }
+    b.rhs[r] = -rest;
+  }
+  for (std::size_t col = 0; col < n; ++col) {
+    std::size_t pivot = col;
+    for (std::size_t r = col + 1; r < n; ++r)
+      if (std::fabs(b.matrix[r * n + col]) > std::fabs(b.matrix[pivot * n + col])) pivot = r;
+    if (std::fabs(b.matrix[pivot * n + col]) < 1.0e-9) return false;
+    if (pivot != col) {
+      for (std::size_t k = 0; k < n; ++k) std::swap(b.matrix[pivot * n + k], b.matrix[col * n + k]);
+      std::swap(b.rhs[pivot], b.rhs[col]);
+    }
+    for (std::size_t r = col + 1; r < n; ++r) {
+      double f = b.matrix[r * n + col] / b.matrix[col * n + col];
+      if (f == 0) continue;
+      for (std::size_t k = col; k < n; ++k) b.matrix[r * n + k] -= f * b.matrix[col * n + k];
+      b.rhs[r] -= f * b.rhs[col];
+    }
+  }
+  for (std::size_t col = n; col-- > 0;) {
+    double sum = b.rhs[col];
+    for (std::size_t k = col + 1; k < n; ++k) sum -= b.matrix[col * n + k] * b.rhs[k];
+    b.rhs[col] = sum / b.matrix[col * n + col];
+  }
+  if (!writeValues) return true;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t var = b.vars[i];
+    if (b.rhs[i] == values[var]) continue;
+    values[var] = b.rhs[i];
+    noteChanged(var);
+  }
+  return true;
+}
+
+// Required equalities are matched to the unknowns they fix (augmenting paths); equalities that
+// need each other's unknowns form blocks (strongly connected, Tarjan), found with what they
+// read before them. A block whose unknowns are all matched inside it or in blocks settled
+// before it, and whose equations are regular, has one solution whatever else holds: it is
+// settled. Anything depending on an unknown no equality fixes stays for the systems.
+bool LayoutPlan::settleBlocks(std::vector<std::uint8_t>& state, std::vector<std::uint32_t>& unknowns,
+                              std::vector<std::uint8_t>& isStep, std::vector<std::uint32_t>& queue) {
+  constexpr std::size_t kMaxBlock = 64;
+  const auto nc = static_cast<std::uint32_t>(cons_.size());
+  std::vector<std::uint32_t> eqs;
+  for (std::uint32_t ci = 0; ci < nc; ++ci)
+    if (!isStep[ci] && unknowns[ci] >= 2 && cons_[ci].required() && cons_[ci].op == RelationalOperator::equal)
+      eqs.push_back(ci);
+  if (eqs.empty()) return false;
+  const auto ne = static_cast<std::uint32_t>(eqs.size());
+  std::vector<std::uint32_t> matchVar(varCount_, none), matchEq(ne, none);
+  for (std::uint32_t e = 0; e < ne; ++e) {
+    const PlanTerm* t = termsOf(cons_[eqs[e]]);
+    for (std::uint32_t k = 0; k < cons_[eqs[e]].termCount && matchEq[e] == none; ++k)
+      if (state[t[k].var] == unknown && matchVar[t[k].var] == none) {
+        matchVar[t[k].var] = e;
+        matchEq[e] = t[k].var;
+      }
+  }
+  // Augmenting paths, within a budget: an equality left unmatched only leaves more to the systems.
+  std::vector<std::uint32_t> seen(varCount_, 0);
+  std::uint32_t stamp = 0;
+  std::size_t budget = 32 * terms_.size() + 1024;
+  std::function<bool(std::uint32_t)> augment = [&](std::uint32_t e) -> bool {
+    const PlanTerm* t = termsOf(cons_[eqs[e]]);
+    for (std::uint32_t k = 0; k < cons_[eqs[e]].termCount; ++k) {
+      std::uint32_t v = t[k].var;
+      if (state[v] != unknown || seen[v] == stamp || budget == 0) continue;
+      seen[v] = stamp;
+      --budget;
+      if (matchVar[v] == none || augment(matchVar[v])) {
+        matchVar[v] = e;
+        matchEq[e] = v;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (std::uint32_t e = 0; e < ne && budget > 0; ++e)
+    if (matchEq[e] == none) {
+      ++stamp;
+      augment(e);
+    }
+
+  // Tarjan over matched equalities: e reads v, which the equality matched to v fixes.
+  std::vector<std::uint32_t> index(ne, none), low(ne, 0), sccOf(ne, none), stack;
+  std::vector<std::uint8_t> onStack(ne, 0);
+  std::vector<std::vector<std::uint32_t>> sccs;
+  std::uint32_t counter = 0;
+  std::function<void(std::uint32_t)> connect = [&](std::uint32_t e) {
+    index[e] = low[e] = counter++;
+    stack.push_back(e);
+    onStack[e] = 1;
+    const PlanTerm* t = termsOf(cons_[eqs[e]]);
+    for (std::uint32_t k = 0; k < cons_[eqs[e]].termCount; ++k) {
+      std::uint32_t v = t[k].var;
+      if (state[v] != unknown || v == matchEq[e]) continue;
+      std::uint32_t f = matchVar[v];
+      if (f == none) continue;
+      if (index[f] == none) {
+        connect(f);
+        low[e] = std::min(low[e], low[f]);
+      } else if (onStack[f]) {
+        low[e] = std::min(low[e], index[f]);
+      }
+    }
+    if (low[e] != index[e]) return;
+    std::vector<std::uint32_t> scc;
+    std::uint32_t f;
+    do {
+      f = stack.back();
+      stack.pop_back();
+      onStack[f] = 0;
+      sccOf[f] = static_cast<std::uint32_t>(sccs.size());
+      scc.push_back(f);
+    } while (f != e);
+    sccs.push_back(std::move(scc));
+  };
+  for (std::uint32_t e = 0; e < ne; ++e)
+    if (matchEq[e] != none && index[e] == none) connect(e);
+
+  // Blocks come out with what they read first.
+  std::vector<std::uint8_t> settled(sccs.size(), 0);
+  std::vector<std::uint32_t> colOf(varCount_, none);
+  bool any = false;
+  auto fix = [&](std::uint32_t var) {
+    state[var] = hard;
+    for (std::uint32_t i = byVarStart_[var]; i < byVarStart_[var + 1]; ++i) {
+      std::uint32_t d = byVar_[i];
+      if (--unknowns[d] == 1 && cons_[d].required() && cons_[d].op == RelationalOperator::equal) queue.push_back(d);
+    }
+  };
+  for (std::uint32_t b = 0; b < sccs.size(); ++b) {
+    const auto& scc = sccs[b];
+    bool ok = scc.size() <= kMaxBlock;
+    for (std::size_t i = 0; ok && i < scc.size(); ++i) {
+      const PlanTerm* t = termsOf(cons_[eqs[scc[i]]]);
+      for (std::uint32_t k = 0; ok && k < cons_[eqs[scc[i]]].termCount; ++k) {
+        std::uint32_t v = t[k].var;
+        if (state[v] != unknown) continue;
+        std::uint32_t f = matchVar[v];
+        ok = f != none && (sccOf[f] == b || settled[sccOf[f]]);
+      }
+    }
+    if (!ok) continue;
+    if (scc.size() == 1) {
+      std::uint32_t ci = eqs[scc[0]], var = matchEq[scc[0]];
+      steps_.push_back(Step{ci, var});
+      isStep[ci] = 1;
+      fix(var);
+      settled[b] = 1;
+      any = true;
+      continue;
+    }
+    Block block;
+    for (std::uint32_t e : scc) {
+      block.cons.push_back(eqs[e]);
+      colOf[matchEq[e]] = static_cast<std::uint32_t>(block.vars.size());
+      block.vars.push_back(matchEq[e]);
+    }
+    std::sort(block.cons.begin(), block.cons.end());
+    for (std::uint32_t ci : block.cons) {
+      const PlanTerm* t = termsOf(cons_[ci]);
+      for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
+        block.cols.push_back(state[t[k].var] == unknown ? colOf[t[k].var] : none);
+    }
+    for (std::uint32_t v : block.vars) colOf[v] = none;
+    if (!solveBlock(block, false)) continue;  // singular: left to a solver
+    const auto bi = static_cast<std::uint32_t>(blocks_.size());
+    steps_.push_back(Step{block.cons[0], none, bi});
+    for (std::uint32_t ci : block.cons) isStep[ci] = 1;
+    std::vector<std::uint32_t> vars = block.vars;
+    blocks_.push_back(std::move(block));
+    for (std::uint32_t v : vars) fix(v);
+    settled[b] = 1;
+    any = true;
+  }
+  return any;
+}
+
 LayoutPlan::Outcome LayoutPlan::solve() {
   if (++epoch_ == 0) {
     // Stamps of long ago could pass for this solve's.
@@ -672,21 +899,7 @@ LayoutPlan::Outcome LayoutPlan::solveAll() {
   propagating_ = false;
   for (;;) {
     pendingCons_.clear();
-    for (const Step& s : steps_) {
-      const Con& c = cons_[s.con];
-      const PlanTerm* t = termsOf(c);
-      double sum = constants_[s.con], mine = 0;
-      for (std::uint32_t k = 0; k < c.termCount; ++k) {
-        if (t[k].var == s.var)
-          mine = t[k].coefficient;
-        else
-          sum += t[k].coefficient * values[t[k].var];
-      }
-      double v = -sum / mine;
-      if (v == values[s.var]) continue;
-      values[s.var] = v;
-      noteChanged(s.var);
-    }
+    for (const Step& s : steps_) runStep(s);
     std::vector<std::uint32_t> failed;
     bool conflict = false;
     for (const Check& ch : checks_) {
@@ -729,19 +942,7 @@ LayoutPlan::Outcome LayoutPlan::solveChanged() {
     std::pop_heap(stepHeap_.begin(), stepHeap_.end(), std::greater<>());
     const Step& s = steps_[stepHeap_.back()];
     stepHeap_.pop_back();
-    const Con& c = cons_[s.con];
-    const PlanTerm* t = termsOf(c);
-    double sum = constants_[s.con], mine = 0;
-    for (std::uint32_t k = 0; k < c.termCount; ++k) {
-      if (t[k].var == s.var)
-        mine = t[k].coefficient;
-      else
-        sum += t[k].coefficient * values[t[k].var];
-    }
-    double v = -sum / mine;
-    if (v == values[s.var]) continue;
-    values[s.var] = v;
-    noteChanged(s.var);
+    runStep(s);
   }
   std::vector<std::uint32_t> failed;
   bool conflict = false;

@@ -76,8 +76,16 @@ class LayoutPlan {
   struct Seed {
     std::uint32_t var, grow, shrink;
   };
+  // One variable from one required equality, or (block != none) a square block of required
+  // equalities that fixes its variables together (a row of cells sharing a width).
   struct Step {
     std::uint32_t con, var;
+    std::uint32_t block = none;
+  };
+  struct Block {
+    std::vector<std::uint32_t> cons, vars;
+    std::vector<std::uint32_t> cols;  // per term of cons, its variable's column or none
+    std::vector<double> matrix, rhs;  // scratch for the elimination
   };
   struct Check {
     std::uint32_t con;
@@ -88,6 +96,13 @@ class LayoutPlan {
   enum class Owner : std::uint8_t { none, step, check, component };
 
   const PlanTerm* termsOf(const Con& c) const { return &terms_[c.firstTerm]; }
+  // Finds square blocks of required equalities among what is still unknown whose inputs are all
+  // settled, and settles them; false when there was none.
+  bool settleBlocks(std::vector<std::uint8_t>& state, std::vector<std::uint32_t>& unknowns,
+                    std::vector<std::uint8_t>& isStep, std::vector<std::uint32_t>& queue);
+  // Evaluates one step; false when a block's equations have no single solution.
+  void runStep(const Step& s);
+  bool solveBlock(Block& b, bool writeValues);
   double residue(std::uint32_t con) const;
   void buildComponents(std::vector<std::uint32_t>& rest);
   Outcome solveAll();
@@ -111,6 +126,7 @@ class LayoutPlan {
 
   std::vector<std::uint8_t> state_;  // by variable, after analyse()
   std::vector<Step> steps_;
+  std::vector<Block> blocks_;
   std::vector<Check> checks_;
   std::vector<std::unique_ptr<Component>> components_;  // in solving order
   std::unordered_multimap<std::uint64_t, std::unique_ptr<Component>> spare_;

@@ -14,11 +14,30 @@ Backbuffer::~Backbuffer() {
   if (surface_) cairo_surface_destroy(surface_);
 }
 
-foundation::Rect Backbuffer::update() {
+void Backbuffer::setShown(bool shown) {
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (!shown && surface_) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+}
+
+std::size_t Backbuffer::bytes() const {
+  if (!surface_) return 0;
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(surface_)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(surface_));
+}
+
+std::vector<foundation::Rect> Backbuffer::update() {
   window_.layoutPass();
+  if (!shown_) {
+    window_.clearDirty();  // painted whole when shown again
+    return {};
+  }
   double scale = window_.scaleFactor() > 0 ? window_.scaleFactor() : 1;
   foundation::Size size = window_.size();
-  foundation::Rect dirty = window_.dirtyRegion();
+  std::vector<foundation::Rect> damage = window_.damage().rects();
   if (!surface_ || size != size_ || scale != scale_) {
     if (surface_) cairo_surface_destroy(surface_);
     int pw = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-6)));
@@ -26,21 +45,26 @@ foundation::Rect Backbuffer::update() {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     size_ = size;
     scale_ = scale;
-    dirty = window_.bounds();
+    damage = {window_.bounds()};
   }
   window_.clearDirty();
-  // Whole device pixels, so antialiased edges at the border of the region are repainted whole.
-  dirty =
-      foundation::Rect(dirty.x() * scale, dirty.y() * scale, dirty.width() * scale, dirty.height() * scale).integral();
-  dirty = foundation::Rect(dirty.x() / scale, dirty.y() / scale, dirty.width() / scale, dirty.height() / scale);
-  dirty = dirty.intersection(window_.bounds());
-  if (dirty.isEmpty()) return {};
+  std::vector<foundation::Rect> repainted;
+  repainted.reserve(damage.size());
+  for (const auto& r : damage) {
+    // Whole device pixels, so antialiased edges at the border of a rectangle are repainted whole.
+    foundation::Rect d =
+        foundation::Rect(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).integral();
+    d = foundation::Rect(d.x() / scale, d.y() / scale, d.width() / scale, d.height() / scale);
+    d = d.intersection(window_.bounds());
+    if (!d.isEmpty()) repainted.push_back(d);
+  }
+  if (repainted.empty()) return {};
   cairo_t* cr = cairo_create(surface_);
   cairo_scale(cr, scale, scale);
-  Painter::paint(window_, cr, dirty);
+  for (const auto& r : repainted) Painter::paint(window_, cr, r);
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
-  return dirty;
+  return repainted;
 }
 
 }  // namespace render

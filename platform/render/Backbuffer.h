@@ -1,6 +1,10 @@
 #pragma once
 // A window's persistent picture: a surface at the window's size and scale into which only the
-// dirty region is repainted. A host blits surface() (or just the rectangle update() returns).
+// window's damage is repainted, rectangle by rectangle. A host blits surface() (or just the
+// rectangles update() returns).
+
+#include <cstddef>
+#include <vector>
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Window.h"
@@ -17,17 +21,27 @@ class Backbuffer {
   Backbuffer(const Backbuffer&) = delete;
   Backbuffer& operator=(const Backbuffer&) = delete;
 
-  // Lays the window out, repaints its dirty region (everything after a change of size or
-  // scale) and clears it. Returns what was repainted, in window points; empty when nothing.
-  foundation::Rect update();
+  // Lays the window out, repaints its damage (everything after a change of size or scale) and
+  // clears it. Returns the rectangles repainted, in window points on whole device pixels; none
+  // when nothing changed.
+  std::vector<foundation::Rect> update();
   cairo_surface_t* surface() const { return surface_; }
   double scale() const { return scale_; }
+
+  // A window nobody sees (minimised, hidden) keeps no picture: hiding drops the surface, and
+  // update() then only lays the window out and forgets its damage. The first update after
+  // showing again builds the surface and paints it whole.
+  void setShown(bool shown);
+  bool isShown() const { return shown_; }
+  // The memory the picture holds.
+  std::size_t bytes() const;
 
  private:
   ui::Window& window_;
   cairo_surface_t* surface_ = nullptr;
   foundation::Size size_;
   double scale_ = 0;
+  bool shown_ = true;
 };
 
 }  // namespace render

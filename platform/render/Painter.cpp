@@ -50,7 +50,8 @@ cairo_matrix_t toSuperview(const Presented& p) {
   double ox = -b.width() / 2 - b.x(), oy = -b.height() / 2 - b.y();
   const AffineTransform& t = p.transform;
   cairo_matrix_t m;
-  cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.a * ox + t.c * oy + p.center.x, t.b * ox + t.d * oy + p.center.y);
+  cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.a * ox + t.c * oy + t.tx + p.center.x,
+                    t.b * ox + t.d * oy + t.ty + p.center.y);
   return m;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/runloop/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -10,6 +12,11 @@ namespace runloop {
 namespace {
 // Items run at one instant beyond this mean a loop that reschedules itself forever.
 constexpr std::size_t kMaxItemsAtOneInstant = 100000;
+
+// One order for the work of every loop: a driver running a driven loop's work with its own
+// keeps the order in which it was posted or scheduled, whichever loop it went to.
+std::atomic<std::uint64_t> gSequence{0};
+std::uint64_t nextSequence() { return gSequence.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace
 
 RunLoop& RunLoop::main() {
@@ -21,14 +28,22 @@ RunLoop& RunLoop::main() {
 
 RunLoop::RunLoop() : clock_(std::make_unique<MonotonicClock>()), mainThread_(std::this_thread::get_id()) {}
 
-double RunLoop::now() const { return clock_->now(); }
+RunLoop::~RunLoop() {
+  driveBy(nullptr);
+  for (RunLoop* d : driven_) d->driver_ = nullptr;
+}
+
+double RunLoop::now() const { return driver_ ? driver_->now() : clock_->now(); }
 
 void RunLoop::async(std::function<void()> fn) {
   if (!fn) return;
   {
     std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(fn));
+    // Numbered here, not when drained, so that it keeps its place among work other loops
+    // schedule meanwhile.
+    posted_.push_back(Posted{nextSequence(), std::move(fn)});
   }
+  postedCondition_.notify_all();
   wake();
 }
 
@@ -38,10 +53,10 @@ Cancellable RunLoop::asyncAfter(double seconds, std::function<void()> fn) {
 
 Cancellable RunLoop::asyncAt(double time, std::function<void()> fn) {
   if (!fn) return Cancellable();
-  if (!isMainThread()) foundation::logError("runloop", "asyncAt/asyncAfter called off the main thread; use async()");
+  if (!isMainThread()) foundation::logError("runloop", "asyncAt/asyncAfter called off the loop's thread; use async()");
   // Anything posted before this call keeps its place ahead of it.
   drainPosted();
-  Key key{time, nextSeq_++};
+  Key key{time, nextSequence()};
   timed_.emplace(key, std::move(fn));
   wake();
   return Cancellable([this, key] {
@@ -52,51 +67,72 @@ Cancellable RunLoop::asyncAt(double time, std::function<void()> fn) {
 }
 
 void RunLoop::drainPosted() {
-  std::deque<std::function<void()>> posted;
+  std::deque<Posted> posted;
   {
     std::lock_guard lock(postedMutex_);
     if (posted_.empty()) return;
     posted.swap(posted_);
   }
   const double t = now();
-  for (auto& fn : posted) timed_.emplace(Key{t, nextSeq_++}, std::move(fn));
+  for (auto& p : posted) timed_.emplace(Key{t, p.seq}, std::move(p.fn));
+}
+
+void RunLoop::drainAll() {
+  drainPosted();
+  for (RunLoop* d : driven_) d->drainPosted();
+}
+
+RunLoop* RunLoop::earliest() {
+  drainAll();
+  RunLoop* best = timed_.empty() ? nullptr : this;
+  for (RunLoop* d : driven_)
+    if (!d->timed_.empty() && (!best || d->timed_.begin()->first < best->timed_.begin()->first)) best = d;
+  return best;
 }
 
 std::optional<double> RunLoop::nextDeadline() const {
-  {
-    std::lock_guard lock(postedMutex_);
-    if (!posted_.empty()) return now();
-  }
-  if (timed_.empty()) return std::nullopt;
-  return timed_.begin()->first.due;
+  std::optional<double> next;
+  auto consider = [&next](const RunLoop& loop) {
+    {
+      std::lock_guard lock(loop.postedMutex_);
+      if (!loop.posted_.empty()) next = next ? std::min(*next, loop.now()) : loop.now();
+    }
+    if (!loop.timed_.empty()) {
+      double due = loop.timed_.begin()->first.due;
+      next = next ? std::min(*next, due) : due;
+    }
+  };
+  consider(*this);
+  for (const RunLoop* d : driven_) consider(*d);
+  return next;
 }
 
 bool RunLoop::runOne(double limit, bool moveVirtualClock) {
-  drainPosted();
-  if (timed_.empty()) return false;
-  auto it = timed_.begin();
+  RunLoop* loop = earliest();
+  if (!loop) return false;
+  auto it = loop->timed_.begin();
   if (it->first.due > limit + kTimeEpsilon) return false;
   if (moveVirtualClock && virtualClock_) virtualClock_->advanceTo(it->first.due);
-  auto node = timed_.extract(it);
+  auto node = loop->timed_.extract(it);
   node.mapped()();
   return true;
 }
 
 void RunLoop::runDue() {
-  drainPosted();
-  const std::uint64_t firstPostedHere = nextSeq_;
+  drainAll();
+  const std::uint64_t firstPostedHere = gSequence.load(std::memory_order_relaxed);
   std::size_t postedRun = 0;
   for (;;) {
-    drainPosted();
-    if (timed_.empty()) break;
-    auto it = timed_.begin();
+    RunLoop* loop = earliest();
+    if (!loop) break;
+    auto it = loop->timed_.begin();
     if (it->first.due > now() + kTimeEpsilon) break;
     if (it->first.seq >= firstPostedHere && ++postedRun > kMaxPostedPerPass) {
       // Leave the rest for the next call so the host gets to draw and read input.
       wake();
       break;
     }
-    auto node = timed_.extract(it);
+    auto node = loop->timed_.extract(it);
     node.mapped()();
   }
 }
@@ -137,9 +173,9 @@ void RunLoop::stall(double seconds) {
 }
 
 bool RunLoop::advanceToNext() {
-  drainPosted();
-  if (timed_.empty()) return false;
-  const double due = timed_.begin()->first.due;
+  RunLoop* loop = earliest();
+  if (!loop) return false;
+  const double due = loop->timed_.begin()->first.due;
   if (virtualClock_) virtualClock_->advanceTo(due);
   runPending(std::max(due, now()), virtualClock_ != nullptr, "advanceToNext");
   return true;
@@ -147,12 +183,12 @@ bool RunLoop::advanceToNext() {
 
 void RunLoop::runUntilIdle() { runPending(now(), false, "runUntilIdle"); }
 
-void RunLoop::reset() {
+void RunLoop::resetOwn() {
   // Dropped work may post or cancel more work while it is destroyed; repeat on a detached copy.
   for (int round = 0; round < 8; ++round) {
     auto timed = std::move(timed_);
     timed_.clear();
-    std::deque<std::function<void()>> posted;
+    std::deque<Posted> posted;
     {
       std::lock_guard lock(postedMutex_);
       posted.swap(posted_);
@@ -163,9 +199,20 @@ void RunLoop::reset() {
   }
 }
 
+void RunLoop::reset() {
+  resetOwn();
+  // A copy: dropped work may end a driven loop's link.
+  for (RunLoop* d : std::vector<RunLoop*>(driven_)) d->resetOwn();
+}
+
 std::size_t RunLoop::pendingCount() const {
-  std::lock_guard lock(postedMutex_);
-  return timed_.size() + posted_.size();
+  std::size_t n = timed_.size();
+  {
+    std::lock_guard lock(postedMutex_);
+    n += posted_.size();
+  }
+  for (const RunLoop* d : driven_) n += d->pendingCount();
+  return n;
 }
 
 bool RunLoop::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -191,7 +238,75 @@ void RunLoop::useMonotonicClock() {
 }
 
 void RunLoop::wake() {
+  if (driver_) {
+    // Taken once so that a driver between checking for work and waiting does not miss this.
+    { std::lock_guard lock(driver_->postedMutex_); }
+    driver_->postedCondition_.notify_all();
+    driver_->wake();
+  }
   if (onWakeUp) onWakeUp();
+}
+
+void RunLoop::driveBy(RunLoop* driver) {
+  if (driver == driver_) return;
+  if (driver_) std::erase(driver_->driven_, this);
+  driver_ = driver;
+  if (driver_) {
+    driver_->driven_.push_back(this);
+    mainThread_ = driver_->mainThread_;
+    // Work already waiting here is now the driver's to run.
+    wake();
+  }
+}
+
+void RunLoop::run() {
+  bindToCurrentThread();
+  for (;;) {
+    {
+      std::lock_guard lock(postedMutex_);
+      if (stopRequested_) {
+        stopRequested_ = false;
+        return;
+      }
+    }
+    runDue();
+    waitForWork(60);
+  }
+}
+
+void RunLoop::stop() {
+  {
+    std::lock_guard lock(postedMutex_);
+    stopRequested_ = true;
+  }
+  postedCondition_.notify_all();
+}
+
+bool RunLoop::waitForWork(double maxSeconds) {
+  using namespace std::chrono;
+  auto limit = steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(std::max(0.0, maxSeconds)));
+  if (!virtualClock_ && !driver_) {
+    drainPosted();
+    if (!timed_.empty()) {
+      // The monotonic clock counts steady_clock seconds: the next due time is a point on it.
+      double wait = timed_.begin()->first.due - now();
+      if (wait <= kTimeEpsilon) return true;
+      limit = std::min(limit, steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(wait)));
+    }
+  }
+  std::unique_lock lock(postedMutex_);
+  auto ready = [this] {
+    if (!posted_.empty() || stopRequested_) return true;
+    for (const RunLoop* d : driven_) {
+      std::lock_guard inner(d->postedMutex_);
+      if (!d->posted_.empty()) return true;
+    }
+    return false;
+  };
+  postedCondition_.wait_until(lock, limit, ready);
+  if (ready()) return true;
+  lock.unlock();
+  return !virtualClock_ && nextDeadline() && *nextDeadline() <= now() + kTimeEpsilon;
 }
 
 }  // namespace runloop

@@ -5,7 +5,14 @@
 // A host (the GTK loop, or a test) drives it: it asks nextDeadline(), waits until then or until
 // onWakeUp tells it new work arrived, and calls runDue(). Tests use a virtual clock and move it
 // with advance(), so nothing ever sleeps.
+//
+// Other loops (the in-process room's) are made with the public constructor. Such a loop either
+// runs on a thread of its own (run() until stop()), or is driven by another loop (driveBy()):
+// then it shares that loop's thread and clock, and the driver runs both loops' work in one time
+// order, as if it were its own. Work is ordered by one sequence across all loops, so a driven
+// loop runs everything in exactly the order a single loop would.
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -17,6 +24,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/runloop/Cancellable.h"
 #include "platform/runloop/Clock.h"
@@ -31,18 +39,38 @@ class RunLoop {
   // a host calls bindToCurrentThread().
   static RunLoop& main();
 
+  // A loop of its own on the monotonic clock, bound to the thread that makes it.
+  RunLoop();
+  ~RunLoop();
   RunLoop(const RunLoop&) = delete;
   RunLoop& operator=(const RunLoop&) = delete;
 
   double now() const;
-  const Clock& clock() const { return *clock_; }
+  const Clock& clock() const { return driver_ ? driver_->clock() : *clock_; }
 
-  // Thread-safe. Runs fn on the main thread, after everything posted before it.
+  // Thread-safe. Runs fn on the loop's thread, after everything posted before it.
   void async(std::function<void()> fn);
-  // Main thread only. Runs fn once `seconds` have passed; equal times run in the order posted.
+  // Loop's thread only. Runs fn once `seconds` have passed; equal times run in the order posted.
   Cancellable asyncAfter(double seconds, std::function<void()> fn);
-  // Main thread only. Runs fn when the clock reaches `time`; a time in the past means soon.
+  // Loop's thread only. Runs fn when the clock reaches `time`; a time in the past means soon.
   Cancellable asyncAt(double time, std::function<void()> fn);
+
+  // --- A loop of its own ---
+  // Runs work on the calling thread (which it binds to) until stop(); waits, without spinning,
+  // for the next due time or for posted work.
+  void run();
+  // Thread-safe: run() returns once the item it is running (if any) is done.
+  void stop();
+  // Blocks the loop's thread until work is posted, the next due time is reached (monotonic
+  // clock only) or `maxSeconds` of real time pass; true when there is work to run. For hosts
+  // and threaded tests, which wait on this in place of sleeping.
+  bool waitForWork(double maxSeconds);
+
+  // Main thread of `driver`. From now on `driver` runs this loop's work together with its own,
+  // on its thread and clock; nullptr gives the loop back its own clock. The driver must outlive
+  // the link, and nothing else may run this loop meanwhile.
+  void driveBy(RunLoop* driver);
+  bool isDriven() const { return driver_ != nullptr; }
 
   // --- Host interface (main thread) ---
   // Earliest due time of pending work (may lie in the past), now() if posted work is waiting,
@@ -76,8 +104,9 @@ class RunLoop {
   void stall(double seconds);
   // Runs posted work and everything already due, without moving the clock.
   void runUntilIdle();
-  // Drops all pending work and retained objects.
+  // Drops all pending work and retained objects (of the driven loops too).
   void reset();
+  // Work waiting here and in the driven loops.
   std::size_t pendingCount() const;
 
   // Due times closer than this count as equal, so sums of small steps reach their target.
@@ -86,28 +115,39 @@ class RunLoop {
   static constexpr std::size_t kMaxPostedPerPass = 1000;
 
  private:
-  RunLoop();
-
   struct Key {
     double due;
     std::uint64_t seq;
     bool operator<(const Key& o) const { return due < o.due || (due == o.due && seq < o.seq); }
   };
 
+  struct Posted {
+    std::uint64_t seq;
+    std::function<void()> fn;
+  };
+
   void drainPosted();
+  void drainAll();
+  // The loop (this or a driven one) holding the earliest timed item, after draining; null if idle.
+  RunLoop* earliest();
   // Runs the earliest item if it is due by `limit`; returns false when nothing is.
   bool runOne(double limit, bool moveVirtualClock);
   void wake();
   void runPending(double limit, bool moveVirtualClock, const char* what);
+  void resetOwn();
 
   std::unique_ptr<Clock> clock_;
   VirtualClock* virtualClock_ = nullptr;
 
   std::map<Key, std::function<void()>> timed_;
-  std::uint64_t nextSeq_ = 0;
 
   mutable std::mutex postedMutex_;
-  std::deque<std::function<void()>> posted_;
+  std::condition_variable postedCondition_;
+  std::deque<Posted> posted_;
+  bool stopRequested_ = false;  // guarded by postedMutex_
+
+  RunLoop* driver_ = nullptr;     // the loop that runs this one's work
+  std::vector<RunLoop*> driven_;  // loops whose work this one runs
 
   std::unordered_map<const void*, std::shared_ptr<void>> retained_;
   std::thread::id mainThread_;

@@ -9,26 +9,31 @@
 namespace runloop {
 
 std::shared_ptr<Timer> Timer::scheduledTimer(double interval, bool repeats, Block block) {
-  auto timer = std::make_shared<Timer>(Passkey{}, interval, repeats, std::move(block));
-  timer->schedule(RunLoop::main().now() + timer->interval_);
+  return scheduledTimer(RunLoop::main(), interval, repeats, std::move(block));
+}
+
+std::shared_ptr<Timer> Timer::scheduledTimer(RunLoop& loop, double interval, bool repeats, Block block) {
+  auto timer = std::make_shared<Timer>(Passkey{}, loop, interval, repeats, std::move(block));
+  timer->schedule(loop.now() + timer->interval_);
   return timer;
 }
 
-Timer::Timer(Passkey, double interval, bool repeats, Block block)
-    : interval_(repeats ? std::max(interval, kMinimumRepeatInterval) : std::max(interval, 0.0)),
+Timer::Timer(Passkey, RunLoop& loop, double interval, bool repeats, Block block)
+    : loop_(loop),
+      interval_(repeats ? std::max(interval, kMinimumRepeatInterval) : std::max(interval, 0.0)),
       repeats_(repeats),
       block_(std::move(block)) {}
 
 void Timer::schedule(double at) {
   fireDate_ = at;
   // The closure holds the timer: this is what keeps a scheduled timer alive.
-  pending_ = RunLoop::main().asyncAt(at, [self = shared_from_this()] { self->fireScheduled(); });
+  pending_ = loop_.asyncAt(at, [self = shared_from_this()] { self->fireScheduled(); });
 }
 
 void Timer::fireScheduled() {
   if (!valid_) return;
   const double scheduled = fireDate_;
-  const double now = RunLoop::main().now();
+  const double now = loop_.now();
   runBlock();
   if (!valid_) return;
   if (!repeats_) {

@@ -14,6 +14,8 @@
 
 namespace runloop {
 
+class RunLoop;
+
 class Timer : public std::enable_shared_from_this<Timer> {
   struct Passkey {};
 
@@ -25,8 +27,10 @@ class Timer : public std::enable_shared_from_this<Timer> {
 
   // Main thread. Fires first `interval` seconds from now.
   static std::shared_ptr<Timer> scheduledTimer(double interval, bool repeats, Block block);
+  // The same on another run loop, from that loop's thread.
+  static std::shared_ptr<Timer> scheduledTimer(RunLoop& loop, double interval, bool repeats, Block block);
 
-  Timer(Passkey, double interval, bool repeats, Block block);
+  Timer(Passkey, RunLoop& loop, double interval, bool repeats, Block block);
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
 
@@ -49,6 +53,7 @@ class Timer : public std::enable_shared_from_this<Timer> {
   void fireScheduled();
   void runBlock();
 
+  RunLoop& loop_;
   double interval_;
   bool repeats_;
   Block block_;

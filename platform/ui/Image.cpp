@@ -43,12 +43,9 @@ bool looksLikeSvg(const std::string& bytes) {
   return head.find("<svg") != std::string::npos;
 }
 
-// gdk-pixbuf gives straight RGBA bytes; cairo wants native-endian premultiplied ARGB.
-cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
-  int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
-  int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-  bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  const guchar* src = gdk_pixbuf_read_pixels(pixbuf);
+// Decoders give straight RGBA bytes; cairo wants native-endian premultiplied ARGB.
+cairo_surface_t* surfaceFromPixels(int w, int h, int stride, bool alpha, const unsigned char* src) {
+  const int channels = alpha ? 4 : 3;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
@@ -58,7 +55,7 @@ cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
   unsigned char* dst = cairo_image_surface_get_data(s);
   int dstStride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < h; ++y) {
-    const guchar* p = src + static_cast<std::size_t>(y) * stride;
+    const unsigned char* p = src + static_cast<std::size_t>(y) * stride;
     auto* q = reinterpret_cast<uint32_t*>(dst + static_cast<std::size_t>(y) * dstStride);
     for (int x = 0; x < w; ++x, p += channels) {
       uint32_t a = alpha ? p[3] : 255;
@@ -72,6 +69,13 @@ cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
   }
   cairo_surface_mark_dirty(s);
   return s;
+}
+
+cairo_surface_t* surfaceFromPixbuf(GdkPixbuf* pixbuf) {
+  if (gdk_pixbuf_get_n_channels(pixbuf) != (gdk_pixbuf_get_has_alpha(pixbuf) ? 4 : 3)) return nullptr;
+  return surfaceFromPixels(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
+                           gdk_pixbuf_get_rowstride(pixbuf), gdk_pixbuf_get_has_alpha(pixbuf),
+                           gdk_pixbuf_read_pixels(pixbuf));
 }
 
 Size svgIntrinsicSize(RsvgHandle* handle) {
@@ -136,6 +140,25 @@ std::shared_ptr<const Image> Image::fromData(const std::string& bytes) {
   }
   image->impl_ = std::move(impl);
   return image;
+}
+
+std::shared_ptr<const Image> Image::fromPixels(int width, int height, int rowStride, bool hasAlpha,
+                                               const unsigned char* pixels, double scale) {
+  if (width <= 0 || height <= 0 || !pixels || scale <= 0) return nullptr;
+  auto impl = std::make_shared<Impl>();
+  impl->raster = surfaceFromPixels(width, height, rowStride, hasAlpha, pixels);
+  if (!impl->raster) return nullptr;
+  auto image = std::shared_ptr<Image>(new Image);
+  image->impl_ = std::move(impl);
+  image->scale_ = scale;
+  image->size_ = {width / scale, height / scale};
+  return image;
+}
+
+std::size_t Image::byteCost() const {
+  if (!impl_ || !impl_->raster) return 0;
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->raster)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(impl_->raster));
 }
 
 std::shared_ptr<const Image> Image::fromFile(const std::string& path) {

@@ -20,6 +20,9 @@ class Image {
   // Decodes a file; null when it is missing or unreadable (logged). Decoded once per path.
   static std::shared_ptr<const Image> fromFile(const std::string& path);
   static std::shared_ptr<const Image> fromData(const std::string& bytes);  // PNG, JPEG or SVG
+  // From straight (not premultiplied) RGB or RGBA rows, as decoders give them; any thread.
+  static std::shared_ptr<const Image> fromPixels(int width, int height, int rowStride, bool hasAlpha,
+                                                 const unsigned char* pixels, double scale = 1.0);
   // An image resolved by name from the bundle's resources (images/<name>.svg or .png).
   static std::shared_ptr<const Image> named(const std::string& name);
   // Drawn by code, once, into a surface of size points at the given scale.
@@ -33,6 +36,8 @@ class Image {
   std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode m) const;
   // Pixels, premultiplied ARGB32; for SVG, rendered at the size asked for and cached.
   cairo_surface_t* surface(foundation::Size forSize = {}) const;
+  // Bytes of decoded pixels held (0 for SVG, which renders on demand); what caches count.
+  std::size_t byteCost() const;
 
   ~Image();
 

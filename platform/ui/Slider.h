@@ -47,8 +47,9 @@ class Slider : public Control {
   // Geometry, overridable: the track in the bounds, and the thumb for a value on that track.
   virtual Rect trackRect(Rect bounds) const;
   virtual Rect thumbRect(Rect bounds, Rect trackRect, double value) const;
-  // The value a point along the track stands for, by the default thumb geometry.
-  double valueForLocation(Point p) const;
+  // The value a point along the track stands for, by the default thumb geometry (subclasses
+  // that move the thumb override it to match, so drags follow the pointer).
+  virtual double valueForLocation(Point p) const;
 
   bool beginTracking(Point p, const Event& e) override;
   bool continueTracking(Point p, const Event& e) override;

@@ -203,9 +203,7 @@ void View::extentChanged(bool own) {
 void View::dirtyExtent() {
   if (!window_ || hidden_) return;
   // Once the whole window is to be repainted, no rectangle adds to it.
-  Rect all = window_->bounds().integral();
-  Rect d = window_->dirty_;
-  if (d.minX() <= all.minX() && d.minY() <= all.minY() && d.maxX() >= all.maxX() && d.maxY() >= all.maxY()) {
+  if (window_->damage_.covers(window_->bounds().integral())) {
     window_->requestFrame();
     return;
   }
@@ -613,6 +611,53 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& g) {
   if (!g || std::find(gestures_.begin(), gestures_.end(), g) != gestures_.end()) return;
   gestures_.push_back(g);
   g->attachToView(this);
+}
+
+void View::setCursor(std::optional<Cursor> c) {
+  if (c == cursor_) return;
+  cursor_ = c;
+  if (hovered_ && window_) window_->resolveCursor();
+}
+
+void View::addInteraction(const std::shared_ptr<Interaction>& interaction) {
+  if (!interaction || std::find(interactions_.begin(), interactions_.end(), interaction) != interactions_.end()) return;
+  if (auto old = interaction->viewShared()) old->removeInteraction(interaction.get());
+  interactions_.push_back(interaction);
+  interaction->view_ = weak_from_this();
+  interaction->didMoveToView(this);
+}
+
+void View::removeInteraction(const Interaction* interaction) {
+  auto it = std::find_if(interactions_.begin(), interactions_.end(), [&](auto& x) { return x.get() == interaction; });
+  if (it == interactions_.end()) return;
+  auto keep = *it;
+  interactions_.erase(it);
+  keep->didMoveToView(nullptr);
+  keep->view_.reset();
+}
+
+const std::any* View::associatedValue(const void* key) const {
+  if (!associated_) return nullptr;
+  for (auto& [k, v] : *associated_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+void View::setAssociatedValue(const void* key, std::any value) {
+  if (!associated_) {
+    if (!value.has_value()) return;
+    associated_ = std::make_unique<std::vector<std::pair<const void*, std::any>>>();
+  }
+  auto& list = *associated_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& e) { return e.first == key; });
+  if (!value.has_value()) {
+    if (it != list.end()) list.erase(it);
+    return;
+  }
+  if (it != list.end())
+    it->second = std::move(value);
+  else
+    list.emplace_back(key, std::move(value));
 }
 
 void View::removeGestureRecognizer(const GestureRecognizer* g) {

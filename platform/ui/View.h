@@ -3,6 +3,7 @@
 // gestures and hover. Views are held by std::shared_ptr; a superview holds its subviews and a
 // subview refers to its superview weakly.
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/layout/LayoutItem.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/Color.h"
+#include "platform/ui/Interaction.h"
 
 namespace ui {
 
@@ -239,9 +240,22 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
   // the window); no drag or up follows.
   virtual void mouseCancelled(const Event& e) {}
   virtual bool keyUp(const Event& e) { return false; }
+  // The cursor shown while the pointer is over this view (or a subview that names none); the
+  // window resolves it, at once when the view is under the pointer.
   std::optional<Cursor> cursor() const { return cursor_; }
-  void setCursor(std::optional<Cursor> c) { cursor_ = c; }
+  void setCursor(std::optional<Cursor> c);
   bool isHovered() const { return hovered_; }
+
+  // ---- Interactions (pointer interactions and the like) ----
+  void addInteraction(const std::shared_ptr<Interaction>& interaction);
+  void removeInteraction(const Interaction* interaction);
+  const std::vector<std::shared_ptr<Interaction>>& interactions() const { return interactions_; }
+
+  // ---- Values stored with the view under a key (the address of a static), for code that
+  // adds state to views it does not own ----
+  const std::any* associatedValue(const void* key) const;
+  // An empty value removes the entry.
+  void setAssociatedValue(const void* key, std::any value);
 
   // Focus for text input.
   virtual bool canBecomeFirstResponder() const { return false; }
@@ -330,6 +344,8 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
   Window* window_ = nullptr;
   std::vector<std::shared_ptr<View>> subviews_;
   std::vector<std::shared_ptr<GestureRecognizer>> gestures_;
+  std::vector<std::shared_ptr<Interaction>> interactions_;
+  std::unique_ptr<std::vector<std::pair<const void*, std::any>>> associated_;
   std::unique_ptr<layout::LayoutGuide> marginsGuide_, safeAreaGuide_;
   std::vector<std::unique_ptr<layout::LayoutGuide>> guides_;
   std::unique_ptr<layout::LayoutEngine> engine_;

@@ -71,7 +71,7 @@ void Window::layoutPass() {
 void Window::addDirtyRect(Rect r) {
   r = r.intersection(bounds());
   if (r.isEmpty()) return;
-  dirty_ = dirty_.united(r.integral());
+  damage_.add(r);
   requestFrame();
 }
 

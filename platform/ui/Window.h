@@ -1,13 +1,14 @@
 #pragma once
 // A window: the root of a view tree, its size, its layout and paint bookkeeping, focus, and the
 // dispatch of input to views and gesture recognisers. Hosts (headless or GTK) own windows,
-// deliver events to sendEvent() and paint what dirtyRegion() says.
+// deliver events to sendEvent() and paint what damage() says.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/DamageRegion.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -48,9 +49,11 @@ class Window : public View {
   // ---- Layout and paint ----
   // Lays out every view that needs it, then reports whether anything must be repainted.
   void layoutPass();
-  Rect dirtyRegion() const { return dirty_; }
+  // What must be repainted, a few rectangles in window points, and the box around them.
+  const DamageRegion& damage() const { return damage_; }
+  Rect dirtyRegion() const { return damage_.bounds(); }
   void addDirtyRect(Rect r);  // in window points
-  void clearDirty() { dirty_ = Rect{}; }
+  void clearDirty() { damage_.clear(); }
   // Called (once until the next paint) when something in the window needs layout or paint;
   // the host schedules a frame.
   std::function<void()> onNeedsFrame;
@@ -79,6 +82,8 @@ class Window : public View {
   friend class View;
   struct InputState;
   void updateHover(const Event& e);
+  // Works out the cursor from the hovered chain and reports a change.
+  void resolveCursor();
   // Tells the root controller and fits the controllers' views to the new size.
   void windowSizeWillChange(Size s);
 
@@ -87,7 +92,7 @@ class Window : public View {
   EdgeInsets safeAreaInsets_;
   bool key_ = false, visible_ = false, frameRequested_ = false;
   std::string title_;
-  Rect dirty_;
+  DamageRegion damage_;
   std::weak_ptr<View> firstResponder_;
   std::weak_ptr<View> hovered_;
   std::optional<Cursor> currentCursor_;

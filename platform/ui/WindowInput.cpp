@@ -6,6 +6,7 @@
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/HoverGestureRecognizer.h"
+#include "platform/ui/PointerInteraction.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInputState.h"
 
@@ -216,6 +217,11 @@ void Window::updateHover(const Event& e) {
     for (auto& g : gestures)
       if (auto h = std::dynamic_pointer_cast<HoverGestureRecognizer>(g)) fn(*h);
   };
+  auto forPointer = [](View& v, auto&& fn) {
+    auto interactions = v.interactions();
+    for (auto& i : interactions)
+      if (auto p = std::dynamic_pointer_cast<PointerInteraction>(i)) fn(*p);
+  };
 
   // Leaving views first, deepest first; then entering ones, outermost first.
   for (auto& v : old) {
@@ -223,6 +229,7 @@ void Window::updateHover(const Event& e) {
     v->setHovered(false);
     v->mouseExited(e);
     forHover(*v, [&](HoverGestureRecognizer& h) { h.pointerExited(e); });
+    forPointer(*v, [](PointerInteraction& p) { p.pointerExited(); });
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     auto& v = *it;
@@ -233,19 +240,35 @@ void Window::updateHover(const Event& e) {
       v->setHovered(true);
       v->mouseEntered(e);
       forHover(*v, [&](HoverGestureRecognizer& h) { h.pointerEntered(e); });
+      forPointer(*v, [](PointerInteraction& p) { p.pointerEntered(); });
     }
   }
   st.hoverChain.assign(chain.begin(), chain.end());
   hovered_ = target;
+  resolveCursor();
+}
 
+void Window::resolveCursor() {
+  // The nearest view up the hovered chain that names a cursor, or whose pointer interaction
+  // has a style; the arrow over any other view; none outside the window.
   std::optional<Cursor> cursor;
-  if (target) {
+  if (input_ && hovered_.lock()) {
     cursor = Cursor::arrow;
-    for (auto& v : chain)
+    bool found = false;
+    for (auto& v : lockAll(input_->hoverChain)) {
       if (v->cursor()) {
         cursor = v->cursor();
         break;
       }
+      for (auto& i : v->interactions())
+        if (auto p = std::dynamic_pointer_cast<PointerInteraction>(i))
+          if (auto style = p->style()) {
+            cursor = style->cursor;
+            found = true;
+            break;
+          }
+      if (found) break;
+    }
   }
   if (cursor != currentCursor_) {
     currentCursor_ = cursor;

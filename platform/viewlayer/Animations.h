@@ -13,4 +13,7 @@ inline constexpr double kStandardAnimationDuration = 0.3;
 // (when given) hears whether it ran to its end.
 void animateChanges(std::function<void()> properties, ui::AnimationCompletion completion = {});
 
+// Fades the view to `alpha` over the standard duration.
+void animateAlphaTo(ui::View& view, double alpha, ui::AnimationCompletion completion = {});
+
 }  // namespace viewlayer

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 
 namespace viewlayer {
@@ -51,6 +52,20 @@ void stickConstraints(ui::View& view, const std::vector<Stick>& sticks) {
 void cornerRadiusIfApplicable(ui::View& view, double radius) {
   view.setCornerRadius(radius);
   view.setClipsToBounds(true);
+}
+
+void setupVertical(ui::StackView& stack, double spacing) {
+  stack.setAxis(layout::Axis::vertical);
+  stack.setSpacing(spacing);
+  stack.setAlignment(ui::StackAlignment::fill);
+  stack.setDistribution(ui::StackDistribution::fill);
+}
+
+void setupHorizontal(ui::StackView& stack, double spacing) {
+  stack.setAxis(layout::Axis::horizontal);
+  stack.setSpacing(spacing);
+  stack.setAlignment(ui::StackAlignment::fill);
+  stack.setDistribution(ui::StackDistribution::fillEqually);
 }
 
 }  // namespace viewlayer

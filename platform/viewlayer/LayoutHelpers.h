@@ -9,8 +9,9 @@
 #include "platform/viewlayer/Stick.h"
 
 namespace ui {
+class StackView;
 class View;
-}
+}  // namespace ui
 
 namespace viewlayer {
 
@@ -27,5 +28,11 @@ void stickConstraints(ui::View& view, const std::vector<Stick>& layout);
 // The view's corner radius, clipping its content to the rounded bounds (the desktop rounds
 // everywhere, so "if applicable" always applies).
 void cornerRadiusIfApplicable(ui::View& view, double radius);
+
+// A column of arranged views, each as wide as the stack, `spacing` points apart.
+void setupVertical(ui::StackView& stack, double spacing);
+// A row of arranged views sharing the stack's width equally, `spacing` points apart, each as
+// high as the stack (rows of answers and choices, whose titles differ in length).
+void setupHorizontal(ui::StackView& stack, double spacing);
 
 }  // namespace viewlayer

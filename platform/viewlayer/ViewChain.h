@@ -32,6 +32,11 @@ class ViewChain {
     self().setHidden(!v);
     return self();
   }
+  // The view's alpha: 0 invisible (and passed over by presses), 1 opaque.
+  Self& visibility(double alpha) {
+    self().setAlpha(alpha);
+    return self();
+  }
   Self& hidden(bool h) {
     self().setHidden(h);
     return self();

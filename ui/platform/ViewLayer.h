@@ -18,6 +18,7 @@
 #include "platform/viewlayer/LoginTextField.h"
 #include "platform/viewlayer/OrientationCenter.h"
 #include "platform/viewlayer/PaddedLabel.h"
+#include "platform/viewlayer/PokerImageView.h"
 #include "platform/viewlayer/PopupBackgroundView.h"
 #include "platform/viewlayer/QelAlertView.h"
 #include "platform/viewlayer/SceneOperations.h"
@@ -40,6 +41,7 @@ using viewlayer::LabelText;
 using viewlayer::LabelWithSymbolView;
 using viewlayer::LoginTextField;
 using viewlayer::PaddedLabel;
+using viewlayer::PokerImageView;
 using viewlayer::PopupBackgroundView;
 using viewlayer::UIViewWithColor;
 using viewlayer::ZarvoButton;

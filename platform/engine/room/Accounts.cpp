@@ -14,8 +14,6 @@ namespace f = protocol::field;
 
 namespace {
 
-double now() { return runloop::RunLoop::main().now(); }
-
 std::string lowered(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -39,7 +37,8 @@ Json Account::publicJson() const {
               {f::kProfile, profile}};
 }
 
-Accounts::Accounts(const RoomConfig& config, Outbox& outbox) : config_(config), outbox_(outbox) {
+Accounts::Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunLoop& loop)
+    : config_(config), outbox_(outbox), loop_(loop) {
   Account demo;
   demo.id = nextId_++;
   demo.name = config.demoUser;

@@ -16,6 +16,7 @@
 #include "platform/engine/room/RoomAnswer.h"
 #include "platform/engine/room/RoomConfig.h"
 #include "platform/foundation/Json.h"
+#include "platform/runloop/RunLoop.h"
 
 namespace engine::room {
 
@@ -52,7 +53,8 @@ class Accounts {
   static constexpr std::size_t kMinimumPasswordLength = 6;
 
   // Creates the demo account from the config.
-  Accounts(const RoomConfig& config, Outbox& outbox);
+  // Lifetimes count on `loop`'s clock (the room's run loop).
+  Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunLoop& loop = runloop::RunLoop::main());
 
   // {username, password, email} -> {user}.
   RoomAnswer registerAccount(const foundation::Json& request);
@@ -95,8 +97,11 @@ class Accounts {
   RoomAnswer issueToken(const Account& account);
   void dropExpired();
 
+  double now() const { return loop_.now(); }
+
   const RoomConfig& config_;
   Outbox& outbox_;
+  const runloop::RunLoop& loop_;
   std::vector<Account> accounts_;
   std::int64_t nextId_ = 1001;
   std::map<std::string, TokenRecord> tokens_;  // by SHA-256 of the token

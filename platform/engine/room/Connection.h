@@ -37,6 +37,8 @@ class Connection {
   bool resumed = false;                   // the handshake restored a dropped session
   std::set<std::int64_t> selectedTables;  // live seat views it subscribed to
   std::deque<RoomRequest> waiting;        // arrived during the handshake
+  int lobbyMask = 0;                      // the kinds of the lobby list it follows; 0: none
+  std::uint64_t lobbySeq = 0;             // number of the last lobby list or change sent
 
  private:
   std::shared_ptr<RoomConnection> link_;

@@ -15,10 +15,11 @@ namespace p = engine::protocol;
 namespace t = engine::protocol::table;
 
 Dealer::Dealer(const RoomConfig& config, Lobby& lobby, Accounts& accounts,
-               std::function<void(std::int64_t)> lobbyChanged)
+               std::function<void(std::int64_t)> lobbyChanged, runloop::RunLoop& loop)
     : config_(config),
       lobby_(lobby),
       accounts_(accounts),
+      loop_(loop),
       lobbyChanged_(std::move(lobbyChanged)),
       names_(Random(config.seed ^ 0x6465616c6572ull)) {}
 
@@ -68,6 +69,7 @@ TableSession* Dealer::open(std::int64_t tableId) {
   shared.lobbyChanged = lobbyChanged_;
   shared.nextBotId = &nextBotId_;
   shared.wallClockAtZero = lobby_.wallClockAtZero();
+  shared.loop = &loop_;
   auto s = std::make_shared<TableSession>(*entry, std::move(shared),
                                           config_.seed ^ (static_cast<std::uint64_t>(tableId) * 0x9e3779b97f4a7c15ull));
   auto* raw = s.get();

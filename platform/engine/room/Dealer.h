@@ -70,7 +70,9 @@ class Lobby;
 class Dealer {
  public:
   // lobbyChanged: a dealt table's seats or waiting list changed (the room pushes the row).
-  Dealer(const RoomConfig& config, Lobby& lobby, Accounts& accounts, std::function<void(std::int64_t)> lobbyChanged);
+  // Its tables deal on `loop`, the room's run loop.
+  Dealer(const RoomConfig& config, Lobby& lobby, Accounts& accounts, std::function<void(std::int64_t)> lobbyChanged,
+         runloop::RunLoop& loop = runloop::RunLoop::main());
   ~Dealer();
   Dealer(const Dealer&) = delete;
   Dealer& operator=(const Dealer&) = delete;
@@ -95,6 +97,7 @@ class Dealer {
   const RoomConfig& config_;
   Lobby& lobby_;
   Accounts& accounts_;
+  runloop::RunLoop& loop_;
   std::function<void(std::int64_t)> lobbyChanged_;
   DealerTiming timing_;
   BotNames names_;

@@ -125,8 +125,9 @@ const std::vector<SpinMultiplier>& Lobby::spinMultipliers() {
   return kTable;
 }
 
-Lobby::Lobby(const RoomConfig& config, double wallClockAtZero, double now)
+Lobby::Lobby(const RoomConfig& config, double wallClockAtZero, double now, runloop::RunLoop& loop)
     : config_(config),
+      loop_(loop),
       wallClockAtZero_(wallClockAtZero),
       names_(Random(config.seed ^ 0x6e616d6573ull)),
       live_(config.seed ^ 0x6c697665ull) {
@@ -482,9 +483,9 @@ Lobby::Changes Lobby::tick(double now) {
 
 void Lobby::startLiveUpdates(std::function<void(const Changes&)> onChange) {
   stopLiveUpdates();
-  timer_ = runloop::Timer::scheduledTimer(config_.lobbyUpdateInterval, true,
+  timer_ = runloop::Timer::scheduledTimer(loop_, config_.lobbyUpdateInterval, true,
                                           [this, onChange = std::move(onChange)](runloop::Timer&) {
-                                            Changes c = tick(runloop::RunLoop::main().now());
+                                            Changes c = tick(loop_.now());
                                             if (!c.empty() && onChange) onChange(c);
                                           });
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/room/Random.h"
 #include "platform/engine/room/RoomConfig.h"
 #include "platform/foundation/Json.h"
+#include "platform/runloop/RunLoop.h"
 
 namespace runloop {
 class Timer;
@@ -23,14 +24,22 @@ namespace engine::room {
 
 class Lobby {
  public:
+  struct Removed {
+    std::int64_t id;
+    GameKind kind;
+  };
   struct Changes {
     std::vector<std::int64_t> ring;         // cash tables that changed
     std::vector<std::int64_t> tournaments;  // every other kind
-    bool empty() const { return ring.empty() && tournaments.empty(); }
+    std::vector<std::int64_t> added;        // new entries, at the end of the list
+    std::vector<Removed> removed;           // entries gone from the list
+    bool empty() const { return ring.empty() && tournaments.empty() && added.empty() && removed.empty(); }
   };
 
   // Builds the whole lobby at once; `now` is the run loop time the schedule is laid out from.
-  Lobby(const RoomConfig& config, double wallClockAtZero, double now);
+  // Live updates tick on `loop` (the room's run loop).
+  Lobby(const RoomConfig& config, double wallClockAtZero, double now,
+        runloop::RunLoop& loop = runloop::RunLoop::main());
   ~Lobby();
   Lobby(const Lobby&) = delete;
   Lobby& operator=(const Lobby&) = delete;
@@ -66,6 +75,7 @@ class Lobby {
   void seatBot(LobbyEntry& e, std::size_t seat, const std::string& name, Random& r);
 
   RoomConfig config_;
+  runloop::RunLoop& loop_;
   double wallClockAtZero_;
   BotNames names_;
   Random live_;

@@ -15,17 +15,15 @@ namespace f = engine::protocol::field;
 
 namespace {
 
-double now() { return runloop::RunLoop::main().now(); }
-
-RoomConfig resolved(RoomConfig config) {
-  if (config.wallClockAtStart == 0) config.wallClockAtStart = foundation::Date::now().secondsSince1970 - now();
+RoomConfig resolved(RoomConfig config, const runloop::RunLoop& loop) {
+  if (config.wallClockAtStart == 0) config.wallClockAtStart = foundation::Date::now().secondsSince1970 - loop.now();
   return config;
 }
 
 }  // namespace
 
-std::shared_ptr<Room> Room::create(RoomConfig config) {
-  auto room = std::make_shared<Room>(Passkey{}, std::move(config));
+std::shared_ptr<Room> Room::create(RoomConfig config, runloop::RunLoop& loop) {
+  auto room = std::make_shared<Room>(Passkey{}, std::move(config), loop);
   room->lobby_->startLiveUpdates([weak = std::weak_ptr<Room>(room)](const Lobby::Changes& changes) {
     if (auto self = weak.lock()) self->liveChanges(changes);
   });
@@ -33,17 +31,20 @@ std::shared_ptr<Room> Room::create(RoomConfig config) {
   return room;
 }
 
-Room::Room(Passkey, RoomConfig config)
-    : config_(resolved(std::move(config))),
+Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
+    : loop_(loop),
+      config_(resolved(std::move(config), loop)),
       outbox_(config_.outboxPath),
-      accounts_(config_, outbox_),
+      accounts_(config_, outbox_, loop),
       serverInfo_(config_),
       battleships_(config_.seed),
-      lobby_(std::make_unique<Lobby>(config_, config_.wallClockAtStart, now())),
-      dealer_(std::make_unique<Dealer>(config_, *lobby_, accounts_,
-                                       [this](std::int64_t tableId) {
-                                         liveChanges(Lobby::Changes{{tableId}, {}});
-                                       })),
+      lobby_(std::make_unique<Lobby>(config_, config_.wallClockAtStart, loop.now(), loop)),
+      dealer_(std::make_unique<Dealer>(
+          config_, *lobby_, accounts_,
+          [this](std::int64_t tableId) {
+            liveChanges(Lobby::Changes{{tableId}, {}});
+          },
+          loop)),
       purse_(accounts_,
              [](int currencyId) {
                // The currencies of the game settings (ServerInfo).
@@ -60,7 +61,8 @@ Room::Room(Passkey, RoomConfig config)
           }(),
           [this](std::int64_t id) {
             liveChanges(Lobby::Changes{{}, {id}});
-          })) {
+          },
+          loop)) {
   dealer_->setOtherTables([this](std::int64_t tableId) { return tournaments_->session(tableId); });
 }
 
@@ -92,7 +94,7 @@ void Room::connectionOpened(const std::shared_ptr<RoomConnection>& link) {
   connections_[link.get()] = std::move(c);
   order_.push_back(link.get());
   double delay = config_.connectDelay + (resuming ? config_.reconnectDelay : 0);
-  runloop::RunLoop::main().asyncAfter(delay, [weak = weak_from_this(), link] {
+  loop_.asyncAfter(delay, [weak = weak_from_this(), link] {
     if (auto self = weak.lock()) self->finishHandshake(link);
   });
 }
@@ -187,7 +189,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
       c.accountId = accounts_.accountForToken(c.token);
       Json welcome =
           serverInfo_.welcomeMessage(foundation::jsonString(foundation::jsonObject(a.payload, f::kUser), f::kUserName));
-      runloop::RunLoop::main().asyncAfter(1.0, [weak = weak_from_this(), link = c.link(), welcome] {
+      loop_.asyncAfter(1.0, [weak = weak_from_this(), link = c.link(), welcome] {
         auto self = weak.lock();
         if (!self) return;
         if (Connection* conn = self->find(link); conn && conn->isReady() && conn->accountId)
@@ -209,8 +211,12 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     return accounts_.resetPassword(
         Json{{f::kToken, c.token}, {f::kPassword, foundation::jsonString(payload, f::kPassword)}});
   if (name == p::kLobbyTables) {
-    int mask = static_cast<int>(foundation::jsonInt(payload, f::kGameType, kAllKinds));
-    return RoomAnswer::success(lobby_->tablesJson(mask, now()));
+    int mask = static_cast<int>(foundation::jsonInt(payload, f::kGameType, kAllKinds)) & kAllKinds;
+    // The list as it is now; the changes after it follow as numbered deltas.
+    c.lobbyMask = mask;
+    Json answer = lobby_->tablesJson(mask, now());
+    answer[f::kSeq] = ++c.lobbySeq;
+    return RoomAnswer::success(std::move(answer));
   }
   if (name == p::kLobbyTable || name == p::kSubscribeSelected || name == p::kMixedDetails) {
     auto id = foundation::jsonOptionalInt(payload, name == p::kLobbyTable ? f::kId : f::kTableId);
@@ -228,15 +234,14 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     if (on) {
       c.selectedTables.insert(*id);
       // The first picture follows the reply, as a server's would.
-      runloop::RunLoop::main().asyncAfter(config_.answerDelay * 2,
-                                          [weak = weak_from_this(), link = c.link(), id = *id] {
-                                            auto self = weak.lock();
-                                            if (!self) return;
-                                            Connection* conn = self->find(link);
-                                            const LobbyEntry* entry = self->lobby_->find(id);
-                                            if (conn && entry && conn->selectedTables.count(id))
-                                              conn->send(RoomEvent::push(p::kRingSelected, entry->seatsJson()));
-                                          });
+      loop_.asyncAfter(config_.answerDelay * 2, [weak = weak_from_this(), link = c.link(), id = *id] {
+        auto self = weak.lock();
+        if (!self) return;
+        Connection* conn = self->find(link);
+        const LobbyEntry* entry = self->lobby_->find(id);
+        if (conn && entry && conn->selectedTables.count(id))
+          conn->send(RoomEvent::push(p::kRingSelected, entry->seatsJson()));
+      });
     } else {
       c.selectedTables.erase(*id);
     }
@@ -249,13 +254,12 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
       Json board{{f::kTournamentId, a.payload[f::kTournamentId]},
                  {f::kTableId, a.payload[f::kTableId]},
                  {f::kGame, a.payload[f::kGame]}};
-      runloop::RunLoop::main().asyncAfter(config_.answerDelay * 2,
-                                          [weak = weak_from_this(), link = c.link(), board = std::move(board)] {
-                                            auto self = weak.lock();
-                                            if (!self) return;
-                                            if (Connection* conn = self->find(link); conn && conn->isReady())
-                                              conn->send(RoomEvent::push(p::kBattleshipBoard, board));
-                                          });
+      loop_.asyncAfter(config_.answerDelay * 2, [weak = weak_from_this(), link = c.link(), board = std::move(board)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (Connection* conn = self->find(link); conn && conn->isReady())
+          conn->send(RoomEvent::push(p::kBattleshipBoard, board));
+      });
     }
     return a;
   }
@@ -271,7 +275,7 @@ void Room::reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest&
                  double delay) {
   RoomEvent event = answer.ok() ? RoomEvent::reply(request, std::move(answer.payload))
                                 : RoomEvent::failure(request, std::move(answer.error), std::move(answer.message));
-  runloop::RunLoop::main().asyncAfter(delay, [weak = weak_from_this(), link, event = std::move(event)]() mutable {
+  loop_.asyncAfter(delay, [weak = weak_from_this(), link, event = std::move(event)]() mutable {
     auto self = weak.lock();
     if (!self) return;
     if (Connection* c = self->find(link)) c->send(std::move(event));
@@ -287,10 +291,8 @@ void Room::broadcast(const RoomEvent& event) {
 
 void Room::liveChanges(const Lobby::Changes& changes) {
   double t = now();
+  sendDeltas(changes, t);
   if (!changes.ring.empty()) {
-    Json rows = Json::array();
-    for (auto id : changes.ring) rows.push_back(lobby_->entryJson(id, t));
-    broadcast(RoomEvent::push(p::kRingUpdated, Json{{f::kTables, std::move(rows)}}));
     for (const auto* key : order_) {
       auto& c = connections_.at(key);
       if (!c->isReady()) continue;
@@ -298,10 +300,41 @@ void Room::liveChanges(const Lobby::Changes& changes) {
         if (c->selectedTables.count(id)) c->send(RoomEvent::push(p::kRingSelected, lobby_->find(id)->seatsJson()));
     }
   }
-  if (!changes.tournaments.empty()) {
-    Json rows = Json::array();
-    for (auto id : changes.tournaments) rows.push_back(lobby_->entryJson(id, t));
-    broadcast(RoomEvent::push(p::kTournamentUpdated, Json{{f::kTournaments, std::move(rows)}}));
+}
+
+void Room::sendDeltas(const Lobby::Changes& changes, double t) {
+  struct Row {
+    int mask;
+    Json json;
+  };
+  // Each row is made once, whatever the number of connections following the lobby.
+  auto rowsOf = [&](const std::vector<std::int64_t>& ids) {
+    std::vector<Row> rows;
+    rows.reserve(ids.size());
+    for (auto id : ids)
+      if (const LobbyEntry* e = lobby_->find(id))
+        rows.push_back(Row{maskOf(e->kind), e->toJson(t, lobby_->wallClockAtZero())});
+    return rows;
+  };
+  std::vector<Row> changed = rowsOf(changes.ring), changedTournaments = rowsOf(changes.tournaments),
+                   added = rowsOf(changes.added);
+  changed.insert(changed.end(), std::make_move_iterator(changedTournaments.begin()),
+                 std::make_move_iterator(changedTournaments.end()));
+  for (const auto* key : order_) {
+    auto& c = connections_.at(key);
+    if (!c->isReady() || c->lobbyMask == 0) continue;
+    Json addedRows = Json::array(), changedRows = Json::array(), removedIds = Json::array();
+    for (const auto& r : added)
+      if (r.mask & c->lobbyMask) addedRows.push_back(r.json);
+    for (const auto& r : changed)
+      if (r.mask & c->lobbyMask) changedRows.push_back(r.json);
+    for (const auto& r : changes.removed)
+      if (maskOf(r.kind) & c->lobbyMask) removedIds.push_back(r.id);
+    if (addedRows.empty() && changedRows.empty() && removedIds.empty()) continue;
+    c->send(RoomEvent::push(p::kLobbyDelta, Json{{f::kSeq, ++c->lobbySeq},
+                                                 {f::kAdded, std::move(addedRows)},
+                                                 {f::kChanged, std::move(changedRows)},
+                                                 {f::kRemoved, std::move(removedIds)}}));
   }
 }
 

@@ -3,6 +3,12 @@
 // request after a server-like delay on the run loop's clock (never inside the call), pushes
 // live lobby changes, and can be told to misbehave (see Faults and the fault actions below).
 // Nothing crosses but RoomRequest and RoomEvent values, so it can run in another process.
+//
+// Everything of the room runs on its run loop (loop()): its timers, its answers, its pushes.
+// That loop is the main one for a room made in a test, or the loop of the room's own thread
+// (see engine::LocalRoom). Room code schedules work only there: loop().asyncAfter(...),
+// runloop::Timer::scheduledTimer(loop(), ...), and reads the time as loop().now(); a domain
+// of the room gets the loop in its constructor. Every call into the room is made on that loop.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +26,7 @@
 #include "platform/engine/room/RoomConfig.h"
 #include "platform/engine/room/ServerInfo.h"
 #include "platform/engine/room/TournamentDirector.h"
+#include "platform/runloop/RunLoop.h"
 
 namespace engine::room {
 
@@ -28,8 +35,8 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
 
  public:
   // Builds the lobby and starts its live updates on the run loop's clock.
-  static std::shared_ptr<Room> create(RoomConfig config);
-  Room(Passkey, RoomConfig config);
+  static std::shared_ptr<Room> create(RoomConfig config, runloop::RunLoop& loop = runloop::RunLoop::main());
+  Room(Passkey, RoomConfig config, runloop::RunLoop& loop);
   ~Room() override;
 
   // RoomEndpoint.
@@ -38,6 +45,8 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   void connectionClosed(const std::shared_ptr<RoomConnection>& connection) override;
 
   const RoomConfig& config() const { return config_; }
+  runloop::RunLoop& loop() const { return loop_; }
+  double now() const { return loop_.now(); }
   Accounts& accounts() { return accounts_; }
   Lobby& lobby() { return *lobby_; }
   Outbox& outbox() { return outbox_; }
@@ -73,8 +82,11 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   void reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer, double delay);
   void broadcast(const RoomEvent& event);
   void liveChanges(const Lobby::Changes& changes);
+  // The lobby's changes to every connection following the lobby list, as numbered deltas.
+  void sendDeltas(const Lobby::Changes& changes, double now);
   void runTournaments();
 
+  runloop::RunLoop& loop_;
   RoomConfig config_;
   Outbox outbox_;
   Accounts accounts_;

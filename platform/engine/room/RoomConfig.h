@@ -25,6 +25,8 @@ struct RoomConfig {
   std::string currentVersion = "1.0.0";
   std::string minimumVersion = "1.0.0";
   std::string updateUrl = "https://zarvo.local/download";
+  // The picture server's address, sent with the game settings; set when the server starts.
+  std::string resourceBaseURL;
 
   // Timing on the run loop clock, in seconds.
   double connectDelay = 0.3;    // handshake after the transport opens

@@ -30,7 +30,8 @@ Json ServerInfo::gameSettings() const {
                                          {set::kDescription, "Live seats at a glance."}}},
               {set::kShowPopup, false},
               {set::kLobbyUpdateInterval, config_.lobbyUpdateInterval},
-              {set::kServerVersion, config_.currentVersion}};
+              {set::kServerVersion, config_.currentVersion},
+              {set::kResourceBaseURL, config_.resourceBaseURL}};
 }
 
 int ServerInfo::compareVersions(const std::string& a, const std::string& b) {

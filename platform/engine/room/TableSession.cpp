@@ -19,8 +19,6 @@ using poker::Chips;
 
 namespace {
 
-double now() { return runloop::RunLoop::main().now(); }
-
 std::optional<poker::Variant> pokerVariant(int v) {
   switch (v) {
     case variant::holdem:
@@ -135,7 +133,7 @@ void TableSession::send(const std::shared_ptr<RoomConnection>& link, RoomEvent e
 void TableSession::endRequest() {
   if (--deferDepth_ > 0 || outgoing_.empty()) return;
   // Just after the request's reply, which the room sends after its answer delay.
-  runloop::RunLoop::main().asyncAfter(shared_.answerDelay + 1e-3, [out = std::move(outgoing_)]() mutable {
+  loop().asyncAfter(shared_.answerDelay + 1e-3, [out = std::move(outgoing_)]() mutable {
     for (auto& o : out)
       if (auto link = o.link.lock(); link && link->isOpen()) link->send(std::move(o.event));
   });
@@ -143,7 +141,7 @@ void TableSession::endRequest() {
 }
 
 runloop::Cancellable TableSession::after(double seconds, std::function<void(TableSession&)> fn) {
-  return runloop::RunLoop::main().asyncAfter(seconds, [weak = weak_from_this(), fn = std::move(fn)] {
+  return loop().asyncAfter(seconds, [weak = weak_from_this(), fn = std::move(fn)] {
     if (auto self = weak.lock()) fn(*self);
   });
 }

@@ -23,6 +23,7 @@
 #include "platform/engine/table/TableWire.h"
 #include "platform/foundation/Json.h"
 #include "platform/runloop/Cancellable.h"
+#include "platform/runloop/RunLoop.h"
 
 namespace engine {
 enum class GameStatusType : int;
@@ -66,6 +67,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     std::function<void(std::int64_t tableId)> lobbyChanged;  // seats or waiting list changed
     std::int64_t* nextBotId = nullptr;
     double wallClockAtZero = 0;
+    runloop::RunLoop* loop = nullptr;  // the room's; the main loop when none
   };
 
   struct SeatView {  // what the watchers have been told of the seat during the hand
@@ -195,6 +197,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void send(const std::shared_ptr<RoomConnection>& link, RoomEvent event);
   // Runs fn on the session after the pause, unless the session is gone by then.
   runloop::Cancellable after(double seconds, std::function<void(TableSession&)> fn);
+  runloop::RunLoop& loop() const { return shared_.loop ? *shared_.loop : runloop::RunLoop::main(); }
+  double now() const { return loop().now(); }
 
   // Hands.
   int readyCount() const;

@@ -19,8 +19,6 @@ namespace p = engine::protocol;
 
 namespace {
 
-double now() { return runloop::RunLoop::main().now(); }
-
 TournamentStatus statusOf(const Tournament& t, double at) {
   switch (t.phase()) {
     case TournamentPhase::registering:
@@ -38,8 +36,10 @@ TournamentStatus statusOf(const Tournament& t, double at) {
 }  // namespace
 
 TournamentDirector::TournamentDirector(Purse& purse, DealerTiming& timing, BotNames* names, std::int64_t* nextBotId,
-                                       std::uint64_t seed, Options options, LobbyChanged lobbyChanged)
-    : purse_(purse),
+                                       std::uint64_t seed, Options options, LobbyChanged lobbyChanged,
+                                       runloop::RunLoop& loop)
+    : loop_(loop),
+      purse_(purse),
       timing_(timing),
       names_(names),
       nextBotId_(nextBotId),
@@ -51,7 +51,7 @@ TournamentDirector::~TournamentDirector() { stop(); }
 
 void TournamentDirector::start() {
   if (timer_) return;
-  timer_ = runloop::Timer::scheduledTimer(options_.tickSeconds, true, [this](runloop::Timer&) { tick(); });
+  timer_ = runloop::Timer::scheduledTimer(loop_, options_.tickSeconds, true, [this](runloop::Timer&) { tick(); });
 }
 
 void TournamentDirector::stop() {
@@ -223,21 +223,23 @@ void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   shared.answerDelay = options_.answerDelay;
   shared.nextBotId = nullptr;
   shared.wallClockAtZero = options_.wallClockAtZero;
+  shared.loop = &loop_;
   auto session = std::make_shared<TableSession>(*row, shared, random_.next());
   Tournament* tournament = run.tournament.get();
   std::int64_t tournamentId = r.id;
   TableSession::TournamentHooks hooks;
   hooks.tournamentId = tournamentId;
-  hooks.stakes = [tournament] {
-    const BlindLevel& l = tournament->currentLevel(now());
+  runloop::RunLoop* loop = &loop_;
+  hooks.stakes = [tournament, loop] {
+    const BlindLevel& l = tournament->currentLevel(loop->now());
     poker::Stakes s;
     s.smallBlind = l.smallBlind;
     s.bigBlind = l.bigBlind;
     s.ante = l.ante;
     return s;
   };
-  hooks.mayDeal = [tournament] {
-    return tournament->phase() == TournamentPhase::running && !tournament->blindClock(now()).onBreak;
+  hooks.mayDeal = [tournament, loop] {
+    return tournament->phase() == TournamentPhase::running && !tournament->blindClock(loop->now()).onBreak;
   };
   hooks.handEnded = [this, tournamentId](TableSession& table, const poker::HandEngine& hand) {
     if (Run* owner = runOf(tournamentId)) handEnded(*owner, table, hand);

@@ -24,6 +24,7 @@
 #include "platform/engine/room/Random.h"
 #include "platform/engine/room/TableSession.h"
 #include "platform/engine/room/Tournament.h"
+#include "platform/runloop/RunLoop.h"
 
 namespace runloop {
 class Timer;
@@ -51,8 +52,10 @@ class TournamentDirector {
   // Told when a tournament's lobby row changed (registration, status, players left).
   using LobbyChanged = std::function<void(std::int64_t tournamentId)>;
 
+  // Its clock, its tick and its tables' pauses run on `loop` (the room's run loop).
   TournamentDirector(Purse& purse, DealerTiming& timing, BotNames* names, std::int64_t* nextBotId, std::uint64_t seed,
-                     Options options, LobbyChanged lobbyChanged = {});
+                     Options options, LobbyChanged lobbyChanged = {},
+                     runloop::RunLoop& loop = runloop::RunLoop::main());
   ~TournamentDirector();
   TournamentDirector(const TournamentDirector&) = delete;
   TournamentDirector& operator=(const TournamentDirector&) = delete;
@@ -65,6 +68,8 @@ class TournamentDirector {
   TableSession* session(std::int64_t tableId);
   std::vector<std::int64_t> tableIds(std::int64_t tournamentId) const;
   std::size_t tournamentCount() const { return runs_.size(); }
+  runloop::RunLoop& loop() const { return loop_; }
+  double now() const { return loop_.now(); }
 
   // Starts and stops the tick on the run loop's clock.
   void start();
@@ -135,6 +140,7 @@ class TournamentDirector {
   void sendTo(Run& run, std::int64_t player, RoomEvent event);
   void reopenRows(double now);
 
+  runloop::RunLoop& loop_;
   Purse& purse_;
   DealerTiming& timing_;
   BotNames* names_;

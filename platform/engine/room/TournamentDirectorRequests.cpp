@@ -19,8 +19,6 @@ namespace p = engine::protocol;
 
 namespace {
 
-double now() { return runloop::RunLoop::main().now(); }
-
 int wireStatus(const Tournament& t, double at) {
   switch (t.phase()) {
     case TournamentPhase::registering:

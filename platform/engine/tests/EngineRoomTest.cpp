@@ -526,7 +526,7 @@ TEST_F(EngineRoomTest, WellFormedEventsBecomeTheirModels) {
            {p::tournament::kPlayers, Json::array({Json{{p::tournament::kId, 1}, {p::tournament::kChips, 900}},
                                                   Json{{p::tournament::kId, 2}, {p::tournament::kChips, 2100}},
                                                   Json{{p::tournament::kId, 3}, {p::tournament::kChips, 0}}})},
-           {p::tournament::kPrizes, Json::array({Json{{p::tournament::kPlace, 1}, {p::tournament::kAmount, 60.5}}})}}));
+           {p::tournament::kPrizes, Json::array({Json{{p::tournament::kPlace, 1}, {p::tournament::kAmount, 6050}}})}}));
   advance(0.1);
   ASSERT_NE(last(N::askQuestion), nullptr);
   const auto* q = last(N::askQuestion)->objectAs<AskQuestionDTO>();
@@ -550,7 +550,7 @@ TEST_F(EngineRoomTest, WellFormedEventsBecomeTheirModels) {
   EXPECT_EQ(info->highestStack(), 2100);
   EXPECT_EQ(info->averageStack(), 1500);
   ASSERT_TRUE(info->prizes.has_value());
-  EXPECT_DOUBLE_EQ(info->prizes->front().amount, 60.5);
+  EXPECT_EQ(info->prizes->front().amount, 6050);  // whole units of the currency
 }
 
 TEST_F(EngineRoomTest, LobbyAnswerAndLiveUpdatesFillTheStore) {
@@ -614,6 +614,77 @@ TEST_F(EngineRoomTest, LobbyAnswerAndLiveUpdatesFillTheStore) {
       ASSERT_TRUE(store.table(e.id)->mixedDetails.has_value());
       break;
     }
+}
+
+// What the lobby screen shows of a row, for comparing two lists.
+std::vector<std::string> shown(const std::vector<LobbyTable>& tables) {
+  std::vector<std::string> out;
+  for (const auto& t : tables)
+    out.push_back(std::to_string(t.id) + " " + t.name + " seated " + std::to_string(t.seatedPlayers) + " pot " +
+                  std::to_string(t.averagePot) + " status " + std::to_string(static_cast<int>(t.status)) + " waiting " +
+                  std::to_string(t.waitingList.size()));
+  return out;
+}
+
+TEST_F(EngineRoomTest, AfterTheWholeListOnlyDeltasComeAndTheyKeepItEqualToAWholeAnswer) {
+  connect();
+  std::vector<RoomEvent> lobbyEvents;
+  auto transport = local_->socketTransport();
+  auto forward = transport->onEvent;
+  transport->onEvent = [&](RoomEvent&& e) {
+    if (e.name.rfind("lobby.", 0) == 0) lobbyEvents.push_back(e);
+    forward(std::move(e));
+  };
+  Socket::shared().getLobbyTables(Json::object(), room::kAllKinds);
+  advance(0.5);
+  auto& store = LobbyManager::shared();
+  ASSERT_EQ(store.size(), room().lobby().size());
+  const auto first = store.sequence();
+  ASSERT_TRUE(first.has_value());
+
+  advance(room().config().lobbyUpdateInterval * 60);
+  // One whole list, then deltas only, each carrying just what changed.
+  ASSERT_FALSE(lobbyEvents.empty());
+  EXPECT_EQ(lobbyEvents.front().name, p::kLobbyTables);
+  std::size_t deltas = 0;
+  for (std::size_t i = 1; i < lobbyEvents.size(); ++i) {
+    ASSERT_EQ(lobbyEvents[i].name, p::kLobbyDelta);
+    ++deltas;
+    EXPECT_LT(lobbyEvents[i].payload[p::field::kChanged].size(), room().lobby().size() / 4);
+  }
+  EXPECT_EQ(store.sequence(), *first + deltas);
+  EXPECT_GE(deltas, 50u);
+  EXPECT_EQ(shown(store.tables()),
+            shown(LobbyManager::decode(room().lobby().tablesJson(room::kAllKinds, now()), now())));
+}
+
+TEST_F(EngineRoomTest, ADeltaThatDoesNotFitBringsTheWholeListAgain) {
+  connect();
+  Socket::shared().getLobbyTables(Json::object(), room::kCashMask);
+  advance(0.5);
+  auto& store = LobbyManager::shared();
+  ASSERT_EQ(static_cast<int>(store.size()), room().config().cashTables);
+  notes.clear();
+  // A row the list never held, numbered as the next delta would be.
+  Json bogus = room().lobby().entries().front().toJson(now(), room().lobby().wallClockAtZero());
+  bogus["id"] = 999999999;
+  room().inject(RoomEvent::push(
+      p::kLobbyDelta, Json{{p::field::kSeq, *store.sequence() + 1}, {p::field::kChanged, Json::array({bogus})}}));
+  runUntilIdle();
+  EXPECT_EQ(store.table(999999999), nullptr);
+  EXPECT_TRUE(store.isLoading());  // asked again, with the same kinds
+  advance(0.5);
+  EXPECT_FALSE(store.isLoading());
+  EXPECT_TRUE(wasPosted(N::lobbyTablesChanged));
+  EXPECT_EQ(static_cast<int>(store.size()), room().config().cashTables);
+  EXPECT_EQ(shown(store.tables()),
+            shown(LobbyManager::decode(room().lobby().tablesJson(room::kCashMask, now()), now())));
+  // And the deltas after the new list apply again.
+  const auto resynced = store.sequence();
+  advance(room().config().lobbyUpdateInterval * 3);
+  EXPECT_GT(store.sequence(), resynced);
+  EXPECT_EQ(shown(store.tables()),
+            shown(LobbyManager::decode(room().lobby().tablesJson(room::kCashMask, now()), now())));
 }
 
 TEST_F(EngineRoomTest, OnlyTheLatestLobbyRequestLandsAndBigAnswersLandOnTheMainThread) {

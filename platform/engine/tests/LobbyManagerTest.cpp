@@ -147,5 +147,175 @@ TEST_F(LobbyManagerTest, AFailedOrSupersededRequestLeavesTheListAlone) {
   EXPECT_EQ(changes_, 2);
 }
 
+// --- Deltas ---
+
+// A list of the room's first few rows, numbered 1, and deltas made from the room's rows.
+class LobbyDeltaTest : public LobbyManagerTest {
+ protected:
+  static constexpr std::size_t kListed = 4;  // rows 0..3 listed; 4 and 5 are not
+
+  void SetUp() override {
+    auto& store = LobbyManager::shared();
+    store.onResyncNeeded = [this] { ++resyncs_; };
+    store.tablesReceived(listOf({0, 1, 2, 3}, 1), store.requestSent());
+    ASSERT_EQ(store.size(), kListed);
+  }
+
+  // Row i of the room's lobby; `mark` changes its name, so that tests see which version landed.
+  Json row(std::size_t i, const std::string& mark = "") const {
+    Json j = lobby_->entries()[i].toJson(0, 1.7e9);
+    if (!mark.empty()) j[r::kName] = mark;
+    return j;
+  }
+  static Json listOfRows(std::vector<Json> rows, std::int64_t seq) {
+    return Json{{f::kTables, std::move(rows)}, {f::kSeq, seq}};
+  }
+  Json listOf(std::initializer_list<std::size_t> indices, std::int64_t seq) const {
+    std::vector<Json> rows;
+    for (auto i : indices) rows.push_back(row(i));
+    return listOfRows(std::move(rows), seq);
+  }
+  static Json delta(std::int64_t seq, Json added, Json changed, Json removed) {
+    return Json{{f::kSeq, seq},
+                {f::kAdded, std::move(added)},
+                {f::kChanged, std::move(changed)},
+                {f::kRemoved, std::move(removed)}};
+  }
+  std::int64_t id(std::size_t i) const { return lobby_->entries()[i].id; }
+
+  // What a list shows: its ids and names, in order.
+  static std::vector<std::string> shown(const std::vector<LobbyTable>& tables) {
+    std::vector<std::string> out;
+    for (const auto& t : tables) out.push_back(std::to_string(t.id) + ":" + t.name);
+    return out;
+  }
+
+  int resyncs_ = 0;
+};
+
+TEST_F(LobbyDeltaTest, AddedChangedAndRemovedRowsGiveTheListAWholeAnswerWouldGive) {
+  const Json none = Json::array();
+  struct Case {
+    const char* name;
+    std::vector<Json> deltas;  // numbered 2, 3, ...
+    std::vector<Json> whole;   // the answer the room would give afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a change", {delta(2, none, Json::array({row(1, "B2")}), none)}, {row(0), row(1, "B2"), row(2), row(3)}},
+      {"removed, then added",
+       {delta(2, none, none, Json::array({id(1)})), delta(3, Json::array({row(4)}), none, none)},
+       {row(0), row(2), row(3), row(4)}},
+      {"added, then changed",
+       {delta(2, Json::array({row(4)}), none, none), delta(3, none, Json::array({row(4, "E2")}), none)},
+       {row(0), row(1), row(2), row(3), row(4, "E2")}},
+      {"removed, then back in a later delta",
+       {delta(2, none, none, Json::array({id(2)})), delta(3, Json::array({row(2, "C2")}), none, none)},
+       {row(0), row(1), row(3), row(2, "C2")}},
+      {"every part in one",
+       {delta(2, Json::array({row(4), row(5)}), Json::array({row(0, "A2"), row(3, "D2")}),
+              Json::array({id(1), id(2)}))},
+       {row(0, "A2"), row(3, "D2"), row(4), row(5)}},
+      {"parts left out",
+       {Json{{f::kSeq, 2}, {f::kChanged, Json::array({row(2, "C2")})}}},
+       {row(0), row(1), row(2, "C2"), row(3)}},
+      {"everything removed", {delta(2, none, none, Json::array({id(0), id(1), id(2), id(3)}))}, {}},
+  };
+  auto& store = LobbyManager::shared();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.tablesReceived(listOf({0, 1, 2, 3}, 1), store.requestSent());
+    for (const auto& d : c.deltas) store.deltaReceived(d);
+    EXPECT_EQ(shown(store.tables()), shown(LobbyManager::decode(listOfRows(c.whole, 0), 0)));
+    EXPECT_EQ(store.sequence(), 1u + c.deltas.size());
+    // The index follows the rows.
+    for (const auto& t : store.tables()) EXPECT_EQ(store.table(t.id)->name, t.name);
+    EXPECT_EQ(store.table(id(5)) != nullptr, c.whole.size() == 4 && c.whole.back() == row(5));
+  }
+  EXPECT_EQ(resyncs_, 0);
+}
+
+TEST_F(LobbyDeltaTest, ADeltaThatDoesNotFitLeavesTheListAsItWasAndAsksForItAgain) {
+  const Json none = Json::array();
+  struct Case {
+    const char* name;
+    Json delta;
+  };
+  const std::vector<Case> cases = {
+      {"a gap in the numbers", delta(3, none, Json::array({row(1, "B2")}), none)},
+      {"a change of a row not listed", delta(2, none, Json::array({row(0, "A2"), row(4, "E2")}), none)},
+      {"a removal of a row not listed", delta(2, none, Json::array({row(0, "A2")}), Json::array({id(5)}))},
+      {"an added row already listed", delta(2, Json::array({row(1, "B2")}), none, none)},
+      {"a row changed and removed at once", delta(2, none, Json::array({row(1, "B2")}), Json::array({id(1)}))},
+      {"a row changed twice", delta(2, none, Json::array({row(1, "B2"), row(1, "B3")}), none)},
+      {"a malformed row among good ones", delta(2, none, Json::array({row(0, "A2"), 17}), none)},
+      {"a row without an id", delta(2, Json::array({Json{{r::kName, "nobody"}}}), none, none)},
+      {"a removed id that is no number", delta(2, none, none, Json::array({"x"}))},
+      {"rows that are no list", delta(2, none, Json{{"id", id(0)}}, none)},
+      {"no number", Json{{f::kChanged, Json::array({row(0, "A2")})}}},
+      {"no object", Json::array({2})},
+  };
+  auto& store = LobbyManager::shared();
+  const auto before = shown(store.tables());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.tablesReceived(listOf({0, 1, 2, 3}, 1), store.requestSent());
+    resyncs_ = 0;
+    changes_ = 0;
+    store.deltaReceived(c.delta);
+    EXPECT_EQ(shown(store.tables()), before);
+    EXPECT_EQ(changes_, 0);
+    EXPECT_EQ(resyncs_, 1);
+    EXPECT_FALSE(store.sequence().has_value());
+    // Until the new list lands, nothing more is applied, and each delta asks again.
+    store.deltaReceived(delta(2, none, Json::array({row(0, "A2")}), none));
+    EXPECT_EQ(shown(store.tables()), before);
+  }
+  // The new list and the deltas after it apply as usual.
+  store.tablesReceived(listOf({0, 1, 2, 3}, 7), store.requestSent());
+  resyncs_ = 0;
+  store.deltaReceived(delta(8, none, Json::array({row(0, "A2")}), none));
+  EXPECT_EQ(store.table(id(0))->name, "A2");
+  EXPECT_EQ(resyncs_, 0);
+}
+
+TEST_F(LobbyDeltaTest, DeltasTheListAlreadyHoldsAreDroppedQuietly) {
+  auto& store = LobbyManager::shared();
+  const Json none = Json::array();
+  store.deltaReceived(delta(2, none, Json::array({row(0, "A2")}), none));
+  store.deltaReceived(delta(2, none, Json::array({row(0, "A-again")}), none));  // repeated
+  store.deltaReceived(delta(1, none, Json::array({row(0, "A-old")}), none));    // older than the list
+  EXPECT_EQ(store.table(id(0))->name, "A2");
+  EXPECT_EQ(store.sequence(), 2u);
+  EXPECT_EQ(resyncs_, 0);
+}
+
+TEST_F(LobbyDeltaTest, DeltasThatArriveBeforeTheirListAreAppliedWhenItLands) {
+  auto& store = LobbyManager::shared();
+  const Json none = Json::array();
+  store.workerThreshold = 1;  // the answer decodes on a worker meanwhile
+  uint64_t generation = store.requestSent();
+  // The room numbered the list 5 and went on before its answer arrived.
+  store.deltaReceived(delta(5, none, Json::array({row(0, "before the list")}), none));
+  store.deltaReceived(delta(6, Json::array({row(4)}), none, Json::array({id(1)})));
+  store.deltaReceived(delta(7, none, Json::array({row(4, "E2")}), none));
+  store.tablesReceived(listOf({0, 1, 2, 3}, 5), generation);
+  EXPECT_EQ(store.size(), kListed);  // the old list until the worker's result lands
+  store.joinWorkersForTesting();
+  runUntilIdle();
+  EXPECT_EQ(shown(store.tables()),
+            shown(LobbyManager::decode(listOfRows({row(0), row(2), row(3), row(4, "E2")}, 0), 0)));
+  EXPECT_EQ(store.sequence(), 7u);
+  EXPECT_EQ(resyncs_, 0);
+
+  // A held delta that does not follow the list asks for it again once it lands.
+  generation = store.requestSent();
+  store.deltaReceived(delta(12, none, Json::array({row(0, "A2")}), none));
+  store.tablesReceived(listOf({0, 1, 2, 3}, 10), generation);
+  store.joinWorkersForTesting();
+  runUntilIdle();
+  EXPECT_EQ(shown(store.tables()), shown(LobbyManager::decode(listOf({0, 1, 2, 3}, 0), 0)));
+  EXPECT_EQ(resyncs_, 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -168,21 +168,33 @@ TEST_F(RoomLobbyTest, LiveUpdatesArrivePostedOnTheVirtualClock) {
   auto count = [&](const char* name) {
     return std::count_if(events.begin(), events.end(), [&](const RoomEvent& e) { return e.name == name; });
   };
-  events.clear();
+  // Nothing of the lobby comes before the connection asks for the list.
   advance(room->config().lobbyUpdateInterval - now() - 0.05);  // the timer runs from the room's creation
-  EXPECT_EQ(count(engine::protocol::kRingUpdated), 0);
+  EXPECT_EQ(count(engine::protocol::kLobbyDelta), 0);
+  transport->send(engine::protocol::kLobbyTables, Json{{"gameType", engine::room::kCashMask}});
+  advance(room->config().answerDelay);
+  ASSERT_EQ(count(engine::protocol::kLobbyTables), 1);
+  const std::int64_t listSeq = events.back().payload["seq"].get<std::int64_t>();
+  events.clear();
   advance(0.1);
-  ASSERT_EQ(count(engine::protocol::kRingUpdated), 1);
-  const RoomEvent& update = *std::find_if(events.begin(), events.end(),
-                                          [](const RoomEvent& e) { return e.name == engine::protocol::kRingUpdated; });
+  ASSERT_EQ(count(engine::protocol::kLobbyDelta), 1);
+  const RoomEvent& update = events.front();
   EXPECT_EQ(update.kind, RoomEventKind::message);
-  ASSERT_FALSE(update.payload["tables"].empty());
+  EXPECT_EQ(update.payload["seq"], listSeq + 1);
+  ASSERT_FALSE(update.payload["changed"].empty());
   // A pushed row is the row the lobby now holds.
-  const Json& row = update.payload["tables"][0];
+  const Json& row = update.payload["changed"][0];
   EXPECT_EQ(row, room->lobby().entryJson(row["id"].get<std::int64_t>(), now()));
 
   advance(room->config().lobbyUpdateInterval * 10);
-  EXPECT_EQ(count(engine::protocol::kRingUpdated), 11);
+  EXPECT_EQ(count(engine::protocol::kLobbyDelta), 11);
+  // Numbered one after the other, with only the kinds asked for.
+  std::int64_t expected = listSeq;
+  for (const auto& e : events) {
+    if (e.name != engine::protocol::kLobbyDelta) continue;
+    EXPECT_EQ(e.payload["seq"], ++expected);
+    for (const auto& r : e.payload["changed"]) EXPECT_EQ(r["gameType"], 0) << r["id"];
+  }
 
   // The seat view of a selected table follows its changes; unsubscribing stops it.
   const LobbyEntry& table = room->lobby().entries().front();

@@ -147,7 +147,7 @@ namespace f = protocol::field;
 }  // namespace
 
 void logMalformedTournament(std::string_view what, std::string_view why) {
-  foundation::logWarning("tournament", "dropped {}: {}", what, why);
+  foundation::logWarning("tournament", "malformed {}: {}", what, why);
 }
 
 // --- Spells and players ---
@@ -282,6 +282,8 @@ void to_json(Json& j, const TournamentDetails& v) {
   put(j, "endedSince", v.endedSince);
   put(j, "secondsToNextLevel", v.secondsToNextLevel);
   put(j, "breakSecondsLeft", v.breakSecondsLeft);
+  put(j, "secondsToBreak", v.secondsToBreak);
+  j["playersLeft"] = v.playersLeft;
   put(j, "drawnMultiplier", v.drawnMultiplier);
 }
 void from_json(const Json& j, TournamentDetails& v) {
@@ -316,6 +318,8 @@ void from_json(const Json& j, TournamentDetails& v) {
   r.integer("secondsToNextLevel", v.secondsToNextLevel);
   r.flag("onBreak", v.onBreak);
   r.integer("breakSecondsLeft", v.breakSecondsLeft);
+  r.integer("secondsToBreak", v.secondsToBreak);
+  r.count("playersLeft", v.playersLeft);
   r.flag("rebuy", v.rebuy);
   r.flag("rebuyNotApplicable", v.rebuyNotApplicable);
   r.count("rebuysAllowed", v.rebuysAllowed);
@@ -358,6 +362,7 @@ void to_json(Json& j, const TournamentStateChange& v) {
            {"registeredPlayers", v.registeredPlayers}, {"playersLeft", v.playersLeft}};
   put(j, "secondsToNextLevel", v.secondsToNextLevel);
   put(j, "breakSecondsLeft", v.breakSecondsLeft);
+  put(j, "secondsToBreak", v.secondsToBreak);
 }
 void from_json(const Json& j, TournamentStateChange& v) {
   Reader r(j);
@@ -369,6 +374,7 @@ void from_json(const Json& j, TournamentStateChange& v) {
   r.integer("breakSecondsLeft", v.breakSecondsLeft);
   r.count("registeredPlayers", v.registeredPlayers);
   r.count("playersLeft", v.playersLeft);
+  r.integer("secondsToBreak", v.secondsToBreak);
 }
 
 // --- Requests and their answers ---

@@ -132,6 +132,8 @@ struct TournamentDetails {
   std::optional<int64_t> secondsToNextLevel;
   bool onBreak = false;
   std::optional<int64_t> breakSecondsLeft;
+  std::optional<int64_t> secondsToBreak;  // to the next break; none when no break is due
+  int playersLeft = 0;                    // still holding chips
   // Rebuys, add-ons, re-entry.
   bool rebuy = false;
   bool rebuyNotApplicable = false;  // the user may not rebuy here (suppresses the offer)
@@ -170,6 +172,7 @@ struct TournamentStateChange {
   std::optional<int64_t> breakSecondsLeft;
   int registeredPlayers = 0;
   int playersLeft = 0;
+  std::optional<int64_t> secondsToBreak;
 };
 
 // Any request naming only a tournament; also "tournament.cleanup".

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "platform/gtk/Blit.h"
 #include "platform/gtk/RunLoopSource.h"
 #include "platform/render/Backbuffer.h"
@@ -42,6 +44,38 @@ TEST(FrameTest, BlitPlacesAHiDpiBackbufferAtWindowPoints) {
   EXPECT_EQ(pixel(30, 30), 0xff0000u);  // point (15,15)
   EXPECT_EQ(pixel(19, 19), 0xffffffu);  // point (9.5,9.5): the white base under a clear window
   EXPECT_EQ(pixel(41, 41), 0xffffffu);
+  cairo_surface_destroy(target);
+}
+
+// The draw handler hands over the rectangles GTK clipped to; the blit touches only those.
+TEST(FrameTest, BlitCopiesOnlyTheDamagedRectangles) {
+  auto window = ui::View::make<ui::Window>(foundation::Size{40, 30});
+  window->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+  render::Backbuffer bb(*window);
+  bb.update();
+
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 30);
+  cairo_t* cr = cairo_create(target);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_paint(cr);
+  cairo_rectangle(cr, 0, 0, 5, 5);
+  cairo_rectangle(cr, 30, 20, 6, 4);
+  cairo_clip(cr);
+  std::vector<foundation::Rect> rects = clipRectangles(cr);
+  cairo_reset_clip(cr);
+  EXPECT_EQ(rects, (std::vector<foundation::Rect>{{0, 0, 5, 5}, {30, 20, 6, 4}}));
+  blitBackbuffer(cr, bb, rects);
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  auto pixel = [&](int x, int y) {
+    auto* row =
+        reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target) + y * cairo_image_surface_get_stride(target));
+    return row[x] & 0xffffff;
+  };
+  EXPECT_EQ(pixel(2, 2), 0xff0000u);
+  EXPECT_EQ(pixel(35, 23), 0xff0000u);
+  EXPECT_EQ(pixel(20, 15), 0x0000ffu);  // between the two: untouched
+  EXPECT_EQ(pixel(5, 5), 0x0000ffu);
   cairo_surface_destroy(target);
 }
 

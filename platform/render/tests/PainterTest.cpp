@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -229,6 +230,19 @@ TEST_F(PainterTest, TransformsApplyAroundTheCenter) {
   EXPECT_TRUE(isColor(surface, 70, 57, Color::blue()));   // the diamond's top tip
 }
 
+TEST_F(PainterTest, ATransformsTranslationMovesTheDrawingAfterTheScale) {
+  auto moved = box(Rect(20, 20, 20, 20), Color::red());
+  // Doubled about its centre (10...50), then 40 to the right and 10 down: 50...90 by 20...60.
+  moved->setTransform(AffineTransform::scale(2, 2).concatenating(AffineTransform::translation(40, 10)));
+  window->addSubview(moved);
+  paint();
+  EXPECT_TRUE(isColor(surface, 30, 30, Color::white())) << "drawn where it stood";
+  EXPECT_TRUE(isColor(surface, 52, 22, Color::red()));
+  EXPECT_TRUE(isColor(surface, 88, 58, Color::red()));
+  EXPECT_TRUE(isColor(surface, 92, 40, Color::white()));
+  EXPECT_TRUE(isColor(surface, 70, 62, Color::white()));
+}
+
 TEST_F(PainterTest, BoundsOriginScrollsTheSubviews) {
   auto scroller = View::make<View>(Rect(0, 0, 100, 100));
   scroller->setBounds(Rect(0, 30, 100, 100));
@@ -307,20 +321,20 @@ TEST_F(PainterTest, BackbufferRepaintsWhatTheWindowMarked) {
   auto a = box(Rect(10, 10, 20, 20), Color::red());
   window->addSubview(a);
   render::Backbuffer buffer(*window);
-  EXPECT_EQ(buffer.update(), window->bounds());
+  EXPECT_EQ(buffer.update(), std::vector<Rect>{window->bounds()});
   ASSERT_NE(buffer.surface(), nullptr);
   EXPECT_TRUE(isColor(buffer.surface(), 20, 20, Color::red()));
-  EXPECT_TRUE(buffer.update().isEmpty());
+  EXPECT_TRUE(buffer.update().empty());
 
   a->setBackgroundColor(Color::green());
-  Rect repainted = buffer.update();
-  EXPECT_FALSE(repainted.isEmpty());
-  EXPECT_LE(repainted.width(), 30);
+  std::vector<Rect> repainted = buffer.update();
+  ASSERT_EQ(repainted.size(), 1u);
+  EXPECT_LE(repainted[0].width(), 30);
   EXPECT_TRUE(isColor(buffer.surface(), 20, 20, Color::green()));
   EXPECT_TRUE(window->dirtyRegion().isEmpty());
 
   window->setScaleFactor(2);
-  EXPECT_EQ(buffer.update(), window->bounds());
+  EXPECT_EQ(buffer.update(), std::vector<Rect>{window->bounds()});
   EXPECT_EQ(cairo_image_surface_get_width(buffer.surface()), 200);
   EXPECT_TRUE(isColor(buffer.surface(), 40, 40, Color::green()));
 }
@@ -412,4 +426,201 @@ TEST_F(PainterTest, TheKeyboardFocusIsARingInTheTintColourInsideTheControl) {
   window->setKeyWindow(false);
   paint();
   EXPECT_TRUE(isColor(surface, 21, 35, Color::white()));
+}
+
+namespace {
+
+// Shows its background and counts how often it is painted.
+class CountingCell : public View {
+ public:
+  using View::View;
+  void draw(PaintContext&, Rect) const override { ++draws; }
+  mutable int draws = 0;
+};
+
+// A grid of ten by ten cells that count their paints, in a window of 400 by 300 points.
+class DamagePaintTest : public ::testing::Test {
+ protected:
+  static constexpr int kColumns = 10, kRows = 10;
+
+  void SetUp() override {
+    window = View::make<Window>(Size{400, 300});
+    window->setBackgroundColor(Color::white());
+    for (int i = 0; i < kColumns * kRows; ++i) {
+      auto cell = View::make<CountingCell>(Rect((i % kColumns) * 40.0 + 2, (i / kColumns) * 30.0 + 2, 36, 26));
+      cell->setBackgroundColor(Color::red());
+      window->addSubview(cell);
+      cells.push_back(cell);
+    }
+    buffer = std::make_unique<render::Backbuffer>(*window);
+    buffer->update();
+    resetCounts();
+  }
+
+  void resetCounts() {
+    for (auto& c : cells) c->draws = 0;
+  }
+  int drawnCells() const {
+    int n = 0;
+    for (auto& c : cells) n += c->draws > 0;
+    return n;
+  }
+  static double areaOf(const std::vector<Rect>& rects) {
+    double a = 0;
+    for (const auto& r : rects) a += r.width() * r.height();
+    return a;
+  }
+
+  std::shared_ptr<Window> window;
+  std::vector<std::shared_ptr<CountingCell>> cells;
+  std::unique_ptr<render::Backbuffer> buffer;
+};
+
+}  // namespace
+
+TEST_F(DamagePaintTest, TwoFarApartChangesRepaintOnlyTheirTwoAreas) {
+  cells[0]->setBackgroundColor(Color::blue());
+  cells[99]->setBackgroundColor(Color::blue());
+  std::vector<Rect> repainted = buffer->update();
+  ASSERT_EQ(repainted.size(), 2u);
+  EXPECT_EQ(areaOf(repainted), 2 * 36 * 26);
+  EXPECT_EQ(drawnCells(), 2);
+  EXPECT_EQ(cells[0]->draws, 1);
+  EXPECT_EQ(cells[99]->draws, 1);
+  EXPECT_TRUE(isColor(buffer->surface(), 1, 1, Color::white()));  // between the cell and the edge
+}
+
+TEST_F(DamagePaintTest, NeighboursMergeIntoOneArea) {
+  cells[0]->setBackgroundColor(Color::blue());
+  cells[1]->setBackgroundColor(Color::blue());  // four points to the right of the first
+  std::vector<Rect> repainted = buffer->update();
+  ASSERT_EQ(repainted.size(), 1u);
+  EXPECT_EQ(repainted[0], Rect(2, 2, 76, 26));
+  EXPECT_EQ(drawnCells(), 2);
+}
+
+TEST_F(DamagePaintTest, ManyScatteredChangesStayWithinTheCapAndAllShow) {
+  // Every other cell of the top, middle and bottom rows: neighbours within a row are joined
+  // (the gaps cost less than a pass of their own), rows far apart never.
+  std::vector<int> changed;
+  for (int row : {0, 4, 9})
+    for (int col = 0; col < kColumns; col += 2) changed.push_back(row * kColumns + col);
+  for (int i : changed) cells[i]->setBackgroundColor(Color::blue());
+  std::vector<Rect> repainted = buffer->update();
+  EXPECT_LE(repainted.size(), ui::DamageRegion::kMaxRects);
+  for (int i = 0; i < 100; ++i) {
+    int row = i / kColumns;
+    if (row != 0 && row != 4 && row != 9) EXPECT_EQ(cells[i]->draws, 0) << "cell " << i;
+  }
+  for (int i : changed) {
+    Rect f = cells[i]->frame();
+    EXPECT_TRUE(isColor(buffer->surface(), int(f.midX()), int(f.minY()) + 1, Color::blue())) << "cell " << i;
+  }
+}
+
+TEST_F(DamagePaintTest, AFullInvalidationStillRepaintsEverything) {
+  cells[0]->setBackgroundColor(Color::blue());
+  window->addDirtyRect(window->bounds());
+  cells[99]->setBackgroundColor(Color::blue());
+  EXPECT_EQ(buffer->update(), std::vector<Rect>{window->bounds()});
+  EXPECT_EQ(drawnCells(), 100);
+
+  resetCounts();
+  window->setSize(Size{400, 301});
+  EXPECT_EQ(buffer->update(), std::vector<Rect>{window->bounds()});
+  EXPECT_EQ(drawnCells(), 100);
+}
+
+// The picture after repainting only the damage is the picture a whole paint makes, whatever
+// changed and at any scale.
+TEST(DamagePictureTest, RepaintingTheDamageGivesTheWholePaintsPicture) {
+  struct Scene {
+    std::shared_ptr<Window> window = View::make<Window>(Size{300, 200});
+    std::shared_ptr<View> a, b, shadowed, parent, stray;
+    std::shared_ptr<Text> text;
+    Scene() {
+      window->setBackgroundColor(Color::rgb(30, 60, 90));
+      a = box(Rect(5, 5, 30, 20), Color::red());
+      b = box(Rect(250, 160, 40, 30), Color::green());
+      b->setCornerRadius(7);
+      shadowed = box(Rect(120, 80, 40, 30), Color::white());
+      shadowed->setShadow(Shadow{Color::black(), 0.6, Size{3, 3}, 6});
+      parent = box(Rect(200, 20, 30, 30), Color::blue());
+      stray = box(Rect(20, 20, 30, 10), Color::yellow());  // sticks out of its parent
+      parent->addSubview(stray);
+      text = View::make<Text>(Rect(10, 150, 120, 30), "Stack 1,200");
+      for (auto& v : {a, b, shadowed, parent, std::shared_ptr<View>(text)}) window->addSubview(v);
+    }
+  };
+  struct Case {
+    const char* name;
+    void (*change)(Scene&);
+  };
+  const Case cases[] = {
+      {"two colours far apart",
+       [](Scene& s) {
+         s.a->setBackgroundColor(Color::blue());
+         s.b->setBackgroundColor(Color::yellow());
+       }},
+      {"a view moved across the window", [](Scene& s) { s.a->setFrame(Rect(200.5, 150.25, 30, 20)); }},
+      {"a view hidden", [](Scene& s) { s.b->setHidden(true); }},
+      {"a shadowed view moved", [](Scene& s) { s.shadowed->setFrame(Rect(60, 100, 40, 30)); }},
+      {"a subview outside its parent", [](Scene& s) { s.stray->setBackgroundColor(Color::green()); }},
+      {"text changed",
+       [](Scene& s) {
+         s.text->text = "Stack 980";
+         s.text->setNeedsDisplay();
+         s.a->setAlpha(0.5);
+       }},
+  };
+  for (double scale : {1.0, 1.5, 2.0}) {
+    for (const auto& c : cases) {
+      Scene s;
+      s.window->setScaleFactor(scale);
+      render::Backbuffer buffer(*s.window);
+      buffer.update();
+      c.change(s);
+      buffer.update();
+
+      cairo_surface_t* whole =
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(buffer.surface()),
+                                     cairo_image_surface_get_height(buffer.surface()));
+      cairo_t* cr = cairo_create(whole);
+      cairo_scale(cr, scale, scale);
+      render::Painter::paint(*s.window, cr, s.window->bounds());
+      cairo_destroy(cr);
+      int differ = 0, firstX = -1, firstY = -1;
+      for (int y = 0; y < cairo_image_surface_get_height(whole); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(whole); ++x) {
+          Rgba p = pixelAt(buffer.surface(), x, y), q = pixelAt(whole, x, y);
+          bool same = std::abs(p.r - q.r) <= 1 && std::abs(p.g - q.g) <= 1 && std::abs(p.b - q.b) <= 1 &&
+                      std::abs(p.a - q.a) <= 1;
+          if (!same && differ++ == 0) firstX = x, firstY = y;
+        }
+      EXPECT_EQ(differ, 0) << c.name << " at scale " << scale << ": first at (" << firstX << "," << firstY << ") "
+                           << pixelAt(buffer.surface(), firstX, firstY) << " vs " << pixelAt(whole, firstX, firstY);
+      cairo_surface_destroy(whole);
+    }
+  }
+}
+
+TEST_F(DamagePaintTest, AHiddenWindowKeepsNoPictureAndIsPaintedWholeWhenShown) {
+  EXPECT_EQ(buffer->bytes(), std::size_t(400 * 4 * 300));
+  buffer->setShown(false);
+  EXPECT_EQ(buffer->surface(), nullptr);
+  EXPECT_EQ(buffer->bytes(), 0u);
+
+  cells[5]->setBackgroundColor(Color::blue());
+  EXPECT_TRUE(buffer->update().empty());
+  EXPECT_EQ(buffer->surface(), nullptr);
+  EXPECT_EQ(drawnCells(), 0);
+  EXPECT_TRUE(window->damage().isEmpty());
+
+  buffer->setShown(true);
+  EXPECT_EQ(buffer->update(), std::vector<Rect>{window->bounds()});
+  EXPECT_EQ(drawnCells(), 100);
+  EXPECT_EQ(buffer->bytes(), std::size_t(400 * 4 * 300));
+  EXPECT_TRUE(isColor(buffer->surface(), 5 * 40 + 20, 3, Color::blue()));  // the change made while hidden
+  EXPECT_TRUE(isColor(buffer->surface(), 6 * 40 + 20, 3, Color::red()));
+  EXPECT_TRUE(isColor(buffer->surface(), 1, 1, Color::white()));
 }

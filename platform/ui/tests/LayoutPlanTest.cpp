@@ -190,6 +190,100 @@ TEST_F(LayoutPlanTest, MovingAHandPlacedContainerMovesWhatIsConstrainedInside) {
 
 // Random screens of nested views with every kind of constraint the language makes; the
 // cross-check compares each pass with one solver.
+// Cells in columns: the first row shares the window's width equally (equalities that fix the
+// widths only together), every other cell takes the left edge and width of the cell above and
+// sits under it; a label of intrinsic size in each. cells[i] holds row i / columns.
+std::vector<std::pair<std::shared_ptr<View>, std::shared_ptr<Sized>>> buildGrid(Window& window, int rows, int columns) {
+  std::vector<std::pair<std::shared_ptr<View>, std::shared_ptr<Sized>>> out;
+  for (int i = 0; i < rows * columns; ++i) {
+    int row = i / columns, col = i % columns;
+    auto cell = View::make<View>();
+    window.addSubview(cell);
+    View* above = row > 0 ? out[i - columns].first.get() : nullptr;
+    View* left = col > 0 ? out[i - 1].first.get() : nullptr;
+    cell->makeConstraints([&](ConstraintMaker& make) {
+      if (above) {
+        make.left.equalTo(above->leftAnchor());
+        make.width.equalTo(above->widthAnchor());
+        make.top.equalTo(above->bottomAnchor()).offset(4);
+      } else {
+        make.top.equalToSuperview();
+        if (left) {
+          make.left.equalTo(left->rightAnchor()).offset(4);
+          make.width.equalTo(left->widthAnchor());
+        } else {
+          make.left.equalToSuperview();
+        }
+        if (col == columns - 1) make.right.equalToSuperview();
+      }
+    });
+    auto label = View::make<Sized>(Size{30.0 + (i * 37) % 90, 16.0 + i % 3});
+    cell->addSubview(label);
+    label->makeConstraints([&](ConstraintMaker& make) {
+      make.left.top.equalToSuperview().offset(6);
+      make.bottom.equalToSuperview().offset(-6);
+      make.right.lessThanOrEqualToSuperview().offset(-6);
+    });
+    out.emplace_back(cell, label);
+  }
+  return out;
+}
+
+// The first row's widths are fixed together by its equalities, so the columns below follow
+// them without a solver; only labels wider than their cells need one, each its own.
+TEST_F(LayoutPlanTest, AlignedColumnsAreSettledTogether) {
+  auto grid = buildGrid(*window, 6, 4);
+  window->layoutPass();
+  EXPECT_TRUE(engine().solvedByPlan());
+  const double width = (400 - 3 * 4) / 4.0;
+  auto tooWide = [&](double cellWidth) {
+    std::size_t n = 0;
+    for (const auto& cell : grid) n += cell.second->intrinsicContentSize().width > cellWidth - 12;
+    return n;
+  };
+  EXPECT_EQ(engine().systemCount(), tooWide(width));
+  for (int i = 0; i < 24; ++i) {
+    Rect f = grid[i].first->frame();
+    EXPECT_DOUBLE_EQ(f.width(), width) << "cell " << i;
+    EXPECT_DOUBLE_EQ(f.x(), (i % 4) * (width + 4)) << "cell " << i;
+    if (i >= 4) {
+      EXPECT_DOUBLE_EQ(f.y(), grid[i - 4].first->frame().maxY() + 4) << "cell " << i;
+    }
+  }
+  EXPECT_EQ(grid[5].second->frame(), Rect(6, 6, 30 + 5 * 37 % 90, 18));
+
+  // Narrow enough that the widest labels no longer fit: those cells get systems of their own,
+  // the rest stays settled.
+  window->setSize({240, 300});
+  window->layoutPass();
+  EXPECT_TRUE(engine().solvedByPlan());
+  EXPECT_EQ(engine().systemCount(), tooWide((240 - 12) / 4.0));
+  EXPECT_DOUBLE_EQ(grid[23].first->frame().width(), (240 - 12) / 4.0);
+  for (const auto& [cell, label] : grid) EXPECT_LE(label->frame().maxX(), cell->bounds().width() - 6 + 1e-9);
+
+  window->setSize({400, 300});
+  window->layoutPass();
+  EXPECT_DOUBLE_EQ(grid[23].first->frame().width(), width);
+}
+
+// Grids of any shape at widths from roomy to too narrow for the labels: the cross-check holds
+// the frames to one solver's.
+TEST_F(LayoutPlanTest, RandomGridsMatchOneSolver) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto w = View::make<Window>(Size{500, 400});
+    auto grid = buildGrid(*w, 1 + int(rng() % 6), 1 + int(rng() % 6));
+    w->layoutPass();
+    for (int i = 0; i < 4; ++i) {
+      w->setSize({60.0 + rng() % 600, 400});
+      w->layoutPass();
+    }
+    grid.back().second->setSize({200, 40});
+    w->layoutPass();
+  }
+}
+
 TEST_F(LayoutPlanTest, RandomScreensMatchOneSolver) {
   constexpr int kNesting = 2;
   for (unsigned seed = 1; seed <= 40; ++seed) {

@@ -2,7 +2,10 @@
 
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
+#include "platform/viewlayer/Animations.h"
 #include "platform/viewlayer/AspectFillImage.h"
 #include "platform/viewlayer/BaseView.h"
 #include "platform/viewlayer/BetButton.h"
@@ -303,6 +306,50 @@ TEST_F(ViewLayerTest, ButtonLooks) {
   panel->cornerRadius(0);
   EXPECT_EQ(panel->shadowOffset(), (Size{-4, 0}));
   EXPECT_EQ(panel->cornerRadiusValue(), 0);
+}
+
+// Fixed-width children, so a row that did not share its width equally would show it.
+TEST_F(ViewLayerTest, StackSetupsMakeAColumnOfFullWidthViewsAndARowOfEqualOnes) {
+  auto sized = [](double width, double height) {
+    auto v = ui::View::make<ui::View>();
+    v->makeConstraints([&](layout::ConstraintMaker& make) {
+      make.width.equalTo(width).priority(layout::priority::defaultLow);
+      make.height.equalTo(height).priority(layout::priority::defaultLow);
+    });
+    return v;
+  };
+  auto row = ui::View::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{sized(40, 20), sized(120, 20)});
+  setupHorizontal(*row, 8);
+  auto column = ui::View::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{sized(50, 30), row});
+  setupVertical(*column, 12);
+  window->addSubview(column);
+  column->makeConstraints([](layout::ConstraintMaker& make) {
+    make.top.left.equalToSuperview();
+    make.width.equalTo(300);
+  });
+  layout();
+  const auto& top = column->arrangedSubviews()[0];
+  EXPECT_EQ(top->frame(), (Rect{0, 0, 300, 30}));
+  EXPECT_EQ(row->frame(), (Rect{0, 42, 300, 20}));
+  EXPECT_EQ(row->arrangedSubviews()[0]->frame(), (Rect{0, 0, 146, 20}));
+  EXPECT_EQ(row->arrangedSubviews()[1]->frame(), (Rect{154, 0, 146, 20}));
+}
+
+TEST_F(ViewLayerTest, AnAlphaFadeRunsTheStandardDurationAndVisibilitySetsAlphaAtOnce) {
+  auto view = ui::View::make<BaseView>();
+  window->addSubview(view);
+  view->visibility(0);
+  EXPECT_EQ(view->alpha(), 0);
+  bool ended = false;
+  animateAlphaTo(*view, 1, [&](bool finished) { ended = finished; });
+  EXPECT_EQ(view->alpha(), 1);  // the model value moves at once
+  advance(kStandardAnimationDuration / 2);
+  EXPECT_GT(ui::presentedAlpha(*view), 0.1);
+  EXPECT_LT(ui::presentedAlpha(*view), 0.9);
+  EXPECT_FALSE(ended);
+  advance(kStandardAnimationDuration / 2 + 0.01);
+  EXPECT_DOUBLE_EQ(ui::presentedAlpha(*view), 1);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+// Many table windows at once, with hands running at every table: the main thread's work per
+// frame and the memory the windows hold.
+//
+// Each table window is the app's (the "game-activity" scene path), with the room dealing at its
+// table and the engine watching it through the shared socket. The table screen does not draw
+// seats yet, so each window also carries a strip standing in for them: nine stack labels around
+// the felt, refreshed from the table's model, and the acting seat's turn bar, which shrinks ten
+// times a second. A frame is one sixtieth of a second of the run loop's (virtual) clock: what
+// the main queue runs in it (today the room's dealing too; once the room runs on a thread of its
+// own, only what reaches the main queue), then every window's layout, repaint of its damage and
+// the blit of that damage, as the desktop host does. Reported: p50, p99 and the worst frame in
+// milliseconds of real time.
+//
+// BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
+// while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
+// argument 0), or all but eight minimised after being shown (1), or minimised with their
+// backbuffers kept (2, as before minimised windows released them). Run each case in a process of its own
+// (bench/run_many_tables does), or freed memory of one case hides the next.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include "app/PokerTableSceneDelegate.h"
+#include "app/SceneConfigurationChooser.h"
+#include "platform/engine/LocalRoom.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
+#include "platform/engine/room/Room.h"
+#include "platform/gtk/Blit.h"
+#include "platform/render/Backbuffer.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/WindowScene.h"
+#include "ui/platform/ViewLayer.h"
+
+namespace {
+
+using foundation::Rect;
+using foundation::Size;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kSeats = 9;
+
+engine::room::RoomConfig roomConfig() {
+  engine::room::RoomConfig c;
+  c.seed = 424242;
+  c.cashTables = 160;
+  c.connectDelay = 0.01;
+  return c;
+}
+
+class SceneOnlyDelegate : public ui::ApplicationDelegate {
+ public:
+  ui::SceneConfiguration configurationForConnecting(ui::Application& app, ui::SceneSession& session,
+                                                    const ui::SceneConnectionOptions& options) override {
+    return app::SceneConfigurationChooser::configurationForConnecting(app, session, options);
+  }
+};
+
+// The seats the table screen does not draw yet, over the window's own views.
+struct SeatStrip {
+  std::vector<std::shared_ptr<ui::Label>> stacks;
+  std::shared_ptr<ui::View> turnBar;
+  std::vector<Rect> seatFrames;
+
+  explicit SeatStrip(ui::Window& window) {
+    const Size s = window.size();
+    const double cx = s.width / 2, cy = s.height / 2 + 20, rx = s.width / 2 - 90, ry = s.height / 2 - 90;
+    for (int i = 0; i < kSeats; ++i) {
+      double a = 3.14159265358979 * (0.5 + 2.0 * i / kSeats);
+      Rect f(cx + rx * std::cos(a) - 50, cy + ry * std::sin(a) - 14, 100, 28);
+      seatFrames.push_back(f);
+      auto label = ui::View::make<ui::Label>();
+      label->setFrame(f);
+      label->setBackgroundColor(ui::Color::rgb(20, 20, 20));
+      label->setTextColor(ui::Color::white());
+      label->setTextAlignment(ui::TextAlignment::center);
+      label->setCornerRadius(6);
+      window.addSubview(label);
+      stacks.push_back(label);
+    }
+    turnBar = ui::View::make<ui::View>();
+    turnBar->setBackgroundColor(ui::Color::rgb(240, 190, 40));
+    turnBar->setHidden(true);
+    window.addSubview(turnBar);
+  }
+
+  void refresh(const engine::ActiveTableModel& table) {
+    std::optional<int> acting;
+    if (table.game) {
+      const auto& players = table.game->players;
+      for (int i = 0; i < kSeats; ++i) {
+        const engine::Player* p = i < int(players.size()) ? &players[i] : nullptr;
+        char text[32] = "";
+        if (p && p->id != 0) std::snprintf(text, sizeof text, "%.0f", p->chips);
+        stacks[i]->setText(text);
+      }
+      if (const auto& turn = table.currentTurn(); turn && turn->totalTime() > 0)
+        acting = table.game->seatIndex(turn->playerID());
+    }
+    if (!acting || *acting >= kSeats) {
+      turnBar->setHidden(true);
+      return;
+    }
+    const auto& turn = *table.currentTurn();
+    // Whole tenths of the turn, as the clock publishes them.
+    double left = std::ceil(turn.remainingTime() / engine::TurnClock::kTick) * engine::TurnClock::kTick;
+    Rect seat = seatFrames[*acting];
+    turnBar->setHidden(false);
+    turnBar->setFrame(Rect(seat.x(), seat.maxY() + 2, seat.width() * std::clamp(left / turn.totalTime(), 0.0, 1.0), 4));
+  }
+};
+
+struct TableWindow {
+  std::int64_t id;
+  ui::WindowScene* scene;
+  std::shared_ptr<ui::Window> window;
+  std::unique_ptr<render::Backbuffer> backbuffer;
+  std::unique_ptr<SeatStrip> seats;
+  bool minimised = false;
+};
+
+std::size_t residentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return std::size_t(resident) * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// The room, the application on a display-less host, and `count` table windows, each with a
+// backbuffer as the desktop host keeps one.
+class Tables {
+ public:
+  explicit Tables(int count) {
+    auto& loop = runloop::RunLoop::main();
+    loop.useVirtualClock();
+    std::error_code ec;
+    std::filesystem::remove_all(store_, ec);
+    std::filesystem::create_directories(store_, ec);
+    room_ = engine::LocalRoom::start(roomConfig());
+    engine::Socket::shared().connect();
+    loop.advance(1);
+    std::vector<std::int64_t> ids;
+    for (const auto& e : room_->room()->lobby().entries())
+      if (engine::room::TableSession::deals(e) && int(ids.size()) < count) ids.push_back(e.id);
+    host_ = std::make_unique<ui::HeadlessHost>();
+    application_ = std::make_unique<ui::Application>(store_);
+    application_->exitHandler = [](int) {};
+    application_->launch(*host_, std::make_shared<SceneOnlyDelegate>());
+    for (auto id : ids) {
+      engine::TableManager::shared().openTable(id)->summary.name = "Table " + std::to_string(id);
+      engine::Socket::shared().joinTable(id);
+      viewlayer::startSceneWith(id);
+    }
+    loop.advance(0.5);
+    for (auto id : ids) engine::Socket::shared().getTableDetails(id);
+    for (const auto& scene : application_->connectedScenes()) {
+      auto* delegate = dynamic_cast<app::PokerTableSceneDelegate*>(scene->delegate());
+      auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene);
+      if (!delegate || !windowScene || !delegate->window) continue;
+      auto& window = delegate->window;
+      TableWindow t{0, windowScene.get(), window, std::make_unique<render::Backbuffer>(*window), nullptr};
+      for (auto id : ids)
+        if (windowScene->title() == "Table " + std::to_string(id)) t.id = id;
+      window->layoutPass();
+      t.seats = std::make_unique<SeatStrip>(*window);
+      windows_.push_back(std::move(t));
+    }
+    target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1100, 800);
+  }
+
+  ~Tables() {
+    cairo_surface_destroy(target_);
+    windows_.clear();
+    application_.reset();
+    host_.reset();
+    room_.reset();
+    engine::Socket::shared().resetForTesting();
+    engine::TableManager::shared().clear();
+    runloop::RunLoop::main().reset();
+    std::error_code ec;
+    std::filesystem::remove_all(store_, ec);
+  }
+
+  std::size_t count() const { return windows_.size(); }
+
+  // keepBackbuffers: as before minimised windows released theirs.
+  void minimiseAllBut(std::size_t shown, bool keepBackbuffers) {
+    for (std::size_t i = shown; i < windows_.size(); ++i) {
+      host_->minimize(*windows_[i].scene);
+      windows_[i].minimised = true;
+      if (!keepBackbuffers) windows_[i].backbuffer->setShown(false);  // as the desktop host does on iconify
+    }
+  }
+
+  // One frame: the main queue's work for a sixtieth of a second, then every shown window's
+  // repaint and blit. Returns its real duration in seconds.
+  double frame() {
+    auto start = std::chrono::steady_clock::now();
+    runloop::RunLoop::main().advance(kFrame);
+    for (auto& t : windows_) {
+      if (auto table = engine::TableManager::shared().table(t.id)) t.seats->refresh(*table);
+      std::vector<Rect> repainted = t.backbuffer->update();
+      if (!t.minimised) blit(t, repainted);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  int seatedCount() const {
+    int n = 0;
+    for (const auto& t : windows_)
+      for (const auto& l : t.seats->stacks) n += !l->text().empty();
+    return n;
+  }
+  int turnsShown() const {
+    int n = 0;
+    for (const auto& t : windows_) n += !t.seats->turnBar->isHidden();
+    return n;
+  }
+
+  std::size_t backbufferBytes() const {
+    std::size_t n = 0;
+    for (const auto& t : windows_) n += t.backbuffer->bytes();
+    return n;
+  }
+
+  std::int64_t handsPlayed() const {
+    std::int64_t n = 0;
+    for (const auto& t : windows_)
+      if (const auto* s = room_->room()->dealer().session(t.id)) n += s->handsPlayed();
+    return n;
+  }
+
+ private:
+  // The host's draw handler, clipped to what it queued.
+  void blit(const TableWindow& t, const std::vector<Rect>& repainted) {
+    if (repainted.empty()) return;
+    std::vector<Rect> queued;
+    for (const auto& r : repainted) {
+      gtk::PixelRect d = gtk::damageArea(r);
+      queued.emplace_back(d.x, d.y, d.width, d.height);
+    }
+    cairo_t* cr = cairo_create(target_);
+    gtk::blitBackbuffer(cr, *t.backbuffer, queued);
+    cairo_destroy(cr);
+  }
+
+  std::string store_ =
+      (std::filesystem::temp_directory_path() / ("zarvo-many-tables-" + std::to_string(getpid()))).string();
+  std::shared_ptr<engine::LocalRoom> room_;
+  std::unique_ptr<ui::HeadlessHost> host_;
+  std::unique_ptr<ui::Application> application_;
+  std::vector<TableWindow> windows_;
+  cairo_surface_t* target_ = nullptr;
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void BM_TableWindowsFrame(benchmark::State& state) {
+  Tables tables(int(state.range(0)));
+  for (int i = 0; i < 120; ++i) tables.frame();  // two seconds: everything painted once, hands under way
+  const std::int64_t handsBefore = tables.handsPlayed();
+  std::vector<double> frames;
+  std::int64_t turnFrames = 0;
+  for (auto _ : state) {
+    double s = tables.frame();
+    turnFrames += tables.turnsShown();
+    state.SetIterationTime(s);
+    frames.push_back(s * 1000);
+  }
+  state.counters["windows"] = double(tables.count());
+  state.counters["p50_ms"] = percentile(frames, 0.5);
+  state.counters["p99_ms"] = percentile(frames, 0.99);
+  state.counters["max_ms"] = percentile(frames, 1);
+  state.counters["hands"] = double(tables.handsPlayed() - handsBefore);
+  state.counters["seated"] = double(tables.seatedCount());
+  state.counters["turn_bar_frames"] = double(turnFrames);
+}
+// 1,800 frames: thirty seconds of play at every table.
+BENCHMARK(BM_TableWindowsFrame)
+    ->Arg(1)
+    ->Arg(24)
+    ->Arg(48)
+    ->Iterations(1800)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TableWindowsMemory(benchmark::State& state) {
+  const int count = int(state.range(0));
+  const bool minimised = state.range(1) != 0, keep = state.range(1) == 2;
+  for (auto _ : state) {
+    const std::size_t before = residentBytes();
+    Tables tables(count);
+    // Every window is shown and painted first; then the player minimises all but eight.
+    for (int i = 0; i < 60; ++i) tables.frame();
+    if (minimised) tables.minimiseAllBut(8, keep);
+    for (int i = 0; i < 240; ++i) tables.frame();
+    const std::size_t after = residentBytes();
+    state.counters["windows"] = double(tables.count());
+    state.counters["rss_mb"] = double(after) / (1 << 20);
+    state.counters["grown_mb"] = (double(after) - double(before)) / (1 << 20);
+    state.counters["backbuffers_mb"] = double(tables.backbufferBytes()) / (1 << 20);
+  }
+}
+BENCHMARK(BM_TableWindowsMemory)
+    ->Args({1, 0})
+    ->Args({24, 0})
+    ->Args({48, 0})
+    ->Args({48, 1})
+    ->Args({48, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,297 @@
+#include "platform/engine/room/PictureServer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include <cairo.h>
+#include <libsoup/soup.h>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+
+namespace engine::room {
+
+namespace {
+
+constexpr int kMinAvatarSize = 16, kMaxAvatarSize = 1024;
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::string encodePNG(cairo_surface_t* surface) {
+  std::string out;
+  cairo_surface_write_to_png_stream(surface, appendBytes, &out);
+  return out;
+}
+
+// Hue in degrees to an RGB triple of a bright, slightly muted colour.
+std::array<double, 3> hueColor(double hue, double lightness) {
+  auto f = [&](double n) {
+    double k = std::fmod(n + hue / 30.0, 12.0);
+    double a = 0.55 * std::min(lightness, 1 - lightness);
+    return lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+  };
+  return {f(0), f(8), f(4)};
+}
+
+std::string bannerPNG(int number) {
+  const int w = 640, h = 160;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(s);
+  auto a = hueColor((number * 71) % 360, 0.35), b = hueColor((number * 71 + 60) % 360, 0.55);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h);
+  cairo_pattern_add_color_stop_rgb(p, 0, a[0], a[1], a[2]);
+  cairo_pattern_add_color_stop_rgb(p, 1, b[0], b[1], b[2]);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+  for (int i = 0; i < 6; ++i) {
+    cairo_arc(cr, 60 + i * 110, 80 + 40 * std::sin(i + number), 30 + 8 * i, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  std::string png = encodePNG(s);
+  cairo_surface_destroy(s);
+  return png;
+}
+
+uint32_t crc32(const unsigned char* data, std::size_t length, uint32_t crc = 0xffffffffu) {
+  for (std::size_t i = 0; i < length; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return crc;
+}
+
+void putBigEndian(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+}  // namespace
+
+// A PNG signature and a valid header chunk that claims an enormous picture, then nothing: a
+// decoder that believes the header before checking it asks for tens of gigabytes.
+std::string PictureServer::oversizedPNG() {
+  std::string out("\x89PNG\r\n\x1a\n", 8);
+  std::string chunk = "IHDR";
+  putBigEndian(chunk, 100000);
+  putBigEndian(chunk, 100000);
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, default methods
+  putBigEndian(out, 13);
+  out += chunk;
+  putBigEndian(out, crc32(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size()) ^ 0xffffffffu);
+  return out;
+}
+
+namespace {
+
+int queryInt(const std::string& query, const std::string& name, int fallback) {
+  std::string key = name + "=";
+  auto at = query.find(key);
+  if (at == std::string::npos || (at > 0 && query[at - 1] != '&')) return fallback;
+  try {
+    return std::stoi(query.substr(at + key.size()));
+  } catch (...) {
+    return fallback;
+  }
+}
+
+// A number made only of digits between the prefix and ".png", or -1.
+int pictureNumber(const std::string& path, const std::string& prefix) {
+  if (path.rfind(prefix, 0) != 0 || path.size() <= prefix.size() + 4) return -1;
+  if (path.compare(path.size() - 4, 4, ".png") != 0) return -1;
+  std::string digits = path.substr(prefix.size(), path.size() - prefix.size() - 4);
+  if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return -1;
+  return std::stoi(digits);
+}
+
+// The bundle's file for /images/<relative>, never outside the images folder.
+std::optional<std::string> bundleFile(const std::string& relative) {
+  if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string::npos) return std::nullopt;
+  std::stringstream parts(relative);
+  std::string part;
+  while (std::getline(parts, part, '/'))
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+  auto path = foundation::Bundle::main().pathForResource("images/" + relative);
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+const char* contentTypeFor(const std::string& path) {
+  if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0) return "image/svg+xml";
+  if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0) return "image/jpeg";
+  return "image/png";
+}
+
+void respond(SoupServerMessage* message, guint status, const char* type, const std::string& body) {
+  soup_server_message_set_status(message, status, nullptr);
+  soup_server_message_set_response(message, type, SOUP_MEMORY_COPY, body.data(), body.size());
+}
+
+}  // namespace
+
+struct PictureServerGlue {
+  static void handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
+    auto* self = static_cast<PictureServer*>(data);
+    std::string p = path ? path : "/";
+    GUri* uri = soup_server_message_get_uri(message);
+    std::string query = uri && g_uri_get_query(uri) ? g_uri_get_query(uri) : "";
+    ++self->total_;
+    ++self->counts_[p];
+    if (self->behaviourFor(p) == PictureServer::Behaviour::hold) {
+      soup_server_message_pause(message);
+      // A client that gives up closes the connection; the message is gone with it.
+      g_signal_connect(message, "finished", G_CALLBACK(finished), self);
+      self->held_.push_back({message, p, query});
+      return;
+    }
+    self->answer(message, p, query);
+  }
+
+  static void finished(SoupServerMessage* message, gpointer data) {
+    auto* self = static_cast<PictureServer*>(data);
+    std::erase_if(self->held_, [message](const PictureServer::Held& h) { return h.message == message; });
+  }
+};
+
+std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context) {
+  std::unique_ptr<PictureServer> server(new PictureServer());
+  server->context_ = context ? g_main_context_ref(context) : g_main_context_ref_thread_default();
+  // The listening socket attaches to the thread-default context at the time of listening.
+  g_main_context_push_thread_default(server->context_);
+  server->server_ = soup_server_new("server-header", "zarvo-room ", nullptr);
+  soup_server_add_handler(server->server_, nullptr, PictureServerGlue::handle, server.get(), nullptr);
+  GError* error = nullptr;
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+  const bool listening = soup_server_listen(server->server_, address, SoupServerListenOptions(0), &error);
+  g_object_unref(address);
+  g_object_unref(loopback);
+  g_main_context_pop_thread_default(server->context_);
+  if (!listening) {
+    foundation::logError("room", "picture server cannot listen: {}", error ? error->message : "unknown error");
+    if (error) g_error_free(error);
+    return nullptr;
+  }
+  GSList* uris = soup_server_get_uris(server->server_);
+  if (uris) {
+    auto* uri = static_cast<GUri*>(uris->data);
+    server->baseURL_ = "http://127.0.0.1:" + std::to_string(g_uri_get_port(uri)) + "/";
+  }
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  foundation::logInfo("room", "pictures served at {}", server->baseURL_);
+  return server;
+}
+
+PictureServer::~PictureServer() {
+  for (auto& h : held_) g_signal_handlers_disconnect_by_data(h.message, this);
+  held_.clear();
+  if (server_) {
+    soup_server_disconnect(server_);
+    g_object_unref(server_);
+  }
+  if (context_) g_main_context_unref(context_);
+}
+
+std::string PictureServer::avatarURL(int number, int size) const {
+  return baseURL_ + "avatars/" + std::to_string(number) + ".png?size=" + std::to_string(size);
+}
+
+void PictureServer::setBehaviour(Behaviour behaviour, std::string prefix) {
+  behaviours_[std::move(prefix)] = behaviour;
+}
+
+PictureServer::Behaviour PictureServer::behaviourFor(const std::string& path) const {
+  Behaviour found = Behaviour::normal;
+  std::size_t longest = 0;
+  for (const auto& [prefix, b] : behaviours_)
+    if (path.rfind(prefix, 0) == 0 && prefix.size() >= longest) {
+      longest = prefix.size();
+      found = b;
+    }
+  return found;
+}
+
+void PictureServer::releaseHeld() {
+  auto held = std::move(held_);
+  held_.clear();
+  for (auto& h : held) {
+    g_signal_handlers_disconnect_by_data(h.message, this);
+    answer(h.message, h.path, h.query);
+    soup_server_message_unpause(h.message);
+  }
+}
+
+std::size_t PictureServer::requestCount(const std::string& path) const {
+  auto it = counts_.find(path);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+void PictureServer::answer(SoupServerMessage* message, const std::string& path, const std::string& query) {
+  switch (behaviourFor(path)) {
+    case Behaviour::fail:
+      respond(message, SOUP_STATUS_INTERNAL_SERVER_ERROR, "text/plain", "the room is unwell");
+      return;
+    case Behaviour::notAnImage:
+      respond(message, SOUP_STATUS_OK, "text/html", "<html><body>Not a picture</body></html>");
+      return;
+    case Behaviour::oversized:
+      respond(message, SOUP_STATUS_OK, "image/png", PictureServer::oversizedPNG());
+      return;
+    case Behaviour::normal:
+    case Behaviour::hold:
+      break;
+  }
+  const std::string key = path + "?" + query;
+  if (auto it = pictures_.find(key); it != pictures_.end()) {
+    respond(message, SOUP_STATUS_OK, contentTypeFor(path), it->second);
+    return;
+  }
+  std::string body;
+  if (int n = pictureNumber(path, "/avatars/"); n >= 0) {
+    body = avatarPNG(n, std::clamp(queryInt(query, "size", 256), kMinAvatarSize, kMaxAvatarSize));
+  } else if (int b = pictureNumber(path, "/banners/"); b >= 0) {
+    body = bannerPNG(b);
+  } else if (path.rfind("/images/", 0) == 0) {
+    if (auto file = bundleFile(path.substr(8))) body = *file;
+  }
+  if (body.empty()) {
+    respond(message, SOUP_STATUS_NOT_FOUND, "text/plain", "no such picture");
+    return;
+  }
+  pictures_.emplace(key, body);
+  respond(message, SOUP_STATUS_OK, contentTypeFor(path), body);
+}
+
+std::string PictureServer::avatarPNG(int number, int size) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(s);
+  const double r = size / 2.0;
+  auto back = hueColor((number * 47) % 360, 0.45), face = hueColor((number * 47 + 180) % 360, 0.8);
+  cairo_arc(cr, r, r, r, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, back[0], back[1], back[2]);
+  cairo_fill_preserve(cr);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, face[0], face[1], face[2]);
+  cairo_arc(cr, r, r * 0.8, r * 0.36, 0, 2 * M_PI);  // head
+  cairo_fill(cr);
+  cairo_arc(cr, r, r * 2.05, r * 0.82, 0, 2 * M_PI);  // shoulders
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  std::string png = encodePNG(s);
+  cairo_surface_destroy(s);
+  return png;
+}
+
+}  // namespace engine::room

@@ -1,0 +1,77 @@
+#pragma once
+// The room's pictures (avatars, banners, the bundle's images) over HTTP on 127.0.0.1, on a port
+// the system picks. It runs on the GLib main context it is given and on nothing else, so it
+// does not care which thread drives the room; every call below is made on that context's thread.
+//
+// Paths: /avatars/<n>.png[?size=<pixels>], /banners/<n>.png, /images/<file in the bundle>.
+// Tests make it misbehave through setBehaviour().
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _GMainContext GMainContext;
+typedef struct _SoupServer SoupServer;
+typedef struct _SoupServerMessage SoupServerMessage;
+
+namespace engine::room {
+
+class PictureServer {
+ public:
+  enum class Behaviour {
+    normal,
+    hold,        // the answer waits until releaseHeld(): a slow server
+    fail,        // 500 Internal Server Error
+    notAnImage,  // 200 with an HTML page
+    oversized,   // 200 with a PNG whose header claims 100000 x 100000 pixels
+  };
+
+  // Listens on 127.0.0.1; null context: the calling thread's default. Null when no port opens.
+  static std::unique_ptr<PictureServer> start(GMainContext* context = nullptr);
+  ~PictureServer();
+  PictureServer(const PictureServer&) = delete;
+  PictureServer& operator=(const PictureServer&) = delete;
+
+  // "http://127.0.0.1:<port>/"
+  const std::string& baseURL() const { return baseURL_; }
+  std::string avatarURL(int number, int size = 256) const;
+
+  // --- Test hook ---
+  // Paths beginning with `prefix` answer this way from now on; the longest prefix wins.
+  void setBehaviour(Behaviour behaviour, std::string prefix = "/");
+  void clearBehaviours() { behaviours_.clear(); }
+  // Sends the answers held back so far, as the normal behaviour would have.
+  void releaseHeld();
+  std::size_t heldCount() const { return held_.size(); }
+  // Requests received for a path (without its query), and in all.
+  std::size_t requestCount(const std::string& path) const;
+  std::size_t requestCount() const { return total_; }
+
+  // The PNG an avatar path serves: a deterministic picture per number.
+  static std::string avatarPNG(int number, int size);
+  // What the oversized behaviour serves: a valid PNG header claiming 100000 x 100000 pixels.
+  static std::string oversizedPNG();
+
+ private:
+  PictureServer() = default;
+  friend struct PictureServerGlue;
+  void answer(SoupServerMessage* message, const std::string& path, const std::string& query);
+  Behaviour behaviourFor(const std::string& path) const;
+
+  SoupServer* server_ = nullptr;
+  GMainContext* context_ = nullptr;
+  std::string baseURL_;
+  std::map<std::string, Behaviour> behaviours_;
+  struct Held {
+    SoupServerMessage* message;
+    std::string path, query;
+  };
+  std::vector<Held> held_;
+  std::map<std::string, std::size_t> counts_;
+  std::size_t total_ = 0;
+  std::map<std::string, std::string> pictures_;  // encoded once per path and query
+};
+
+}  // namespace engine::room

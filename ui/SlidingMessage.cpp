@@ -1,0 +1,89 @@
+#include "ui/SlidingMessage.h"
+
+#include <memory>
+
+#include "ui/platform/Design.h"
+#include "ui/platform/ViewLayer.h"
+#include "platform/layout/ConstraintMaker.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/Animation.h"
+
+namespace app {
+
+using foundation::AffineTransform;
+
+namespace {
+
+// Its own left edge moved to x in the host's space; the banner is placed by constraints, so the
+// slide is a translation from where they put it.
+AffineTransform leftEdgeAt(const ui::View& banner, double x) {
+  const double placedLeft = banner.center().x - banner.bounds().width() / 2;
+  return AffineTransform::translation(x - placedLeft, 0);
+}
+
+}  // namespace
+
+void showSlidingMessage(ui::View& host, const std::string& message, double duration) {
+  auto overlay = ui::View::make<BaseView>();
+  overlay->setUserInteractionEnabled(false);  // the screen under it stays usable
+  overlay->setAccessibilityIdentifier(kSlidingMessageId);
+  overlay->background(ui::Color::black().withAlpha(kSlidingMessageDim));
+
+  auto banner = ui::View::make<PaddedLabel>(foundation::EdgeInsets{8, 14, 8, 14}, false);
+  banner->font(AppFont::customFont(kSlidingMessageTextSize))
+      .lines(0)
+      .color(ui::Color::white())
+      .alignment(ui::TextAlignment::center)
+      .string(message);
+  banner->setBackgroundColor(ui::Color::black().withAlpha(kSlidingMessageBannerAlpha));
+  cornerRadiusIfApplicable(*banner, kSlidingMessageCornerRadius);
+  overlay->addSubview(banner);
+  banner->makeConstraints([](layout::ConstraintMaker& make) {
+    make.centerX.equalToSuperview();
+    make.width.lessThanOrEqualToSuperview().offset(-2 * kSlidingMessageSideInset);
+    make.centerY.equalToSuperview().multipliedBy(kSlidingMessageHeightFactor);
+  });
+
+  overlay->visibility(0);
+  host.addSubview(overlay);
+  overlay->fillBackground(0);
+  host.layoutIfNeeded();
+
+  const double width = host.bounds().width();
+  ui::performWithoutAnimation([&] { banner->setTransform(leftEdgeAt(*banner, width)); });
+
+  std::weak_ptr<ui::View> weakOverlay = overlay;
+  std::weak_ptr<ui::View> weakBanner = banner;
+  ui::animate(
+      kSlidingMessageSlideDuration,
+      [overlay, banner] {
+        overlay->setAlpha(1);
+        banner->setTransform(AffineTransform::identity());
+      },
+      [weakOverlay, weakBanner, duration](bool finished) {
+        auto overlay = weakOverlay.lock();
+        if (!overlay) return;
+        if (!finished) {
+          overlay->removeFromSuperview();
+          return;
+        }
+        runloop::RunLoop::main().asyncAfter(duration, [weakOverlay, weakBanner] {
+          auto overlay = weakOverlay.lock();
+          auto banner = weakBanner.lock();
+          auto* host = overlay ? overlay->superview() : nullptr;
+          if (!host || !banner) return;
+          const double width = host->bounds().width();
+          ui::animate(
+              kSlidingMessageSlideDuration, 0, ui::AnimationOptions{ui::AnimationCurve::easeOut},
+              [overlay, banner, width] {
+                overlay->setAlpha(0);
+                banner->setTransform(leftEdgeAt(*banner, -width));
+              },
+              [weakOverlay](bool) {
+                if (auto o = weakOverlay.lock()) o->removeFromSuperview();
+              });
+        });
+      });
+}
+
+}  // namespace app
