@@ -1,12 +1,15 @@
 // A 1,000-player tournament played to its end by bots on the virtual clock: 112 tables dealt by
 // table sessions, balanced and merged down to the final table. Reports the hands and the hand
-// events (blinds, cards, actions, pots) handled per second of real time.
+// events (blinds, cards, actions, pots) handled per second of real time. And a whole room of the
+// default size left alone for a virtual hour, by how many sit-and-gos bots play alone (-1: every
+// one): the real time that hour costs the room's loop.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "platform/engine/room/BotNames.h"
+#include "platform/engine/room/Room.h"
 #include "platform/engine/room/TournamentDirector.h"
 #include "platform/runloop/RunLoop.h"
 
@@ -65,6 +68,28 @@ void BM_TournamentOfAThousandBots(benchmark::State& state) {
   state.counters["virtual_hours"] = virtualSeconds / 3600;
 }
 BENCHMARK(BM_TournamentOfAThousandBots)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IdleRoomForAVirtualHour(benchmark::State& state) {
+  auto& loop = runloop::RunLoop::main();
+  std::int64_t hands = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    loop.useVirtualClock();
+    RoomConfig config;
+    config.wallClockAtStart = 1.7e9;
+    config.botSitAndGos = static_cast<int>(state.range(0));
+    auto room = Room::create(config, loop);
+    state.ResumeTiming();
+    for (int minute = 0; minute < 60; ++minute) loop.advance(60);
+    state.PauseTiming();
+    hands += room->tournaments().handsDealt();
+    room.reset();
+    loop.reset();
+    state.ResumeTiming();
+  }
+  state.counters["tournament_hands"] = static_cast<double>(hands) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdleRoomForAVirtualHour)->Arg(-1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -56,6 +56,7 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
           [this] {
             TournamentDirector::Options o;
             o.answerDelay = config_.answerDelay;
+            o.botSitAndGos = config_.botSitAndGos;
             o.wallClockAtZero = lobby_->wallClockAtZero();
             return o;
           }(),

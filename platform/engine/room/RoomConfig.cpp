@@ -14,6 +14,8 @@ RoomConfig RoomConfig::fromSettings(const foundation::Preferences* preferences) 
     if (auto v = preferences->string("room.minimum_version"); v && !v->empty()) c.minimumVersion = *v;
     if (auto v = preferences->string("room.outbox"); v) c.outboxPath = *v;
     if (preferences->contains("room.seed")) c.seed = static_cast<std::uint64_t>(preferences->integer("room.seed"));
+    if (preferences->contains("room.bot_sit_and_gos"))
+      c.botSitAndGos = static_cast<int>(preferences->integer("room.bot_sit_and_gos"));
   }
   if (const char* env = std::getenv("ZARVO_DEMO_PASSWORD"); env && *env) c.demoPassword = env;
   if (const char* env = std::getenv("ZARVO_ROOM_OUTBOX"); env && *env) c.outboxPath = env;

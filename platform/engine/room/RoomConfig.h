@@ -47,6 +47,10 @@ struct RoomConfig {
   int sitAndGos = 40;
   int tournaments = 40;
   int spinAndGos = 12;
+  // Sit-and-gos and Spin&Gos bots fill and play at once without a player; the others wait
+  // until a player registers ("room.bot_sit_and_gos"). Each costs the room's loop a table's
+  // hands around the clock; negative: every one.
+  int botSitAndGos = 4;
 
   // Wall-clock time (seconds since 1970) at which the room's clock read 0; tournament start
   // dates are laid out from it. Zero means "now" when the room starts.

@@ -122,7 +122,11 @@ void TournamentDirector::tick() {
   closing_.clear();
   double t = now();
   std::vector<std::int64_t> ids;
-  for (const auto& [id, run] : runs_) ids.push_back(id);
+  int botOnlyRunning = 0;
+  for (const auto& [id, run] : runs_) {
+    ids.push_back(id);
+    botOnlyRunning += botOnly(*run);
+  }
   for (auto id : ids) {
     Run* run = runOf(id);
     if (!run) continue;
@@ -131,7 +135,7 @@ void TournamentDirector::tick() {
       tellSubscribers(*run, t);
       continue;
     }
-    botsRegister(*run, t);
+    botsRegister(*run, t, botOnlyRunning);
     apply(*run, tournament.tick(t));
     if (tournament.phase() == TournamentPhase::running) {
       breaks(*run, t);
@@ -156,13 +160,26 @@ void TournamentDirector::breaks(Run& run, double at) {
   }));
 }
 
-void TournamentDirector::botsRegister(Run& run, double at) {
+bool TournamentDirector::botOnly(const Run& run) {
+  const Tournament& t = *run.tournament;
+  if (t.rules().kind == TournamentKind::scheduled || t.registeredCount() == 0) return false;
+  if (t.phase() != TournamentPhase::registering && t.phase() != TournamentPhase::running) return false;
+  return std::all_of(t.entrants().begin(), t.entrants().end(), [](const auto& x) { return x.bot; });
+}
+
+void TournamentDirector::botsRegister(Run& run, double at, int& botOnlyRunning) {
   Tournament& t = *run.tournament;
   if (!run.bots || !names_ || at < run.nextBotAt) return;
   bool open =
       (t.phase() == TournamentPhase::registering && at >= t.rules().registrationOpensAt) || t.lateRegistrationOpen(at);
   if (!open) return;
   const TournamentRules& r = t.rules();
+  // Every sit-and-go dealing with bots alone costs the room's loop a table's hands; an empty one
+  // waits for a player once enough of them run.
+  if (r.kind != TournamentKind::scheduled && t.registeredCount() == 0 && options_.botSitAndGos >= 0) {
+    if (botOnlyRunning >= options_.botSitAndGos) return;
+    ++botOnlyRunning;
+  }
   int target = r.kind == TournamentKind::scheduled
                    ? std::max(r.minPlayers,
                               std::min(options_.botCap, static_cast<int>(std::lround(r.maxPlayers * options_.botFill))))

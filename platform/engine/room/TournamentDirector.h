@@ -44,6 +44,9 @@ class TournamentDirector {
     double botRegisterSeconds = 4;
     double botFill = 0.8;
     int botCap = 120;  // bots per scheduled tournament at most, so a big field stays cheap
+    // Sit-and-gos and Spin&Gos that bots alone fill and play at once (negative: no limit). The
+    // others wait for a player to register; then bots fill that one too.
+    int botSitAndGos = -1;
     double botRebuyChance = 0.6;
     double botAddOnChance = 0.7;
     double answerDelay = 0.02;
@@ -131,7 +134,9 @@ class TournamentDirector {
   void openTable(Run& run, std::int64_t tableId);
   void closeTable(Run& run, std::int64_t tableId);
   void handEnded(Run& run, TableSession& table, const poker::HandEngine& hand);
-  void botsRegister(Run& run, double now);
+  void botsRegister(Run& run, double now, int& botOnlyRunning);
+  // A sit-and-go or Spin&Go bots alone have started filling (or are playing).
+  static bool botOnly(const Run& run);
   void botsDecide(Run& run, double now);
   void breaks(Run& run, double now);
   void tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable);

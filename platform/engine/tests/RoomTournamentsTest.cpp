@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,11 @@ class RoomTournamentsTest : public runloop::testing::VirtualTimeTest {
     c.sitAndGos = 6;
     c.tournaments = 4;
     c.spinAndGos = 2;
-    room_ = Room::create(c);
+    config_ = c;
+    // The room on a loop of its own, as in the app, driven here by the virtual main loop.
+    loop_ = std::make_unique<runloop::RunLoop>();
+    loop_->driveBy(&runloop::RunLoop::main());
+    room_ = Room::create(c, *loop_);
     auto& timing = room_->dealer().timing();
     timing.botThinkMin = 0.05;
     timing.botThinkMax = 0.2;
@@ -88,6 +93,27 @@ class RoomTournamentsTest : public runloop::testing::VirtualTimeTest {
     return nullptr;
   }
 
+  void TearDown() override {
+    room_.reset();
+    loop_->driveBy(nullptr);
+  }
+
+  // Sit-and-gos and Spin&Gos filling or playing with bots alone.
+  int botOnlyUnderWay() {
+    int n = 0;
+    for (const auto& e : room_->lobby().entries()) {
+      if (e.kind == GameKind::cash || e.kind == GameKind::tournament) continue;
+      Tournament* t = room_->tournaments().find(e.id);
+      if (!t || t->registeredCount() == 0 ||
+          (t->phase() != TournamentPhase::registering && t->phase() != TournamentPhase::running))
+        continue;
+      n += std::all_of(t->entrants().begin(), t->entrants().end(), [](const auto& x) { return x.bot; });
+    }
+    return n;
+  }
+
+  RoomConfig config_;
+  std::unique_ptr<runloop::RunLoop> loop_;
   std::shared_ptr<Room> room_;
   std::shared_ptr<Link> link_;
   RequestId next_ = 1;
@@ -167,6 +193,59 @@ TEST_F(RoomTournamentsTest, TheUserIsSeatedPlaysToTheEndAndTheRowFollows) {
   // A minute on, the row opens again for the next one.
   advance(70);
   EXPECT_EQ(room_->lobby().find(id)->status, TournamentStatus::registering);
+}
+
+TEST_F(RoomTournamentsTest, NothingOfTheTournamentsRunsOnTheMainLoop) {
+  link_.reset();
+  room_.reset();
+  loop_->driveBy(nullptr);
+  // A room on a loop nobody runs: the main loop's clock moves, its tournaments do not.
+  room_ = Room::create(config_, *loop_);
+  advance(120);
+  EXPECT_FALSE(runloop::RunLoop::main().nextDeadline());  // no timer of the room waits there
+  EXPECT_EQ(botOnlyUnderWay(), 0);
+  for (const auto& e : room_->lobby().entries())
+    if (Tournament* t = room_->tournaments().find(e.id)) EXPECT_EQ(t->registeredCount(), 0) << e.id;
+}
+
+TEST_F(RoomTournamentsTest, OnlyTheSetNumberOfSitAndGosFillWithBotsAloneAndAPlayerStartsAnother) {
+  advance(300);
+  EXPECT_EQ(botOnlyUnderWay(), config_.botSitAndGos);
+  const LobbyEntry* empty = nullptr;
+  for (const auto& e : room_->lobby().entries())
+    if (e.kind == GameKind::sitAndGo && e.currencyId == 1)
+      if (Tournament* t = room_->tournaments().find(e.id); t && t->registeredCount() == 0) empty = &e;
+  ASSERT_NE(empty, nullptr);
+  std::int64_t id = empty->id;
+  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt})).ok());
+  Tournament* t = room_->tournaments().find(id);
+  for (int i = 0; i < 600 && t->phase() == TournamentPhase::registering; ++i) advance(1);
+  // It filled with bots as well, and the bot-only ones stayed as many.
+  EXPECT_EQ(t->phase(), TournamentPhase::running);
+  EXPECT_EQ(t->registeredCount(), t->rules().maxPlayers);
+  EXPECT_EQ(botOnlyUnderWay(), config_.botSitAndGos);
+}
+
+TEST_F(RoomTournamentsTest, TournamentRowsReachTheLobbyListAsChangedRowsOfTheNumberedDeltas) {
+  auto list = call(p::kLobbyTables, Json{{"gameType", kAllKinds}});
+  ASSERT_TRUE(list.ok());
+  std::int64_t seq = list.payload["seq"].get<std::int64_t>();
+  std::size_t seen = link_->events.size();
+  const LobbyEntry* row = sitAndGo();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{row->id, 100, std::nullopt, std::nullopt})).ok());
+  advance(30);
+  // Every delta is numbered after the list; the registered row comes as changed with its count.
+  int last = -1;
+  for (std::size_t i = seen; i < link_->events.size(); ++i) {
+    const RoomEvent& e = link_->events[i];
+    if (e.kind != RoomEventKind::message || e.name != p::kLobbyDelta) continue;
+    EXPECT_EQ(e.payload["seq"].get<std::int64_t>(), ++seq);
+    for (const auto& changed : e.payload["changed"])
+      if (changed["id"] == row->id) last = changed["registered"].get<int>();
+  }
+  EXPECT_GT(last, 0);
+  EXPECT_EQ(last, room_->lobby().find(row->id)->registered);
 }
 
 }  // namespace
