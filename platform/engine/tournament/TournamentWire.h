@@ -38,8 +38,9 @@
 //   "tournament.cleanup"      TournamentRequest {tournamentId}: the tournament is gone for
 //                             the user; its windows close
 //   "tournament.spellEarned"  SpellEarned {tournamentId, playerId, spell}
-// Existing messages of tournaments stay as they are: "lobby.tournamentUpdated" (rows),
-// "tournament.tableMerged", "tournament.spinDrawn", "spell.robAPlayer".
+// Tournament rows travel with the other lobby rows, as changed rows of the numbered
+// "lobby.delta" pushes; "tournament.tableMerged", "tournament.spinDrawn" and
+// "spell.robAPlayer" stay as they are.
 //
 // Example (the room):
 //   TournamentStateChange s{.tournamentId = 7, .status = 4, .currentLevel = 3};
