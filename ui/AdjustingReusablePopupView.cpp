@@ -1,5 +1,7 @@
 #include "ui/AdjustingReusablePopupView.h"
 
+#include "ui/BackdropTap.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/layout/LayoutGuide.h"
 #include "platform/ui/Animation.h"
@@ -65,22 +67,17 @@ void AdjustingReusablePopupView::layoutSubviews() {
 }
 
 void AdjustingReusablePopupView::setupTapGesture() {
-  if (tapGesture) {
-    removeGestureRecognizer(tapGesture.get());
-    tapGesture.reset();
-  }
-  if (!tapBackgroundEnabled) return;
   auto weak = weakSelf<AdjustingReusablePopupView>();
-  tapGesture = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-    if (auto self = weak.lock()) self->tappedBackground();
-  });
-  tapGesture->delegate = weakSelf<ui::GestureRecognizerDelegate>();
-  addGestureRecognizer(tapGesture);
+  installBackdropTap(
+      *this, tapGesture, tapBackgroundEnabled,
+      [weak] {
+        if (auto self = weak.lock()) self->tappedBackground();
+      },
+      weakSelf<ui::GestureRecognizerDelegate>());
 }
 
 bool AdjustingReusablePopupView::gestureRecognizerShouldReceive(ui::GestureRecognizer&, const ui::Touch& touch) {
-  auto& container = containerView();
-  return !container->bounds().contains(touch.locationIn(container.get()));
+  return touchIsOutside(*containerView(), touch);
 }
 
 void AdjustingReusablePopupView::tappedBackground() { dismissOnBackgroundTap(); }

@@ -1,5 +1,7 @@
 #include "ui/ReusablePopupView.h"
 
+#include "ui/BackdropTap.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -9,10 +11,6 @@
 #include "platform/layout/Anchor.h"
 #include "platform/layout/LayoutConstraint.h"
 #include "platform/layout/LayoutGuide.h"
-#include "platform/layout/Anchor.h"
-#include "platform/layout/LayoutConstraint.h"
-#include "platform/layout/LayoutGuide.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Animation.h"
 
 namespace app {
@@ -67,24 +65,17 @@ const std::shared_ptr<ui::View>& ReusablePopupView::containerView() {
 }
 
 void ReusablePopupView::setupTapGesture() {
-  if (tapGesture) {
-    removeGestureRecognizer(tapGesture.get());
-    tapGesture.reset();
-  }
-  if (!tapBackgroundEnabled) return;
   auto weak = weakSelf<ReusablePopupView>();
-  tapGesture = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-    if (auto self = weak.lock()) self->tappedBackground();
-  });
-  // The popup is its recogniser's delegate, held weakly through the popup's own ownership.
-  tapGesture->delegate = weakSelf<ui::GestureRecognizerDelegate>();
-  addGestureRecognizer(tapGesture);
+  installBackdropTap(
+      *this, tapGesture, tapBackgroundEnabled,
+      [weak] {
+        if (auto self = weak.lock()) self->tappedBackground();
+      },
+      weakSelf<ui::GestureRecognizerDelegate>());
 }
 
 bool ReusablePopupView::gestureRecognizerShouldReceive(ui::GestureRecognizer&, const ui::Touch& touch) {
-  auto& container = containerView();
-  ui::Point p = touch.locationIn(container.get());
-  return !container->bounds().contains(p);
+  return touchIsOutside(*containerView(), touch);
 }
 
 void ReusablePopupView::tappedBackground() { hide(); }
