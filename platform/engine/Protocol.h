@@ -98,6 +98,9 @@ inline constexpr const char* kTableClosed = "table.closed";  // {tableId}
 inline constexpr const char* kBattleshipBoard = "battleship.board";    // {tournamentId, tableId, game|null}
 inline constexpr const char* kBattleshipAskHit = "battleship.askHit";  // {playerId, tournamentId, tableId}
 inline constexpr const char* kRobAPlayer = "spell.robAPlayer";         // RobAPlayerSpellUse
+// The signed-in account's balances after a buy-in, a cash-out, a prize or a refund: every
+// currency's, by code, in integer smallest units (as the login answer's "balances").
+inline constexpr const char* kBalanceUpdated = "account.balance";  // {balances: {code: units}}
 
 // The largest amount either side takes from the other (10^15 of the smallest unit): sums of a
 // table's amounts stay far from overflowing 64 bits.
@@ -134,7 +137,10 @@ inline constexpr const char* kToken = "token";
 inline constexpr std::array<const char*, 3> kSecretFields = {kPassword, kCode, kToken};
 inline constexpr const char* kExpiresIn = "expiresIn";
 inline constexpr const char* kSent = "sent";
-// Login answer: {user, token, expiresIn, balances, tickets, features, deposit}.
+// Login answer: {user, token, expiresIn, balances, tickets, features, deposit}. Balances are
+// {code: units}: whole numbers of the currency's smallest unit (cents of USD), never display
+// units; the currency's divisor and decimal places (the game settings' "currencies") turn them
+// into what is shown.
 inline constexpr const char* kUser = "user";
 inline constexpr const char* kBalances = "balances";
 inline constexpr const char* kTickets = "tickets";

@@ -47,7 +47,7 @@ Accounts::Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunL
   demo.profile = Json{{"firstName", "Demo"}, {"lastName", "Player"}, {"countryCode", "MT"}};
   demo.avatar = "avatar_01";
   demo.profileComplete = true;
-  demo.balances = Json{{"USD", 2500.0}, {"PLAY", 100000.0}};
+  demo.balances = Json{{"USD", 250000}, {"PLAY", 100000}};  // 2,500.00 dollars, 100,000 play chips
   accounts_.push_back(std::move(demo));
 }
 

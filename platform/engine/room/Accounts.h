@@ -29,7 +29,8 @@ struct Account {
   bool mustReset = false;
   std::string avatar;
   bool profileComplete = false;
-  foundation::Json balances = foundation::Json::object();  // by currency code
+  // By currency code, in whole smallest units (ServerInfo's RoomCurrency): {"USD": 250000}.
+  foundation::Json balances = foundation::Json::object();
   foundation::Json profile = foundation::Json::object();
 
   // What the client may see of it (no verifier).

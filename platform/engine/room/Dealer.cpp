@@ -70,6 +70,7 @@ TableSession* Dealer::open(std::int64_t tableId) {
   shared.nextBotId = &nextBotId_;
   shared.wallClockAtZero = lobby_.wallClockAtZero();
   shared.loop = &loop_;
+  shared.purse = purse_;
   auto s = std::make_shared<TableSession>(*entry, std::move(shared),
                                           config_.seed ^ (static_cast<std::uint64_t>(tableId) * 0x9e3779b97f4a7c15ull));
   auto* raw = s.get();

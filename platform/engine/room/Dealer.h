@@ -88,6 +88,8 @@ class Dealer {
   TableSession* session(std::int64_t tableId);
   // Tables dealt for others (the tournaments'): their requests go to the session this finds.
   void setOtherTables(std::function<TableSession*(std::int64_t tableId)> find) { otherTables_ = std::move(find); }
+  // Where the cash tables take buy-ins from and pay chips back to (before the first table opens).
+  void setPurse(Purse* purse) { purse_ = purse; }
   std::size_t sessionCount() const { return sessions_.size(); }
 
   // Clocks and pauses of every table (tests and benchmarks shorten them).
@@ -104,6 +106,7 @@ class Dealer {
   std::int64_t nextBotId_ = 5000001;
   std::map<std::int64_t, std::shared_ptr<TableSession>> sessions_;
   std::function<TableSession*(std::int64_t)> otherTables_;
+  Purse* purse_ = nullptr;
 };
 
 }  // namespace engine::room

@@ -276,6 +276,8 @@ LobbyEntry Lobby::makeTournament(std::int64_t id, Random& r, double now) {
   if (e.bounty) e.legend.push_back("bounty");
   if (e.rebuy) e.legend.push_back("rebuy");
   if (e.blindMinutes <= 6) e.legend.push_back("fast");
+  // Every third freezeout takes partial buy-ins (by its id: the draws above stay as they were).
+  e.variableBuyIn = !e.rebuy && !e.bounty && id % 3 == 0;
   // Laid out from a few hours ago (some are running already) to a day ahead, on the minute.
   e.startAt = now + 60.0 * std::floor(r.real(-4 * 60.0, 24 * 60.0) / 5) * 5;
   e.registrationOpensAt = e.startAt - 3600.0 * static_cast<double>(r.between(1, 24));

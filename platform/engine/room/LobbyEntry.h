@@ -99,6 +99,7 @@ struct LobbyEntry {
   int blindMinutes = 0;
   int breakEvery = 0;  // minutes
   bool rebuy = false, addOn = false, reEntry = false, bounty = false;
+  bool variableBuyIn = false;  // partial buy-ins (75, 50, 25 %) are taken
   std::string description;
   std::vector<SpinMultiplier> multipliers;  // Spin&Go
   std::optional<int> drawnMultiplier;

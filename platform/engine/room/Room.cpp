@@ -45,11 +45,7 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
             liveChanges(Lobby::Changes{{tableId}, {}});
           },
           loop)),
-      purse_(accounts_,
-             [](int currencyId) {
-               // The currencies of the game settings (ServerInfo).
-               return currencyId == 2 ? AccountsPurse::Currency{"PLAY", 1} : AccountsPurse::Currency{"USD", 100};
-             }),
+      purse_(accounts_, [this](std::int64_t account) { balanceChanged(account); }),
       tournamentNames_(std::make_unique<BotNames>(Random(config_.seed ^ 0x746f75726eull))),
       tournaments_(std::make_unique<TournamentDirector>(
           purse_, dealer_->timing(), tournamentNames_.get(), &nextTournamentBot_, config_.seed ^ 0x6d7474ull,
@@ -65,6 +61,15 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
           },
           loop)) {
   dealer_->setOtherTables([this](std::int64_t tableId) { return tournaments_->session(tableId); });
+  dealer_->setPurse(&purse_);
+}
+
+void Room::balanceChanged(std::int64_t account) {
+  const Account* a = accounts_.account(account);
+  if (!a) return;
+  Json payload{{f::kBalances, a->balances}};
+  for (const auto& [key, c] : connections_)
+    if (c->accountId == account && c->isReady()) c->send(RoomEvent::push(p::kBalanceUpdated, payload));
 }
 
 void Room::runTournaments() {

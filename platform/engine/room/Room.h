@@ -85,6 +85,8 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   // The lobby's changes to every connection following the lobby list, as numbered deltas.
   void sendDeltas(const Lobby::Changes& changes, double now);
   void runTournaments();
+  // Pushes the account's balances to its connections.
+  void balanceChanged(std::int64_t account);
 
   runloop::RunLoop& loop_;
   RoomConfig config_;

@@ -11,11 +11,28 @@ using foundation::Json;
 namespace f = protocol::field;
 namespace set = protocol::setting;
 
+const std::vector<RoomCurrency>& ServerInfo::currencies() {
+  static const std::vector<RoomCurrency> list = {
+      {1, "USD", "$", 100, 2},
+      {2, "PLAY", "", 1, 0},
+  };
+  return list;
+}
+
+const RoomCurrency& ServerInfo::currency(int id) {
+  for (const auto& c : currencies())
+    if (c.id == id) return c;
+  return currencies().front();
+}
+
 Json ServerInfo::gameSettings() const {
-  Json currencies = Json::array({
-      Json{{"id", 1}, {"code", "USD"}, {"symbol", "$"}, {"divisor", 100}},
-      Json{{"id", 2}, {"code", "PLAY"}, {"symbol", ""}, {"divisor", 1}},
-  });
+  Json currencies = Json::array();
+  for (const auto& c : ServerInfo::currencies())
+    currencies.push_back(Json{{"id", c.id},
+                              {"code", c.code},
+                              {"symbol", c.symbol},
+                              {"divisor", c.divisor},
+                              {"decimalPlaces", c.decimalPlaces}});
   return Json{{set::kPasswordPattern, "^.{6,}$"},
               {set::kPasswordRule, "At least 6 characters."},
               {set::kWelcomeText, "Welcome to the local room."},
@@ -25,7 +42,7 @@ Json ServerInfo::gameSettings() const {
               {set::kSelfExclusionEnabled, true},
               {set::kIncrementalAdjustment, "bigBlind"},
               {set::kCurrencies, currencies},
-              {set::kDefaultCurrencyId, 1},
+              {set::kDefaultCurrencyId, ServerInfo::currencies().front().id},
               {set::kRingLobbyInfo, Json{{set::kImageNames, Json::array({"ring_info_1", "ring_info_2"})},
                                          {set::kDescription, "Live seats at a glance."}}},
               {set::kShowPopup, false},

@@ -6,6 +6,7 @@
 #include "platform/engine/Protocol.h"
 #include "platform/engine/poker/Bot.h"
 #include "platform/engine/room/BotNames.h"
+#include "platform/engine/room/Tournament.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -320,6 +321,8 @@ RoomAnswer TableSession::buyChips(std::int64_t account, Chips amount) {
     return RoomAnswer::failure(p::error::kBadPayload, "below the table's minimum buy-in");
   if (have + amount > entry_.maxBuyIn)
     return RoomAnswer::failure(p::error::kBadPayload, "above the table's maximum buy-in");
+  if (shared_.purse && !shared_.purse->debit(account, entry_.currencyId, amount))
+    return RoomAnswer::failure(tournament_error::kInsufficientFunds, "not enough funds for the buy-in");
   // Chips bought during a hand one plays in join the stack after it.
   if (hand_ && s->view.dealtIn)
     s->pendingChips += amount;
@@ -816,6 +819,9 @@ void TableSession::vacate(int index) {
   if (s.free()) return;
   std::int64_t player = s.playerId;
   if (s.bot && shared_.botNames) shared_.botNames->release(s.name);
+  // What the player did not lose goes back to the balance.
+  if (!s.bot && !tournament_ && shared_.purse)
+    shared_.purse->credit(player, entry_.currencyId, s.stack + s.pendingChips);
   s = Seat{};
   emit("playerSeatUpdated", message(player));
   if (index == button_) emit("dealerStatusChanged", Json::object());

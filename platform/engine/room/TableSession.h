@@ -31,6 +31,8 @@ enum class GameStatusType : int;
 
 namespace engine::room {
 
+class Purse;
+
 class BotNames;
 
 // Clocks and pauses of the dealer, in seconds of the run loop's clock.
@@ -68,6 +70,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     std::int64_t* nextBotId = nullptr;
     double wallClockAtZero = 0;
     runloop::RunLoop* loop = nullptr;  // the room's; the main loop when none
+    // The players' money: a cash buy-in is taken from it and a seat's chips go back to it when
+    // the seat is given up (chips are the currency's smallest units). None: chips are free.
+    Purse* purse = nullptr;
   };
 
   struct SeatView {  // what the watchers have been told of the seat during the hand

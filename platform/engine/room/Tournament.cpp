@@ -79,6 +79,18 @@ std::int64_t Tournament::winner() const {
 
 // --- Registration ---
 
+bool Tournament::isShare(int percent) { return percent == 100 || percent == 75 || percent == 50 || percent == 25; }
+
+Tournament::EntryCost Tournament::entryCost(int share) const {
+  share = std::clamp(share, 0, 100);
+  EntryCost c;
+  c.buyIn = rules_.buyIn * share / 100;
+  c.fee = rules_.fee * share / 100;
+  c.bounty = rules_.bounty * share / 100;
+  c.chips = rules_.startingChips * share / 100;
+  return c;
+}
+
 RoomAnswer Tournament::registerPlayer(const Registration& r, double now, Changes* changes) {
   bool late = lateRegistrationOpen(now);
   if (phase_ == TournamentPhase::finished || phase_ == TournamentPhase::canceled)
@@ -90,12 +102,17 @@ RoomAnswer Tournament::registerPlayer(const Registration& r, double now, Changes
   TournamentEntrant* existing = find(r.player);
   if (existing && existing->alive) return RoomAnswer::failure(e::kAlreadyRegistered, "already registered");
   if (existing) return RoomAnswer::failure(e::kAlreadyRegistered, "already played: re-enter instead");
+  if (!isShare(r.share)) return RoomAnswer::failure(e::kNotOffered, "a share is 100, 75, 50 or 25 percent");
+  if (r.share != 100 && !rules_.variableBuyIn)
+    return RoomAnswer::failure(e::kNotOffered, "this tournament takes full buy-ins only");
+  if (r.share != 100 && r.useTicket) return RoomAnswer::failure(e::kNotOffered, "a ticket pays a full buy-in");
   if (!rules_.password.empty() && r.password != rules_.password)
     return RoomAnswer::failure(e::kWrongPassword, "wrong tournament password");
   if (aliveCount() >= rules_.maxPlayers) return RoomAnswer::failure(e::kFull, "the tournament is full");
   bool ticket = r.useTicket && rules_.ticketId && purse_.takeTicket(r.player, *rules_.ticketId);
   if (r.useTicket && !ticket) return RoomAnswer::failure(e::kInsufficientFunds, "no ticket for this tournament");
-  if (!ticket && !purse_.debit(r.player, rules_.currencyId, rules_.buyIn + rules_.fee))
+  const EntryCost cost = entryCost(r.share);
+  if (!ticket && !purse_.debit(r.player, rules_.currencyId, cost.total()))
     return RoomAnswer::failure(e::kInsufficientFunds, "not enough funds for the buy-in");
   TournamentEntrant x;
   x.id = r.player;
@@ -103,15 +120,18 @@ RoomAnswer Tournament::registerPlayer(const Registration& r, double now, Changes
   x.bot = r.bot;
   x.alive = true;
   x.paidWithTicket = ticket;
+  x.share = r.share;
+  x.paid = ticket ? 0 : cost.total();
+  x.onHead = cost.bounty;
   x.entries = 1;
   entrants_.push_back(std::move(x));
   ++entries_;
-  collected_ += rules_.buyIn - rules_.bounty;
+  collected_ += cost.buyIn - cost.bounty;
   if (phase_ == TournamentPhase::running) {
     Changes local;
     Changes& c = changes ? *changes : local;
     TournamentEntrant& added = entrants_.back();
-    added.stack = rules_.startingChips;
+    added.stack = cost.chips;
     chipsIssued_ += added.stack;
     seatNew(added, c);
   }
@@ -124,7 +144,8 @@ RoomAnswer Tournament::unregisterPlayer(std::int64_t player, double) {
   auto it = std::find_if(entrants_.begin(), entrants_.end(), [&](const auto& x) { return x.id == player; });
   if (it == entrants_.end()) return RoomAnswer::failure(e::kNotRegistered, "not registered");
   refund(*it);
-  collected_ -= rules_.buyIn - rules_.bounty;
+  const EntryCost cost = entryCost(it->share);
+  collected_ -= cost.buyIn - cost.bounty;
   --entries_;
   entrants_.erase(it);
   return RoomAnswer::success();
@@ -134,7 +155,7 @@ void Tournament::refund(const TournamentEntrant& x) {
   if (x.paidWithTicket && rules_.ticketId)
     purse_.returnTicket(x.id, *rules_.ticketId);
   else
-    purse_.credit(x.id, rules_.currencyId, rules_.buyIn + rules_.fee);
+    purse_.credit(x.id, rules_.currencyId, x.paid);
 }
 
 // --- The clock ---
@@ -193,7 +214,7 @@ void Tournament::start(double now, Changes& c) {
   }
   for (int i = 0; i < n; ++i) {
     TournamentEntrant& x = *order[static_cast<std::size_t>(i)];
-    x.stack = rules_.startingChips;
+    x.stack = entryCost(x.share).chips;
     chipsIssued_ += x.stack;
     TournamentTable& t = tables_[static_cast<std::size_t>(i % tables)];
     moveTo(x, t, c);
@@ -289,9 +310,9 @@ void Tournament::eliminate(TournamentEntrant& x, std::int64_t by, Changes& c) {
   x.place = aliveCount() + 1;
   ++out_;
   TournamentEntrant* hunter = by != x.id ? find(by) : nullptr;
-  if (hunter && rules_.bounty > 0) {
-    hunter->bountyWon += rules_.bounty;
-    purse_.credit(hunter->id, rules_.currencyId, rules_.bounty);
+  if (hunter && x.onHead > 0) {
+    hunter->bountyWon += x.onHead;
+    purse_.credit(hunter->id, rules_.currencyId, x.onHead);
   }
   if (hunter) {
     ++hunter->knockouts;
@@ -309,9 +330,9 @@ void Tournament::finishIfOver(Changes& c) {
     unseat(x);
     x.alive = false;
     x.place = 1;
-    if (rules_.bounty > 0) {  // the winner keeps the bounty on its own head
-      x.bountyWon += rules_.bounty;
-      purse_.credit(x.id, rules_.currencyId, rules_.bounty);
+    if (x.onHead > 0) {  // the winner keeps the bounty on its own head
+      x.bountyWon += x.onHead;
+      purse_.credit(x.id, rules_.currencyId, x.onHead);
     }
     payPlace(x);
   }
@@ -408,11 +429,11 @@ Tournament::Changes Tournament::balance(double, const std::function<bool(std::in
 
 // --- Rebuys, add-ons, re-entries ---
 
-bool Tournament::canRebuy(std::int64_t player, double now) const {
+bool Tournament::canRebuy(std::int64_t player, double now, int count) const {
   const TournamentEntrant* x = entrant(player);
   if (!x || !x->alive || phase_ != TournamentPhase::running || !rules_.rebuy.allowed) return false;
-  if (now - startedAt_ >= rules_.rebuy.periodSeconds) return false;
-  if (rules_.rebuy.maxPerPlayer > 0 && x->rebuys >= rules_.rebuy.maxPerPlayer) return false;
+  if (count < 1 || count > 2 || now - startedAt_ >= rules_.rebuy.periodSeconds) return false;
+  if (rules_.rebuy.maxPerPlayer > 0 && x->rebuys + count > rules_.rebuy.maxPerPlayer) return false;
   std::int64_t limit = rules_.rebuy.atOrBelow > 0 ? rules_.rebuy.atOrBelow : rules_.startingChips;
   return x->stack <= limit;
 }
@@ -430,22 +451,24 @@ bool Tournament::canReEnter(std::int64_t player, double now) const {
          lateRegistrationOpen(now);
 }
 
-RoomAnswer Tournament::rebuy(std::int64_t player, double now) {
+RoomAnswer Tournament::rebuy(std::int64_t player, double now, int count) {
   const TournamentEntrant* x = entrant(player);
+  if (count != 1 && count != 2) return RoomAnswer::failure(e::kNotOffered, "one rebuy or a double one");
   if (!x || !x->alive) return RoomAnswer::failure(e::kNotRegistered, "not in the tournament");
   if (!rules_.rebuy.allowed) return RoomAnswer::failure(e::kNotOffered, "this tournament has no rebuys");
-  if (rules_.rebuy.maxPerPlayer > 0 && x->rebuys >= rules_.rebuy.maxPerPlayer)
-    return RoomAnswer::failure(e::kLimitReached, "no rebuys left");
-  if (!canRebuy(player, now)) return RoomAnswer::failure(e::kNotOffered, "no rebuy now");
-  if (!purse_.debit(player, rules_.currencyId, rules_.rebuy.cost))
+  if (rules_.rebuy.maxPerPlayer > 0 && x->rebuys + count > rules_.rebuy.maxPerPlayer)
+    return RoomAnswer::failure(e::kLimitReached, count == 1 ? "no rebuys left" : "fewer than two rebuys left");
+  if (!canRebuy(player, now, count)) return RoomAnswer::failure(e::kNotOffered, "no rebuy now");
+  const std::int64_t cost = rules_.rebuy.cost * count, chips = rules_.rebuy.chips * count;
+  if (!purse_.debit(player, rules_.currencyId, cost))
     return RoomAnswer::failure(e::kInsufficientFunds, "not enough funds for the rebuy");
   TournamentEntrant& m = *find(player);
-  ++m.rebuys;
-  m.stack += rules_.rebuy.chips;
+  m.rebuys += count;
+  m.stack += chips;
   m.rebuyUntil = -1;
-  chipsIssued_ += rules_.rebuy.chips;
-  collected_ += rules_.rebuy.cost;
-  return RoomAnswer::success(foundation::Json{{"chips", rules_.rebuy.chips}, {"rebuys", m.rebuys}});
+  chipsIssued_ += chips;
+  collected_ += cost;
+  return RoomAnswer::success(foundation::Json{{"chips", chips}, {"rebuys", m.rebuys}});
 }
 
 RoomAnswer Tournament::addOn(std::int64_t player, double now) {
@@ -464,23 +487,30 @@ RoomAnswer Tournament::addOn(std::int64_t player, double now) {
   return RoomAnswer::success(foundation::Json{{"chips", rules_.addOn.chips}});
 }
 
-RoomAnswer Tournament::reEnter(std::int64_t player, double now, Changes* changes) {
+RoomAnswer Tournament::reEnter(std::int64_t player, double now, Changes* changes, int share) {
   const TournamentEntrant* x = entrant(player);
   if (!x) return RoomAnswer::failure(e::kNotRegistered, "never registered");
   if (x->alive) return RoomAnswer::failure(e::kAlreadyRegistered, "still in the tournament");
   if (rules_.maxReEntries <= 0) return RoomAnswer::failure(e::kNotOffered, "this tournament has no re-entry");
   if (x->entries > rules_.maxReEntries) return RoomAnswer::failure(e::kLimitReached, "no re-entries left");
   if (!canReEnter(player, now)) return RoomAnswer::failure(e::kStarted, "re-entry closed with late registration");
-  if (!purse_.debit(player, rules_.currencyId, rules_.buyIn + rules_.fee))
+  if (!isShare(share)) return RoomAnswer::failure(e::kNotOffered, "a share is 100, 75, 50 or 25 percent");
+  if (share != 100 && !rules_.variableBuyIn)
+    return RoomAnswer::failure(e::kNotOffered, "this tournament takes full buy-ins only");
+  const EntryCost cost = entryCost(share);
+  if (!purse_.debit(player, rules_.currencyId, cost.total()))
     return RoomAnswer::failure(e::kInsufficientFunds, "not enough funds for the re-entry");
   TournamentEntrant& m = *find(player);
   ++m.entries;
   ++entries_;
-  collected_ += rules_.buyIn - rules_.bounty;
+  collected_ += cost.buyIn - cost.bounty;
   m.alive = true;
   m.place = 0;
   m.paidWithTicket = false;
-  m.stack = rules_.startingChips;
+  m.share = share;
+  m.paid = cost.total();
+  m.onHead = cost.bounty;
+  m.stack = cost.chips;
   chipsIssued_ += m.stack;
   Changes local;
   seatNew(m, changes ? *changes : local);

@@ -72,6 +72,10 @@ struct TournamentRules {
   double registrationOpensAt = 0;      // run loop time; before it the tournament is only announced
   std::int64_t guaranteed = 0;         // the house tops the pool up to this
   double lateRegistrationSeconds = 0;  // after the start; re-entries too
+  // A partial buy-in: an entry may pay 75, 50 or 25 % of the buy-in and the fee and starts with
+  // that share of the chips (each rounded down to a whole unit or chip); its bounty is that share
+  // too. Tickets pay whole entries only.
+  bool variableBuyIn = false;
 
   struct Rebuy {
     bool allowed = false;
@@ -109,6 +113,9 @@ struct TournamentEntrant {
   int seat = -1;
   bool alive = false;  // registered, or in the game with chips (or a rebuy pending)
   bool paidWithTicket = false;
+  int share = 100;            // percent of the buy-in this entry paid
+  std::int64_t paid = 0;      // money taken for this entry (buy-in and fee), refunded with it
+  std::int64_t onHead = 0;    // the bounty its eliminator wins
   double rebuyUntil = -1;     // busted with a rebuy still possible: the seat is kept till then
   std::int64_t bustedBy = 0;  // who took its last chips, while a rebuy is pending
   int place = 0;              // once out (1: the winner)
@@ -135,7 +142,16 @@ class Tournament {
     bool bot = false;
     std::string password;
     bool useTicket = false;
+    int share = 100;  // percent: 100, or 75, 50, 25 where the buy-in is variable
   };
+  // What an entry of a share costs and brings.
+  struct EntryCost {
+    std::int64_t buyIn = 0, fee = 0, bounty = 0;
+    std::int64_t chips = 0;
+    std::int64_t total() const { return buyIn + fee; }
+  };
+  // The shares an entry may pay.
+  static bool isShare(int percent);
   // A player moved from one table to another (fromTable 0: newly seated).
   struct Move {
     std::int64_t player = 0;
@@ -175,8 +191,12 @@ class Tournament {
   double elapsed(double now) const { return phase_ == TournamentPhase::registering ? -1 : now - startedAt_; }
 
   // --- Registration ---
+  // The share's buy-in, fee, bounty and chips: each the whole one times the share over 100,
+  // rounded down.
+  EntryCost entryCost(int share) const;
   // Refused with a reason: after the start (unless late registration is open), twice, when full,
-  // with a wrong password, without the funds or ticket. Accepted: the buy-in and fee are taken.
+  // with a wrong password, without the funds or ticket, with a share the tournament does not
+  // take. Accepted: the share's buy-in and fee are taken.
   RoomAnswer registerPlayer(const Registration& r, double now, Changes* changes = nullptr);
   // Before the start only; the buy-in and fee (or the ticket) go back.
   RoomAnswer unregisterPlayer(std::int64_t player, double now);
@@ -201,12 +221,14 @@ class Tournament {
   // Balances and merges the idle tables (after a move, a break, a late entry).
   Changes balance(double now, const std::function<bool(std::int64_t tableId)>& idle);
 
-  // The chips go to the player's stack; the owner adds them at the table.
-  RoomAnswer rebuy(std::int64_t player, double now);
+  // The chips go to the player's stack; the owner adds them at the table. `count` 2 is a double
+  // rebuy: twice the cost and the chips, counted as two against the limit, in the rebuy period
+  // only, as a single one.
+  RoomAnswer rebuy(std::int64_t player, double now, int count = 1);
   RoomAnswer addOn(std::int64_t player, double now);
-  RoomAnswer reEnter(std::int64_t player, double now, Changes* changes = nullptr);
+  RoomAnswer reEnter(std::int64_t player, double now, Changes* changes = nullptr, int share = 100);
   // Whether the player may rebuy (or take the add-on) now: the period, the limit, the stack.
-  bool canRebuy(std::int64_t player, double now) const;
+  bool canRebuy(std::int64_t player, double now, int count = 1) const;
   bool canAddOn(std::int64_t player, double now) const;
   bool canReEnter(std::int64_t player, double now) const;
 

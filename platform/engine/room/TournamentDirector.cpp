@@ -7,6 +7,7 @@
 #include "platform/engine/poker/HandEngine.h"
 #include "platform/engine/room/Accounts.h"
 #include "platform/engine/room/BotNames.h"
+#include "platform/engine/room/ServerInfo.h"
 #include "platform/engine/tournament/TournamentWire.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -287,6 +288,7 @@ void TournamentDirector::closeTable(Run& run, std::int64_t tableId) {
 }
 
 void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
+  if (!c.empty()) run.standingsChanged = true;
   for (auto id : c.openedTables) openTable(run, id);
   // Eliminated players leave their (idle) tables first, so the seats they free can be taken.
   for (const auto& out : c.eliminations) {
@@ -307,7 +309,7 @@ void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
     e.place = out.place;
     e.prize = x ? x->prize : 0;
     e.eliminatedBy = out.knockedOutBy;
-    e.bountyWon = hunter ? run.tournament->rules().bounty : 0;
+    e.bountyWon = hunter && x ? x->onHead : 0;
     e.canReEnter = run.tournament->canReEnter(out.player, now());
     sendTo(run, out.player, RoomEvent::push(p::kTournamentEliminated, toJson(e)));
     if (hunter && !hunter->spells.empty() && run.tournament->rules().bountySpells)
@@ -331,7 +333,7 @@ void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
     if (to == run.tables.end()) continue;
     const TournamentEntrant* x = run.tournament->entrant(m.player);
     to->second->seatTournamentPlayer(m.toSeat, m.player, x ? x->name : std::string(), x && x->bot, chips);
-    tellOpened(run, m.player, m.fromTable, m.toTable);
+    tellOpened(run, m.player, m.fromTable, m.toTable, true);
   }
   for (auto id : c.closedTables) closeTable(run, id);
   // A user who may rebuy is asked at the table, as a cash player without chips is.
@@ -374,11 +376,15 @@ void TournamentDirector::sendTo(Run& run, std::int64_t player, RoomEvent event) 
   if (auto link = it->second.lock(); link && link->isOpen()) link->send(std::move(event));
 }
 
-void TournamentDirector::tellOpened(Run& run, std::int64_t player, std::int64_t, std::int64_t toTable) {
+void TournamentDirector::tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable,
+                                    bool seated) {
   auto it = run.links.find(player);
   if (it == run.links.end()) return;
   auto link = it->second.lock();
   if (!link || !link->isOpen()) return;
+  if (seated && fromTable != 0 && fromTable != toTable)
+    link->send(
+        RoomEvent::push(p::kTableMerged, Json{{p::field::kFromTableId, fromTable}, {p::field::kToTableId, toTable}}));
   std::int64_t& told = run.toldTable[player];
   if (told != 0 && told != toTable) link->send(RoomEvent::push(p::kTableClosed, Json{{p::table::kTableId, told}}));
   told = toTable;
@@ -388,6 +394,9 @@ void TournamentDirector::tellOpened(Run& run, std::int64_t player, std::int64_t,
   link->send(RoomEvent::push(p::kTableOpened, Json{{p::table::kTableId, toTable},
                                                    {p::table::kTournamentId, run.tournament->id()},
                                                    {"state", table->stateFor(link.get())}}));
+  if (seated && fromTable == 0)
+    link->send(
+        RoomEvent::push(p::kTournamentLeaveAndOpenTable, toJson(OpenTournamentTable{run.tournament->id(), toTable})));
 }
 
 void TournamentDirector::handEnded(Run& run, TableSession& table, const poker::HandEngine& hand) {
@@ -413,6 +422,7 @@ void TournamentDirector::handEnded(Run& run, TableSession& table, const poker::H
     if (busted && by) result.bustedBy[busted] = by;
   }
   double at = now();
+  run.standingsChanged = true;
   Tournament::Changes c = run.tournament->handFinished(table.id(), result, at, [&](std::int64_t id) {
     TableSession* s = session(id);
     return s && !s->hand();
@@ -445,6 +455,7 @@ RoomAnswer TournamentDirector::registerPlayer(std::int64_t tournamentId, const T
   Tournament::Changes c;
   RoomAnswer a = run->tournament->registerPlayer(r, now(), &c);
   if (!a.ok()) return a;
+  run->standingsChanged = true;
   if (link) run->links[r.player] = link;
   apply(*run, c);
   syncRow(*run, now());
@@ -458,19 +469,21 @@ RoomAnswer TournamentDirector::unregisterPlayer(std::int64_t tournamentId, std::
   if (!run) return RoomAnswer::failure(p::error::kNotFound, "no such tournament");
   RoomAnswer a = run->tournament->unregisterPlayer(player, now());
   if (a.ok()) {
+    run->standingsChanged = true;
     run->links.erase(player);
     syncRow(*run, now());
   }
   return a;
 }
 
-RoomAnswer TournamentDirector::rebuy(std::int64_t tournamentId, std::int64_t player) {
+RoomAnswer TournamentDirector::rebuy(std::int64_t tournamentId, std::int64_t player, int count) {
   Run* run = runOf(tournamentId);
   if (!run) return RoomAnswer::failure(p::error::kNotFound, "no such tournament");
-  RoomAnswer a = run->tournament->rebuy(player, now());
+  RoomAnswer a = run->tournament->rebuy(player, now(), count);
+  if (a.ok()) run->standingsChanged = true;
   if (a.ok())
     if (TableSession* s = session(run->tournament->entrant(player)->tableId))
-      s->addTournamentChips(player, run->tournament->rules().rebuy.chips);
+      s->addTournamentChips(player, run->tournament->rules().rebuy.chips * count);
   return a;
 }
 
@@ -478,17 +491,18 @@ RoomAnswer TournamentDirector::addOn(std::int64_t tournamentId, std::int64_t pla
   Run* run = runOf(tournamentId);
   if (!run) return RoomAnswer::failure(p::error::kNotFound, "no such tournament");
   RoomAnswer a = run->tournament->addOn(player, now());
+  if (a.ok()) run->standingsChanged = true;
   if (a.ok())
     if (TableSession* s = session(run->tournament->entrant(player)->tableId))
       s->addTournamentChips(player, run->tournament->rules().addOn.chips);
   return a;
 }
 
-RoomAnswer TournamentDirector::reEnter(std::int64_t tournamentId, std::int64_t player) {
+RoomAnswer TournamentDirector::reEnter(std::int64_t tournamentId, std::int64_t player, int share) {
   Run* run = runOf(tournamentId);
   if (!run) return RoomAnswer::failure(p::error::kNotFound, "no such tournament");
   Tournament::Changes c;
-  RoomAnswer a = run->tournament->reEnter(player, now(), &c);
+  RoomAnswer a = run->tournament->reEnter(player, now(), &c, share);
   if (a.ok()) apply(*run, c);
   return a;
 }
@@ -500,7 +514,7 @@ RoomAnswer TournamentDirector::openTable(std::int64_t tournamentId, std::int64_t
   const TournamentEntrant* x = run->tournament->entrant(player);
   if (!x || !x->alive || x->tableId == 0) return RoomAnswer::failure(p::error::kRefused, "not seated");
   run->links[player] = link;
-  tellOpened(*run, player, 0, x->tableId);
+  tellOpened(*run, player, 0, x->tableId, false);
   return RoomAnswer::success(Json{{p::table::kTableId, x->tableId}});
 }
 
@@ -516,33 +530,45 @@ void TournamentDirector::connectionClosed(const RoomConnection* link) {
 
 // --- AccountsPurse ---
 
-AccountsPurse::AccountsPurse(Accounts& accounts, std::function<Currency(int)> currency)
-    : accounts_(accounts), currency_(std::move(currency)) {}
+namespace {
 
-std::int64_t AccountsPurse::units(const Account& a, const Currency& c) const {
-  const Json* v = foundation::jsonMember(a.balances, c.code);
+std::int64_t unitsOf(const Account& a, const std::string& code) {
+  const Json* v = foundation::jsonMember(a.balances, code);
   if (!v || !v->is_number()) return 0;
-  double d = v->get<double>() * static_cast<double>(std::max<std::int64_t>(1, c.divisor));
+  if (v->is_number_integer()) return std::clamp<std::int64_t>(v->get<std::int64_t>(), 0, p::kMaxAmount);
+  double d = v->get<double>();
   if (!std::isfinite(d) || d <= 0) return 0;
   return static_cast<std::int64_t>(std::llround(std::min(d, static_cast<double>(p::kMaxAmount))));
+}
+
+}  // namespace
+
+AccountsPurse::AccountsPurse(Accounts& accounts, Changed changed) : accounts_(accounts), changed_(std::move(changed)) {}
+
+std::int64_t AccountsPurse::balance(std::int64_t player, int currencyId) const {
+  const Account* a = accounts_.account(player);
+  return a ? unitsOf(*a, ServerInfo::currency(currencyId).code) : 0;
 }
 
 bool AccountsPurse::debit(std::int64_t player, int currencyId, std::int64_t amount) {
   Account* a = accounts_.mutableAccount(player);
   if (!a) return true;  // a bot
-  Currency c = currency_(currencyId);
-  std::int64_t have = units(*a, c);
+  const std::string& code = ServerInfo::currency(currencyId).code;
+  std::int64_t have = unitsOf(*a, code);
   if (amount < 0 || have < amount) return false;
-  a->balances[c.code] = static_cast<double>(have - amount) / static_cast<double>(std::max<std::int64_t>(1, c.divisor));
+  if (amount == 0) return true;
+  a->balances[code] = have - amount;
+  if (changed_) changed_(player);
   return true;
 }
 
 void AccountsPurse::credit(std::int64_t player, int currencyId, std::int64_t amount) {
   Account* a = accounts_.mutableAccount(player);
   if (!a || amount <= 0) return;
-  Currency c = currency_(currencyId);
-  a->balances[c.code] =
-      static_cast<double>(units(*a, c) + amount) / static_cast<double>(std::max<std::int64_t>(1, c.divisor));
+  const std::string& code = ServerInfo::currency(currencyId).code;
+  std::int64_t have = unitsOf(*a, code);
+  a->balances[code] = amount >= p::kMaxAmount - have ? p::kMaxAmount : have + amount;
+  if (changed_) changed_(player);
 }
 
 bool AccountsPurse::takeTicket(std::int64_t player, std::int64_t ticketId) {

@@ -8,7 +8,16 @@
 //
 // The user: when the tournament seats (or moves) a player with a connection, that connection
 // gets "table.closed" for the old table and "table.opened" with the new table's picture, and
-// watches the new table from then on.
+// watches the new table from then on. A newly seated player (at the start, a late entry, a
+// re-entry) also gets "tournament.leaveAndOpenTable", a moved one "tournament.tableMerged"
+// {fromTableId, toTableId} before the old table closes.
+//
+// Who follows a tournament: the connections subscribed to it ("tournament.subscribe") and the
+// players who registered through a connection. They get, in the wire's encoding
+// (engine/tournament/TournamentWire.h): "tournament.info" (the standings) at most once a tick
+// when they changed; "tournament.state" and "tournament.details" (as that connection's user
+// sees it) when the status, the level or a break changes; and "tournament.cleanup"
+// kCleanupSeconds after the tournament is over (a sit-and-go's row opens again then).
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +33,7 @@
 #include "platform/engine/room/Random.h"
 #include "platform/engine/room/TableSession.h"
 #include "platform/engine/room/Tournament.h"
+#include "platform/engine/tournament/TournamentWire.h"
 #include "platform/runloop/RunLoop.h"
 
 namespace runloop {
@@ -37,6 +47,8 @@ class Connection;
 
 class TournamentDirector {
  public:
+  static constexpr double kCleanupSeconds = 60;
+
   struct Options {
     double tickSeconds = 1;
     // Bots register one at a time, about this often, while seats are left (sit-and-gos fill
@@ -84,9 +96,10 @@ class TournamentDirector {
   RoomAnswer registerPlayer(std::int64_t tournamentId, const Tournament::Registration& r,
                             const std::shared_ptr<RoomConnection>& link = nullptr);
   RoomAnswer unregisterPlayer(std::int64_t tournamentId, std::int64_t player);
-  RoomAnswer rebuy(std::int64_t tournamentId, std::int64_t player);
+  // `count` 2: a double rebuy.
+  RoomAnswer rebuy(std::int64_t tournamentId, std::int64_t player, int count = 1);
   RoomAnswer addOn(std::int64_t tournamentId, std::int64_t player);
-  RoomAnswer reEnter(std::int64_t tournamentId, std::int64_t player);
+  RoomAnswer reEnter(std::int64_t tournamentId, std::int64_t player, int share = 100);
   // The connection watches the player's table again (after the window was closed).
   RoomAnswer openTable(std::int64_t tournamentId, std::int64_t player, const std::shared_ptr<RoomConnection>& link);
   void connectionClosed(const RoomConnection* link);
@@ -111,9 +124,15 @@ class TournamentDirector {
   std::function<void(Tournament&, std::int64_t tableId)> onHandFinished;
 
  private:
+  struct Subscriber {
+    std::weak_ptr<RoomConnection> link;
+    std::optional<std::int64_t> account;  // signed in when it subscribed
+  };
   struct Run {
     std::unique_ptr<Tournament> tournament;
-    std::vector<std::weak_ptr<RoomConnection>> subscribers;  // "tournament.subscribe"
+    std::vector<Subscriber> subscribers;  // "tournament.subscribe"
+    bool standingsChanged = true;         // "tournament.info" is due
+    bool cleanedUp = false;               // "tournament.cleanup" went out
     BlindClock lastClock;
     TournamentPhase lastPhase = TournamentPhase::registering;
     double overAt = -1;
@@ -139,9 +158,14 @@ class TournamentDirector {
   static bool botOnly(const Run& run);
   void botsDecide(Run& run, double now);
   void breaks(Run& run, double now);
-  void tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable);
+  // `seated`: the tournament seated or moved the player (not a window opened again).
+  void tellOpened(Run& run, std::int64_t player, std::int64_t fromTable, std::int64_t toTable, bool seated);
   void syncRow(Run& run, double now);
   void tellSubscribers(Run& run, double now);
+  // The open connections that follow the run, each once, with the account each speaks for.
+  std::vector<std::pair<std::shared_ptr<RoomConnection>, std::optional<std::int64_t>>> audience(Run& run);
+  TournamentDetails detailsFor(const Run& run, std::optional<std::int64_t> me, double now) const;
+  TournamentStandings standingsOf(const Run& run) const;
   void sendTo(Run& run, std::int64_t player, RoomEvent event);
   void reopenRows(double now);
 
@@ -168,28 +192,28 @@ class TournamentDirector {
   std::int64_t handsDealt_ = 0, eventsApplied_ = 0;
 };
 
-// Accounts' balances as a Purse. A balance is kept by currency code in display units (2500.0
-// dollars); the purse works in the currency's smallest unit (cents: the divisor 100), rounded to
-// whole units on the way in. Tickets by id under "tickets" in the account's profile. Bots have
-// no account: they always have the buy-in, and what they win goes nowhere.
+// Accounts' balances as a Purse: the cash tables' buy-ins and cash-outs and the tournaments'
+// entries, refunds, bounties and prizes. A balance is kept by currency code (ServerInfo's
+// currencies) in whole smallest units, as the purse counts (USD cents); a credit stops at
+// protocol::kMaxAmount. Tickets by id under "tickets" in the account's profile. Bots have no
+// account: they always have the buy-in, and what they win goes nowhere.
 class Accounts;
 struct Account;
 class AccountsPurse : public Purse {
  public:
-  struct Currency {
-    std::string code;
-    std::int64_t divisor = 1;
-  };
-  AccountsPurse(Accounts& accounts, std::function<Currency(int currencyId)> currency);
+  // Told after an account's balance changed.
+  using Changed = std::function<void(std::int64_t account)>;
+  explicit AccountsPurse(Accounts& accounts, Changed changed = {});
   bool debit(std::int64_t player, int currencyId, std::int64_t amount) override;
   void credit(std::int64_t player, int currencyId, std::int64_t amount) override;
   bool takeTicket(std::int64_t player, std::int64_t ticketId) override;
   void returnTicket(std::int64_t player, std::int64_t ticketId) override;
+  // The balance in the currency's smallest units (0 for an unknown account).
+  std::int64_t balance(std::int64_t player, int currencyId) const;
 
  private:
   Accounts& accounts_;
-  std::int64_t units(const Account& a, const Currency& c) const;
-  std::function<Currency(int)> currency_;
+  Changed changed_;
 };
 
 }  // namespace engine::room

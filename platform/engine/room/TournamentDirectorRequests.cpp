@@ -45,7 +45,7 @@ TournamentPlayerWire playerWire(const TournamentEntrant& x, int rank, std::int64
   w.name = x.name;
   w.tableId = x.tableId;
   w.chips = x.stack;
-  w.position = x.seat;
+  w.position = std::max(0, x.seat);  // the seat at its table; 0 while unseated
   w.rank = rank;
   w.bounty = x.alive ? bounty : 0;
   w.bountyWon = x.bountyWon;
@@ -122,6 +122,7 @@ std::optional<TournamentRules> TournamentDirector::rulesFor(const LobbyEntry& ro
   if (r.kind == TournamentKind::scheduled) r.registrationOpensAt = row.registrationOpensAt;
   r.guaranteed = row.guaranteed;
   r.lateRegistrationSeconds = row.lateRegistrationSeconds;
+  r.variableBuyIn = row.variableBuyIn;
   double level = 60.0 * std::max(1, row.blindMinutes);
   int breakEvery = row.breakEvery > 0 ? std::max(1, row.breakEvery / std::max(1, row.blindMinutes)) : 0;
   r.blinds = BlindStructure::standard(r.startingChips, level, breakEvery, 300);
@@ -160,6 +161,36 @@ void TournamentDirector::reopenRows(double at) {
   }
 }
 
+std::vector<std::pair<std::shared_ptr<RoomConnection>, std::optional<std::int64_t>>> TournamentDirector::audience(
+    Run& run) {
+  std::erase_if(run.subscribers, [](const Subscriber& s) { return s.link.expired(); });
+  std::vector<std::pair<std::shared_ptr<RoomConnection>, std::optional<std::int64_t>>> out;
+  auto add = [&](std::shared_ptr<RoomConnection> link, std::optional<std::int64_t> account) {
+    if (!link || !link->isOpen()) return;
+    for (auto& [l, a] : out)
+      if (l == link) {
+        if (!a) a = account;
+        return;
+      }
+    out.emplace_back(std::move(link), account);
+  };
+  for (const auto& [player, weak] : run.links) add(weak.lock(), player);
+  for (const auto& s : run.subscribers) add(s.link.lock(), s.account);
+  return out;
+}
+
+TournamentStandings TournamentDirector::standingsOf(const Run& run) const {
+  const Tournament& t = *run.tournament;
+  TournamentStandings s;
+  s.id = t.id();
+  s.registered = t.registeredCount();
+  auto all = standings(t);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    s.players.push_back(playerWire(*all[i], static_cast<int>(i + 1), all[i]->onHead));
+  s.prizes = prizeWires(t);
+  return s;
+}
+
 void TournamentDirector::tellSubscribers(Run& run, double at) {
   const Tournament& t = *run.tournament;
   BlindClock clock = t.blindClock(at);
@@ -170,20 +201,108 @@ void TournamentDirector::tellSubscribers(Run& run, double at) {
     run.overAt = at;
   run.lastClock = clock;
   run.lastPhase = t.phase();
-  std::erase_if(run.subscribers, [](const auto& w) { return w.expired(); });
-  if (!changed || run.subscribers.empty()) return;
-  TournamentStateChange s;
-  s.tournamentId = t.id();
-  s.status = wireStatus(t, at);
-  s.currentLevel = t.phase() == TournamentPhase::registering ? 0 : clock.level + 1;
-  s.secondsToNextLevel = secondsOf(clock.secondsToNextLevel);
-  s.onBreak = clock.onBreak;
-  if (clock.onBreak) s.breakSecondsLeft = secondsOf(clock.breakSecondsLeft);
-  s.registeredPlayers = t.registeredCount();
-  s.playersLeft = t.aliveCount();
-  Json payload = toJson(s);
-  for (const auto& w : run.subscribers)
-    if (auto link = w.lock(); link && link->isOpen()) link->send(RoomEvent::push(p::kTournamentState, payload));
+  auto links = audience(run);
+  if (links.empty()) {
+    run.standingsChanged = false;  // whoever subscribes asks for the standings then
+    return;
+  }
+  if (run.standingsChanged) {
+    run.standingsChanged = false;
+    Json info = toJson(standingsOf(run));
+    for (const auto& [link, account] : links) link->send(RoomEvent::push(p::kTournamentInfo, info));
+  }
+  if (changed) {
+    TournamentStateChange s;
+    s.tournamentId = t.id();
+    s.status = wireStatus(t, at);
+    s.currentLevel = t.phase() == TournamentPhase::registering ? 0 : clock.level + 1;
+    s.secondsToNextLevel = secondsOf(clock.secondsToNextLevel);
+    s.onBreak = clock.onBreak;
+    if (clock.onBreak) s.breakSecondsLeft = secondsOf(clock.breakSecondsLeft);
+    s.registeredPlayers = t.registeredCount();
+    s.playersLeft = t.aliveCount();
+    Json payload = toJson(s);
+    for (const auto& [link, account] : links) {
+      link->send(RoomEvent::push(p::kTournamentState, payload));
+      link->send(RoomEvent::push(p::kTournamentDetails, toJson(detailsFor(run, account, at))));
+    }
+  }
+  if (!run.cleanedUp && run.overAt >= 0 && at >= run.overAt + kCleanupSeconds) {
+    run.cleanedUp = true;
+    Json payload = toJson(TournamentRequest{t.id()});
+    for (const auto& [link, account] : links) link->send(RoomEvent::push(p::kTournamentCleanup, payload));
+  }
+}
+
+TournamentDetails TournamentDirector::detailsFor(const Run& run, std::optional<std::int64_t> me, double at) const {
+  const Tournament& t = *run.tournament;
+  const TournamentRules& rules = t.rules();
+  TournamentDetails d;
+  d.tournamentId = t.id();
+  d.status = wireStatus(t, at);
+  d.currencyId = rules.currencyId;
+  const TournamentEntrant* mine = me ? t.entrant(*me) : nullptr;
+  d.userRegistered = mine && mine->alive;
+  d.passwordProtected = !rules.password.empty();
+  d.locked = d.passwordProtected && !mine;
+  bool open = t.phase() == TournamentPhase::registering || t.lateRegistrationOpen(at);
+  d.registrationPossible = open && !d.userRegistered && t.aliveCount() < rules.maxPlayers;
+  d.buttonTitleKey = d.userRegistered && t.phase() == TournamentPhase::registering ? "BUTTON.UNREGISTER"
+                     : t.canReEnter(me.value_or(0), at)                            ? "BUTTON.REENTER"
+                     : d.userRegistered                                            ? "BUTTON.OPEN_TABLE"
+                                                                                   : "BUTTON.REGISTER";
+  d.ticketId = rules.ticketId;
+  d.variableBuyIn = rules.variableBuyIn;
+  d.entryFee = rules.buyIn;
+  d.houseFee = rules.fee;
+  d.startingChips = rules.startingChips;
+  d.prizePool = t.prizePool();
+  d.guaranteed = rules.guaranteed;
+  d.registeredPlayers = t.phase() == TournamentPhase::registering ? t.registeredCount() : t.aliveCount();
+  d.minPlayers = rules.minPlayers;
+  d.maxPlayers = rules.maxPlayers;
+  d.lateRegistrationMinutes = static_cast<int>(rules.lateRegistrationSeconds / 60);
+  if (rules.kind == TournamentKind::scheduled || t.phase() != TournamentPhase::registering)
+    d.secondsToStart = static_cast<std::int64_t>(
+        std::ceil((t.phase() == TournamentPhase::registering ? rules.startAt : t.startedAt()) - at));
+  if (t.lateRegistrationOpen(at))
+    d.secondsToLateRegistrationEnd =
+        static_cast<std::int64_t>(std::ceil(t.startedAt() + rules.lateRegistrationSeconds - at));
+  if (run.overAt >= 0) d.endedSince = static_cast<std::int64_t>(at - run.overAt);
+  BlindClock clock = t.blindClock(at);
+  d.blindMinutes = static_cast<int>(rules.blinds.level(0).seconds / 60);
+  d.breakEvery = rules.blinds.breakEveryLevels * d.blindMinutes;
+  d.breakMinutes = rules.blinds.breakEveryLevels > 0 ? static_cast<int>(rules.blinds.breakSeconds / 60) : 0;
+  d.currentLevel = t.phase() == TournamentPhase::registering ? 0 : clock.level + 1;
+  d.secondsToNextLevel = secondsOf(clock.secondsToNextLevel);
+  d.onBreak = clock.onBreak;
+  if (clock.onBreak) d.breakSecondsLeft = secondsOf(clock.breakSecondsLeft);
+  d.rebuy = rules.rebuy.allowed;
+  d.rebuyNotApplicable = !rules.rebuy.allowed || !me || !t.canRebuy(*me, at);
+  d.rebuysAllowed = rules.rebuy.maxPerPlayer;
+  d.rebuysUsed = mine ? mine->rebuys : 0;
+  d.rebuyCost = rules.rebuy.cost;
+  d.rebuyChips = rules.rebuy.chips;
+  d.addOn = rules.addOn.allowed;
+  d.addOnsUsed = mine && mine->addOnTaken ? 1 : 0;
+  d.addOnCost = rules.addOn.cost;
+  d.addOnChips = rules.addOn.chips;
+  d.reEntry = rules.maxReEntries > 0;
+  d.reEntriesAllowed = rules.maxReEntries;
+  d.bountyTournament = rules.bounty > 0;
+  d.bountySpells = rules.bountySpells;
+  d.bountyAmount = rules.bounty;
+  for (const auto& [m, w] : rules.multipliers) d.multipliers.push_back(SpinMultiplierWire{m, w});
+  d.drawnMultiplier = t.multiplier();
+  if (!rules.multipliers.empty()) {
+    int top = 0;
+    for (const auto& [m, w] : rules.multipliers) top = std::max(top, m);
+    d.topPrize = rules.buyIn * top;
+  } else {
+    auto prizes = prizeWires(t);
+    d.topPrize = prizes.empty() ? 0 : prizes[0].amount;
+  }
+  return d;
 }
 
 RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request, const std::string& userName) {
@@ -203,82 +322,21 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
     if (r->subscribe && !t.rules().password.empty() && r->password.value_or("") != t.rules().password &&
         !(me && t.entrant(*me)))
       return RoomAnswer::failure(p::error::kWrongPassword, "wrong tournament password");
-    std::erase_if(run->subscribers, [&](const auto& w) { return w.lock() == c.link(); });
-    if (r->subscribe) run->subscribers.push_back(c.link());
+    std::erase_if(run->subscribers, [&](const Subscriber& s) { return s.link.lock() == c.link(); });
+    if (r->subscribe) {
+      run->subscribers.push_back(Subscriber{c.link(), me});
+      run->standingsChanged = true;  // the new one hears the standings at the next tick
+    }
     return RoomAnswer::success(Json{{p::field::kTournamentId, *id}, {"subscribed", r->subscribe}});
   }
   if (name == p::kStopSpectating) {
-    std::erase_if(run->subscribers, [&](const auto& w) { return w.lock() == c.link(); });
+    std::erase_if(run->subscribers, [&](const Subscriber& s) { return s.link.lock() == c.link(); });
     return RoomAnswer::success();
   }
   if (name == p::kTournamentSummary) {
-    const TournamentRules& rules = t.rules();
     TournamentSummary s;
     if (run->row) s.row = run->row->toJson(at, options_.wallClockAtZero);
-    TournamentDetails& d = s.details;
-    d.tournamentId = t.id();
-    d.status = wireStatus(t, at);
-    d.currencyId = rules.currencyId;
-    const TournamentEntrant* mine = me ? t.entrant(*me) : nullptr;
-    d.userRegistered = mine && mine->alive;
-    d.passwordProtected = !rules.password.empty();
-    d.locked = d.passwordProtected && !mine;
-    bool open = t.phase() == TournamentPhase::registering || t.lateRegistrationOpen(at);
-    d.registrationPossible = open && !d.userRegistered && t.aliveCount() < rules.maxPlayers;
-    d.buttonTitleKey = d.userRegistered && t.phase() == TournamentPhase::registering ? "BUTTON.UNREGISTER"
-                       : t.canReEnter(me.value_or(0), at)                            ? "BUTTON.REENTER"
-                       : d.userRegistered                                            ? "BUTTON.OPEN_TABLE"
-                                                                                     : "BUTTON.REGISTER";
-    d.ticketId = rules.ticketId;
-    d.entryFee = rules.buyIn;
-    d.houseFee = rules.fee;
-    d.startingChips = rules.startingChips;
-    d.prizePool = t.prizePool();
-    d.guaranteed = rules.guaranteed;
-    d.registeredPlayers = t.phase() == TournamentPhase::registering ? t.registeredCount() : t.aliveCount();
-    d.minPlayers = rules.minPlayers;
-    d.maxPlayers = rules.maxPlayers;
-    d.lateRegistrationMinutes = static_cast<int>(rules.lateRegistrationSeconds / 60);
-    if (rules.kind == TournamentKind::scheduled || t.phase() != TournamentPhase::registering)
-      d.secondsToStart = static_cast<std::int64_t>(
-          std::ceil((t.phase() == TournamentPhase::registering ? rules.startAt : t.startedAt()) - at));
-    if (t.lateRegistrationOpen(at))
-      d.secondsToLateRegistrationEnd =
-          static_cast<std::int64_t>(std::ceil(t.startedAt() + rules.lateRegistrationSeconds - at));
-    if (run->overAt >= 0) d.endedSince = static_cast<std::int64_t>(at - run->overAt);
-    BlindClock clock = t.blindClock(at);
-    d.blindMinutes = static_cast<int>(rules.blinds.level(0).seconds / 60);
-    d.breakEvery = rules.blinds.breakEveryLevels * d.blindMinutes;
-    d.breakMinutes = rules.blinds.breakEveryLevels > 0 ? static_cast<int>(rules.blinds.breakSeconds / 60) : 0;
-    d.currentLevel = t.phase() == TournamentPhase::registering ? 0 : clock.level + 1;
-    d.secondsToNextLevel = secondsOf(clock.secondsToNextLevel);
-    d.onBreak = clock.onBreak;
-    if (clock.onBreak) d.breakSecondsLeft = secondsOf(clock.breakSecondsLeft);
-    d.rebuy = rules.rebuy.allowed;
-    d.rebuyNotApplicable = !rules.rebuy.allowed || !me || !t.canRebuy(*me, at);
-    d.rebuysAllowed = rules.rebuy.maxPerPlayer;
-    d.rebuysUsed = mine ? mine->rebuys : 0;
-    d.rebuyCost = rules.rebuy.cost;
-    d.rebuyChips = rules.rebuy.chips;
-    d.addOn = rules.addOn.allowed;
-    d.addOnsUsed = mine && mine->addOnTaken ? 1 : 0;
-    d.addOnCost = rules.addOn.cost;
-    d.addOnChips = rules.addOn.chips;
-    d.reEntry = rules.maxReEntries > 0;
-    d.reEntriesAllowed = rules.maxReEntries;
-    d.bountyTournament = rules.bounty > 0;
-    d.bountySpells = rules.bountySpells;
-    d.bountyAmount = rules.bounty;
-    for (const auto& [m, w] : rules.multipliers) d.multipliers.push_back(SpinMultiplierWire{m, w});
-    d.drawnMultiplier = t.multiplier();
-    if (!rules.multipliers.empty()) {
-      int top = 0;
-      for (const auto& [m, w] : rules.multipliers) top = std::max(top, m);
-      d.topPrize = rules.buyIn * top;
-    } else {
-      auto prizes = prizeWires(t);
-      d.topPrize = prizes.empty() ? 0 : prizes[0].amount;
-    }
+    s.details = detailsFor(*run, me, at);
     return RoomAnswer::success(toJson(s));
   }
   if (name == p::kTournamentBlindSchedule) {
@@ -314,7 +372,7 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
     s.pageCount = (s.totalPlayers + page->pageSize - 1) / page->pageSize;
     std::size_t from = static_cast<std::size_t>(page->page) * static_cast<std::size_t>(page->pageSize);
     for (std::size_t i = from; i < all.size() && i < from + static_cast<std::size_t>(page->pageSize); ++i)
-      s.players.push_back(playerWire(*all[i], static_cast<int>(i + 1), t.rules().bounty));
+      s.players.push_back(playerWire(*all[i], static_cast<int>(i + 1), all[i]->onHead));
     return RoomAnswer::success(toJson(s));
   }
   if (name == p::kTournamentTables) {
@@ -351,13 +409,15 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
   if (name == p::kTournamentRegister || name == p::kTournamentReEntry) {
     auto r = decodeTournament<RegisterRequest>(payload, name);
     if (!r) return RoomAnswer::failure(p::error::kBadPayload, "malformed registration");
-    if (r->share != 100) return RoomAnswer::failure(p::error::kRefused, "this tournament takes full buy-ins only");
+    if (!Tournament::isShare(r->share))
+      return RoomAnswer::failure(p::error::kBadPayload, "a share is 100, 75, 50 or 25 percent");
     bool ticket = r->ticketId.has_value();
     if (ticket && t.rules().ticketId != r->ticketId)
       return RoomAnswer::failure(tournament_error::kInsufficientFunds, "that ticket is not for this tournament");
-    RoomAnswer a = name == p::kTournamentRegister
-                       ? registerPlayer(*id, {*me, userName, false, r->password.value_or(""), ticket}, c.link())
-                       : reEnter(*id, *me);
+    RoomAnswer a =
+        name == p::kTournamentRegister
+            ? registerPlayer(*id, {*me, userName, false, r->password.value_or(""), ticket, r->share}, c.link())
+            : reEnter(*id, *me, r->share);
     if (!a.ok()) {
       if (a.error == tournament_error::kWrongPassword)
         c.send(RoomEvent::push(p::kTournamentPasswordRequired, toJson(PasswordRequired{*id, r->password.has_value()})));
@@ -368,20 +428,24 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
     RegistrationResult result;
     result.tournamentId = *id;
     result.registered = true;
-    result.charged = x && x->paidWithTicket ? 0 : t.rules().buyIn + t.rules().fee;
-    result.chips = t.rules().startingChips;
+    result.share = x ? x->share : r->share;
+    result.charged = x ? x->paid : 0;
+    result.chips = t.entryCost(result.share).chips;
     if (x && x->paidWithTicket) result.ticketId = t.rules().ticketId;
     return RoomAnswer::success(toJson(result));
   }
   if (name == p::kTournamentUnregister) {
     const TournamentEntrant* x = t.entrant(*me);
     bool ticket = x && x->paidWithTicket;
+    const std::int64_t paid = x ? x->paid : 0;
+    const int share = x ? x->share : 100;
     RoomAnswer a = unregisterPlayer(*id, *me);
     if (!a.ok()) return a;
     RegistrationResult result;
     result.tournamentId = *id;
     result.registered = false;
-    result.charged = ticket ? 0 : t.rules().buyIn + t.rules().fee;
+    result.share = share;
+    result.charged = paid;
     if (ticket) result.ticketId = t.rules().ticketId;
     return RoomAnswer::success(toJson(result));
   }
@@ -393,17 +457,18 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
   if (name == p::kTournamentRebuy || name == p::kTournamentAddOn) {
     auto r = decodeTournament<ChipsRequest>(payload, name);
     if (!r) return RoomAnswer::failure(p::error::kBadPayload, "malformed chips request");
-    if (r->isDouble) return RoomAnswer::failure(p::error::kRefused, "no double rebuys here");
     bool isRebuy = name == p::kTournamentRebuy;
-    RoomAnswer a = isRebuy ? rebuy(*id, *me) : addOn(*id, *me);
+    if (r->isDouble && !isRebuy) return RoomAnswer::failure(p::error::kBadPayload, "an add-on is never double");
+    const int count = r->isDouble ? 2 : 1;
+    RoomAnswer a = isRebuy ? rebuy(*id, *me, count) : addOn(*id, *me);
     if (!a.ok()) return a;
     const TournamentEntrant* x = t.entrant(*me);
     ChipsResult result;
     result.tournamentId = *id;
     result.tableId = x ? x->tableId : 0;
     result.accepted = true;
-    result.chips = isRebuy ? t.rules().rebuy.chips : t.rules().addOn.chips;
-    result.cost = isRebuy ? t.rules().rebuy.cost : t.rules().addOn.cost;
+    result.chips = isRebuy ? t.rules().rebuy.chips * count : t.rules().addOn.chips;
+    result.cost = isRebuy ? t.rules().rebuy.cost * count : t.rules().addOn.cost;
     result.rebuysUsed = x ? x->rebuys : 0;
     result.addOnsUsed = x && x->addOnTaken ? 1 : 0;
     return RoomAnswer::success(toJson(result));

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/room/Accounts.h"
+#include "platform/engine/room/Outbox.h"
 #include "platform/engine/room/Room.h"
+#include "platform/engine/room/TableSession.h"
 #include "platform/engine/tournament/TournamentWire.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 
@@ -81,9 +84,10 @@ class RoomTournamentsTest : public runloop::testing::VirtualTimeTest {
     return RoomAnswer::success(r->payload);
   }
 
-  double usd() {
+  // The demo account's dollars, in cents.
+  std::int64_t usd() {
     const Account* a = room_->accounts().accountNamed("demo");
-    return a->balances["USD"].get<double>();
+    return a->balances["USD"].get<std::int64_t>();
   }
 
   // A sit-and-go row of the room that it runs for real.
@@ -124,8 +128,8 @@ TEST_F(RoomTournamentsTest, RegisteringPaysUnregisteringRefundsAndTwiceOrLateIsR
   ASSERT_NE(row, nullptr);
   room_->tournaments().stop();  // no bots fill it meanwhile
   std::int64_t id = row->id;
-  double before = usd();
-  double cost = static_cast<double>(row->buyIn + row->fee) / 100;  // USD: cents
+  std::int64_t before = usd();
+  std::int64_t cost = row->buyIn + row->fee;
 
   auto reg = call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt}));
   ASSERT_TRUE(reg.ok()) << reg.message;
@@ -133,17 +137,17 @@ TEST_F(RoomTournamentsTest, RegisteringPaysUnregisteringRefundsAndTwiceOrLateIsR
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->registered);
   EXPECT_EQ(result->charged, row->buyIn + row->fee);
-  EXPECT_DOUBLE_EQ(usd(), before - cost);
+  EXPECT_EQ(usd(), before - cost);
 
   auto twice = call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt}));
   EXPECT_EQ(twice.error, tournament_error::kAlreadyRegistered);
   EXPECT_FALSE(twice.message.empty());
-  EXPECT_DOUBLE_EQ(usd(), before - cost);
+  EXPECT_EQ(usd(), before - cost);
   EXPECT_EQ(call(p::kTournamentRegister, Json{{"tournamentId", id}, {"share", "all"}}).error, p::error::kBadPayload);
 
   auto un = call(p::kTournamentUnregister, toJson(TournamentRequest{id}));
   ASSERT_TRUE(un.ok());
-  EXPECT_DOUBLE_EQ(usd(), before);
+  EXPECT_EQ(usd(), before);
   EXPECT_EQ(call(p::kTournamentUnregister, toJson(TournamentRequest{id})).error, tournament_error::kNotRegistered);
   EXPECT_EQ(call(p::kTournamentRegister, toJson(RegisterRequest{999, 100, std::nullopt, std::nullopt})).error,
             p::error::kNotFound);
@@ -246,6 +250,162 @@ TEST_F(RoomTournamentsTest, TournamentRowsReachTheLobbyListAsChangedRowsOfTheNum
   }
   EXPECT_GT(last, 0);
   EXPECT_EQ(last, room_->lobby().find(row->id)->registered);
+}
+
+TEST_F(RoomTournamentsTest, WhoFollowsATournamentHearsItsStandingsItsChangesItsSeatAndItsEnd) {
+  const LobbyEntry* row = sitAndGo();
+  ASSERT_NE(row, nullptr);
+  std::int64_t id = row->id;
+  // A second connection, not signed in, only watches.
+  auto watcher = std::make_shared<Link>();
+  room_->connectionOpened(watcher);
+  advance(1);
+  RequestId sub = next_++;
+  room_->requestReceived(
+      watcher, RoomRequest{p::kSubscribeTournament, toJson(TournamentSubscribeRequest{id, std::nullopt, true}), sub});
+  advance(1);
+  ASSERT_TRUE(watcher->replyTo(sub) && watcher->replyTo(sub)->ok());
+  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt})).ok());
+  advance(1.5);
+  std::int64_t me = room_->accounts().accountNamed("demo")->id;
+  // The standings, with the user in them, to both.
+  for (const Link* l : {link_.get(), watcher.get()}) {
+    auto info = l->pushed(p::kTournamentInfo);
+    ASSERT_FALSE(info.empty());
+    auto standings = decodeTournament<TournamentStandings>(info.back()->payload, "test");
+    ASSERT_TRUE(standings);
+    EXPECT_EQ(standings->id, id);
+    bool listed =
+        std::any_of(standings->players.begin(), standings->players.end(), [&](const auto& x) { return x.id == me; });
+    EXPECT_TRUE(listed);
+  }
+  Tournament* t = room_->tournaments().find(id);
+
+  for (int i = 0; i < 600 && t->phase() == TournamentPhase::registering; ++i) advance(1);
+  ASSERT_EQ(t->phase(), TournamentPhase::running);
+  advance(1);
+  // The start: the details as each sees them, the seat to the user alone.
+  for (const Link* l : {link_.get(), watcher.get()}) {
+    auto details = l->pushed(p::kTournamentDetails);
+    ASSERT_FALSE(details.empty());
+    auto d = decodeTournament<TournamentDetails>(details.back()->payload, "test");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->tournamentId, id);
+    EXPECT_EQ(d->status, static_cast<int>(TournamentStatus::running));
+    EXPECT_GE(d->currentLevel, 1);
+    EXPECT_EQ(d->userRegistered, l == link_.get());
+  }
+  auto seat = link_->pushed(p::kTournamentLeaveAndOpenTable);
+  ASSERT_EQ(seat.size(), 1u);
+  auto open = decodeTournament<OpenTournamentTable>(seat[0]->payload, "test");
+  ASSERT_TRUE(open);
+  EXPECT_EQ(open->tournamentId, id);
+  EXPECT_EQ(open->tableId, t->entrant(me)->tableId);
+  EXPECT_TRUE(watcher->pushed(p::kTournamentLeaveAndOpenTable).empty());
+
+  // The end; the windows close a minute later, not before.
+  for (int i = 0; i < 40000 && t->phase() == TournamentPhase::running; ++i) advance(1);
+  ASSERT_EQ(t->phase(), TournamentPhase::finished);
+  advance(TournamentDirector::kCleanupSeconds - 5);
+  EXPECT_TRUE(link_->pushed(p::kTournamentCleanup).empty());
+  advance(10);
+  for (const Link* l : {link_.get(), watcher.get()}) {
+    auto cleanup = l->pushed(p::kTournamentCleanup);
+    ASSERT_EQ(cleanup.size(), 1u);
+    auto r = decodeTournament<TournamentRequest>(cleanup[0]->payload, "test");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->tournamentId, id);
+    auto details = decodeTournament<TournamentDetails>(l->pushed(p::kTournamentDetails).back()->payload, "test");
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->status, static_cast<int>(TournamentStatus::completed));
+  }
+}
+
+// --- Balances ---
+
+std::int64_t usdUnits(const Link& link, std::size_t index) {
+  return link.pushed(p::kBalanceUpdated)[index]->payload["balances"]["USD"].get<std::int64_t>();
+}
+
+TEST_F(RoomTournamentsTest, ACashBuyInAndLeavingMoveTheBalanceExactlyAndEachChangeIsPushed) {
+  // A USD cash table the dealer deals, and a free seat at it while a hand runs there.
+  const LobbyEntry* row = nullptr;
+  for (const auto& e : room_->lobby().entries())
+    if (e.kind == GameKind::cash && e.currencyId == 1 && TableSession::deals(e) && e.password.empty()) {
+      row = &e;
+      break;
+    }
+  ASSERT_NE(row, nullptr);
+  std::int64_t tableId = row->id;
+  ASSERT_TRUE(call(p::kJoinTable, Json{{"tableId", tableId}}).ok());
+  TableSession* table = room_->dealer().session(tableId);
+  ASSERT_NE(table, nullptr);
+  for (int i = 0; i < 200 && !table->hand(); ++i) advance(0.1);
+  ASSERT_NE(table->hand(), nullptr);
+  int seat = -1;
+  for (std::size_t i = 0; i < table->seats().size() && seat < 0; ++i)
+    if (table->seats()[i].free()) seat = static_cast<int>(i);
+  ASSERT_GE(seat, 0);
+  ASSERT_TRUE(call(p::kTakeSeat, Json{{"tableId", tableId}, {"seat", seat}}).ok());
+
+  Account* demo = room_->accounts().mutableAccount(room_->accounts().accountNamed("demo")->id);
+  const std::int64_t before = demo->balances["USD"].get<std::int64_t>();
+  const std::int64_t amount = row->minBuyIn + 1;  // an odd number of cents
+  // More than the balance: refused, nothing taken, nothing pushed.
+  demo->balances["USD"] = amount - 1;
+  EXPECT_EQ(call(p::kBuyChips, Json{{"tableId", tableId}, {"amount", amount}}).error,
+            tournament_error::kInsufficientFunds);
+  EXPECT_EQ(demo->balances["USD"].get<std::int64_t>(), amount - 1);
+  EXPECT_TRUE(link_->pushed(p::kBalanceUpdated).empty());
+  demo->balances["USD"] = before;
+
+  ASSERT_TRUE(call(p::kBuyChips, Json{{"tableId", tableId}, {"amount", amount}}).ok());
+  ASSERT_NE(table->hand(), nullptr);  // the hand it was not dealt in still runs
+  EXPECT_EQ(demo->balances["USD"].get<std::int64_t>(), before - amount);
+  ASSERT_EQ(link_->pushed(p::kBalanceUpdated).size(), 1u);
+  EXPECT_EQ(usdUnits(*link_, 0), before - amount);
+  // Leaving between its hands: every chip goes back.
+  ASSERT_TRUE(call(p::kLeaveTable, Json{{"tableId", tableId}}).ok());
+  EXPECT_EQ(demo->balances["USD"].get<std::int64_t>(), before);
+  ASSERT_EQ(link_->pushed(p::kBalanceUpdated).size(), 2u);
+  EXPECT_EQ(usdUnits(*link_, 1), before);
+}
+
+TEST(AccountsPurseTest, ATournamentsEntryBountyAndPrizeReachTheAccountExactly) {
+  RoomConfig config;
+  config.passwordIterations = 1000;
+  Outbox outbox;
+  Accounts accounts(config, outbox);
+  std::vector<std::int64_t> told;
+  AccountsPurse purse(accounts, [&](std::int64_t account) { told.push_back(account); });
+  const std::int64_t me = accounts.accountNamed(config.demoUser)->id;
+  const std::int64_t start = purse.balance(me, 1);
+  ASSERT_EQ(start, 250000);  // 2,500.00 dollars in cents
+  TournamentRules rules;
+  rules.id = 3;
+  rules.maxPlayers = 3;
+  rules.buyIn = 1001;
+  rules.fee = 99;
+  rules.bounty = 201;
+  Tournament t(rules, purse, Random(2));
+  ASSERT_TRUE(t.registerPlayer({me, "demo", false, {}, false}, 0).ok());
+  EXPECT_EQ(purse.balance(me, 1), start - 1100);
+  EXPECT_EQ(purse.balance(me, 2), 100000);  // the other currency is untouched
+  for (std::int64_t bot : {8000001, 8000002}) ASSERT_TRUE(t.registerPlayer({bot, "bot", true, {}, false}, 0).ok());
+  ASSERT_TRUE(t.tick(1).started);
+  std::int64_t table = t.tables()[0].id;
+  // The user takes both bots' chips in two hands and wins.
+  t.handFinished(table, {{{me, 3000}, {8000001, 0}, {8000002, 1500}}, {{8000001, me}}}, 2,
+                 [](std::int64_t) { return true; });
+  auto c = t.handFinished(table, {{{me, 4500}, {8000002, 0}}, {{8000002, me}}}, 3, [](std::int64_t) { return true; });
+  ASSERT_TRUE(c.finished);
+  ASSERT_EQ(t.winner(), me);
+  const std::int64_t prize = t.prizes().at(0);
+  EXPECT_EQ(prize, 3 * (1001 - 201));  // a field of three: the winner takes the pool
+  EXPECT_EQ(purse.balance(me, 1), start - 1100 + 3 * 201 + prize);
+  // Told once per change of the account, never for the bots.
+  for (auto account : told) EXPECT_EQ(account, me);
+  EXPECT_EQ(told.size(), 5u);  // the entry, two bounties, its own bounty, the prize
 }
 
 }  // namespace

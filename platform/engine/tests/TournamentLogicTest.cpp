@@ -424,6 +424,182 @@ TEST(TournamentRebuyTest, LateRegistrationAndReEntryCloseTogether) {
   expectSound(t);
 }
 
+// --- Partial buy-ins and double rebuys ---
+
+// Amounts that do not divide by four, so the rounding shows.
+TournamentRules partialRules() {
+  TournamentRules r = sitAndGo(4);
+  r.variableBuyIn = true;
+  r.buyIn = 1005;
+  r.fee = 101;
+  r.bounty = 250;
+  r.startingChips = 1501;
+  return r;
+}
+
+Tournament::Registration share(std::int64_t id, int percent) {
+  Tournament::Registration r = player(id);
+  r.share = percent;
+  return r;
+}
+
+TEST(TournamentPartialBuyInTest, EachShareCostsAndStartsWithItsPartRoundedDown) {
+  struct Case {
+    int share;
+    std::int64_t buyIn, fee, bounty, chips;
+  };
+  // 1005 x 75 / 100 = 753.75, 101 x 75 / 100 = 75.75, 250 x 75 / 100 = 187.5, 1501 x 75 / 100 = 1125.75.
+  const std::vector<Case> cases = {
+      {100, 1005, 101, 250, 1501},
+      {75, 753, 75, 187, 1125},
+      {50, 502, 50, 125, 750},
+      {25, 251, 25, 62, 375},
+  };
+  FakePurse purse;
+  Tournament t(partialRules(), purse, Random(3));
+  std::int64_t pool = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.share);
+    auto cost = t.entryCost(c.share);
+    EXPECT_EQ(cost.buyIn, c.buyIn);
+    EXPECT_EQ(cost.fee, c.fee);
+    EXPECT_EQ(cost.bounty, c.bounty);
+    EXPECT_EQ(cost.chips, c.chips);
+    std::int64_t id = static_cast<std::int64_t>(i) + 1;
+    ASSERT_TRUE(t.registerPlayer(share(id, c.share), 0).ok());
+    EXPECT_EQ(purse.of(id), purse.startBalance - c.buyIn - c.fee);
+    EXPECT_EQ(t.entrant(id)->paid, c.buyIn + c.fee);
+    pool += c.buyIn - c.bounty;
+    EXPECT_EQ(t.collected(), pool);
+  }
+  // Full: it starts, each with its share of the chips.
+  ASSERT_TRUE(t.tick(1).started);
+  std::int64_t chips = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(t.entrant(static_cast<std::int64_t>(i) + 1)->stack, cases[i].chips) << cases[i].share;
+    chips += cases[i].chips;
+  }
+  EXPECT_EQ(t.chipsIssued(), chips);
+  // The quarter entry (4) knocked out by the full one (1): its smaller bounty is what 1 wins.
+  std::int64_t table = t.entrant(4)->tableId;
+  ASSERT_EQ(t.entrant(1)->tableId, table);  // one table of nine seats
+  std::int64_t before = purse.of(1);
+  Tournament::HandResult r;
+  r.stacks = {{1, 1501 + 375}, {2, 1125}, {3, 750}, {4, 0}};
+  r.bustedBy = {{4, 1}};
+  t.handFinished(table, r, 2, kAlwaysIdle);
+  EXPECT_EQ(purse.of(1), before + 62);
+  EXPECT_EQ(t.entrant(1)->bountyWon, 62);
+}
+
+TEST(TournamentPartialBuyInTest, UnregisteringRefundsTheShareAndRefusedSharesTakeNothing) {
+  FakePurse purse;
+  Tournament t(partialRules(), purse, Random(3));
+  ASSERT_TRUE(t.registerPlayer(share(1, 50), 0).ok());
+  EXPECT_EQ(purse.of(1), purse.startBalance - 552);
+  ASSERT_TRUE(t.unregisterPlayer(1, 1).ok());
+  EXPECT_EQ(purse.of(1), purse.startBalance);
+  EXPECT_EQ(t.collected(), 0);
+
+  TournamentRules full = partialRules();
+  full.variableBuyIn = false;
+  full.ticketId = 9;
+  Tournament fixed(full, purse, Random(4));
+  Tournament variable(partialRules(), purse, Random(5));
+  purse.tickets[2] = 1;
+  struct Case {
+    Tournament* tournament;
+    Tournament::Registration r;
+  };
+  Tournament::Registration withTicket = share(2, 50);
+  withTicket.useTicket = true;
+  const std::vector<Case> cases = {
+      {&fixed, share(2, 75)},      // full buy-ins only
+      {&variable, share(2, 60)},   // not a share
+      {&variable, share(2, 0)},    //
+      {&variable, share(2, 125)},  //
+      {&variable, withTicket},     // a ticket pays whole entries
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.r.share);
+    RoomAnswer a = c.tournament->registerPlayer(c.r, 1);
+    EXPECT_EQ(a.error, e::kNotOffered);
+    EXPECT_FALSE(a.message.empty());
+    EXPECT_EQ(purse.of(2), purse.startBalance);
+    EXPECT_EQ(purse.tickets[2], 1);
+    EXPECT_EQ(c.tournament->registeredCount(), 0);
+  }
+  // Short of a full entry (1106) but not of a quarter (276).
+  purse.balance[3] = 300;
+  EXPECT_EQ(variable.registerPlayer(share(3, 100), 1).error, e::kInsufficientFunds);
+  EXPECT_TRUE(variable.registerPlayer(share(3, 25), 1).ok());
+  EXPECT_EQ(purse.of(3), 300 - 276);
+}
+
+TEST(TournamentRebuyTest, ADoubleRebuyCostsAndBringsTwiceAndCountsTwice) {
+  FakePurse purse;
+  TournamentRules rules = rebuyRules();
+  rules.rebuy.maxPerPlayer = 3;
+  rules.rebuy.atOrBelow = 0;  // at most the starting chips
+  Tournament t(rules, purse, Random(5));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(t.registerPlayer(player(i), 0).ok());
+  t.tick(100);  // starts at 100; rebuys till 700
+  struct Step {
+    double at;
+    std::int64_t player;
+    int count;
+    const char* error;  // nullptr: accepted
+  };
+  const std::vector<Step> steps = {
+      {110, 1, 2, nullptr},           // 1500 -> 4500
+      {120, 1, 1, e::kNotOffered},    // above the starting chips now
+      {130, 2, 1, nullptr},           // 1500 -> 3000
+      {140, 2, 2, e::kNotOffered},    // 3000 is above 1500
+      {150, 3, 2, nullptr},           // two of three
+      {160, 3, 3, e::kNotOffered},    // no triple
+      {700, 3, 2, e::kLimitReached},  // the limit is checked first
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.at);
+    RoomAnswer a = t.rebuy(s.player, s.at, s.count);
+    EXPECT_EQ(a.error, s.error ? s.error : "");
+  }
+  EXPECT_EQ(t.entrant(1)->stack, 4500);
+  EXPECT_EQ(t.entrant(1)->rebuys, 2);
+  EXPECT_EQ(purse.of(1), purse.startBalance - 110 - 200);
+  EXPECT_EQ(t.collected(), 300 + 200 + 100 + 200);
+  EXPECT_EQ(t.chipsIssued(), 3 * 1500 + 3000 + 1500 + 3000);
+
+  // Player 4 and 5 of another: busted, inside the period, with one rebuy left a double is
+  // refused and a single taken; after the period a double is refused, and nothing is taken.
+  rules.rebuy.maxPerPlayer = 2;
+  Tournament u(rules, purse, Random(6));
+  for (int i = 4; i <= 6; ++i) ASSERT_TRUE(u.registerPlayer(player(i), 0).ok());
+  u.tick(0);
+  std::int64_t table = u.tables()[0].id;
+  u.handFinished(table, {{{4, 0}, {5, 0}, {6, 4500}}, {{4, 6}, {5, 6}}}, 10, kAlwaysIdle);
+  ASSERT_TRUE(u.rebuy(4, 11).ok());
+  u.handFinished(table, {{{4, 0}, {5, 0}, {6, 6000}}, {{4, 6}}}, 12, kAlwaysIdle);
+  std::int64_t four = purse.of(4);
+  EXPECT_EQ(u.rebuy(4, 13, 2).error, e::kLimitReached);
+  EXPECT_EQ(purse.of(4), four);
+  EXPECT_TRUE(u.rebuy(4, 14, 1).ok());
+  std::int64_t five = purse.of(5);
+  EXPECT_EQ(u.rebuy(5, 600, 2).error, e::kNotOffered);  // the period ended at 600
+  EXPECT_EQ(purse.of(5), five);
+  EXPECT_EQ(u.entrant(5)->stack, 0);
+  // Short of twice the cost: refused whole, not one of the two.
+  purse.balance[5] = 260;
+  Tournament v(rules, purse, Random(7));
+  for (int i : {5, 7, 8}) ASSERT_TRUE(v.registerPlayer(player(i), 0).ok());
+  v.tick(0);
+  EXPECT_EQ(v.rebuy(5, 1, 2).error, e::kInsufficientFunds);
+  EXPECT_EQ(purse.of(5), 150);
+  EXPECT_EQ(v.entrant(5)->rebuys, 0);
+  EXPECT_EQ(v.entrant(5)->stack, 1500);
+}
+
 // --- Bounties and Spin&Go ---
 
 TEST(TournamentBountyTest, TheKnockoutsBountyGoesToThePlayerWhoTookTheChips) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <numeric>
 #include <set>
 
+#include "platform/engine/MTTTableAssigned.h"
 #include "platform/engine/room/BotNames.h"
 #include "platform/engine/room/TableSession.h"
 #include "platform/engine/room/TournamentDirector.h"
@@ -231,17 +233,40 @@ TEST_F(TournamentTablesTest, APlayerMovedByBalancingOrAMergeHearsTheOldTableClos
   ASSERT_TRUE(director_->registerPlayer(15, {1, "me", false, {}, false}, link).ok());
   std::int64_t shown = 0;  // the table the connection shows, from what it was told
   std::size_t read = 0;
-  int opened = 0;
+  int opened = 0, merged = 0, seated = 0;
+  std::optional<std::pair<std::int64_t, std::int64_t>> merge;  // announced, not opened yet
   auto follow = [&] {
     for (; read < link->events.size(); ++read) {
       const RoomEvent& e = link->events[read];
-      if (e.name == protocol::kTableClosed) {
+      if (e.name == protocol::kTableMerged) {
+        // A move is announced from the table shown, before it closes.
+        ASSERT_NE(shown, 0);
+        auto m = MTTTableAssigned::fromJson(e.payload);
+        ASSERT_TRUE(m);
+        ASSERT_EQ(m->fromTableID, shown);
+        ASSERT_NE(m->toTableID, shown);
+        merge.emplace(m->fromTableID, m->toTableID);
+        ++merged;
+      } else if (e.name == protocol::kTournamentLeaveAndOpenTable) {
+        // The first seat only, once its table is shown.
+        auto o = decodeTournament<OpenTournamentTable>(e.payload, "test");
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->tournamentId, 15);
+        ASSERT_EQ(o->tableId, shown);
+        ++seated;
+      } else if (e.name == protocol::kTableClosed) {
         ASSERT_EQ(e.payload["tableId"].get<std::int64_t>(), shown) << "closed a table it was not at";
         shown = 0;
       } else if (e.name == protocol::kTableOpened) {
         ASSERT_EQ(shown, 0) << "opened a second table without closing the first";
         shown = e.payload["tableId"].get<std::int64_t>();
         ++opened;
+        // Every table after the first comes from a move announced as such.
+        if (opened > 1) {
+          ASSERT_TRUE(merge);
+          ASSERT_EQ(merge->second, shown);
+        }
+        merge.reset();
         // The picture holds the player's own seat with its stack.
         bool mine = false;
         for (const auto& seat : e.payload["state"]["seats"]) mine = mine || seat["playerID"].get<std::int64_t>() == 1;
@@ -260,7 +285,9 @@ TEST_F(TournamentTablesTest, APlayerMovedByBalancingOrAMergeHearsTheOldTableClos
   playOut(t, 200000);
   follow();
   ASSERT_EQ(t.phase(), TournamentPhase::finished);
-  EXPECT_GE(opened, 1);
+  EXPECT_GE(opened, 2);  // seated, and moved at least once
+  EXPECT_EQ(merged, opened - 1);
+  EXPECT_EQ(seated, 1);
   EXPECT_GT(t.entrant(1)->place, 0);
 }
 
