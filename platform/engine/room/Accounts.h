@@ -32,6 +32,8 @@ struct Account {
   // By currency code, in whole smallest units (ServerInfo's RoomCurrency): {"USD": 250000}.
   foundation::Json balances = foundation::Json::object();
   foundation::Json profile = foundation::Json::object();
+  // The user's own settings: the run-it-twice default, the colour marks on players.
+  foundation::Json preferences = foundation::Json{{"r2t", 0}, {"colors", foundation::Json::object()}};
 
   // What the client may see of it (no verifier).
   foundation::Json publicJson() const;
