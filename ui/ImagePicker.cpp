@@ -6,14 +6,14 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/webimage/ImageDecoder.h"
-#include "platform/webimage/WorkQueue.h"
+#include "platform/runloop/WorkQueue.h"
 #include "ui/platform/Engine.h"
 
 namespace app {
 
 namespace {
-webimage::WorkQueue& pickQueue() {
-  static auto* queue = new webimage::WorkQueue("imagepicker.read", 1);
+runloop::WorkQueue& pickQueue() {
+  static auto* queue = new runloop::WorkQueue("imagepicker.read", 1);
   return *queue;
 }
 }  // namespace

@@ -159,51 +159,47 @@ void LobbyManager::tournamentsUpdated(const Json& payload) {
   if (applyRows(*rows)) postNotification(NotificationNames::liveLobbyTournamentUpdated);
 }
 
-namespace {
-
-struct DeltaRows {
-  std::vector<LobbyTable> added, changed;
-  std::vector<const Json*> changedJson;
-  std::vector<int64_t> removed;
-};
-
 // The whole delta parsed, or nothing: one bad part refuses all of it.
-std::optional<DeltaRows> parseDelta(const Json& payload, double now) {
-  DeltaRows out;
-  auto rows = [&](const char* key, std::vector<LobbyTable>& into, std::vector<const Json*>* json) {
+std::shared_ptr<LobbyManager::DecodedDelta> LobbyManager::decodeDelta(const Json& payload) {
+  auto out = std::make_shared<DecodedDelta>();
+  auto rows = [&](const char* key, std::vector<LobbyTable>& into) {
     const Json* list = foundation::jsonMember(payload, key);
     if (!list) return true;  // an empty part may be left out
     if (!list->is_array()) return false;
+    into.reserve(list->size());
     for (const auto& row : *list) {
-      auto t = row.is_object() ? LobbyTable::fromJson(row, now) : std::nullopt;
+      auto t = row.is_object() ? LobbyTable::fromJson(row) : std::nullopt;
       if (!t) return false;
       into.push_back(std::move(*t));
-      if (json) json->push_back(&row);
     }
     return true;
   };
-  if (!rows(f::kAdded, out.added, nullptr) || !rows(f::kChanged, out.changed, &out.changedJson)) return std::nullopt;
+  if (!rows(f::kAdded, out->added) || !rows(f::kChanged, out->changed)) return out;
   if (const Json* removed = foundation::jsonMember(payload, f::kRemoved)) {
-    if (!removed->is_array()) return std::nullopt;
+    if (!removed->is_array()) return out;
     for (const auto& id : *removed) {
       auto v = foundation::jsonAsInt(id);
-      if (!v) return std::nullopt;
-      out.removed.push_back(*v);
+      if (!v) return out;
+      out->removed.push_back(*v);
     }
   }
+  out->valid = true;
   return out;
 }
 
-}  // namespace
-
-LobbyManager::DeltaResult LobbyManager::applyDelta(const Json& payload) {
+LobbyManager::DeltaResult LobbyManager::applyDelta(const Json& payload, std::shared_ptr<DecodedDelta> delta) {
   auto seq = foundation::jsonOptionalInt(payload, f::kSeq);
   if (!payload.is_object() || !seq || *seq < 0) return DeltaResult::bad;
   if (!seq_) return DeltaResult::bad;                                   // no list it could follow
   if (static_cast<uint64_t>(*seq) <= *seq_) return DeltaResult::stale;  // the list already has it
   if (static_cast<uint64_t>(*seq) != *seq_ + 1) return DeltaResult::bad;
-  auto delta = parseDelta(payload, runloop::RunLoop::main().now());
-  if (!delta) return DeltaResult::bad;
+  if (!delta) delta = decodeDelta(payload);
+  if (!delta->valid) return DeltaResult::bad;
+  const double now = runloop::RunLoop::main().now();
+  for (auto& t : delta->added) t.receivedAt = now;
+  for (auto& t : delta->changed) t.receivedAt = now;
+  // Row i of the changed part decoded into changed[i]: every row of it parsed.
+  const Json* changedJson = foundation::jsonMember(payload, f::kChanged);
 
   // Checked against the list before anything changes: every changed or removed row is listed,
   // no added row is, and no row is named twice.
@@ -219,7 +215,7 @@ LobbyManager::DeltaResult LobbyManager::applyDelta(const Json& payload) {
   for (std::size_t i = 0; i < delta->changed.size(); ++i) {
     auto& t = delta->changed[i];
     LobbyTable& old = tables_[index_.at(t.id)];
-    t.takeLocalStateFrom(old, *delta->changedJson[i]);
+    t.takeLocalStateFrom(old, (*changedJson)[i]);
     (t.isTournament() ? tournaments : ring) = true;
     old = std::move(t);
   }
@@ -238,13 +234,13 @@ LobbyManager::DeltaResult LobbyManager::applyDelta(const Json& payload) {
   return DeltaResult::applied;
 }
 
-void LobbyManager::deltaReceived(const Json& payload) {
+void LobbyManager::deltaReceived(const Json& payload, std::shared_ptr<DecodedDelta> decoded) {
   if (awaited_ != 0) {
-    // Numbered against the answer on its way: applied when it lands.
+    // Numbered against the answer on its way: applied (decoded again) when it lands.
     heldDeltas_.push_back(payload);
     return;
   }
-  if (applyDelta(payload) == DeltaResult::bad) resync("a lobby delta does not fit the list");
+  if (applyDelta(payload, std::move(decoded)) == DeltaResult::bad) resync("a lobby delta does not fit the list");
 }
 
 void LobbyManager::resync(const char* why) {

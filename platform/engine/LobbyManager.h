@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -49,8 +50,18 @@ class LobbyManager {
   void ringUpdated(const foundation::Json& payload);         // {tables: [row]}
   void tournamentsUpdated(const foundation::Json& payload);  // {tournaments: [row]}
   void ringSelected(const foundation::Json& payload);        // {tableId, seats}
-  // {seq, added: [row], changed: [row], removed: [id]}
-  void deltaReceived(const foundation::Json& payload);
+  // A delta's parts decoded, whole or not at all (valid false: some part does not parse).
+  // Decoded where the transport decodes (off the main thread, see EventDecoder); receivedAt is
+  // set when it is applied.
+  struct DecodedDelta {
+    bool valid = false;
+    std::vector<LobbyTable> added, changed;
+    std::vector<int64_t> removed;
+  };
+  static std::shared_ptr<DecodedDelta> decodeDelta(const foundation::Json& payload);
+  // {seq, added: [row], changed: [row], removed: [id]}; decoded: that payload's decodeDelta, or
+  // null to decode it here.
+  void deltaReceived(const foundation::Json& payload, std::shared_ptr<DecodedDelta> decoded = nullptr);
   // Set by the socket: sends a new lobby request, whose answer replaces the list.
   std::function<void()> onResyncNeeded;
   // Number of the last answer or delta applied; nothing before an answer carrying one.
@@ -76,7 +87,7 @@ class LobbyManager {
   // Applies rows of a live update; returns whether any entry was known.
   bool applyRows(const foundation::Json& rows);
   enum class DeltaResult { applied, stale, bad };
-  DeltaResult applyDelta(const foundation::Json& payload);
+  DeltaResult applyDelta(const foundation::Json& payload, std::shared_ptr<DecodedDelta> decoded = nullptr);
   void resync(const char* why);
   void reindex();
   void reapWorkers(bool all);

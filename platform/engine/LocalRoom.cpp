@@ -52,8 +52,11 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
   }
   local->config_ = local->room_->config();
   local->endpoint_ = std::make_shared<LoopEndpoint>(local->loop_, local->room_);
-  local->socketTransport_ = std::make_shared<LocalTransport>(local->endpoint_);
-  local->apiTransport_ = std::make_shared<LocalTransport>(local->endpoint_);
+  // A room on its own thread sends from there; its messages are decoded on a worker before the
+  // main thread sees them. Driven by the main loop, they are decoded as they are sent.
+  const auto decoding = local->hasOwnThread() ? EventDecoder::Mode::worker : EventDecoder::Mode::inlined;
+  local->socketTransport_ = std::make_shared<LocalTransport>(local->endpoint_, decoding);
+  local->apiTransport_ = std::make_shared<LocalTransport>(local->endpoint_, decoding);
   Socket::shared().setTransport(local->socketTransport_);
   Socket::shared().setPreferences(std::move(credentials));
   ApiManager::shared().setTransport(local->apiTransport_);

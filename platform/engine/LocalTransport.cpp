@@ -9,25 +9,29 @@ namespace engine {
 
 class LocalTransport::Connection : public RoomConnection, public std::enable_shared_from_this<Connection> {
  public:
-  explicit Connection(std::weak_ptr<LocalTransport> transport) : transport_(std::move(transport)) {}
+  Connection(std::weak_ptr<LocalTransport> transport, std::shared_ptr<EventDecoder> decoder)
+      : transport_(std::move(transport)), decoder_(std::move(decoder)) {}
 
   void send(RoomEvent event) override {
     if (!open_) return;
-    // The room's values reach the engine as they would through a decoder: none nests too deeply.
-    if (!refuseDeepPayload(event)) return;
-    // The room may call from any thread; the engine hears it on the main queue only.
-    runloop::RunLoop::main().async([self = shared_from_this(), event = std::move(event)]() mutable {
-      if (!self->open_) return;
-      if (auto t = self->transport_.lock(); t && t->connection_ == self) t->deliver(std::move(event));
+    // The room may call from any thread; the engine hears it on the main queue only, decoded
+    // as it would come off a wire. Held weakly on the way: a connection ends where it is let go.
+    decoder_->push(std::move(event), [weak = weak_from_this()](RoomEvent&& e) {
+      auto self = weak.lock();
+      if (!self || !self->open_) return;
+      if (auto t = self->transport_.lock(); t && t->connection_ == self) t->deliver(std::move(e));
     });
   }
 
   void close() override {
     if (!open_.exchange(false)) return;
-    runloop::RunLoop::main().async([self = shared_from_this()] {
-      auto t = self->transport_.lock();
+    // In order with what was sent before it (which it drops: the connection is closed).
+    decoder_->then([weak = weak_from_this()] {
+      auto self = weak.lock();
+      auto t = self ? self->transport_.lock() : nullptr;
       if (!t || t->connection_ != self) return;
       t->connection_.reset();
+      t->stopDecoder();
       if (t->room_) t->room_->connectionClosed(self);
       t->setState(TransportState::closed);
     });
@@ -38,16 +42,23 @@ class LocalTransport::Connection : public RoomConnection, public std::enable_sha
 
  private:
   std::weak_ptr<LocalTransport> transport_;
+  std::shared_ptr<EventDecoder> decoder_;
   std::atomic<bool> open_{true};
 };
 
-LocalTransport::LocalTransport(std::shared_ptr<RoomEndpoint> room) : room_(std::move(room)) {}
+LocalTransport::LocalTransport(std::shared_ptr<RoomEndpoint> room, EventDecoder::Mode decoding)
+    : room_(std::move(room)), decoding_(decoding) {}
 
 LocalTransport::~LocalTransport() {
   if (connection_) {
     connection_->markClosed();
     if (room_) room_->connectionClosed(connection_);
   }
+  stopDecoder();
+}
+
+void LocalTransport::stopDecoder() {
+  if (auto d = std::move(decoder_)) d->stop();
 }
 
 void LocalTransport::later(std::function<void()> fn) {
@@ -74,7 +85,9 @@ void LocalTransport::open() {
       self->setState(TransportState::closed);
       return;
     }
-    self->connection_ = std::make_shared<Connection>(self);
+    self->stopDecoder();
+    self->decoder_ = std::make_shared<EventDecoder>(self->decoding_, self->decode);
+    self->connection_ = std::make_shared<Connection>(self, self->decoder_);
     self->setState(TransportState::open);
     self->room_->connectionOpened(self->connection_);
   });
@@ -85,6 +98,7 @@ void LocalTransport::close() {
     c->markClosed();
     if (room_) room_->connectionClosed(c);
   }
+  stopDecoder();
   setState(TransportState::closed);
 }
 

@@ -102,6 +102,14 @@ void Socket::setTransport(std::shared_ptr<Transport> transport) {
   transport_->onStateChanged = [weak](TransportState s) {
     if (auto self = weak.lock()) self->transportStateChanged(s);
   };
+  transport_->decode = &Socket::decodeAhead;
+}
+
+std::any Socket::decodeAhead(const RoomEvent& event) {
+  // The lobby's deltas carry the most rows, ten thousand entries' changes in a busy tick.
+  if (event.kind == RoomEventKind::message && event.name == p::kLobbyDelta)
+    return LobbyManager::decodeDelta(event.payload);
+  return {};
 }
 
 void Socket::setPreferences(std::optional<EnginePreferences> preferences) {
@@ -398,7 +406,9 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
     return true;
   }
   if (name == p::kLobbyDelta) {
-    LobbyManager::shared().deltaReceived(event.payload);
+    using Decoded = std::shared_ptr<LobbyManager::DecodedDelta>;
+    const auto* decoded = std::any_cast<Decoded>(&event.decoded);
+    LobbyManager::shared().deltaReceived(event.payload, decoded ? *decoded : nullptr);
     return true;
   }
   if (name == p::kRingSelected) {

@@ -11,6 +11,7 @@
 // the connection cannot be reopened, the session ends: resetAppState takes the client back to
 // its login screen and a message says why.
 
+#include <any>
 #include <deque>
 #include <functional>
 #include <map>
@@ -145,6 +146,9 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
 
   // Back to a fresh socket: no transport, no handlers, nothing pending (tests).
   void resetForTesting();
+
+  // What the socket has its transport decode ahead, off the main thread (Transport::decode).
+  static std::any decodeAhead(const RoomEvent& event);
 
  private:
   Socket() = default;

@@ -10,6 +10,7 @@
 // RoomConnection from any thread; the engine sees them on the main queue, in the order sent,
 // never synchronously inside Transport::send.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,9 @@ struct RoomEvent {
   Json payload;
   RequestId requestId = 0;
   std::optional<RoomError> error;  // replies only; set when the room refused the request
+  // What the transport's decoder made of the payload before the main thread saw it (lobby rows
+  // as entries); empty when nothing was decoded ahead.
+  std::any decoded = {};
 
   static RoomEvent reply(const RoomRequest& to, Json payload) {
     return RoomEvent{RoomEventKind::reply, to.name, std::move(payload), to.id, std::nullopt};
@@ -119,6 +123,10 @@ class Transport {
   // By rvalue: the receiver may keep the payload without a copy.
   std::function<void(RoomEvent&&)> onEvent;
   std::function<void(TransportState)> onStateChanged;
+  // Set by the engine before open(): decodes an event's payload ahead, off the main thread
+  // where the transport has a decoder of its own (see EventDecoder); the result arrives as
+  // RoomEvent::decoded. Must touch nothing shared.
+  std::function<std::any(const RoomEvent&)> decode;
 };
 
 // --- Wire form: one JSON object per message ---

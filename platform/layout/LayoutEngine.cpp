@@ -868,16 +868,19 @@ bool LayoutEngine::solveByPlan(bool& changed) {
   return true;
 }
 
+// From the plan's values, which the items' variables copy: read in place, a resize of thousands
+// of views does not chase every variable's own allocation.
 foundation::Point LayoutEngine::planOrigin(const Vars& v) {
-  if (v.origin) return {v.origin->left.value(), v.origin->top.value()};
+  const std::vector<double>& x = plan_.values;
+  if (v.origin) return {x[v.origin->base * 4], x[v.origin->base * 4 + 1]};
   if (v.originFromFrames) return parentOrigin(v.item);
   return {0, 0};
 }
 
 foundation::Rect LayoutEngine::planFrameOf(const Vars& v) {
   foundation::Point o = planOrigin(v);
-  foundation::Rect f{tidy(v.left.value() - o.x), tidy(v.top.value() - o.y), tidy(v.width.value()),
-                     tidy(v.height.value())};
+  const double* x = &plan_.values[v.base * 4];
+  foundation::Rect f{tidy(x[0] - o.x), tidy(x[1] - o.y), tidy(x[2]), tidy(x[3])};
   if (f.size.width < 0) f.size.width = 0;
   if (f.size.height < 0) f.size.height = 0;
   return f;
@@ -914,7 +917,8 @@ bool LayoutEngine::applyPlan() {
     for (std::uint32_t var : plan_.changedVars()) {
       Vars* v = var / 4 < planByBase_.size() ? planByBase_[var / 4] : nullptr;
       if (!v || (v->kind != Vars::Kind::solved && v->kind != Vars::Kind::guide)) continue;
-      copy(*v);
+      Variable* own[4] = {&v->left, &v->top, &v->width, &v->height};
+      own[var % 4]->setValue(x[var]);
       if (v->kind == Vars::Kind::solved) mark(v);
       if (var % 4 < 2)
         for (Vars* c : v->planChildren) mark(c);

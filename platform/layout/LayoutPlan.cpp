@@ -333,6 +333,42 @@ void LayoutPlan::analyse() {
     }
   recount();
 
+  // A label squeezed by its cell: required inequalities on a settled intrinsic size that read
+  // nothing else soft bound it from settled values alone, so the size is clamped between them
+  // in its step, whatever the window's width, instead of failing a check and taking a solver.
+  clamps_.clear();
+  {
+    std::vector<std::uint32_t> shrinkOf(nv, none), growOf(nv, none);
+    for (const Seed& s : seeds_)
+      if (state[s.var] == soft) {
+        shrinkOf[s.var] = s.shrink;
+        growOf[s.var] = s.grow;
+      }
+    for (Step& st : steps_) {
+      if (st.block != none || state[st.var] != soft) continue;
+      const std::uint32_t w = st.var, shrink = shrinkOf[w];
+      if (shrink == none || growOf[w] != st.con || cons_[st.con].required() || cons_[shrink].required()) continue;
+      Clamp clamp{shrink, {}};
+      for (std::uint32_t i = start[w]; i < start[w + 1]; ++i) {
+        std::uint32_t ci = byVar[i];
+        const Con& c = cons_[ci];
+        if (ci == st.con || ci == shrink || isStep[ci] || unknowns[ci] != 0 || !c.required() ||
+            c.op == RelationalOperator::equal)
+          continue;
+        bool settledElse = true;
+        const PlanTerm* t = termsOf(c);
+        for (std::uint32_t k = 0; k < c.termCount && settledElse; ++k)
+          settledElse = t[k].var == w || state[t[k].var] == hard || state[t[k].var] == known;
+        if (settledElse) clamp.bounds.push_back(ci);
+      }
+      if (clamp.bounds.empty()) continue;
+      isStep[shrink] = 1;
+      for (std::uint32_t ci : clamp.bounds) isStep[ci] = 1;
+      st.clamp = static_cast<std::uint32_t>(clamps_.size());
+      clamps_.push_back(std::move(clamp));
+    }
+  }
+
   checks_.clear();
   std::vector<std::uint32_t> rest;
   for (std::uint32_t ci = 0; ci < nc; ++ci) {
@@ -366,6 +402,14 @@ void LayoutPlan::analyse() {
     }
     ownerKind_[steps_[i].con] = Owner::step;
     ownerIndex_[steps_[i].con] = i;
+    if (steps_[i].clamp == none) continue;
+    const Clamp& clamp = clamps_[steps_[i].clamp];
+    ownerKind_[clamp.shrink] = Owner::step;
+    ownerIndex_[clamp.shrink] = i;
+    for (std::uint32_t ci : clamp.bounds) {
+      ownerKind_[ci] = Owner::step;
+      ownerIndex_[ci] = i;
+    }
   }
   for (std::uint32_t i = 0; i < checks_.size(); ++i) {
     ownerKind_[checks_[i].con] = Owner::check;
@@ -684,6 +728,28 @@ void LayoutPlan::runStep(const Step& s) {
       sum += t[k].coefficient * values[t[k].var];
   }
   double v = -sum / mine;
+  if (s.clamp != none) {
+    double lo = -HUGE_VAL, hi = HUGE_VAL;
+    for (std::uint32_t ci : clamps_[s.clamp].bounds) {
+      const Con& b = cons_[ci];
+      const PlanTerm* bt = termsOf(b);
+      double rest = constants_[ci], a = 0;
+      for (std::uint32_t k = 0; k < b.termCount; ++k) {
+        if (bt[k].var == s.var)
+          a = bt[k].coefficient;
+        else
+          rest += bt[k].coefficient * values[bt[k].var];
+      }
+      // a * v + rest <= 0 (or >= 0): a bound on one side, which side by the sign of a.
+      double edge = -rest / a;
+      if ((b.op == RelationalOperator::lessThanOrEqual) == (a > 0))
+        hi = std::min(hi, edge);
+      else
+        lo = std::max(lo, edge);
+    }
+    if (lo > hi + kTolerance) clampConflict_ = true;
+    v = std::max(lo, std::min(hi, v));
+  }
   if (v == values[s.var]) return;
   values[s.var] = v;
   noteChanged(s.var);
@@ -899,9 +965,10 @@ LayoutPlan::Outcome LayoutPlan::solveAll() {
   propagating_ = false;
   for (;;) {
     pendingCons_.clear();
+    clampConflict_ = false;
     for (const Step& s : steps_) runStep(s);
     std::vector<std::uint32_t> failed;
-    bool conflict = false;
+    bool conflict = clampConflict_;
     for (const Check& ch : checks_) {
       if (holds(ch.con)) continue;
       if (ch.group == none)
@@ -938,6 +1005,7 @@ LayoutPlan::Outcome LayoutPlan::solveChanged() {
   for (std::uint32_t ci : pendingCons_) touch(ci);
   pendingCons_.clear();
   // Steps come in the order they settle, so each reads only values before it.
+  clampConflict_ = false;
   while (!stepHeap_.empty()) {
     std::pop_heap(stepHeap_.begin(), stepHeap_.end(), std::greater<>());
     const Step& s = steps_[stepHeap_.back()];
@@ -945,7 +1013,7 @@ LayoutPlan::Outcome LayoutPlan::solveChanged() {
     runStep(s);
   }
   std::vector<std::uint32_t> failed;
-  bool conflict = false;
+  bool conflict = clampConflict_;
   for (std::uint32_t i : checkQueue_) {
     if (holds(checks_[i].con)) continue;
     if (checks_[i].group == none)

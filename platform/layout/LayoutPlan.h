@@ -78,9 +78,16 @@ class LayoutPlan {
   };
   // One variable from one required equality, or (block != none) a square block of required
   // equalities that fixes its variables together (a row of cells sharing a width).
+  // A clamp (clamp != none) is an intrinsic size held between required bounds that read
+  // only settled values: it takes its size, or the nearest bound when the size does not fit.
   struct Step {
     std::uint32_t con, var;
     std::uint32_t block = none;
+    std::uint32_t clamp = none;
+  };
+  struct Clamp {
+    std::uint32_t shrink;
+    std::vector<std::uint32_t> bounds;
   };
   struct Block {
     std::vector<std::uint32_t> cons, vars;
@@ -127,6 +134,8 @@ class LayoutPlan {
   std::vector<std::uint8_t> state_;  // by variable, after analyse()
   std::vector<Step> steps_;
   std::vector<Block> blocks_;
+  std::vector<Clamp> clamps_;
+  bool clampConflict_ = false;  // a clamp's bounds crossed: required constraints do not hold
   std::vector<Check> checks_;
   std::vector<std::unique_ptr<Component>> components_;  // in solving order
   std::unordered_multimap<std::uint64_t, std::unique_ptr<Component>> spare_;

@@ -56,7 +56,7 @@ ImageManager::ImageManager(Config config)
     : config_(std::move(config)),
       memory_(config_.memoryBytes),
       disk_(config_.diskDirectory),
-      workers_(std::make_unique<WorkQueue>("webimage.decode", config_.decodeThreads)) {}
+      workers_(std::make_unique<runloop::WorkQueue>("webimage.decode", config_.decodeThreads)) {}
 
 ImageManager::~ImageManager() {
   for (auto& [key, op] : operations_)

@@ -22,7 +22,7 @@
 #include "platform/webimage/ImageDecoder.h"
 #include "platform/webimage/ImageTransformer.h"
 #include "platform/webimage/MemoryImageCache.h"
-#include "platform/webimage/WorkQueue.h"
+#include "platform/runloop/WorkQueue.h"
 
 namespace webimage {
 
@@ -117,7 +117,7 @@ class ImageManager : public std::enable_shared_from_this<ImageManager> {
   std::uint64_t nextWaiter_ = 0;
   std::deque<std::weak_ptr<Operation>> waitingDownloads_;
   int activeDownloads_ = 0;
-  std::unique_ptr<WorkQueue> workers_;
+  std::unique_ptr<runloop::WorkQueue> workers_;
 };
 
 }  // namespace webimage

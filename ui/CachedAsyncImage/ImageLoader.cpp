@@ -4,7 +4,7 @@
 #include "platform/net/URLSession.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/webimage/ImageDecoder.h"
-#include "platform/webimage/WorkQueue.h"
+#include "platform/runloop/WorkQueue.h"
 
 namespace app::cachedasyncimage {
 
@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* kHammer = "\U0001F528";
 
-webimage::WorkQueue& imageProcessingQueue() {
-  static auto* queue = new webimage::WorkQueue("com.cachedAsyncImage.imageProcessing", 1);
+runloop::WorkQueue& imageProcessingQueue() {
+  static auto* queue = new runloop::WorkQueue("com.cachedAsyncImage.imageProcessing", 1);
   return *queue;
 }
 

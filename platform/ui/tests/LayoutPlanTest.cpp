@@ -230,7 +230,7 @@ std::vector<std::pair<std::shared_ptr<View>, std::shared_ptr<Sized>>> buildGrid(
 }
 
 // The first row's widths are fixed together by its equalities, so the columns below follow
-// them without a solver; only labels wider than their cells need one, each its own.
+// them without a solver, and so do labels wider than their cells.
 TEST_F(LayoutPlanTest, AlignedColumnsAreSettledTogether) {
   auto grid = buildGrid(*window, 6, 4);
   window->layoutPass();
@@ -241,7 +241,8 @@ TEST_F(LayoutPlanTest, AlignedColumnsAreSettledTogether) {
     for (const auto& cell : grid) n += cell.second->intrinsicContentSize().width > cellWidth - 12;
     return n;
   };
-  EXPECT_EQ(engine().systemCount(), tooWide(width));
+  EXPECT_EQ(engine().systemCount(), 0u);
+  EXPECT_GT(tooWide(width), 0u);
   for (int i = 0; i < 24; ++i) {
     Rect f = grid[i].first->frame();
     EXPECT_DOUBLE_EQ(f.width(), width) << "cell " << i;
@@ -252,18 +253,132 @@ TEST_F(LayoutPlanTest, AlignedColumnsAreSettledTogether) {
   }
   EXPECT_EQ(grid[5].second->frame(), Rect(6, 6, 30 + 5 * 37 % 90, 18));
 
-  // Narrow enough that the widest labels no longer fit: those cells get systems of their own,
-  // the rest stays settled.
+  // Narrow enough that more labels no longer fit: still settled, each at its cell's edge.
   window->setSize({240, 300});
   window->layoutPass();
   EXPECT_TRUE(engine().solvedByPlan());
-  EXPECT_EQ(engine().systemCount(), tooWide((240 - 12) / 4.0));
+  EXPECT_GT(tooWide((240 - 12) / 4.0), tooWide(width));
+  EXPECT_EQ(engine().systemCount(), 0u);
   EXPECT_DOUBLE_EQ(grid[23].first->frame().width(), (240 - 12) / 4.0);
   for (const auto& [cell, label] : grid) EXPECT_LE(label->frame().maxX(), cell->bounds().width() - 6 + 1e-9);
 
   window->setSize({400, 300});
   window->layoutPass();
   EXPECT_DOUBLE_EQ(grid[23].first->frame().width(), width);
+}
+
+// A label squeezed by its cell is held at the cell's edge in its own step: the grid needs no
+// solver at any width, and a width where required bounds cross still falls back and back.
+TEST_F(LayoutPlanTest, SqueezedLabelsAreClampedWithoutASolver) {
+  auto grid = buildGrid(*window, 6, 4);
+  auto floor = View::make<Sized>(Size{20, 10});
+  grid[0].first->addSubview(floor);
+  floor->makeConstraints([&](ConstraintMaker& make) {
+    make.left.top.equalToSuperview();
+    make.width.greaterThanOrEqualTo(30);  // a lower bound: grows past its size
+    make.right.lessThanOrEqualToSuperview().offset(-2);
+  });
+  for (double width : {400.0, 240.0, 150.0, 400.0, 145.0}) {
+    SCOPED_TRACE(width);
+    window->setSize({width, 300});
+    window->layoutPass();
+    EXPECT_TRUE(engine().solvedByPlan());
+    EXPECT_EQ(engine().systemCount(), 0u);
+    const double cell = (width - 12) / 4;
+    for (const auto& [c, label] : grid) {
+      double natural = label->intrinsicContentSize().width;
+      EXPECT_DOUBLE_EQ(label->frame().width(), std::min(natural, cell - 12));
+    }
+    EXPECT_DOUBLE_EQ(floor->frame().width(), std::min(30.0, cell - 2));
+  }
+  // Narrower than the floor's bound: the bounds cross, and one solver sorts it out (it keeps the
+  // window until the constraints change).
+  window->setSize({80, 300});
+  window->layoutPass();
+  EXPECT_FALSE(engine().solvedByPlan());
+  window->setSize({400, 300});
+  window->layoutPass();
+  EXPECT_DOUBLE_EQ(floor->frame().width(), 30);
+  EXPECT_DOUBLE_EQ(grid[5].second->frame().width(), 30 + 5 * 37 % 90);
+}
+
+// Connected shapes whose labels meet every kind of bound the fast path takes (an edge of their
+// cell, a share of its width, a floor, a bound written from the cell's side) and some it must
+// not (a chain of labels, a required hugging, a weak width): at widths through the points where
+// sizes start to give way, the cross-check holds the frames to one solver's.
+TEST_F(LayoutPlanTest, RandomSqueezedShapesMatchOneSolver) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto w = View::make<Window>(Size{600, 800});
+    std::vector<std::shared_ptr<Sized>> labels;
+    std::shared_ptr<View> above;
+    const int cells = 2 + pick(6);
+    for (int i = 0; i < cells; ++i) {
+      auto cell = View::make<View>();
+      w->addSubview(cell);
+      cell->makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalToSuperview().offset(pick(20));
+        if (pick(2))
+          make.width.equalToSuperview().multipliedBy(0.3 + 0.1 * pick(6));
+        else
+          make.right.equalToSuperview().offset(-pick(30));
+        if (above)
+          make.top.equalTo(above->bottomAnchor()).offset(2);
+        else
+          make.top.equalToSuperview();
+        make.height.equalTo(30);
+      });
+      std::shared_ptr<Sized> left;
+      const int n = 1 + pick(3);
+      for (int k = 0; k < n; ++k) {
+        auto label = View::make<Sized>(Size{20.0 + pick(200), 12});
+        cell->addSubview(label);
+        label->setContentCompressionResistancePriority(static_cast<float>(500 + 10 * pick(20) + k),
+                                                       layout::Axis::horizontal);
+        if (pick(8) == 0) label->setContentHuggingPriority(layout::priority::required, layout::Axis::horizontal);
+        label->makeConstraints([&](ConstraintMaker& make) {
+          if (left && pick(3) == 0)
+            make.left.equalTo(left->rightAnchor()).offset(4);
+          else
+            make.left.equalToSuperview().offset(pick(10));
+          make.top.equalToSuperview();
+          switch (pick(4)) {
+            case 0:
+              make.right.lessThanOrEqualToSuperview().offset(-pick(10));
+              break;
+            case 1:
+              make.width.lessThanOrEqualToSuperview().multipliedBy(0.2 + 0.2 * pick(4));
+              break;
+            case 2:
+              make.right.lessThanOrEqualToSuperview().offset(-4);
+              make.width.greaterThanOrEqualTo(10 + pick(40));
+              break;
+            default:
+              make.width.lessThanOrEqualTo(40 + pick(100));
+              break;
+          }
+          if (pick(6) == 0) make.width.equalTo(60).priority(static_cast<float>(100 + 100 * pick(5)));
+        });
+        if (pick(3) == 0)
+          cell->makeConstraints(
+              [&](ConstraintMaker& make) { make.right.greaterThanOrEqualTo(label->rightAnchor()).offset(pick(8)); });
+        labels.push_back(label);
+        left = label;
+      }
+      above = cell;
+    }
+    w->layoutPass();
+    for (int i = 0; i < 6; ++i) {
+      w->setSize({40.0 + pick(600), 800});
+      w->layoutPass();
+    }
+    labels[rng() % labels.size()]->setSize({300, 12});
+    w->layoutPass();
+    w->setSize({600, 800});
+    w->layoutPass();
+  }
 }
 
 // Grids of any shape at widths from roomy to too narrow for the labels: the cross-check holds

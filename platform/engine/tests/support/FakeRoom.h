@@ -36,6 +36,8 @@ class FakeRoom : public RoomEndpoint {
   void push(const std::string& name, Json payload) {
     if (connection_) connection_->send(RoomEvent::push(name, std::move(payload)));
   }
+  // The open connection, to send on from another thread; null when none is open.
+  const std::shared_ptr<RoomConnection>& connection() const { return connection_; }
   // The requests of this name, oldest first.
   std::vector<RoomRequest> sent(const std::string& name) const {
     std::vector<RoomRequest> out;

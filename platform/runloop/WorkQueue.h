@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace webimage {
+namespace runloop {
 
 class WorkQueue {
  public:
@@ -35,4 +35,4 @@ class WorkQueue {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace webimage
+}  // namespace runloop

@@ -1,8 +1,8 @@
-#include "platform/webimage/WorkQueue.h"
+#include "platform/runloop/WorkQueue.h"
 
 #include <algorithm>
 
-namespace webimage {
+namespace runloop {
 
 WorkQueue::WorkQueue(std::string label, int threads) : label_(std::move(label)) {
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { run(); });
@@ -39,4 +39,4 @@ void WorkQueue::run() {
   }
 }
 
-}  // namespace webimage
+}  // namespace runloop
