@@ -15,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/engine/ChipMoneyDisplayer.h"
 #include "platform/engine/SessionManager.h"
+#include "platform/engine/Skin.h"
 #include "platform/engine/table/ActiveTableModel.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/render/Backbuffer.h"
@@ -83,7 +85,7 @@ struct Felt {
       make.height.equalTo(334);
     });
     container->applyTableScale(kWindow);
-    container->backgroundImageView->imageNamed("table/table");
+    container->backgroundImageView->imageNamed(engine::Skin::shared().tableImageName);
     rebuild();
     backbuffer = std::make_unique<render::Backbuffer>(*window);
     backbuffer->update();
@@ -95,8 +97,9 @@ struct Felt {
     container->tableData = table;
     container->performReloadAll();
     container->populateCommunityCards();
-    container->firstPotChipView->setData(table->game->pots, table->currency, table->chipDisplayType);
-    container->potAmountlabel->setText(engine::formatAmount(double(table->game->totalPot()), table->currency));
+    container->firstPotChipView->setData(table->game->pots, table->currency, table->chipDisplayType());
+    container->potAmountlabel->setText(engine::ChipMoneyDisplayer::showMoney(
+        double(table->game->totalPot()), table->currency, table->chipDisplayType()));
     startTurn();
   }
 

@@ -45,8 +45,8 @@ std::string ChipView::chipImageName(double displayAmount) {
   return "chips/chip_1";
 }
 
-void ChipView::set(int64_t amount, const engine::Currency& currency, std::optional<int> /*chipDisplayType*/) {
-  if (amount_ == amount) return;
+void ChipView::set(int64_t amount, const engine::Currency& currency,
+                   const std::optional<engine::ChipMoneyDisplayer::DisplayType>& chipDisplayType) {
   amount_ = amount;
   if (amount <= 0) {
     setHidden(true);
@@ -55,7 +55,7 @@ void ChipView::set(int64_t amount, const engine::Currency& currency, std::option
   }
   const double shown = currency.display(static_cast<double>(amount));
   chip_->setImage(ui::Image::named(chipImageName(shown)));
-  label_->setText(engine::formatAmount(static_cast<double>(amount), currency));
+  label_->setText(engine::ChipMoneyDisplayer::showMoney(static_cast<double>(amount), currency, chipDisplayType));
   setHidden(false);
   setNeedsLayout();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/ChipMoneyDisplayer.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/viewlayer/BaseView.h"
 #include "platform/viewlayer/GamePlayerCell.h"
@@ -24,7 +25,8 @@ class ChipViewProtocol : public Designable {
  public:
   // In the engine's chip units; none until set.
   virtual std::optional<int64_t> amount() const = 0;
-  virtual void set(int64_t amount, const engine::Currency& currency, std::optional<int> chipDisplayType) = 0;
+  virtual void set(int64_t amount, const engine::Currency& currency,
+                   const std::optional<engine::ChipMoneyDisplayer::DisplayType>& chipDisplayType) = 0;
 };
 
 class ChipView : public BaseView, public ChipViewProtocol {
@@ -36,7 +38,8 @@ class ChipView : public BaseView, public ChipViewProtocol {
   engine::CellPosition cellPosition() const override { return position_; }
   ui::View& view() override { return *this; }
   std::optional<int64_t> amount() const override { return amount_; }
-  void set(int64_t amount, const engine::Currency& currency, std::optional<int> chipDisplayType) override;
+  void set(int64_t amount, const engine::Currency& currency,
+           const std::optional<engine::ChipMoneyDisplayer::DisplayType>& chipDisplayType) override;
 
   bool isPotView() const { return isPotView_; }
   const std::string& text() const;

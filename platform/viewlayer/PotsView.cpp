@@ -6,7 +6,7 @@
 namespace viewlayer {
 
 void PotsView::setData(const std::vector<engine::PotDetail>& pots, const engine::Currency& currency,
-                       std::optional<int> chipDisplayType) {
+                       const std::optional<engine::ChipMoneyDisplayer::DisplayType>& chipDisplayType) {
   const int before = shown_;
   shown_ = 0;
   for (const auto& pot : pots) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ChipMoneyDisplayer.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/viewlayer/BaseView.h"
 
@@ -22,7 +23,7 @@ class PotsView : public BaseView {
   static constexpr double kSpacing = 4;
 
   void setData(const std::vector<engine::PotDetail>& pots, const engine::Currency& currency,
-               std::optional<int> chipDisplayType);
+               const std::optional<engine::ChipMoneyDisplayer::DisplayType>& chipDisplayType);
   // No pots.
   void reset();
 

@@ -233,7 +233,7 @@ void GameContainerView::performReloadAll() {
   retagCells();
   const int seatCount = table->summary.seatCount;
   for (int i = 0; i < seatCount; ++i)
-    if (auto chip = chipCellWithTag(i)) chip->set(0, table->currency, table->chipDisplayType);
+    if (auto chip = chipCellWithTag(i)) chip->set(0, table->currency, table->chipDisplayType());
   Loggers::log("performReloadAll for seat count: " + std::to_string(seatCount));
   for (auto& chip : chipCells) chip->setAlpha(chip->tag() < seatCount ? 1 : 0);
   for (auto& c : userCells) c->view().setAlpha(c->tag() < seatCount ? 1 : 0);
@@ -278,7 +278,7 @@ void GameContainerView::updateChip(int seatIndex) {
   auto chip = chipCellWithTag(seatIndex);
   if (!chip) return;
   const engine::Player* p = table->player(seatIndex);
-  chip->set(p ? chipUnits(p->betAmount) : 0, table->currency, table->chipDisplayType);
+  chip->set(p ? chipUnits(p->betAmount) : 0, table->currency, table->chipDisplayType());
 }
 
 void GameContainerView::setupCell(viewlayer::GamePlayerCell& cell, int seatIndex) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/engine/SessionManager.h"
+#include "platform/engine/table/SeatPositions.h"
 #include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
@@ -35,26 +36,7 @@ Player seated(int64_t id, std::string name, double bet = 0) {
   return p;
 }
 
-// Seat positions as the engine gives them: the user's seat (index 0 here) at the bottom
-// centre, the others spread round the felt.
-std::vector<int> positionsFor(int seats) {
-  switch (seats) {
-    case 2:
-      return {5, 0};
-    case 3:
-      return {5, 2, 8};
-    case 4:
-      return {5, 3, 0, 7};
-    case 6:
-      return {5, 3, 1, 0, 9, 7};
-    case 8:
-      return {5, 4, 3, 1, 0, 9, 7, 6};
-    case 9:
-      return {5, 4, 3, 2, 1, 9, 8, 7, 6};
-    default:
-      return {5, 4, 3, 2, 1, 0, 9, 8, 7, 6};
-  }
-}
+std::vector<int> positionsFor(int seats, int userSeat = 0) { return engine::seatPositionsFor(seats, userSeat); }
 
 class GameContainerViewTest : public runloop::testing::VirtualTimeTest {
  protected:
@@ -124,27 +106,26 @@ TEST_F(GameContainerViewTest, EveryPositionHasOneSlotWhoseCellsLieUnderEveryChip
   EXPECT_EQ(indexOf(container->cardSelectionView.get()), long(views.size()) - 1);
 
   // A rebuild makes new slots and drops the old ones from the tree.
-  auto oldCell = container->userCell(CellPosition::p3);
+  auto oldCell = container->userCell(CellPosition::p4);
   container->makeAllConstraints();
-  EXPECT_NE(container->userCell(CellPosition::p3), oldCell);
+  EXPECT_NE(container->userCell(CellPosition::p4), oldCell);
   EXPECT_EQ(oldCell->view().superview(), nullptr);
   EXPECT_EQ(container->userCells.size(), 10u);
 }
 
-struct SeatCountCase {
-  int seats;
-};
-
-class SeatCountTest : public GameContainerViewTest, public ::testing::WithParamInterface<int> {};
+// Seat count, the user's seat index.
+class SeatCountTest : public GameContainerViewTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(SeatCountTest, ShowsExactlyTheSeatsOfThePositionsInUseWithoutOverlap) {
-  const int seats = GetParam();
+  const auto [seats, userSeat] = GetParam();
   std::vector<Player> players;
   for (int i = 0; i < seats; ++i)
-    players.push_back(seated(i == 0 ? kMe : 100 + i, "P" + std::to_string(i), 10 * (i + 1)));
-  load(makeTable(seats, players));
+    players.push_back(seated(i == userSeat ? kMe : 100 + i, "P" + std::to_string(i), 10 * (i + 1)));
+  auto t = makeTable(seats, players);
+  t->summary.seatPositions = positionsFor(seats, userSeat);
+  load(t);
 
-  const auto positions = positionsFor(seats);
+  const auto positions = positionsFor(seats, userSeat);
   std::set<int> used(positions.begin(), positions.end());
   std::vector<Rect> shown;
   for (int p = 0; p < 10; ++p) {
@@ -168,19 +149,23 @@ TEST_P(SeatCountTest, ShowsExactlyTheSeatsOfThePositionsInUseWithoutOverlap) {
     for (std::size_t b = a + 1; b < shown.size(); ++b) EXPECT_FALSE(shown[a].intersects(shown[b])) << a << " " << b;
 
   // The user's seat is the bottom centre one.
+  EXPECT_EQ(container->cell(kMe), container->userCell(CellPosition::p5));
   Rect mine = frameOf(at(CellPosition::p5));
   EXPECT_DOUBLE_EQ(mine.midX(), 220);
   for (const Rect& r : shown) EXPECT_LE(r.midY(), mine.midY());
 }
 
-INSTANTIATE_TEST_SUITE_P(SeatCounts, SeatCountTest, ::testing::Values(2, 3, 4, 6, 8, 9, 10));
+INSTANTIATE_TEST_SUITE_P(SeatCounts, SeatCountTest,
+                         ::testing::Values(std::pair{2, 0}, std::pair{2, 1}, std::pair{3, 2}, std::pair{4, 1},
+                                           std::pair{5, 0}, std::pair{6, 3}, std::pair{7, 6}, std::pair{8, 0},
+                                           std::pair{9, 4}, std::pair{10, 0}, std::pair{10, 9}));
 
 TEST_F(GameContainerViewTest, LeftHandPositionsStandLeftOfTheBoardAndRightHandOnesRight) {
   window->layoutPass();
   const double middle = 220;
   for (int p : {1, 2, 3, 4}) EXPECT_LT(frameOf(at(static_cast<CellPosition>(p))).midX(), middle) << p;
   for (int p : {6, 7, 8, 9}) EXPECT_GT(frameOf(at(static_cast<CellPosition>(p))).midX(), middle) << p;
-  EXPECT_LT(frameOf(at(CellPosition::p0)).midY(), frameOf(at(CellPosition::p1)).midY());
+  EXPECT_LT(frameOf(at(CellPosition::p0)).midY(), frameOf(at(CellPosition::p2)).midY());
   // Each seat's chips lie between the seat and the board's centre.
   for (int p = 0; p < 10; ++p) {
     const auto pos = static_cast<CellPosition>(p);
@@ -194,11 +179,11 @@ TEST_F(GameContainerViewTest, LeftHandPositionsStandLeftOfTheBoardAndRightHandOn
 
 TEST_F(GameContainerViewTest, FindsSeatsByPlayerIdAndSeatIndexAfterPlayersStandUpAndSit) {
   load(makeTable(6, {seated(kMe, "me"), seated(11, "ann"), Player::empty(), seated(13, "cid")}));
-  // Seat index 1 is at position 3 (positionsFor(6)).
-  EXPECT_EQ(container->cell(11), container->userCell(CellPosition::p3));
-  EXPECT_EQ(container->userCellWithTag(1), container->userCell(CellPosition::p3));
-  EXPECT_EQ(container->chipCellWithTag(1), container->chipCell(CellPosition::p3));
-  EXPECT_EQ(container->foldCardsViewWithTag(1), container->foldCardsView(CellPosition::p3));
+  // Six seats, the user in seat 0: seat 1 is at position 4, seat 2 at position 2.
+  EXPECT_EQ(container->cell(11), container->userCell(CellPosition::p4));
+  EXPECT_EQ(container->userCellWithTag(1), container->userCell(CellPosition::p4));
+  EXPECT_EQ(container->chipCellWithTag(1), container->chipCell(CellPosition::p4));
+  EXPECT_EQ(container->foldCardsViewWithTag(1), container->foldCardsView(CellPosition::p4));
   EXPECT_EQ(container->cell(kMe), container->userCell(CellPosition::p5));
   EXPECT_EQ(container->cell(999), nullptr);
   // Id 0 marks empty seats: it never matches an empty cell.
@@ -210,9 +195,9 @@ TEST_F(GameContainerViewTest, FindsSeatsByPlayerIdAndSeatIndexAfterPlayersStandU
   table->game->players[1] = seated(14, "dee");
   table->game->players[2] = seated(11, "ann");
   container->reloadCell(1);
-  EXPECT_EQ(container->cell(14), container->userCell(CellPosition::p3));
+  EXPECT_EQ(container->cell(14), container->userCell(CellPosition::p4));
   // Ann's new seat is not refreshed yet: the game's seat look-up still finds it.
-  EXPECT_EQ(container->cell(11), container->userCell(CellPosition::p1));
+  EXPECT_EQ(container->cell(11), container->userCell(CellPosition::p2));
   container->reloadCell(2);
   EXPECT_EQ(fake(container->cell(11)).player().name, "ann");
   EXPECT_EQ(container->cell(11)->tag(), 2);

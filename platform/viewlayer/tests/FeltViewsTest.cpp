@@ -52,7 +52,7 @@ TEST_F(FeltViewsTest, AChipShowsItsAmountInTheCurrencyAndNothingAtZero) {
   chip->set(125000, cents, std::nullopt);
   EXPECT_FALSE(chip->isHidden());
   EXPECT_EQ(chip->amount(), 125000);
-  EXPECT_EQ(chip->text(), engine::formatAmount(125000, cents));
+  EXPECT_EQ(chip->text(), engine::ChipMoneyDisplayer::showMoney(125000, cents));
   chip->set(0, cents, std::nullopt);
   EXPECT_TRUE(chip->isHidden());
   EXPECT_EQ(chip->amount(), 0);
