@@ -47,8 +47,8 @@ void MiniGamePresenter::showBattleshipBoard(const engine::Notification& notifica
   const auto* data = notification.objectAs<engine::BattleShipAskPlayerHitData>();
   if (!data) return;
   auto table = engine::TableManager::shared().tableForTournament(data->tournamentId);
-  if (!table || !table->battleshipBoard) return;
-  auto game = minigame::BattleshipGame::fromJson(*table->battleshipBoard);
+  if (!table || !table->tournamentInfo || !table->tournamentInfo->battleship) return;
+  auto game = minigame::BattleshipGame::fromJson(table->tournamentInfo->battleship->board);
   if (!game) {
     foundation::logWarning("battleships", "the board of tournament {} cannot be read", data->tournamentId);
     return;

@@ -65,7 +65,9 @@ class MiniGamePresenterTest : public runloop::testing::VirtualTimeTest {
     summary.tournamentID = kTournament;
     auto table = engine::TableManager::shared().openTable(kTable, summary);
     table->isTournament = true;
-    table->battleshipBoard = std::move(board);
+    table->tournamentInfo.emplace();
+    table->tournamentInfo->id = kTournament;
+    if (board) table->tournamentInfo->battleship = engine::BattleshipHolder{std::move(*board)};
   }
   void ask(std::any payload) {
     presenter->showBattleshipBoard({engine::NotificationNames::battleshipBoard, std::move(payload)});

@@ -65,7 +65,9 @@ bool tourMiniGames(const TourShot& shoot) {
     summary.tournamentID = kTournament;
     auto table = engine::TableManager::shared().openTable(kTable, summary);
     table->isTournament = true;
-    table->battleshipBoard = game;
+    table->tournamentInfo.emplace();
+    table->tournamentInfo->id = kTournament;
+    table->tournamentInfo->battleship = engine::BattleshipHolder{game};
 
     auto root = std::make_shared<ui::ViewController>();
     auto window = screenWindow(root);

@@ -7,8 +7,13 @@ namespace engine {
 
 std::string CurrencyDisplayer::display(double value, const Configuration& c) {
   if (!std::isfinite(value)) value = 0;
-  const bool hasCents = c.currency.effectiveDivider() > 1 && std::fabs(value - std::round(value)) >= 0.005;
-  const int decimals = hasCents ? 2 : std::max(0, std::min(c.minimumFractionDigits, 2));
+  // A currency says how many decimals it has; one without a say has two when it is divided.
+  const int places = c.currency.decimalPlaces > 0        ? std::min(c.currency.decimalPlaces, 8)
+                     : c.currency.effectiveDivider() > 1 ? 2
+                                                         : 0;
+  const double half = 0.5 * std::pow(10.0, -places);
+  const bool hasCents = places > 0 && std::fabs(value - std::round(value)) >= half;
+  const int decimals = hasCents ? places : std::max(0, std::min(c.minimumFractionDigits, std::max(places, 2)));
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
   std::string digits = buf;
@@ -21,6 +26,7 @@ std::string CurrencyDisplayer::display(double value, const Configuration& c) {
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
   }
   std::string out = (value < 0 && (digits != "0" || !fraction.empty()) ? "-" : "") + digits + fraction;
+  if (c.showsCode && c.usesSymbol && !c.currency.symbol.empty()) return c.currency.symbol + " " + out;
   if (c.showsCode && !c.currency.code.empty()) out += " " + c.currency.code;
   return out;
 }

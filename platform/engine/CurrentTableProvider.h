@@ -21,6 +21,9 @@ class CurrentTableProvider {
   void set(int64_t tableId) { subject_.send(tableId); }
   // Gives the current id at once on subscription, then every change.
   runloop::Publisher<int64_t> onChange() const { return subject_.publisher(); }
+  // Only the changes after subscribing. The table screen loads its table once when it appears
+  // and follows this one, so subscribing does not load the table a second time.
+  runloop::Publisher<int64_t> onChangeSkippingCurrent() const { return onChange().dropFirst(); }
 
  private:
   runloop::CurrentValueSubject<int64_t> subject_;

@@ -23,11 +23,16 @@ constexpr const char* showRingInfoFeature = "engine.show_ring_info_feature";
 constexpr const char* selectedTheme = "engine.selected_theme";
 constexpr const char* isUsingTheme = "engine.is_using_theme";
 constexpr const char* isPortraitMode = "engine.is_portrait_mode";
+constexpr const char* showWinningAnimation = "engine.show_winning_animation";
+constexpr const char* showEmptySeat = "engine.show_empty_seat";
+constexpr const char* emoticonTextMuteState = "engine.emoticon_text_mute_state";
+constexpr const char* emoticonGifMuteState = "engine.emoticon_gif_mute_state";
 
-constexpr const char* all[] = {rememberMe,     launchCount,        lastLaunchDate,      appStateLoggedIn,
-                               loginMethod,    freshLogin,         isLoadingLobby,      openingTournamentId,
-                               lastPopupShown, ignoreInitialPopup, showRingInfoFeature, selectedTheme,
-                               isUsingTheme,   isPortraitMode};
+constexpr const char* all[] = {
+    rememberMe,          launchCount,           lastLaunchDate,      appStateLoggedIn, loginMethod,
+    freshLogin,          isLoadingLobby,        openingTournamentId, lastPopupShown,   ignoreInitialPopup,
+    showRingInfoFeature, selectedTheme,         isUsingTheme,        isPortraitMode,   showWinningAnimation,
+    showEmptySeat,       emoticonTextMuteState, emoticonGifMuteState};
 }  // namespace keys
 
 EnginePreferences EnginePreferences::standard() {
@@ -117,5 +122,29 @@ bool EnginePreferences::isUsingTheme() const { return store_->boolean(keys::isUs
 void EnginePreferences::setIsUsingTheme(bool on) { store_->set(keys::isUsingTheme, on); }
 bool EnginePreferences::isPortraitMode() const { return store_->boolean(keys::isPortraitMode, false); }
 void EnginePreferences::setIsPortraitMode(bool on) { store_->set(keys::isPortraitMode, on); }
+
+namespace {
+EmoticonMuteState muteState(const foundation::Preferences& store, const char* key) {
+  int64_t raw = store.integer(key, 0);
+  return raw >= 0 && raw <= 2 ? static_cast<EmoticonMuteState>(raw) : EmoticonMuteState::showWithSound;
+}
+}  // namespace
+
+bool EnginePreferences::showWinningAnimation() const { return store_->boolean(keys::showWinningAnimation, true); }
+void EnginePreferences::setShowWinningAnimation(bool on) { store_->set(keys::showWinningAnimation, on); }
+bool EnginePreferences::showEmptySeat() const { return store_->boolean(keys::showEmptySeat, true); }
+void EnginePreferences::setShowEmptySeat(bool on) { store_->set(keys::showEmptySeat, on); }
+EmoticonMuteState EnginePreferences::emoticonTextMuteState() const {
+  return muteState(*store_, keys::emoticonTextMuteState);
+}
+void EnginePreferences::setEmoticonTextMuteState(EmoticonMuteState state) {
+  store_->set(keys::emoticonTextMuteState, static_cast<int>(state));
+}
+EmoticonMuteState EnginePreferences::emoticonGifMuteState() const {
+  return muteState(*store_, keys::emoticonGifMuteState);
+}
+void EnginePreferences::setEmoticonGifMuteState(EmoticonMuteState state) {
+  store_->set(keys::emoticonGifMuteState, static_cast<int>(state));
+}
 
 }  // namespace engine

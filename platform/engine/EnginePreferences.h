@@ -19,6 +19,9 @@ struct Credentials {
 
 enum class LoginMethod { useSocket, useRest };
 
+// How emoticons show at the tables (text ones and animated ones apart).
+enum class EmoticonMuteState : int { showWithSound = 0, showWithoutSound = 1, hide = 2 };
+
 class EnginePreferences {
  public:
   // Over the standard store and the shared keychain.
@@ -74,6 +77,16 @@ class EnginePreferences {
   void setIsUsingTheme(bool on);
   bool isPortraitMode() const;
   void setIsPortraitMode(bool on);
+
+  // --- The tables ---
+  bool showWinningAnimation() const;  // on by default
+  void setShowWinningAnimation(bool on);
+  bool showEmptySeat() const;  // on by default
+  void setShowEmptySeat(bool on);
+  EmoticonMuteState emoticonTextMuteState() const;
+  void setEmoticonTextMuteState(EmoticonMuteState state);
+  EmoticonMuteState emoticonGifMuteState() const;
+  void setEmoticonGifMuteState(EmoticonMuteState state);
 
   foundation::Preferences& store() const { return *store_; }
 

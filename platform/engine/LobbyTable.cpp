@@ -1,5 +1,7 @@
 #include "platform/engine/LobbyTable.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/engine/Protocol.h"
@@ -67,6 +69,9 @@ std::optional<LobbyTable> LobbyTable::fromJson(const Json& j, double now) {
   t.isAllInOrFold = jsonBool(j, r::kAllInOrFold);
   t.OptionEnableR2T = jsonBool(j, r::kRunItTwice);
   t.cap = jsonInt(j, r::kCap);
+  if (auto unit = foundation::jsonOptionalDouble(j, "displayUnit"); unit && *unit > 0 && *unit < 1e12)
+    t.displayUnit = *unit;
+  t.speed = gameSpeedFromRaw(static_cast<int>(std::clamp<int64_t>(jsonInt(j, "speed"), -1, 100)));
   if (!t.isTournament()) {
     t.smallBlind = jsonInt(j, r::kSmallBlind);
     t.bigBlind = jsonInt(j, r::kBigBlind);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/GameSpeedType.h"
 #include "platform/engine/LiveLobbyRingSelected.h"
 #include "platform/engine/MixTablesDetails.h"
 #include "platform/engine/TournamentInfo.h"
@@ -57,6 +58,9 @@ struct LobbyTable {
   bool isAllInOrFold = false;
   bool OptionEnableR2T = false;  // run it twice offered
   int64_t cap = 0;               // > 0: a cap game
+  // > 0: the table counts amounts in units of this many smallest currency units.
+  double displayUnit = 0;
+  GameSpeedType speed = GameSpeedType::normal;
 
   // --- Cash tables ---
   int64_t smallBlind = 0, bigBlind = 0, ante = 0;  // smallest currency unit

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Variant2.h"
 #include "platform/foundation/Json.h"
 
 namespace engine {
@@ -22,6 +23,13 @@ struct MixTablesDetails {
   int64_t tableID = 0;
   int handsPerVariant = 0;
   std::vector<MixTableRotation> rotation;
+  int currentIndex = 0;  // the step of the rotation being dealt
+
+  // The step being dealt; nothing for an empty rotation.
+  const MixTableRotation* current() const;
+  // Its variant as the screens count them, and whether it is dealt on two boards.
+  std::optional<Variant2> variant() const;
+  bool isDoubleBoard() const;
 
   // Nothing without an integer table id.
   static std::optional<MixTablesDetails> fromJson(const foundation::Json& j);

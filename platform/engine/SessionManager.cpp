@@ -9,7 +9,60 @@ using namespace foundation;
 
 void SessionManager::setSetting(Setting setting) {
   if (!setting.resourceBaseURL.empty()) Skin::shared().resourceBaseURL = setting.resourceBaseURL;
+  // The room's currencies: amounts are divided and named by them from here on, and the skin
+  // starts on one the room has.
+  if (const Json* list = jsonMember(setting.raw, protocol::setting::kCurrencies)) {
+    Currency::registerFromJson(*list);
+    std::vector<std::string> codes;
+    for (const auto& c : *list)
+      if (c.is_object())
+        if (auto id = jsonOptionalInt(c, "id"))
+          if (auto registered = Currency::registered(static_cast<int>(*id))) codes.push_back(registered->code);
+    Skin::shared().adoptRoomCurrencies(codes);
+  }
   setting_ = std::move(setting);
+}
+
+std::optional<int> UserPreferences::colorIndex(int64_t playerID) const {
+  auto it = playerColors.find(playerID);
+  if (it == playerColors.end()) return std::nullopt;
+  return it->second;
+}
+
+UserPreferences UserPreferences::fromJson(const Json& j) {
+  UserPreferences p;
+  if (!j.is_object()) return p;
+  if (auto r = jsonOptionalInt(j, "r2t")) p.r2tPreference = r2tStateFromRaw(*r);
+  if (const Json* colors = jsonMember(j, "colors"); colors && colors->is_object())
+    for (auto it = colors->begin(); it != colors->end(); ++it) {
+      auto index = jsonAsInt(*it);
+      if (!index || *index < 0 || *index > 64) continue;
+      try {
+        std::size_t used = 0;
+        long long id = std::stoll(it.key(), &used);
+        if (used == it.key().size() && id != 0) p.playerColors[id] = static_cast<int>(*index);
+      } catch (...) {
+      }
+    }
+  return p;
+}
+
+Deposit SessionManager::depositInfo() const {
+  Deposit d;
+  d.gateways = deposit_;
+  d.depositEnabled = user_.has_value() && deposit_.is_array() && !deposit_.empty();
+  return d;
+}
+
+void SessionManager::setUserPreferences(UserPreferences preferences) {
+  if (user_) user_->preferences = std::move(preferences);
+}
+
+double SessionManager::availableCurrencyFor(const Currency& currency) const {
+  std::string code = currency.code;
+  if (code.empty())
+    if (auto registered = Currency::registered(currency.id)) code = registered->code;
+  return code.empty() ? 0 : availableCurrencyFor(code);
 }
 
 Setting Setting::fromJson(const Json& j) {
@@ -51,6 +104,7 @@ UserModel UserModel::fromJson(const Json& j) {
   u.isProfileComplete = jsonBool(j, k::kIsProfileComplete);
   u.isVerified = jsonBool(j, k::kIsVerified);
   u.mustReset = jsonBool(j, k::kMustReset);
+  u.preferences = UserPreferences::fromJson(jsonObject(j, "preferences"));
   if (j.is_object()) u.raw = j;
   return u;
 }

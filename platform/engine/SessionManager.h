@@ -7,9 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Json.h"
 
 namespace engine {
+
+// The user's own settings as the room keeps them: the run-it-twice default and the colour
+// marks the user put on other players.
+struct UserPreferences {
+  std::optional<R2TState> r2tPreference;
+  std::map<int64_t, int> playerColors;  // player id -> colour mark index
+
+  // The colour mark of a player; nothing when the user put none.
+  std::optional<int> colorIndex(int64_t playerID) const;
+  // {"r2t": 0..2, "colors": {"<id>": index}}; what is malformed is left out.
+  static UserPreferences fromJson(const foundation::Json& j);
+};
+
+// Whether the room takes deposits from this user, and through which gateways.
+struct Deposit {
+  bool depositEnabled = false;
+  foundation::Json gateways = foundation::Json::array();
+};
 
 struct FeatureBannerDTO {
   std::vector<std::string> imageNames;
@@ -46,6 +65,7 @@ struct UserModel {
   bool isProfileComplete = false;
   bool isVerified = false;
   bool mustReset = false;  // signed in with a one-time code: a new password is due
+  UserPreferences preferences;
   foundation::Json raw = foundation::Json::object();
 
   static UserModel fromJson(const foundation::Json& j);
@@ -63,6 +83,9 @@ class SessionManager {
   void setAuthToken(std::string token) { authToken_ = std::move(token); }
   // Balance in a currency (by code); 0 when unknown.
   double availableCurrencyFor(const std::string& currency) const;
+  // The balance in the currency (its code, else the registered code of its id), in the
+  // currency's display units; 0 when unknown.
+  double availableCurrencyFor(const Currency& currency) const;
   const std::map<std::string, double>& balances() const { return balances_; }
   const std::vector<foundation::Json>& tickets() const { return tickets_; }
   // The id is the signed-in user's (false when nobody is signed in).
@@ -72,6 +95,12 @@ class SessionManager {
   bool featureFlag(const std::string& name) const;
   // The deposit gateways, as the room lists them.
   const foundation::Json& deposit() const { return deposit_; }
+  // Deposits are open to this user when the room lists at least one gateway.
+  Deposit depositInfo() const;
+  // The table the user is joining or playing at, set by the table screen before it joins.
+  std::optional<int64_t> currentTableiD;
+  // The user's settings changed (the room answered a change, or the user marked a player).
+  void setUserPreferences(UserPreferences preferences);
 
   // --- Filled by the engine from the room's answers ---
   void applyLogin(const foundation::Json& answer);  // {user, token, balances, tickets, features, deposit}
@@ -88,6 +117,7 @@ class SessionManager {
   void resetForTesting() {
     clear();
     setting_.reset();
+    currentTableiD.reset();
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/engine/Skin.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
@@ -39,8 +41,33 @@ void Skin::resetToDefault() {
   useTabbedLayout = false;
   imageBaseUrl.clear();
   resourceBaseURL.clear();
-  currentCurrency = "EUR";
-  currencies = {{"euro", "EUR"}};
+  currentCurrency = "USD";
+  currencies = {{"dollar", "USD"}, {"play", "PLAY"}};
+  wideTable = false;
+  showsBlindAndNameLabel = true;
+  depositEnabled = true;
+  currencyDisplayMode = false;
+  tableImageName = "table/felt";
+  wideTableImageName = "table/felt_wide";
+  backgroundImageName = "table/background";
+  cardBackImageName = "cards/back";
+  cardSizeRatio = 1.0;
+}
+
+void Skin::adoptRoomCurrencies(const std::vector<std::string>& roomCodes) {
+  if (roomCodes.empty()) return;
+  // The skin lists what the room has, in the room's order, keeping the skin's own names.
+  std::vector<SkinCurrency> adopted;
+  for (const auto& code : roomCodes) {
+    auto known =
+        std::find_if(currencies.begin(), currencies.end(), [&](const SkinCurrency& c) { return c.code == code; });
+    adopted.push_back(known != currencies.end() ? *known : SkinCurrency{code, code});
+  }
+  currencies = std::move(adopted);
+  if (std::find(roomCodes.begin(), roomCodes.end(), currentCurrency) == roomCodes.end()) {
+    logInfo("skin", "the room has no {}; the skin's currency is now {}", currentCurrency, roomCodes.front());
+    currentCurrency = roomCodes.front();
+  }
 }
 
 void Skin::loadFromResources() {
@@ -90,6 +117,15 @@ void Skin::apply(const Json& j) {
   imageBaseUrl = jsonString(j, "imageBaseUrl", imageBaseUrl);
   resourceBaseURL = jsonString(j, "resourceBaseURL", resourceBaseURL);
   currentCurrency = jsonString(j, "currentCurrency", currentCurrency);
+  wideTable = jsonBool(j, "wideTable", wideTable);
+  showsBlindAndNameLabel = jsonBool(j, "showsBlindAndNameLabel", showsBlindAndNameLabel);
+  depositEnabled = jsonBool(j, "depositEnabled", depositEnabled);
+  currencyDisplayMode = jsonBool(j, "currencyDisplayMode", currencyDisplayMode);
+  tableImageName = jsonString(j, "tableImage", tableImageName);
+  wideTableImageName = jsonString(j, "wideTableImage", wideTableImageName);
+  backgroundImageName = jsonString(j, "backgroundImage", backgroundImageName);
+  cardBackImageName = jsonString(j, "cardBackImage", cardBackImageName);
+  if (auto r = jsonOptionalDouble(j, "cardSizeRatio"); r && *r > 0.25 && *r < 4) cardSizeRatio = *r;
   if (jsonIsArray(j, "currencies")) {
     currencies.clear();
     for (const auto& c : jsonArray(j, "currencies"))

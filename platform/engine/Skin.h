@@ -52,8 +52,24 @@ class Skin {
   std::string imageBaseUrl;
   // Where the room serves its pictures; the game settings fill it in.
   std::string resourceBaseURL;
-  std::string currentCurrency = "EUR";
-  std::vector<SkinCurrency> currencies{{"euro", "EUR"}};
+  std::string currentCurrency = "USD";
+  std::vector<SkinCurrency> currencies{{"dollar", "USD"}, {"play", "PLAY"}};
+
+  // --- The table ---
+  bool wideTable = false;              // a wide felt where the window is wide enough
+  bool showsBlindAndNameLabel = true;  // the navigation bar shows the table's name and blinds
+  bool depositEnabled = true;          // the skin offers "Deposit now"
+  // Amounts with the currency's symbol ($ 12.50) rather than its code (12.50 USD).
+  bool currencyDisplayMode = false;
+  std::string tableImageName = "table/felt";
+  std::string wideTableImageName = "table/felt_wide";
+  std::string backgroundImageName = "table/background";
+  std::string cardBackImageName = "cards/back";
+  double cardSizeRatio = 1.0;  // the enlarged cards' scale
+
+  // The currency the skin starts with: the current one when the room has it, else the room's
+  // first. Called when the room's currencies are registered.
+  void adoptRoomCurrencies(const std::vector<std::string>& roomCodes);
 
   // Replaces the fields present in the JSON; others keep their values.
   void apply(const foundation::Json& j);

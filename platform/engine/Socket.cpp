@@ -429,7 +429,15 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
     const Json* game = foundation::jsonMember(event.payload, f::kGame);
     auto table = tableId ? TableManager::shared().table(*tableId) : nullptr;
     if (table) {
-      table->battleshipBoard = game && game->is_object() ? std::optional<Json>(*game) : std::nullopt;
+      if (game && game->is_object()) {
+        if (!table->tournamentInfo) {
+          table->tournamentInfo.emplace();
+          table->tournamentInfo->id = table->summary.tournamentID.value_or(0);
+        }
+        table->tournamentInfo->battleship = BattleshipHolder{*game};
+      } else if (table->tournamentInfo) {
+        table->tournamentInfo->battleship.reset();
+      }
     } else {
       foundation::logDebug("socket", "battleships board for a table not held: {}", event.payload.dump().substr(0, 200));
     }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/foundation/Log.h"
+
 namespace engine {
 
 SoundManager& SoundManager::shared() {
@@ -23,5 +25,14 @@ void SoundManager::playSound(PokerSound sound, bool loop) {
 }
 
 void SoundManager::stopSound(const std::string& name) { looping_.erase(name); }
+
+void SoundManager::playRemoteSound(const std::string& url) {
+  auto scheme = url.substr(0, url.find(':'));
+  if (url.find("://") == std::string::npos || (scheme != "http" && scheme != "https" && scheme != "file")) {
+    foundation::logWarning("sound", "not a sound address: {}", url.substr(0, 200));
+    return;
+  }
+  playSound(url, false);
+}
 
 }  // namespace engine

@@ -18,6 +18,9 @@ class SoundManager {
   void playSound(const std::string& name, bool loop = false);
   static void playSound(PokerSound sound, bool loop = false);
   void stopSound(const std::string& name);
+  // A sound the room serves (a jackpot's fanfare): recorded like the others, by its address.
+  // An address that is not http(s) or file is refused (logged, not played).
+  void playRemoteSound(const std::string& url);
   bool muted = false;
 
   struct Play {

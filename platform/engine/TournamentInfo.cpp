@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/SessionManager.h"
 #include "platform/engine/tournament/TournamentWire.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ TournamentPlayer tournamentPlayerFrom(const TournamentPlayerWire& w) {
   p.rebuysUsed = w.rebuysUsed;
   p.addOnsUsed = w.addOnsUsed;
   p.celebrity = w.celebrity;
+  p.hasSpellBook = w.hasSpellBook;
   if (w.currentSpell) p.currentSpell = playerSpellFrom(*w.currentSpell);
   p.allEarnedSpells.reserve(w.allEarnedSpells.size());
   for (const auto& s : w.allEarnedSpells) p.allEarnedSpells.push_back(playerSpellFrom(s));
@@ -80,6 +82,24 @@ int64_t TournamentInfo::averageStack() const {
     ++n;
   });
   return n == 0 ? 0 : sum / n;
+}
+
+std::vector<PlayerSpell> TournamentPlayer::earnedSpellsToShow() const {
+  std::vector<PlayerSpell> out;
+  for (const auto& spell : allEarnedSpells)
+    if (spell.state == PlayerSpellState::available || spell.state == PlayerSpellState::active) out.push_back(spell);
+  return out;
+}
+
+const TournamentPlayer* TournamentInfo::myPlayer() const {
+  const auto& user = SessionManager::shared().currentUser();
+  return user && user->id != 0 ? player(user->id) : nullptr;
+}
+
+std::vector<PlayerSpell> TournamentInfo::mySpells(int64_t tableId) const {
+  const TournamentPlayer* me = myPlayer();
+  if (!me || !me->hasSpellBook || (tableId != 0 && me->tableId != 0 && me->tableId != tableId)) return {};
+  return me->earnedSpellsToShow();
 }
 
 const TournamentPlayer* TournamentInfo::player(int64_t playerId) const {

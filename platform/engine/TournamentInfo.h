@@ -44,8 +44,16 @@ struct TournamentPlayer {
   bool celebrity = false;
   std::optional<PlayerSpell> currentSpell;
   std::vector<PlayerSpell> allEarnedSpells;
+  bool hasSpellBook = false;  // the player may cast spells (a bounty-spell tournament)
 
   int64_t stack() const { return chips; }
+  // The spells the seat shows: earned and still castable (available or active).
+  std::vector<PlayerSpell> earnedSpellsToShow() const;
+};
+
+// The battleships board of a tournament, as the room last sent it.
+struct BattleshipHolder {
+  foundation::Json board = foundation::Json::object();
 };
 
 struct TournamentPrize {
@@ -68,8 +76,14 @@ struct TournamentInfo {
   int64_t lowestStack() const;
   int64_t highestStack() const;
   int64_t averageStack() const;
+  std::optional<BattleshipHolder> battleship;
+
   // The first player of this id; nullptr when none.
   const TournamentPlayer* player(int64_t playerId) const;
+  // The signed-in user among the players.
+  const TournamentPlayer* myPlayer() const;
+  // The user's spells that can be cast at this table (the spell menu).
+  std::vector<PlayerSpell> mySpells(int64_t tableId) const;
 
   // The "tournament.info" payload (engine/tournament/TournamentWire.h), checked whole: nothing
   // (and a log line) for one of the wrong shape.

@@ -121,6 +121,17 @@ HandEngine::HandEngine(HandConfig config) : config_(std::move(config)), deck_(de
   }
   post(sbIndex, stakes.smallBlind, BlindType::SmallBlind);
   post(bbIndex, stakes.bigBlind, BlindType::BigBlind);
+  // The straddle, where it may be posted: the seat left of the big blind, three or more
+  // players, chips behind it once posted.
+  int lastBlindIndex = bbIndex;
+  if (config_.straddleSeat && players >= 3) {
+    int utg = nextDealtIn(bbIndex);
+    if (seats_[utg].seat == *config_.straddleSeat && seats_[utg].stack > 2 * stakes.bigBlind) {
+      post(utg, 2 * stakes.bigBlind, BlindType::Straddle);
+      straddleSeat_ = seats_[utg].seat;
+      lastBlindIndex = utg;
+    }
+  }
 
   // Hole cards one at a time, starting left of the button.
   int holeCount = holeCardCount(config_.variant);
@@ -131,11 +142,12 @@ HandEngine::HandEngine(HandConfig config) : config_(std::move(config)), deck_(de
     events_.push_back(event::CardsDealt{seats_[i].seat, seats_[i].cards});
 
   street_ = Street::Preflop;
-  currentBet_ = stakes.bigBlind;
-  fullBet_ = stakes.bigBlind;
-  minRaise_ = stakes.bigBlind;
-  fullRaises_ = 1;
-  advance(bbIndex);
+  const Chips blind = straddleSeat_ >= 0 ? 2 * stakes.bigBlind : stakes.bigBlind;
+  currentBet_ = blind;
+  fullBet_ = blind;
+  minRaise_ = blind;
+  fullRaises_ = straddleSeat_ >= 0 ? 2 : 1;
+  advance(lastBlindIndex);
 }
 
 int HandEngine::nextDealtIn(int index) const {
@@ -450,6 +462,18 @@ void HandEngine::endRound() {
     showdown();
     return;
   }
+  // Nobody can bet any more: the rest is a run-out, dealt twice when everybody left agrees.
+  if (!runTwice_ && !config_.runItTwiceSeats.empty()) {
+    int canStillBet = 0;
+    for (const auto& st : seats_) canStillBet += st.inHand() && !st.allIn;
+    // The deck must hold both runs: the cards still to come and a burn before each street.
+    std::size_t streetsLeft = board_.empty() ? 3 : board_.size() == 3 ? 2 : 1;
+    std::size_t perRun = (5 - board_.size()) + streetsLeft;
+    if (canStillBet <= 1 && everyoneAgreesToRunTwice() && static_cast<std::size_t>(deck_.remaining()) >= 2 * perRun) {
+      runTwice_ = true;
+      boardAtRunOut_ = board_.size();
+    }
+  }
   if (street_ == Street::Preflop && discardCount(config_.variant) > 0) discardBeforeFlop();
   street_ = static_cast<Street>(static_cast<int>(street_) + 1);
   dealBoard(street_);
@@ -506,7 +530,6 @@ void HandEngine::awardWithoutShowdown() {
 
 void HandEngine::showdown() {
   street_ = Street::Showdown;
-  bool hiLo = isHiLo(config_.variant);
   std::vector<std::optional<ShownHand>> hands(seats_.size());
   event::Showdown shown;
   for (int k = 0, i = nextIndex(buttonIndex_); k < static_cast<int>(seats_.size()); ++k, i = nextIndex(i)) {
@@ -524,13 +547,56 @@ void HandEngine::showdown() {
   result_.shown = shown.hands;
   events_.push_back(std::move(shown));
 
+  if (runTwice_) {
+    // The second run: the cards the first run dealt after the run-out began are dealt again
+    // from the deck (a burn before each street, as the first run had).
+    secondBoard_.assign(board_.begin(), board_.begin() + static_cast<std::ptrdiff_t>(boardAtRunOut_));
+    while (secondBoard_.size() < 5) {
+      Street st = secondBoard_.size() < 3 ? Street::Flop : secondBoard_.size() == 3 ? Street::Turn : Street::River;
+      deck_.deal();  // burn
+      std::vector<Card> cards = deck_.deal(st == Street::Flop ? 3 : 1);
+      secondBoard_.insert(secondBoard_.end(), cards.begin(), cards.end());
+      events_.push_back(event::BoardDealt{st, std::move(cards), 2});
+    }
+    std::vector<std::optional<ShownHand>> second(seats_.size());
+    for (std::size_t i = 0; i < seats_.size(); ++i)
+      if (hands[i]) {
+        second[i] = *hands[i];
+        second[i]->high = bestHighHand(config_.variant, seats_[i].cards, secondBoard_);
+        second[i]->low = bestLowHand(config_.variant, seats_[i].cards, secondBoard_);
+      }
+    result_.pots = awardPots(hands, board_, false);
+    auto runTwo = awardPots(second, secondBoard_, true);
+    result_.pots.insert(result_.pots.end(), runTwo.begin(), runTwo.end());
+  } else {
+    result_.pots = awardPots(hands, board_, false);
+  }
+  finish();
+}
+
+bool HandEngine::everyoneAgreesToRunTwice() const {
+  const auto& agree = config_.runItTwiceSeats;
+  int inHand = 0;
+  for (const auto& st : seats_) {
+    if (!st.inHand()) continue;
+    ++inHand;
+    if (std::find(agree.begin(), agree.end(), st.seat) == agree.end()) return false;
+  }
+  return inHand >= 2;
+}
+
+std::vector<PotResult> HandEngine::awardPots(const std::vector<std::optional<ShownHand>>& hands,
+                                             const std::vector<Card>&, bool secondHalf) const {
   auto indexOf = [&](int seatNumber) {
     for (std::size_t i = 0; i < seats_.size(); ++i)
       if (seats_[i].seat == seatNumber) return static_cast<int>(i);
     return -1;
   };
+  std::vector<PotResult> out;
   for (const Pot& pot : pots_) {
-    PotResult r{pot.amount, pot.eligible, {}};
+    // Run twice: the first run takes the odd chip.
+    Chips amount = !runTwice_ ? pot.amount : secondHalf ? pot.amount / 2 : pot.amount - pot.amount / 2;
+    PotResult r{amount, pot.eligible, {}, secondHalf ? 2 : 1};
     std::vector<int> contenders;
     for (int seatNumber : pot.eligible) contenders.push_back(indexOf(seatNumber));
     // Best high, and the best qualifying low when the game has one.
@@ -540,7 +606,7 @@ void HandEngine::showdown() {
     for (int i : contenders)
       if (hands[i]->high == bestHigh) highWinners.push_back(i);
     std::optional<LowValue> bestLow;
-    if (hiLo)
+    if (isHiLo(config_.variant))
       for (int i : contenders)
         if (hands[i]->low && (!bestLow || *hands[i]->low > *bestLow)) bestLow = hands[i]->low;
     if (bestLow)
@@ -548,28 +614,32 @@ void HandEngine::showdown() {
         if (hands[i]->low && *hands[i]->low == *bestLow) lowWinners.push_back(i);
 
     if (lowWinners.empty()) {
-      r.shares = split(pot.amount, highWinners, false);
+      r.shares = split(amount, highWinners, false);
     } else {
       // Half to the low, the odd chip with the high half.
-      Chips lowHalf = pot.amount / 2;
-      r.shares = split(pot.amount - lowHalf, highWinners, false);
+      Chips lowHalf = amount / 2;
+      r.shares = split(amount - lowHalf, highWinners, false);
       auto lows = split(lowHalf, lowWinners, true);
       r.shares.insert(r.shares.end(), lows.begin(), lows.end());
     }
-    result_.pots.push_back(std::move(r));
+    out.push_back(std::move(r));
   }
-  finish();
+  return out;
 }
 
 void HandEngine::finish() {
+  // Each pot keeps its index; a pot run twice is awarded twice under it, once per run.
+  const std::size_t potCount = pots_.empty() ? result_.pots.size() : pots_.size();
   for (std::size_t p = 0; p < result_.pots.size(); ++p) {
     const PotResult& r = result_.pots[p];
     for (const PotShare& share : r.shares)
       for (auto& s : seats_)
         if (s.seat == share.seat) s.stack += share.amount;
-    events_.push_back(event::PotAwarded{static_cast<int>(p), r.amount, r.shares});
+    int index = static_cast<int>(potCount > 0 ? p % potCount : p);
+    events_.push_back(event::PotAwarded{index, r.amount, r.shares, r.run});
   }
   result_.board = board_;
+  result_.secondBoard = secondBoard_;
   actor_ = -1;
   over_ = true;
   events_.push_back(event::HandEnded{});

@@ -79,6 +79,15 @@ struct HandConfig {
   // cards, then: burn, three flop cards, burn, turn, burn, river. The cards the order leaves out
   // follow it (in the short deck only those from the six up).
   std::vector<Card> deckOrder;
+  // A voluntary blind of twice the big blind from the seat left of the big blind (three players
+  // or more). It acts as the hand's big blind: pre-flop the call is the straddle, a raise goes to
+  // at least twice it, the action starts left of the straddle and the straddle acts last. Ignored
+  // for any other seat, heads-up, or a stack that cannot cover it with chips behind.
+  std::optional<int> straddleSeat;
+  // Run it twice: the seats that agree. When betting ends before the river with two or more
+  // players left, none of whom can bet any more, and every one of them agrees, the rest of the
+  // board is dealt twice and each pot is shared half by each run (the odd chip to the first).
+  std::vector<int> runItTwiceSeats;
 };
 
 // The next hand's button: the first seat dealt in clockwise after the previous button, passing
@@ -122,7 +131,7 @@ struct PotShare {
   bool low = false;  // won with the low half of a hi-lo pot
 };
 
-enum class BlindType : std::uint8_t { Ante = 0, SmallBlind, BigBlind };
+enum class BlindType : std::uint8_t { Ante = 0, SmallBlind, BigBlind, Straddle };
 
 // The steps of a hand, in the order they happen.
 namespace event {
@@ -156,6 +165,7 @@ struct BetsCollected {
 struct BoardDealt {
   Street street;
   std::vector<Card> cards;  // the new cards only
+  int run = 1;              // 2: the second run of a board run twice
 };
 struct Showdown {
   std::vector<ShownHand> hands;  // clockwise from the button's left
@@ -164,6 +174,7 @@ struct PotAwarded {
   int pot;  // index into the pots
   Chips amount;
   std::vector<PotShare> shares;
+  int run = 1;  // 2: the share of the pot the second run decides
 };
 struct HandEnded {};
 // A hole card thrown away before the flop (pineapple), one event per card, clockwise from the
@@ -183,6 +194,7 @@ struct PotResult {
   Chips amount = 0;
   std::vector<int> eligible;
   std::vector<PotShare> shares;
+  int run = 1;  // a board run twice gives each pot two results, one per run
 };
 
 struct HandResult {
@@ -190,6 +202,7 @@ struct HandResult {
   std::vector<PotResult> pots;
   std::vector<ShownHand> shown;
   std::vector<Card> board;
+  std::vector<Card> secondBoard;  // run twice: the second run's whole board
   // Chips won per seat (sum of the shares), for the seats that won anything.
   Chips wonBy(int seat) const;
 };
@@ -222,6 +235,11 @@ class HandEngine {
 
   Street street() const { return street_; }
   const std::vector<Card>& board() const { return board_; }
+  // Run twice: the second run's whole board (empty until it is dealt, and when not run twice).
+  const std::vector<Card>& secondBoard() const { return secondBoard_; }
+  bool runsTwice() const { return runTwice_; }
+  // The straddle seat of this hand when one was posted, else -1.
+  int straddleSeat() const { return straddleSeat_; }
   // Every configured seat, sorted by seat number.
   const std::vector<SeatState>& seats() const { return seats_; }
   const SeatState* seat(int seatNumber) const;
@@ -282,6 +300,9 @@ class HandEngine {
   void finish();
   void awardWithoutShowdown();
   void showdown();
+  bool everyoneAgreesToRunTwice() const;
+  std::vector<PotResult> awardPots(const std::vector<std::optional<ShownHand>>& hands, const std::vector<Card>& board,
+                                   bool secondHalf) const;
   std::vector<PotShare> split(Chips amount, const std::vector<int>& winnerIndices, bool low) const;
 
   HandConfig config_;
@@ -294,6 +315,10 @@ class HandEngine {
   int buttonIndex_ = -1;
   Street street_ = Street::Preflop;
   std::vector<Card> board_;
+  std::vector<Card> secondBoard_;
+  bool runTwice_ = false;
+  std::size_t boardAtRunOut_ = 0;  // board cards both runs share
+  int straddleSeat_ = -1;
   std::vector<Pot> pots_;
   Chips currentBet_ = 0;
   Chips fullBet_ = 0;   // the street total the last bet or full raise went to (pre-flop the big blind)

@@ -34,7 +34,8 @@ Json Account::publicJson() const {
               {f::kIsVerified, verified},
               {f::kIsProfileComplete, profileComplete},
               {f::kMustReset, mustReset},
-              {f::kProfile, profile}};
+              {f::kProfile, profile},
+              {"preferences", preferences}};
 }
 
 Accounts::Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunLoop& loop)

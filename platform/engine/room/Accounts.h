@@ -31,6 +31,8 @@ struct Account {
   bool profileComplete = false;
   foundation::Json balances = foundation::Json::object();  // by currency code
   foundation::Json profile = foundation::Json::object();
+  // The user's own settings: the run-it-twice default, the colour marks on players.
+  foundation::Json preferences = foundation::Json{{"r2t", 0}, {"colors", foundation::Json::object()}};
 
   // What the client may see of it (no verifier).
   foundation::Json publicJson() const;

@@ -1,5 +1,8 @@
 #include "platform/engine/room/Dealer.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <climits>
 #include <cmath>
 
@@ -50,7 +53,8 @@ RoomAnswer outOfRange(const char* key) {
 
 bool Dealer::handles(const std::string& name) {
   return name == p::kJoinTable || name == p::kTableDetails || name == p::kTakeSeat || name == p::kBuyChips ||
-         name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction || name == p::kWaitingList;
+         name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction ||
+         name == p::kWaitingList || name == p::kAcceptCallTime;
 }
 
 TableSession* Dealer::session(std::int64_t tableId) {
@@ -70,6 +74,23 @@ TableSession* Dealer::open(std::int64_t tableId) {
   shared.nextBotId = &nextBotId_;
   shared.wallClockAtZero = lobby_.wallClockAtZero();
   shared.loop = &loop_;
+  shared.profileOf = [this](std::int64_t account) {
+    SeatProfile profile;
+    if (const Account* a = accounts_.account(account)) {
+      if (!a->avatar.empty()) profile.avatar = "avatars/" + a->avatar;
+      std::string code = foundation::jsonString(a->profile, "countryCode");
+      for (auto& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      profile.country = code;
+      profile.r2t = static_cast<int>(std::clamp<std::int64_t>(foundation::jsonInt(a->preferences, "r2t"), 0, 2));
+    }
+    return profile;
+  };
+  shared.hasNote = [this](std::int64_t viewer, const std::string& name) {
+    const Account* a = accounts_.account(viewer);
+    if (!a) return false;
+    const Json* notes = foundation::jsonMember(a->profile, "notes");
+    return notes && notes->is_object() && notes->contains(name);
+  };
   auto s = std::make_shared<TableSession>(*entry, std::move(shared),
                                           config_.seed ^ (static_cast<std::uint64_t>(tableId) * 0x9e3779b97f4a7c15ull));
   auto* raw = s.get();
@@ -134,6 +155,7 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
       if (!value.value) return RoomAnswer::failure(p::error::kBadPayload, "value missing");
       return s->waitingList(c.link(), *c.accountId, player, *value.value != 0);
     }
+    if (name == p::kAcceptCallTime) return s->acceptCallTime(*c.accountId);
     if (name == p::kTableAction) {
       auto action = number(payload, t::kAction, INT_MIN, INT_MAX);
       auto amount = number(payload, t::kAmount, 0, p::kMaxAmount);

@@ -183,6 +183,12 @@ LobbyEntry Lobby::makeCash(std::int64_t id, Random& r) {
   if (deep) e.legend.push_back("deep");
   if (e.seats == 2 || r.chance(0.1)) e.legend.push_back("fast");
   if (r.chance(0.05)) e.legend.push_back("rabbit");
+  // House rules by the table's number, so that the lobby's draws stay as they were.
+  e.runItTwice = e.limit != limit::fixedLimit && id % 3 == 0;
+  e.straddle = e.limit == limit::noLimit && e.seats > 2 && id % 4 != 1;
+  e.callTimeMinutes = e.seats > 2 && id % 5 == 0 ? 3 : 0;
+  e.displayUnit = id % 7 == 0 ? static_cast<double>(e.bigBlind) : 0;
+  e.speed = std::find(e.legend.begin(), e.legend.end(), "fast") != e.legend.end() ? 1 : 0;
   if (e.variant == variant::mixed) {
     e.handsPerVariant = r.chance(0.5) ? 8 : 10;
     const int pool[] = {variant::holdem, variant::omaha,      variant::stud,

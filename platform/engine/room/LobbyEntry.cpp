@@ -75,6 +75,11 @@ Json LobbyEntry::toJson(double now, double wallClockAtZero) const {
     j[r::kWaitingList] = !waiting.empty();
     j[r::kWaiting] = static_cast<int>(waiting.size());
     j[r::kWaitingNames] = waiting;
+    j[r::kRunItTwice] = runItTwice;
+    j["straddle"] = straddle;
+    j["callTimeMinutes"] = callTimeMinutes;
+    j["displayUnit"] = displayUnit;
+    j["speed"] = speed;
     if (variant == variant::mixed) {
       Json steps = Json::array();
       for (const auto& r : rotation)

@@ -83,6 +83,12 @@ struct LobbyEntry {
   bool dealt = false;               // a table session deals here: its seats follow real play, not the drift
   std::vector<LobbySeat> seatList;  // one per seat
   std::vector<std::string> waiting;
+  // House rules of a cash table.
+  bool runItTwice = false;  // players who all agree run an all-in board twice
+  bool straddle = false;    // the seat left of the big blind may straddle
+  int callTimeMinutes = 0;  // > 0: a call-time table (a player leaving the seat waits this long)
+  double displayUnit = 0;   // > 0: stacks are shown in units of this many (the big blind)
+  int speed = 0;            // GameSpeedType's numbers
   int handsPerVariant = 0;  // mixed tables
   std::vector<MixRotationStep> rotation;
 

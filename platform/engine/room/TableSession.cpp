@@ -1,11 +1,14 @@
 #include "platform/engine/room/TableSession.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 
 #include "platform/engine/Protocol.h"
 #include "platform/engine/poker/Bot.h"
 #include "platform/engine/room/BotNames.h"
+#include "platform/engine/table/SeatPositions.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -182,8 +185,32 @@ SeatSnapshot TableSession::seatSnapshot(int index, std::optional<std::int64_t> v
     bool visible = s.view.shown || (viewer && *viewer == s.playerId);
     cards = visible ? texts(s.view.cards) : std::vector<std::string>(s.view.cards.size(), "");
   }
+  if (hand_ && hand_->runsTwice() && s.view.shown) v.r2tCards = cards;  // the same hand, shown for the second run
   v.cards = std::move(cards);
+  if (s.free()) return v;
+  v.avatarName = s.avatar;
+  v.country = s.country;
+  v.isRock = s.rock;
+  v.isPro = s.pro;
+  if (s.pro) {
+    v.frameImageName = "player_frame_pro";
+    v.avatarFrameImageName = "avatar_ring_pro";
+  }
+  v.hasNote = viewer && shared_.hasNote && shared_.hasNote(*viewer, s.name);
+  v.hasStraddle = hand_ && s.view.dealtIn && hand_->straddleSeat() == index;
+  if (entry_.runItTwice) v.r2tState = s.r2t;
+  if (s.disconnectedUntil > now() && s.protectedUntil > now()) v.disconnectSeconds = s.protectedUntil - now();
+  v.callTime = callTimeOf(s);
   return v;
+}
+
+std::optional<CallTimeSnapshot> TableSession::callTimeOf(const Seat& s) const {
+  if (entry_.callTimeMinutes <= 0 || s.free() || s.bot || tournament_) return std::nullopt;
+  int total = entry_.callTimeMinutes * 60;
+  if (!s.callTimeAcceptedAt) return CallTimeSnapshot{entry_.callTimeMinutes, 0, false, false};
+  int left = static_cast<int>(std::ceil(total - (now() - *s.callTimeAcceptedAt) - 1e-9));
+  if (s.callTimeCompleted || left <= 0) return CallTimeSnapshot{0, 0, true, true};
+  return CallTimeSnapshot{left / 60, left % 60, true, false};
 }
 
 TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool full) const {
@@ -193,11 +220,18 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
   for (int i = 0; i < static_cast<int>(seats_.size()); ++i) seats.push_back(seatSnapshot(i, w.account));
   s.seats = std::move(seats);
   s.board = texts(board_);
+  // Two boards only while a hand runs twice; empty lists clear the last hand's.
+  s.boardT1 = board2_.empty() ? std::vector<std::string>{} : texts(board_);
+  s.boardT2 = texts(board2_);
   std::vector<PotSnapshot> pots;
   for (auto pot : pots_)
     if (pot > 0) pots.push_back(PotSnapshot{pot, false});
   s.pots = std::move(pots);
   s.status = status_;
+  // Each watcher sees its own seat at the bottom.
+  int ownSeat = w.account ? seatIndexOf(*w.account) : -1;
+  s.seatPositions =
+      seatPositionsFor(static_cast<int>(seats_.size()), ownSeat >= 0 ? std::optional<int>(ownSeat) : std::nullopt);
   s.handNumber = handNumber_;
   s.previousHandNumber = previousHandNumber_;
   int playerStatus = seat_status::watching;
@@ -409,6 +443,51 @@ RoomAnswer TableSession::waitingList(const std::shared_ptr<RoomConnection>& link
   return RoomAnswer::success(Json{{"position", static_cast<int>(waiting_.size())}});
 }
 
+RoomAnswer TableSession::acceptCallTime(std::int64_t account) {
+  if (entry_.callTimeMinutes <= 0 || tournament_) return RoomAnswer::failure(p::error::kRefused, "no call time here");
+  Seat* s = seatOf(account);
+  if (!s) return RoomAnswer::failure(p::error::kRefused, "not seated");
+  if (s->callTimeAcceptedAt) return RoomAnswer::failure(p::error::kRefused, "call time is running");
+  s->callTimeAcceptedAt = now();
+  s->callTimeCompleted = false;
+  double at = *s->callTimeAcceptedAt;
+  emit("playerUpdated", message(account));
+  // When it has run, the player may leave: the seat's clock shows it done.
+  after(entry_.callTimeMinutes * 60.0, [account, at](TableSession& t) {
+    Seat* seat = t.seatOf(account);
+    if (!seat || seat->callTimeAcceptedAt != at) return;
+    seat->callTimeCompleted = true;
+    t.emit("playerUpdated", t.message(account));
+  });
+  return RoomAnswer::success();
+}
+
+void TableSession::disconnectBot(int index, double seconds) {
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  if (s.free() || !s.bot || seconds <= 0) return;
+  std::int64_t player = s.playerId;
+  s.disconnectedUntil = now() + seconds;
+  s.protectedUntil = now() + shared_.timing->protectionSeconds;
+  emit("playerUpdated", message(player));
+  after(seconds, [index, player](TableSession& t) { t.reconnect(index, player); });
+  // Protection over and still away: the seat sits out until the player is back.
+  after(shared_.timing->protectionSeconds, [index, player](TableSession& t) {
+    Seat& seat = t.seats_[static_cast<std::size_t>(index)];
+    if (seat.playerId != player || seat.disconnectedUntil <= t.now()) return;
+    seat.protectedUntil = 0;
+    if (seat.status == seat_status::playing) seat.status = seat_status::sittingOut;
+    t.emit("playerStatusChanged", t.jsonEvent(player));
+  });
+}
+
+void TableSession::reconnect(int index, std::int64_t player) {
+  Seat& s = seats_[static_cast<std::size_t>(index)];
+  if (s.playerId != player || s.disconnectedUntil == 0) return;
+  s.disconnectedUntil = 0;
+  s.protectedUntil = 0;
+  emit("playerUpdated", message(player));
+}
+
 RoomAnswer TableSession::act(std::int64_t account, int bidType, Chips amount) {
   Seat* s = seatOf(account);
   if (!s) return RoomAnswer::failure(p::error::kRefused, "not seated");
@@ -497,12 +576,31 @@ void TableSession::startHand() {
   }
   config.button = poker::nextButton(button_, config.seats, config.tableSize);
   config.seed = random_.next();
+  if (entry_.runItTwice)
+    for (const auto& sc : config.seats)
+      if (seats_[static_cast<std::size_t>(sc.seat)].r2t == 0) config.runItTwiceSeats.push_back(sc.seat);
+  if (entry_.straddle && !tournament_) {
+    // The seat left of the big blind, three or more dealt in: a bot straddles now and then.
+    std::vector<int> in;
+    for (const auto& sc : config.seats)
+      if (poker::isDealtIn(sc)) in.push_back(sc.seat);
+    std::sort(in.begin(), in.end());
+    if (in.size() >= 3) {
+      auto at = std::lower_bound(in.begin(), in.end(), config.button);
+      std::size_t b = at == in.end() ? 0 : static_cast<std::size_t>(at - in.begin());
+      int utg = in[(b + 3) % in.size()];
+      const Seat& u = seats_[static_cast<std::size_t>(utg)];
+      if (u.bot && u.stack > 4 * config.stakes.bigBlind && random_.chance(shared_.timing->botStraddleChance))
+        config.straddleSeat = utg;
+    }
+  }
   hand_ = std::make_unique<poker::HandEngine>(std::move(config));
   button_ = hand_->button();
   previousHandNumber_ = handNumber_;
   handNumber_ = entry_.id * 100000 + handsPlayed_ + 1;
   published_ = 0;
   board_.clear();
+  board2_.clear();
   pots_.clear();
   deadMoney_ = 0;
   for (auto& s : seats_) s.view = SeatView{};
@@ -544,6 +642,7 @@ double TableSession::publish(std::size_t& index) {
     s.view.allIn = e->allIn;
     BidType type = e->type == poker::BlindType::Ante         ? BidType::ante
                    : e->type == poker::BlindType::SmallBlind ? BidType::smallBlind
+                   : e->type == poker::BlindType::Straddle   ? BidType::straddle
                                                              : BidType::bigBlind;
     emit("playerBid", message(s.playerId, e->amount, raw(type)));
     return 0;
@@ -612,6 +711,20 @@ double TableSession::publish(std::size_t& index) {
     return timing.collectPause;
   }
   if (auto* e = std::get_if<poker::event::BoardDealt>(&event)) {
+    if (e->run == 2) {
+      // The second run starts from the cards both runs share.
+      if (board2_.empty()) {
+        std::size_t dealtTwice = 0;
+        for (const auto& ev : events)
+          if (auto* b = std::get_if<poker::event::BoardDealt>(&ev); b && b->run == 2) dealtTwice += b->cards.size();
+        const auto& full = hand_->secondBoard();
+        std::size_t shared = full.size() >= dealtTwice ? full.size() - dealtTwice : 0;
+        board2_.assign(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(shared));
+      }
+      board2_.insert(board2_.end(), e->cards.begin(), e->cards.end());
+      emit("communityCardsChanged", Json::object());
+      return timing.streetPause;
+    }
     board_.insert(board_.end(), e->cards.begin(), e->cards.end());
     emit("communityCardsChanged", Json::object());
     setStatus(streetStatus(e->street));
@@ -634,14 +747,16 @@ double TableSession::publish(std::size_t& index) {
       s.stack += share.amount;
       winners.push_back(Json{{"playerID", s.playerId}, {"amount", share.amount}, {"showsPotAmount", true}});
     }
-    // Pots won without a showdown were never collected from the street (everybody folded).
+    // Pots won without a showdown were never collected from the street (everybody folded). A
+    // pot run twice is paid in two halves.
     if (e->pot >= 0 && static_cast<std::size_t>(e->pot) < pots_.size()) {
-      pots_[static_cast<std::size_t>(e->pot)] = 0;
+      auto& pot = pots_[static_cast<std::size_t>(e->pot)];
+      pot = std::max<Chips>(0, pot - e->amount);
     } else {
       for (auto& s : seats_) s.view.bet = 0;
       deadMoney_ = 0;
     }
-    emit("potResults", Json{{"winners", winners}, {"potAmount", e->amount}, {"isSecondBoard", false}},
+    emit("potResults", Json{{"winners", winners}, {"potAmount", e->amount}, {"isSecondBoard", e->run == 2}},
          TurnField::clear);
     return timing.resultPause;
   }
@@ -691,6 +806,7 @@ void TableSession::openTurn() {
   if (!s.bot) emitToAccount(s.playerId, "bettingControlsChanged", Json::object());
   turnTimer_ = after(timing.turnSeconds, [serial](TableSession& t) { t.turnExpired(serial); });
   if (!s.bot) return;
+  if (s.disconnectedUntil > now()) return;  // away: the clocks run, nobody decides
   double think = random_.real(timing.botThinkMin, timing.botThinkMax);
   if (s.slow) {
     double roll = random_.unit();
@@ -765,6 +881,7 @@ void TableSession::endHand() {
   std::unique_ptr<poker::HandEngine> finished = std::move(hand_);
   ++handsPlayed_;
   board_.clear();
+  board2_.clear();
   pots_.clear();
   for (auto& s : seats_) s.view = SeatView{};
   emit("tableCleared", Json::object());
@@ -811,6 +928,30 @@ void TableSession::betweenHands() {
 
 // --- Seats and bots ---
 
+namespace {
+// The flags the room's players come from (resources/images/flags).
+constexpr std::array<const char*, 12> kCountries{"gb", "de", "fr", "es", "it", "nl",
+                                                 "se", "pl", "br", "ca", "us", "mt"};
+constexpr int kAvatarCount = 12;
+}  // namespace
+
+void TableSession::giveBotProfile(Seat& s) {
+  char avatar[32];
+  std::snprintf(avatar, sizeof avatar, "avatars/avatar_%02d", static_cast<int>(random_.between(1, kAvatarCount)));
+  s.avatar = avatar;
+  s.country = kCountries[random_.index(kCountries.size())];
+  s.rock = random_.chance(0.15);
+  s.pro = !s.rock && random_.chance(0.08);
+  s.r2t = random_.chance(shared_.timing->botRunTwiceShare) ? 0 : 1;
+}
+
+void TableSession::giveUserProfile(Seat& s) {
+  SeatProfile profile = shared_.profileOf ? shared_.profileOf(s.playerId) : SeatProfile{};
+  s.avatar = profile.avatar.empty() ? "avatars/avatar_01" : profile.avatar;
+  s.country = profile.country;
+  s.r2t = profile.r2t;
+}
+
 void TableSession::vacate(int index) {
   Seat& s = seats_[static_cast<std::size_t>(index)];
   if (s.free()) return;
@@ -826,6 +967,7 @@ void TableSession::seatPlayer(int index, std::int64_t account, std::string name)
   s = Seat{};  // without chips until the player buys some
   s.playerId = account;
   s.name = std::move(name);
+  giveUserProfile(s);
   s.timeBank = shared_.timing->timeBankSeconds;
   emit("playerSeatUpdated", message(account));
   emit("reconstructPlayersAndChips", jsonEvent(account));
@@ -843,6 +985,7 @@ void TableSession::seatBot(int index, std::string name, Chips chips) {
   s.timeBank = shared_.timing->timeBankSeconds;
   s.slow = random_.chance(shared_.timing->slowBotShare);
   s.handsLeft = static_cast<int>(random_.between(30, 200));
+  giveBotProfile(s);
   emit("playerSeatUpdated", message(s.playerId));
 }
 
@@ -883,7 +1026,10 @@ void TableSession::botsBetweenHands() {
       vacate(i);
       continue;
     }
-    if (s.status == seat_status::sittingOut && random_.chance(0.5)) {  // back after a timeout or two
+    if (s.disconnectedUntil == 0 && random_.chance(shared_.timing->botDisconnectChance))
+      disconnectBot(i, random_.real(shared_.timing->disconnectMin, shared_.timing->disconnectMax));
+    if (s.status == seat_status::sittingOut && s.disconnectedUntil == 0 &&
+        random_.chance(0.5)) {  // back after a timeout or two
       s.status = seat_status::playing;
       s.timeouts = 0;
       emit("playerStatusChanged", jsonEvent(s.playerId));
@@ -987,6 +1133,10 @@ void TableSession::seatTournamentPlayer(int index, std::int64_t playerId, std::s
   s.status = seat_status::playing;
   s.timeBank = shared_.timing->timeBankSeconds;
   s.slow = bot && random_.chance(shared_.timing->slowBotShare);
+  if (bot)
+    giveBotProfile(s);
+  else
+    giveUserProfile(s);
   emit("playerSeatUpdated", message(playerId));
   emit("reconstructPlayersAndChips", jsonEvent(playerId));
   syncLobby();

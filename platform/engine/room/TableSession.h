@@ -45,12 +45,25 @@ struct DealerTiming {
   double endPause = 2.0;        // from the hand's end to tableCleared
   double buyInSeconds = 60;     // a new seat must buy chips within this
   double botThinkMin = 0.8, botThinkMax = 3.0;
-  double slowBotShare = 0.25;        // bots that sometimes take long
-  double slowTimeBankChance = 0.04;  // a slow bot's decision reaching into its time bank
-  double slowTimeoutChance = 0.01;   // a slow bot letting the clock run out
-  double botJoinChance = 0.2;        // after a hand, a bot sits down in a free seat
-  double quietSeconds = 8;           // a table without a game gets a bot (when a seat is free) this often
-  int botSamples = 60;               // the bots' Monte Carlo deals per decision
+  double slowBotShare = 0.25;                     // bots that sometimes take long
+  double slowTimeBankChance = 0.04;               // a slow bot's decision reaching into its time bank
+  double slowTimeoutChance = 0.01;                // a slow bot letting the clock run out
+  double botJoinChance = 0.2;                     // after a hand, a bot sits down in a free seat
+  double quietSeconds = 8;                        // a table without a game gets a bot (when a seat is free) this often
+  int botSamples = 60;                            // the bots' Monte Carlo deals per decision
+  double botStraddleChance = 0.15;                // a bot left of the big blind straddles, where the table allows it
+  double botDisconnectChance = 0.02;              // after a hand, a bot loses its connection for a while
+  double disconnectMin = 10, disconnectMax = 45;  // how long it stays away
+  double protectionSeconds = 30;                  // how long a disconnected player's seat is protected
+  double botRunTwiceShare = 0.7;                  // bots that agree to run it twice
+};
+
+// What the room knows of a player who sits down: the picture, the flag, the run-it-twice
+// default (R2TState's numbers).
+struct SeatProfile {
+  std::string avatar;   // "avatars/avatar_01"
+  std::string country;  // "mt"
+  int r2t = 0;
 };
 
 // The user-visible status codes of a seat (the client's PlayerStatus).
@@ -67,7 +80,10 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     std::function<void(std::int64_t tableId)> lobbyChanged;  // seats or waiting list changed
     std::int64_t* nextBotId = nullptr;
     double wallClockAtZero = 0;
-    runloop::RunLoop* loop = nullptr;  // the room's; the main loop when none
+    runloop::RunLoop* loop = nullptr;                            // the room's; the main loop when none
+    std::function<SeatProfile(std::int64_t account)> profileOf;  // signed-in players
+    // The viewer keeps a note on the player of that name.
+    std::function<bool(std::int64_t viewer, const std::string& name)> hasNote;
   };
 
   struct SeatView {  // what the watchers have been told of the seat during the hand
@@ -89,6 +105,13 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     poker::Chips pendingChips = 0;  // bought during a hand, added after it
     bool slow = false;              // bots
     int handsLeft = 0;              // bots: hands before they leave
+    std::string avatar, country;
+    bool rock = false, pro = false;  // the room's marks (bots only)
+    int r2t = 0;                     // run it twice: 0 agrees, 1 declines, 2 asks
+    double disconnectedUntil = 0;    // room time the player comes back; 0: connected
+    double protectedUntil = 0;       // room time the seat's protection ends
+    std::optional<double> callTimeAcceptedAt;
+    bool callTimeCompleted = false;
     SeatView view;
     bool free() const { return playerId == 0; }
   };
@@ -138,6 +161,10 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   RoomAnswer leave(const RoomConnection* link, std::optional<std::int64_t> account);
   RoomAnswer waitingList(const std::shared_ptr<RoomConnection>& link, std::int64_t account, const std::string& name,
                          bool join);
+  // Starts the call-time clock of the player's seat (call-time tables only).
+  RoomAnswer acceptCallTime(std::int64_t account);
+  // Takes the bot's connection away for `seconds` (its seat is protected meanwhile).
+  void disconnectBot(int index, double seconds);
   // action: a BidType code; amount: the street total for bets and raises.
   RoomAnswer act(std::int64_t account, int bidType, poker::Chips amount);
   void connectionClosed(const RoomConnection* link);
@@ -222,6 +249,10 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // A user in a free seat, without chips: the watchers hear of it, the user is asked to buy in.
   void seatPlayer(int index, std::int64_t account, std::string name);
   void seatBot(int index, std::string name, poker::Chips chips);
+  void reconnect(int index, std::int64_t player);
+  void giveBotProfile(Seat& seat);
+  void giveUserProfile(Seat& seat);
+  std::optional<CallTimeSnapshot> callTimeOf(const Seat& seat) const;
   std::vector<int> freeSeats() const;
   poker::Chips botBuyIn();  // drawn between the table's minimum and maximum
   void botsBetweenHands();
@@ -238,6 +269,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::unique_ptr<poker::HandEngine> hand_;
   std::size_t published_ = 0;  // events of the hand told so far
   std::vector<poker::Card> board_;
+  std::vector<poker::Card> board2_;  // run twice: the second run's board as told
   std::vector<poker::Chips> pots_;
   poker::Chips deadMoney_ = 0;  // antes not collected yet
   int status_ = 0;              // GameStatusType

@@ -51,6 +51,7 @@ TournamentPlayerWire playerWire(const TournamentEntrant& x, int rank, std::int64
   w.bountyWon = x.bountyWon;
   w.rebuysUsed = x.rebuys;
   w.addOnsUsed = x.addOnTaken ? 1 : 0;
+  w.hasSpellBook = x.alive && bounty > 0;  // heads carry bounties: their spells are cast from the book
   for (int spell : x.spells) w.allEarnedSpells.push_back(SpellWire{spell, 0, {}});
   if (!w.allEarnedSpells.empty()) w.currentSpell = w.allEarnedSpells.back();
   return w;

@@ -1,10 +1,14 @@
 #include "platform/engine/table/ActiveTableModel.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/engine/Localisation.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Socket.h"
+#include "platform/engine/poker/HandEvaluator.h"
 #include "platform/engine/table/TableRules.h"
+#include "platform/runloop/RunLoop.h"
 
 namespace engine {
 
@@ -89,11 +93,186 @@ double ActiveTableModel::myChips() const {
 }
 
 CellPosition ActiveTableModel::cellPosition(int seat) const {
-  if (seat >= 0 && static_cast<std::size_t>(seat) < seatPositions.size()) {
-    int p = seatPositions[static_cast<std::size_t>(seat)];
+  const auto& positions = summary.seatPositions;
+  if (seat >= 0 && static_cast<std::size_t>(seat) < positions.size()) {
+    int p = positions[static_cast<std::size_t>(seat)];
     if (p >= 0 && p <= 9) return static_cast<CellPosition>(p);
   }
   return static_cast<CellPosition>(((seat % 10) + 10) % 10);
+}
+
+// --- Variant and card display ---
+
+Variant2 ActiveTableModel::variant() const {
+  if (summary.mixedDetails)
+    if (auto v = summary.mixedDetails->variant()) return *v;
+  return variant2FromServerNumber(summary.variant).value_or(Variant2::holdem);
+}
+
+bool ActiveTableModel::prefersSmallCards() const { return holeCardCount(variant()) >= 5; }
+
+bool ActiveTableModel::potsBesideBoard() const {
+  bool doubleBoard = summary.mixedDetails ? summary.mixedDetails->isDoubleBoard() : summary.isDoubleBoard;
+  return doubleBoard || (game && !game->communityT2Cards.empty());
+}
+
+bool ActiveTableModel::usesUnitDisplay() const { return summary.displayUnit > 0; }
+
+std::optional<ChipMoneyDisplayer::DisplayType> ActiveTableModel::chipDisplayType() const {
+  if (usesUnitDisplay()) return ChipMoneyDisplayer::DisplayType::withUnitNumber(summary.displayUnit);
+  return ChipMoneyDisplayer::DisplayType::money();
+}
+
+// --- Players ---
+
+bool ActiveTableModel::isMuted(int64_t playerID) const {
+  return std::find(mutedPlayers_.begin(), mutedPlayers_.end(), playerID) != mutedPlayers_.end();
+}
+
+void ActiveTableModel::setMuted(int64_t playerID, bool muted) {
+  std::erase(mutedPlayers_, playerID);
+  if (muted && playerID != 0) mutedPlayers_.push_back(playerID);
+}
+
+std::optional<StatusNote> ActiveTableModel::statusNote(const Player& player) const {
+  if (player.isEmpty()) return std::nullopt;
+  if (auto protection = disconnectionProtection(player.id)) return StatusNote{clean("STATUSNOTE.DISCONNECTED")};
+  switch (player.status) {
+    case PlayerStatus::sittingOut:
+    case PlayerStatus::sitOutNextHand:
+    case PlayerStatus::sitOutNextBigBlind:
+      return StatusNote{clean("STATUSNOTE.SITTINGOUT")};
+    case PlayerStatus::away:
+      return StatusNote{clean("STATUSNOTE.AWAY")};
+    case PlayerStatus::noChips:
+      return StatusNote{clean("STATUSNOTE.BUYINGCHIPS")};
+    case PlayerStatus::waitingForBigBlind:
+      return StatusNote{clean("STATUSNOTE.WAITINGBB")};
+    case PlayerStatus::playing:
+    case PlayerStatus::watching:
+    case PlayerStatus::none:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+int ActiveTableModel::rebuysUsed(int64_t playerID) const {
+  if (const TournamentPlayer* t = tournamentPlayer(playerID)) return t->rebuysUsed;
+  const Player* p = game ? game->player(playerID) : nullptr;
+  return p ? p->rebuysUsed : 0;
+}
+
+bool ActiveTableModel::hasReachedRebuyThreshold(int64_t playerID) const {
+  if (!isTournament || !summary.rebuy || summary.rebuysAllowed <= 0) return false;
+  return rebuysUsed(playerID) >= summary.rebuysAllowed;
+}
+
+std::optional<StyledText> ActiveTableModel::generateTrippleDrawString(int64_t playerId) const {
+  if (!isTripleDraw || !game) return std::nullopt;
+  const Player* p = game->player(playerId);
+  if (!p || p->drawCounts.empty()) return std::nullopt;
+  StyledText out;
+  for (std::size_t i = 0; i < p->drawCounts.size(); ++i) {
+    if (i > 0) out.append(" | ");
+    // The latest draw stands out.
+    out.append(std::to_string(p->drawCounts[i]), i + 1 == p->drawCounts.size());
+  }
+  return out;
+}
+
+std::optional<DisconnectionProtection> ActiveTableModel::disconnectionProtection(int64_t playerID) const {
+  const Player* p = game ? game->player(playerID) : nullptr;
+  if (!p || !p->disconnectedUntil) return std::nullopt;
+  double left = *p->disconnectedUntil - runloop::RunLoop::main().now();
+  if (left <= 0) return std::nullopt;
+  return DisconnectionProtection{static_cast<int>(std::ceil(left - 1e-9))};
+}
+
+const TournamentPlayer* ActiveTableModel::tournamentPlayer(int64_t id) const {
+  return tournamentInfo ? tournamentInfo->player(id) : nullptr;
+}
+
+Currency ActiveTableModel::bountyCurrency() const { return Currency::withId(summary.currencyId); }
+
+bool ActiveTableModel::bountyFlag(int64_t playerID) const {
+  const TournamentPlayer* t = tournamentPlayer(playerID);
+  return isTournament && summary.bounty && t && t->bountyWon > 0;
+}
+
+std::optional<BountyDetails> ActiveTableModel::bountyDetails(int64_t playerID) const {
+  if (!isTournament || !summary.bounty) return std::nullopt;
+  const TournamentPlayer* t = tournamentPlayer(playerID);
+  if (!t) return std::nullopt;
+  return BountyDetails{static_cast<double>(t->bounty), static_cast<double>(t->bountyWon),
+                       static_cast<int>(t->allEarnedSpells.size())};
+}
+
+// --- Hand strength ---
+
+namespace {
+
+std::vector<poker::Card> pokerCards(const std::vector<Card>& cards) {
+  std::vector<poker::Card> out;
+  for (const auto& c : cards)
+    if (auto p = poker::Card::parse(c.toString())) out.push_back(*p);
+  return out;
+}
+
+// The five ranks of the hand in the order they read, and how many of them make it.
+std::pair<std::vector<poker::Rank>, std::size_t> fiveRanks(const poker::HandValue& v) {
+  using C = poker::HandCategory;
+  std::vector<poker::Rank> r = v.ranks();
+  auto at = [&](std::size_t i) { return i < r.size() ? r[i] : poker::Rank::Two; };
+  auto straight = [&] {
+    std::vector<poker::Rank> out;
+    int top = static_cast<int>(at(0));
+    for (int i = 0; i < 5; ++i) {
+      int rank = top - i;
+      out.push_back(rank < 2 ? poker::Rank::Ace : static_cast<poker::Rank>(rank));  // the wheel's ace
+    }
+    return out;
+  };
+  switch (v.category()) {
+    case C::HighCard:
+      return {r, 1};
+    case C::OnePair:
+      return {{at(0), at(0), at(1), at(2), at(3)}, 2};
+    case C::TwoPair:
+      return {{at(0), at(0), at(1), at(1), at(2)}, 4};
+    case C::ThreeOfAKind:
+      return {{at(0), at(0), at(0), at(1), at(2)}, 3};
+    case C::Straight:
+    case C::StraightFlush:
+      return {straight(), 5};
+    case C::Flush:
+      return {r, 5};
+    case C::FullHouse:
+      return {{at(0), at(0), at(0), at(1), at(1)}, 5};
+    case C::FourOfAKind:
+      return {{at(0), at(0), at(0), at(0), at(1)}, 4};
+  }
+  return {r, 0};
+}
+
+}  // namespace
+
+StyledText ActiveTableModel::handStrengthDetail() const {
+  StyledText out;
+  if (!showsStrengthDetail() || !game) return out;
+  std::vector<poker::Card> hole = pokerCards(game->myCards());
+  std::vector<poker::Card> board = pokerCards(game->publicCards);
+  if (hole.size() < 2 || hole.size() + board.size() < 5) return out;
+  Variant2 v = variant();
+  bool omaha = v == Variant2::omaha || v == Variant2::omahaHiLo || v == Variant2::omaha5 || v == Variant2::omaha5HiLo ||
+               v == Variant2::omaha6 || v == Variant2::omaha6HiLo;
+  if (omaha && board.size() < 3) return out;
+  poker::HandValue value = omaha ? poker::bestOmahaHand(hole, board) : poker::bestHand(hole, board);
+  auto [ranks, making] = fiveRanks(value);
+  for (std::size_t i = 0; i < ranks.size() && i < 5; ++i) {
+    if (i > 0) out.append(" ");
+    out.append(std::string(1, poker::rankChar(ranks[i])), i < making);
+  }
+  return out;
 }
 
 void ActiveTableModel::setCurrentTurn(std::shared_ptr<PlayerTurnChange> turn) {

@@ -14,8 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/ChipMoneyDisplayer.h"
 #include "platform/engine/LobbyTable.h"
+#include "platform/engine/StyledText.h"
 #include "platform/engine/TournamentInfo.h"
+#include "platform/engine/Variant2.h"
 #include "platform/engine/table/PlayerTurn.h"
 #include "platform/engine/table/TableTypes.h"
 
@@ -50,6 +53,24 @@ class TableGame {
   int64_t totalPot() const;
 };
 
+// A line a seat shows in place of its detail: why the player is not playing right now.
+struct StatusNote {
+  std::string text;
+  bool operator==(const StatusNote&) const = default;
+};
+
+// A disconnected player's protection: the seat is held (and its turns wait) this long.
+struct DisconnectionProtection {
+  int remainingTime = 0;  // whole seconds, rounded up
+};
+
+// A bounty tournament player's bounty: on the head, and won from other heads.
+struct BountyDetails {
+  double amount = 0;  // the bounty currency's smallest unit
+  double won = 0;
+  int spellsEarned = 0;
+};
+
 // A yes/no question the engine puts to the user at this table.
 struct TableQuestion {
   std::string text;
@@ -73,7 +94,8 @@ class ActiveTableModel {
   bool isSpectatedTournament = false;  // opened to watch a tournament, not to play
   GameStatusType status = GameStatusType::waitingForPlayers;
   Currency currency;
-  std::optional<int> chipDisplayType;
+  // Money, or units of the summary's displayUnit where the table counts in units.
+  std::optional<ChipMoneyDisplayer::DisplayType> chipDisplayType() const;
   double minimumBuyIn = 0;
   double maximumBuyIn = 0;
   std::optional<PlayerStatus> playerStatus;  // the user's
@@ -82,9 +104,8 @@ class ActiveTableModel {
   bool isDrawRound = false;
   int breakSecondsLeft = 0;
   std::optional<std::pair<int64_t, int64_t>> mergeInfo;  // left table, joined table
+  // The tournament's standings, its battleships board and the user's spell book.
   std::optional<TournamentInfo> tournamentInfo;
-  std::optional<foundation::Json> battleshipBoard;  // the battleships board of the tournament
-  bool hasSpellBook = false;
   std::optional<DealerStatus> dealerStatus;
   // The table's text chat, oldest first: the newest kChatHistoryLimit lines (a room that talks
   // without end must not fill the memory).
@@ -95,8 +116,7 @@ class ActiveTableModel {
   bool isAddonAvailable = false;
   bool rabbitHuntingOffered = false;
   bool bigBlindPosted = false;
-  std::string handStrengthKey;     // the text key of the user's best hand, from the dealer
-  std::vector<int> seatPositions;  // the felt position of each seat index
+  std::string handStrengthKey;  // the text key of the user's best hand, from the dealer
 
   // --- Look-ups ---
   bool isSeated() const { return game && game->isSeated(); }
@@ -104,7 +124,42 @@ class ActiveTableModel {
   // The player at a seat index; nothing for an empty seat or an index out of range.
   const Player* player(int seat) const;
   double myChips() const;
+  // The felt position of a seat index (summary.seatPositions; seat i at i when the room sent none).
   CellPosition cellPosition(int seat) const;
+
+  // --- Variant and card display ---
+  // The variant being dealt: a mixed table's current one, else the summary's.
+  Variant2 variant() const;
+  // Many hole cards (five or more) do not fit the seats at full size.
+  bool prefersSmallCards() const;
+  // Two boards (double board or a second run) leave no room for the pots under the board.
+  bool potsBesideBoard() const;
+  // Amounts in units of summary.displayUnit rather than money.
+  bool usesUnitDisplay() const;
+
+  // --- Players ---
+  // The user silenced this player's chat and emoticons at this table.
+  bool isMuted(int64_t playerID) const;
+  void setMuted(int64_t playerID, bool muted);
+  // Why the player is not playing (disconnected, sitting out, buying chips, waiting for the
+  // big blind); nothing while the player plays.
+  std::optional<StatusNote> statusNote(const Player& player) const;
+  // Rebuys the player made: the tournament's count, or at a cash table the chips bought after
+  // busting this session.
+  int rebuysUsed(int64_t playerID) const;
+  // The tournament allows no more rebuys for the player.
+  bool hasReachedRebuyThreshold(int64_t playerID) const;
+  // Draw games: "1 | 2", the cards the player changed at each draw so far; nothing before the
+  // first draw or away from a draw game.
+  std::optional<StyledText> generateTrippleDrawString(int64_t playerId) const;
+  // Running while the player is disconnected and protected; nothing otherwise.
+  std::optional<DisconnectionProtection> disconnectionProtection(int64_t playerID) const;
+  const TournamentPlayer* tournamentPlayer(int64_t id) const;
+  // Bounties: in the tournament's money currency (not the chips').
+  Currency bountyCurrency() const;
+  // The player's head carries bounty won from others.
+  bool bountyFlag(int64_t playerID) const;
+  std::optional<BountyDetails> bountyDetails(int64_t playerID) const;
 
   // --- Turns ---
   const std::shared_ptr<PlayerTurnChange>& currentTurn() const { return currentTurn_; }
@@ -139,7 +194,11 @@ class ActiveTableModel {
   std::string blindAndNameText() const;
   std::pair<std::string, std::string> titleAndBlinds() const;
   std::string handStrengthText() const;
+  // The five cards of the user's best hand, those that make it strong and the kickers plain;
+  // empty when the user holds no known cards or strength is not shown.
+  StyledText handStrengthDetail() const;
   std::string noFundsText() const;
+  // The user's bounty as money, without a label (the screen puts its own before it).
   std::optional<std::string> bountyText() const;
 
   // --- Draw chooser ---
@@ -157,6 +216,7 @@ class ActiveTableModel {
   std::shared_ptr<PlayerTurnChange> currentTurn_;
   std::shared_ptr<PlayerTurnCardsReturnChange> cardsReturnTurn_;
   std::optional<TableQuestion> pendingQuestion_;
+  std::vector<int64_t> mutedPlayers_;
 };
 
 }  // namespace engine

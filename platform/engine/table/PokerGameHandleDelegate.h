@@ -7,6 +7,9 @@
 // ServerMessageHandler::shared() keeps the delegates, weakly: a delegate that is released drops
 // out by itself. A delegate may remove itself or another one while an event is dispatched;
 // a removed delegate is not called again, not even for the rest of that event.
+//
+// Every requirement has a name of its own (5 potsLayoutChanged, 36 potsLayoutChangedForTable):
+// an override of one overload would hide the other in the subclass, so there are none.
 
 #include <cstdint>
 #include <functional>
@@ -59,7 +62,7 @@ class PokerGameHandleDelegate {
   virtual void buyChipsStatus(const foundation::Json& data) {}                              // 33
   virtual void reservedEvent34() {}                                                         // 34
   virtual void joinResult(bool accepted) {}                                                 // 35
-  virtual void potsLayoutChanged(int64_t tableID) {}                                        // 36
+  virtual void potsLayoutChangedForTable(int64_t tableID) {}                                // 36
   virtual void reservedEvent37() {}                                                         // 37
   virtual void bettingControlsChanged(int64_t tableID) {}                                   // 38
   virtual void rabbitHuntingPriceChanged(int64_t tableID) {}                                // 39

@@ -43,7 +43,7 @@ bool showsSitoutButton(const ActiveTableModel& t) { return t.isSeated() && !t.is
 
 // The battleships toggle shows at a tournament table whose tournament has a board.
 bool showsBattleshipToggle(const ActiveTableModel& t) {
-  return t.isTournament && !t.isReplay && t.battleshipBoard.has_value();
+  return t.isTournament && !t.isReplay && t.tournamentInfo && t.tournamentInfo->battleship.has_value();
 }
 
 // Posting the big blind is offered to a seated user waiting for the big blind who has not
@@ -122,7 +122,8 @@ std::string noFundsText(const ActiveTableModel& t) {
 std::optional<std::string> bountyText(const ActiveTableModel& t) {
   const Player* me = t.myPlayer();
   if (!t.isTournament || !t.summary.bounty || !me) return std::nullopt;
-  return clean("LABEL.BOUNTY") + ": " + formatAmount(me->bounty, t.currency);
+  // The screen writes its own label before it.
+  return formatAmount(me->bounty, t.bountyCurrency());
 }
 
 }  // namespace engine::rules

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/engine/CurrencyDisplayer.h"
 #include "platform/engine/Localisation.h"
+#include "platform/foundation/Log.h"
 
 namespace engine {
 
@@ -108,24 +110,98 @@ std::string getStringValue(PlayerStatus status) {
   return {};
 }
 
+std::optional<R2TState> r2tStateFromRaw(int64_t raw) {
+  if (raw < 0 || raw > 2) return std::nullopt;
+  return static_cast<R2TState>(raw);
+}
+
+foundation::Rgba selectedLabelColor(R2TState state) {
+  switch (state) {
+    case R2TState::on:
+      return foundation::Rgba{0x34, 0xC7, 0x59, 255};
+    case R2TState::off:
+      return foundation::Rgba{0x8E, 0x8E, 0x93, 255};
+    case R2TState::alwaysAsk:
+      return foundation::Rgba{0xFF, 0xB3, 0x40, 255};
+  }
+  return foundation::Rgba{255, 255, 255, 255};
+}
+
 namespace {
 std::mutex currencyMutex;
 std::map<int, Currency>& currencies() {
   static std::map<int, Currency> map;
   return map;
 }
+
+// The decimals a divisor implies: 100 has two, 1 none, 2.5 two (a fraction of a unit shows).
+int decimalsOf(double divisor) {
+  if (!(divisor > 1)) return 0;
+  int places = 0;
+  for (double d = divisor; d > 1.0000001 && places < 8; d /= 10) ++places;
+  return places;
+}
 }  // namespace
 
 Currency Currency::withId(int id) {
+  if (auto c = registered(id)) return *c;
+  return Currency{id, {}, 1};
+}
+
+std::optional<Currency> Currency::registered(int id) {
   std::lock_guard lock(currencyMutex);
   auto it = currencies().find(id);
-  if (it != currencies().end()) return it->second;
-  return Currency{id, {}, 1};
+  if (it == currencies().end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<Currency> Currency::withCode(const std::string& code) {
+  std::lock_guard lock(currencyMutex);
+  for (const auto& [id, c] : currencies())
+    if (c.code == code) return c;
+  return std::nullopt;
 }
 
 void Currency::registerCurrency(const Currency& currency) {
   std::lock_guard lock(currencyMutex);
   currencies()[currency.id] = currency;
+}
+
+int Currency::registerFromJson(const foundation::Json& list) {
+  if (!list.is_array()) return 0;
+  int count = 0;
+  for (const auto& entry : list) {
+    auto id = entry.is_object() ? foundation::jsonOptionalInt(entry, "id") : std::nullopt;
+    auto code = entry.is_object() ? foundation::jsonOptionalString(entry, "code") : std::nullopt;
+    auto divisor = entry.is_object() ? foundation::jsonOptionalDouble(entry, "divisor") : std::nullopt;
+    if (!id || *id < 0 || *id > INT32_MAX || !code || code->empty() ||
+        (divisor && !(*divisor > 0 && *divisor < 1e12))) {
+      foundation::logWarning("session", "currency entry of the wrong shape skipped: {}", entry.dump().substr(0, 200));
+      continue;
+    }
+    Currency c;
+    c.id = static_cast<int>(*id);
+    c.code = *code;
+    c.divider = divisor.value_or(1);
+    c.symbol = foundation::jsonString(entry, "symbol");
+    auto places = foundation::jsonOptionalInt(entry, "decimalPlaces");
+    c.decimalPlaces = places && *places >= 0 && *places <= 8 ? static_cast<int>(*places) : decimalsOf(c.divider);
+    registerCurrency(c);
+    ++count;
+  }
+  return count;
+}
+
+std::vector<Currency> Currency::allRegistered() {
+  std::lock_guard lock(currencyMutex);
+  std::vector<Currency> out;
+  for (const auto& [id, c] : currencies()) out.push_back(c);
+  return out;
+}
+
+void Currency::clearRegisteredForTesting() {
+  std::lock_guard lock(currencyMutex);
+  currencies().clear();
 }
 
 std::string CallTime::timeRemainingString() const {

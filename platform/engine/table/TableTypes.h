@@ -11,6 +11,7 @@
 
 #include "platform/engine/ServerMsg.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Rgba.h"
 
 namespace engine {
 
@@ -85,6 +86,8 @@ std::string getTextToShow(BidType type);
 
 // The user's status at a table. Raw values 1..8 are the room's status codes; `none` is
 // everything else (the last position).
+// Compare statuses by their cases (PlayerStatus::noChips), never by the numbers: the numbers
+// are the room's and only playerStatusFromCode reads them.
 enum class PlayerStatus : int {
   playing = 1,
   sittingOut = 2,
@@ -100,15 +103,21 @@ enum class PlayerStatus : int {
 PlayerStatus playerStatusFromCode(int64_t code);
 std::string getStringValue(PlayerStatus status);
 
-// A player's answer to run it twice.
-enum class R2TState : int { none = 0, asked = 1, accepted = 2, declined = 3 };
+// Run it twice, as a player's choice at a table and as the user's default: on, off, or asked
+// each time it comes up.
+enum class R2TState : int { on = 0, off = 1, alwaysAsk = 2 };
+std::optional<R2TState> r2tStateFromRaw(int64_t raw);
+// The colour the R2T label and the menu's hints take for a state: green on, grey off, amber
+// asking. A value, not a colour to draw with (the design system makes that).
+foundation::Rgba selectedLabelColor(R2TState state);
 
 enum class StrenghShowType : int { hidden = 0, text = 1, textAndDetail = 2 };
 
 // The user's pre-chosen answer for the coming draw.
 enum class PreDrawAction : int { none = 0, standPat = 1, discardSelected = 2 };
 
-// The ten places around the felt; 5 is the user's, 0..4 the left half, 5..9 the right half.
+// The ten places around the felt; 5 is the user's (bottom centre), 0..4 the left half, 5..9 the
+// right half. Which seat takes which place: table/SeatPositions.h.
 enum class CellPosition : int { p0 = 0, p1, p2, p3, p4, p5, p6, p7, p8, p9 };
 
 // --- Money ---
@@ -116,16 +125,27 @@ enum class CellPosition : int { p0 = 0, p1, p2, p3, p4, p5, p6, p7, p8, p9 };
 struct Currency {
   int id = 0;
   std::string code;
-  int64_t divider = 1;  // amounts are kept in units of 1/divider
+  double divider = 1;     // amounts are kept in units of 1/divider (a divisor may be fractional)
+  std::string symbol;     // "$"; empty where the currency has none
+  int decimalPlaces = 0;  // digits after the point the currency shows
 
-  // Values of 1 or less count as 1.
-  int64_t effectiveDivider() const { return divider <= 1 ? 1 : divider; }
-  double multiplier() const { return static_cast<double>(effectiveDivider()); }
-  double display(double amount) const { return amount / static_cast<double>(effectiveDivider()); }
+  // Values of 1 or less (and NaN) count as 1.
+  double effectiveDivider() const { return divider > 1 ? divider : 1; }
+  double multiplier() const { return effectiveDivider(); }
+  double display(double amount) const { return amount / effectiveDivider(); }
 
-  // The registered currency with this id, else one with divider 1.
+  // The registered currency with this id, else one with divider 1 and no code.
   static Currency withId(int id);
+  static std::optional<Currency> registered(int id);
+  static std::optional<Currency> withCode(const std::string& code);
   static void registerCurrency(const Currency& currency);
+  // The room's list {"id", "code", "symbol", "divisor", "decimalPlaces"?}: each well-formed entry
+  // is registered (decimals default to the digits the divisor implies); the others are logged
+  // and skipped. Returns how many were registered.
+  static int registerFromJson(const foundation::Json& list);
+  static std::vector<Currency> allRegistered();
+  static void clearRegisteredForTesting();
+  bool operator==(const Currency&) const = default;
 };
 
 // --- Seats ---
@@ -171,6 +191,11 @@ struct Player {
   std::optional<CallTime> callTime;
   std::optional<R2TState> r2tState;
   int64_t value = 0;  // the last value the room set on the player (playerValueChanged)
+  // Disconnected with protection: the run loop time at which the protection ends.
+  std::optional<double> disconnectedUntil;
+  // Draw games: the cards the player changed at each draw of the hand so far.
+  std::vector<int> drawCounts;
+  int rebuysUsed = 0;  // cash tables: chips bought after busting this session
 
   static Player empty() { return Player{}; }
   bool isEmpty() const { return id == 0; }

@@ -13,6 +13,7 @@
 #include "platform/engine/table/ActiveTableModel.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/foundation/Log.h"
+#include "platform/runloop/RunLoop.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/table/ActiveTableModel.h"
@@ -94,6 +95,15 @@ void to_json(Json& j, const SeatSnapshot& v) {
            {"country", v.country},
            {"avatarName", v.avatarName},
            {"bounty", v.bounty}};
+  if (!v.frameImageName.empty()) j["frameImageName"] = v.frameImageName;
+  if (!v.avatarFrameImageName.empty()) j["avatarFrameImageName"] = v.avatarFrameImageName;
+  if (v.isRock) j["isRock"] = true;
+  if (v.isPro) j["isPro"] = true;
+  if (v.hasNote) j["hasNote"] = true;
+  if (v.capChips > 0) j["capChips"] = v.capChips;
+  put(j, "disconnectSeconds", v.disconnectSeconds);
+  if (!v.drawCounts.empty()) j["drawCounts"] = v.drawCounts;
+  if (v.rebuysUsed > 0) j["rebuysUsed"] = v.rebuysUsed;
   put(j, "cards", v.cards);
   put(j, "r2tCards", v.r2tCards);
   put(j, "r2tState", v.r2tState);
@@ -118,6 +128,15 @@ void from_json(const Json& j, SeatSnapshot& v) {
   take(j, "callTime", v.callTime);
   takeOr(j, "country", v.country);
   takeOr(j, "avatarName", v.avatarName);
+  takeOr(j, "frameImageName", v.frameImageName);
+  takeOr(j, "avatarFrameImageName", v.avatarFrameImageName);
+  takeOr(j, "isRock", v.isRock);
+  takeOr(j, "isPro", v.isPro);
+  takeOr(j, "hasNote", v.hasNote);
+  takeOr(j, "capChips", v.capChips);
+  take(j, "disconnectSeconds", v.disconnectSeconds);
+  takeOr(j, "drawCounts", v.drawCounts);
+  v.rebuysUsed = smallInteger(j, "rebuysUsed");
   takeOr(j, "bounty", v.bounty);
 }
 
@@ -339,8 +358,14 @@ std::optional<std::string> snapshotFault(const TableSnapshot& s) {
     for (const auto& seat : *s.seats) {
       if (seat.seat < 0 || seat.seat >= kMaxSeats) return "seat index out of range";
       if (!cardsValid(seat.cards, true) || !cardsValid(seat.r2tCards, true)) return "bad card";
-      if (!amountValid(seat.chips) || !amountValid(seat.betAmount) || !amountValid(seat.bounty))
+      if (!amountValid(seat.chips) || !amountValid(seat.betAmount) || !amountValid(seat.bounty) ||
+          !amountValid(seat.capChips))
         return "seat amount out of range";
+      if (seat.disconnectSeconds && !(*seat.disconnectSeconds >= 0 && *seat.disconnectSeconds <= 3600))
+        return "disconnection protection out of range";
+      if (seat.rebuysUsed < 0 || seat.drawCounts.size() > 8 ||
+          std::any_of(seat.drawCounts.begin(), seat.drawCounts.end(), [](int n) { return n < 0 || n > 7; }))
+        return "seat count out of range";
     }
   if (s.seatPositions)
     for (int p : *s.seatPositions)
@@ -366,11 +391,22 @@ Player playerFrom(const SeatSnapshot& s) {
   p.hasStraddle = s.hasStraddle;
   p.country = s.country;
   p.avatarName = s.avatarName;
+  p.frameImageName = s.frameImageName;
+  p.avatarFrameImageName = s.avatarFrameImageName;
+  p.isRock = s.isRock;
+  p.isPro = s.isPro;
+  p.hasNote = s.hasNote;
+  p.capChips = s.capChips;
+  // Counted down on the client's clock from the moment the picture arrived.
+  if (s.disconnectSeconds && *s.disconnectSeconds > 0)
+    p.disconnectedUntil = runloop::RunLoop::main().now() + *s.disconnectSeconds;
+  p.drawCounts = s.drawCounts;
+  p.rebuysUsed = s.rebuysUsed;
   p.bounty = s.bounty;
   if (s.cards) p.cards = cardsFrom(*s.cards);
   if (s.r2tCards) p.r2tCards = cardsFrom(*s.r2tCards);
   p.hasCards = s.hasCards || (p.cards && !p.cards->empty());
-  if (s.r2tState && *s.r2tState >= 0 && *s.r2tState <= 3) p.r2tState = static_cast<R2TState>(*s.r2tState);
+  if (s.r2tState) p.r2tState = r2tStateFromRaw(*s.r2tState);
   if (s.callTime)
     p.callTime = CallTime{s.callTime->minutes, s.callTime->seconds, s.callTime->completed, s.callTime->accepted};
   return p;
@@ -402,8 +438,11 @@ bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
     return false;
   }
   if (summary) {
+    // The positions come with the seats, not with the lobby row: a row without them keeps them.
+    std::vector<int> positions = std::move(m.summary.seatPositions);
     m.summary = *summary;
     m.summary.id = m.tableID;
+    if (m.summary.seatPositions.empty()) m.summary.seatPositions = std::move(positions);
     m.isTournament = summary->isTournament();
   }
   if (s.isTournament) m.isTournament = *s.isTournament;
@@ -434,7 +473,7 @@ bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
     if (s.bountyCount) g.bountyCount = *s.bountyCount;
     if (s.hidesBreakLine) g.hidesBreakLine = *s.hidesBreakLine;
   }
-  if (s.seatPositions) m.seatPositions = *s.seatPositions;
+  if (s.seatPositions) m.summary.seatPositions = *s.seatPositions;
   if (s.status) m.status = static_cast<GameStatusType>(*s.status);
   if (s.clearTurn)
     m.setCurrentTurn(nullptr);
@@ -458,7 +497,13 @@ bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
   if (s.bigBlindPosted) m.bigBlindPosted = *s.bigBlindPosted;
   if (s.breakSecondsLeft) m.breakSecondsLeft = *s.breakSecondsLeft;
   if (s.handStrengthKey) m.handStrengthKey = *s.handStrengthKey;
-  if (s.battleshipBoard) m.battleshipBoard = *s.battleshipBoard;
+  if (s.battleshipBoard) {
+    if (!m.tournamentInfo) {
+      m.tournamentInfo.emplace();
+      m.tournamentInfo->id = m.summary.tournamentID.value_or(0);
+    }
+    m.tournamentInfo->battleship = BattleshipHolder{*s.battleshipBoard};
+  }
   return true;
 }
 
@@ -537,7 +582,7 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
   };
   m["rabbitHuntingRequested"] = message(&D::rabbitHuntingRequested);
   m["communityCardsChanged"] = none(&D::communityCardsChanged);
-  m["potsLayoutChanged"] = none(static_cast<void (D::*)()>(&D::potsLayoutChanged));
+  m["potsLayoutChanged"] = none(&D::potsLayoutChanged);
   m["chipsMovedToPlayer"] = message(&D::chipsMovedToPlayer);
   m["chipsMovedToPot"] = message(&D::chipsMovedToPot);
   m["playerChanged"] = message(&D::playerChanged);
@@ -615,7 +660,7 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
     bool accepted = object(p).at("accepted").get<bool>();
     return Decoded{{}, [accepted](D& d) { d.joinResult(accepted); }};
   };
-  m["potsLayoutChangedForTable"] = tableId(static_cast<void (D::*)(int64_t)>(&D::potsLayoutChanged));
+  m["potsLayoutChangedForTable"] = tableId(&D::potsLayoutChangedForTable);
   m["reservedEvent37"] = none(&D::reservedEvent37);
   m["bettingControlsChanged"] = tableId(&D::bettingControlsChanged);
   m["rabbitHuntingPriceChanged"] = tableId(&D::rabbitHuntingPriceChanged);

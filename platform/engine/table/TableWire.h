@@ -73,8 +73,18 @@ struct SeatSnapshot {
   std::optional<std::vector<std::string>> r2tCards;
   std::optional<int> r2tState;
   std::optional<CallTimeSnapshot> callTime;
-  std::string country;
-  std::string avatarName;
+  std::string country;               // ISO 3166 alpha-2, lower case ("de"); the flag is flags/<country>
+  std::string avatarName;            // a picture of the skin ("avatars/avatar_03")
+  std::string frameImageName;        // the seat's frame ("" for the default frame)
+  std::string avatarFrameImageName;  // the ring around the avatar ("" for none)
+  bool isRock = false;               // plays few hands (the room's mark)
+  bool isPro = false;                // a professional of the room
+  bool hasNote = false;              // the watcher keeps a note on the player
+  double capChips = 0;               // cap games: what the player may still lose this hand
+  // Disconnected: the seconds of protection left (the seat waits for the player meanwhile).
+  std::optional<double> disconnectSeconds;
+  std::vector<int> drawCounts;  // draw games: cards changed at each draw so far
+  int rebuysUsed = 0;
   double bounty = 0;
 };
 

@@ -770,3 +770,156 @@ TEST(PokerHandEngineTest, PineappleAllInBeforeTheFlopStillDiscards) {
 
 }  // namespace
 }  // namespace engine::poker
+
+namespace engine::poker {
+namespace {
+
+// --- House rules: straddle and run it twice ---
+
+TEST(PokerHouseRulesTest, AStraddleIsTheBigBlindOfTheHandOnlyFromTheSeatLeftOfTheBigBlind) {
+  struct Case {
+    const char* name;
+    std::vector<Chips> stacks;
+    std::optional<int> straddleSeat;
+    int straddler;  // -1: no straddle posted
+    int firstToAct;
+  };
+  // Button 0: small blind 1, big blind 2, the seat left of it 3 (heads-up: button 0 small, 1 big).
+  const Case cases[] = {
+      {"left of the big blind", {1000, 1000, 1000, 1000}, 3, 3, 0},
+      {"another seat", {1000, 1000, 1000, 1000}, 1, -1, 3},
+      {"heads-up", {1000, 1000}, 0, -1, 0},
+      {"a stack that cannot cover it", {1000, 1000, 1000, 20}, 3, -1, 3},
+      {"none asked", {1000, 1000, 1000, 1000}, std::nullopt, -1, 3},
+  };
+  for (const auto& c : cases) {
+    HandConfig cfg = config(c.stacks, 0);
+    cfg.straddleSeat = c.straddleSeat;
+    HandEngine hand(cfg);
+    EXPECT_EQ(hand.straddleSeat(), c.straddler) << c.name;
+    EXPECT_EQ(hand.actor(), c.firstToAct) << c.name;
+    int straddles = 0;
+    for (const auto& e : hand.events())
+      if (auto* b = std::get_if<event::BlindPosted>(&e); b && b->type == BlindType::Straddle) {
+        ++straddles;
+        EXPECT_EQ(b->seat, c.straddler) << c.name;
+        EXPECT_EQ(b->amount, 20) << c.name;
+      }
+    EXPECT_EQ(straddles, c.straddler >= 0 ? 1 : 0) << c.name;
+    EXPECT_EQ(hand.currentBet(), c.straddler >= 0 ? 20 : 10) << c.name;
+    // A raise goes to at least twice the hand's big blind.
+    EXPECT_EQ(hand.legalActions().minTotal, c.straddler >= 0 ? 40 : 20) << c.name;
+  }
+}
+
+TEST(PokerHouseRulesTest, TheStraddleActsLastPreflopAndKeepsItsOption) {
+  HandConfig cfg = config({1000, 1000, 1000, 1000}, 0);
+  cfg.straddleSeat = 3;
+  HandEngine hand(cfg);
+  play(hand, 0, Action::call());
+  play(hand, 1, Action::call());
+  play(hand, 2, Action::call());
+  // Everybody matched the straddle; the straddle still decides.
+  ASSERT_EQ(hand.actor(), 3);
+  EXPECT_TRUE(hand.legalActions().canCheck);
+  EXPECT_TRUE(hand.legalActions().canRaise);
+  play(hand, 3, Action::check());
+  EXPECT_EQ(hand.street(), Street::Flop);
+  EXPECT_EQ(hand.pots().at(0).amount, 80);
+}
+
+// Heads-up, button 0 (small blind, first to act pre-flop), seat 1 dealt first. Seat 1 holds
+// kings, seat 0 aces; the first board gives the kings a set; the second run comes from the
+// lowest cards left (the deck's order after the scripted cards): threes and fours.
+struct RunTwiceCase {
+  const char* name;
+  std::vector<int> agree;
+  bool allInOnTheFlop;
+  bool runsTwice;
+  int secondRunWinner;
+  std::vector<Chips> finalStacks;
+};
+
+TEST(PokerHouseRulesTest, AnAllInBoardRunsTwiceOnlyWhenEveryoneLeftAgrees) {
+  const RunTwiceCase cases[] = {
+      {"both agree, all-in before the flop", {0, 1}, false, true, 0, {1000, 1000}},
+      // The flop's king stays in the second run: the kings win both.
+      {"both agree, all-in on the flop", {0, 1}, true, true, 1, {0, 2000}},
+      {"one declines", {1}, false, false, -1, {0, 2000}},
+      {"nobody asked", {}, false, false, -1, {0, 2000}},
+  };
+  for (const auto& c : cases) {
+    HandConfig cfg = config({1000, 1000}, 0);
+    cfg.deckOrder = stackedDeck({"Ks Kh", "As Ah"}, "Kd 7c 8h 4s 9d");
+    cfg.runItTwiceSeats = c.agree;
+    HandEngine hand(cfg);
+    if (c.allInOnTheFlop) {
+      play(hand, 0, Action::call());
+      play(hand, 1, Action::check());
+      ASSERT_EQ(hand.street(), Street::Flop) << c.name;
+      play(hand, 1, Action::bet(990));
+      play(hand, 0, Action::call());
+    } else {
+      play(hand, 0, Action::raise(1000));
+      play(hand, 1, Action::call());
+    }
+    ASSERT_TRUE(hand.isOver()) << c.name;
+    EXPECT_EQ(hand.runsTwice(), c.runsTwice) << c.name;
+    EXPECT_EQ(hand.seat(0)->stack, c.finalStacks[0]) << c.name;
+    EXPECT_EQ(hand.seat(1)->stack, c.finalStacks[1]) << c.name;
+    const HandResult& result = hand.result();
+    EXPECT_EQ(result.board, cards("Kd 7c 8h 4s 9d")) << c.name;
+    if (!c.runsTwice) {
+      EXPECT_TRUE(result.secondBoard.empty()) << c.name;
+      ASSERT_EQ(result.pots.size(), 1u) << c.name;
+      continue;
+    }
+    // The second board shares what was out when the betting ended and is dealt anew after it,
+    // from cards nobody holds.
+    ASSERT_EQ(result.secondBoard.size(), 5u) << c.name;
+    std::size_t shared = c.allInOnTheFlop ? 3 : 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+      bool same = result.secondBoard[i] == result.board[i];
+      EXPECT_EQ(same, i < shared) << c.name << " card " << i;
+    }
+    std::set<int> seen;
+    for (Card x : result.board) seen.insert(x.index());
+    for (Card x : cards("Ks Kh As Ah")) seen.insert(x.index());
+    for (std::size_t i = shared; i < 5; ++i) EXPECT_TRUE(seen.insert(result.secondBoard[i].index()).second) << c.name;
+    // Each run decides half of the pot: the kings win the first.
+    ASSERT_EQ(result.pots.size(), 2u) << c.name;
+    EXPECT_EQ(result.pots[0].run, 1);
+    EXPECT_EQ(result.pots[1].run, 2);
+    EXPECT_EQ(result.pots[0].amount + result.pots[1].amount, 2000) << c.name;
+    ASSERT_EQ(result.pots[0].shares.size(), 1u);
+    EXPECT_EQ(result.pots[0].shares[0].seat, 1) << c.name;
+    ASSERT_EQ(result.pots[1].shares.size(), 1u);
+    EXPECT_EQ(result.pots[1].shares[0].seat, c.secondRunWinner) << c.name;
+    int secondRunStreets = 0;
+    for (const auto& e : hand.events())
+      if (auto* b = std::get_if<event::BoardDealt>(&e); b && b->run == 2) ++secondRunStreets;
+    EXPECT_EQ(secondRunStreets, c.allInOnTheFlop ? 2 : 3) << c.name;
+  }
+}
+
+TEST(PokerHouseRulesTest, APotRunTwiceGivesItsOddChipToTheFirstRun) {
+  // Three players, the small blind folds: its 5 leaves an odd pot of 2005.
+  HandConfig cfg = config({1000, 1000, 1000}, 0);
+  cfg.deckOrder = stackedDeck({"Qc Qd", "Ks Kh", "As Ah"}, "Kd 7c 8h 4s 9d");
+  cfg.runItTwiceSeats = {0, 1, 2};
+  HandEngine hand(cfg);
+  play(hand, 0, Action::raise(1000));
+  play(hand, 1, Action::fold());
+  play(hand, 2, Action::call());
+  ASSERT_TRUE(hand.isOver());
+  ASSERT_TRUE(hand.runsTwice());
+  ASSERT_EQ(hand.result().pots.size(), 2u);
+  EXPECT_EQ(hand.result().pots[0].amount, 1003);
+  EXPECT_EQ(hand.result().pots[1].amount, 1002);
+  Chips total = 0;
+  for (const auto& s : hand.seats()) total += s.stack;
+  EXPECT_EQ(total, 3000);
+}
+
+}  // namespace
+}  // namespace engine::poker

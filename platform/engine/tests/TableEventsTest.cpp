@@ -151,7 +151,7 @@ struct Recorder : PokerGameHandleDelegate {
     lastId = accepted;
     hear("joinResult");
   }
-  void potsLayoutChanged(int64_t id) override {
+  void potsLayoutChangedForTable(int64_t id) override {
     lastId = id;
     hear("potsLayoutChangedForTable");
   }

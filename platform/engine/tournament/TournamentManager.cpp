@@ -1,5 +1,7 @@
 #include "platform/engine/tournament/TournamentManager.h"
 
+#include "platform/engine/TableManager.h"
+
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
@@ -77,6 +79,13 @@ void TournamentManager::infoReceived(const TournamentInfo& standings) {
   standings_[standings.id] = standings;
   LobbyManager::shared().tournamentInfoReceived(standings);
   if (auto it = own_.find(standings.id); it != own_.end()) it->second.tournamentInfo = standings;
+  // The tournament's open tables read the standings too; the board the room sent stays.
+  for (const auto& table : TableManager::shared().activeTables()) {
+    if (!table->isTournament || table->summary.tournamentID != standings.id) continue;
+    std::optional<BattleshipHolder> board = table->tournamentInfo ? table->tournamentInfo->battleship : std::nullopt;
+    table->tournamentInfo = standings;
+    if (!table->tournamentInfo->battleship) table->tournamentInfo->battleship = std::move(board);
+  }
   postNotification(NotificationNames::tournamentInfoUpdated, standings);
 }
 

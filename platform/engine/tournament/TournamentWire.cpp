@@ -174,6 +174,7 @@ void to_json(Json& j, const TournamentPlayerWire& v) {
            {"rebuysUsed", v.rebuysUsed},
            {"addOnsUsed", v.addOnsUsed},
            {"celebrity", v.celebrity},
+           {"hasSpellBook", v.hasSpellBook},
            {"allEarnedSpells", v.allEarnedSpells}};
   put(j, "currentSpell", v.currentSpell);
 }
@@ -191,6 +192,7 @@ void from_json(const Json& j, TournamentPlayerWire& v) {
   r.count("rebuysUsed", v.rebuysUsed);
   r.count("addOnsUsed", v.addOnsUsed);
   r.flag("celebrity", v.celebrity);
+  r.flag("hasSpellBook", v.hasSpellBook);
   r.object("currentSpell", v.currentSpell);
   r.list("allEarnedSpells", v.allEarnedSpells);
 }

@@ -75,6 +75,7 @@ struct TournamentPlayerWire {
   int rebuysUsed = 0;
   int addOnsUsed = 0;
   bool celebrity = false;
+  bool hasSpellBook = false;  // casts spells (a bounty tournament, still in)
   std::optional<SpellWire> currentSpell;
   std::vector<SpellWire> allEarnedSpells;
 };

@@ -141,8 +141,8 @@ TEST_F(BattleshipRoomTest, AShotChangesTheBoardOnScreenAndOnTheTable) {
   EXPECT_EQ(asks[0].tournamentId, kTournament);
   EXPECT_EQ(asks[0].tableId, kTable);
   auto table = engine::TableManager::shared().tableForTournament(kTournament);
-  ASSERT_TRUE(table && table->battleshipBoard);
-  auto game = BattleshipGame::fromJson(*table->battleshipBoard);
+  ASSERT_TRUE(table && table->tournamentInfo && table->tournamentInfo->battleship);
+  auto game = BattleshipGame::fromJson(table->tournamentInfo->battleship->board);
   ASSERT_TRUE(game);
   ASSERT_EQ(game->boardState.size(), 6u);
   EXPECT_EQ(game->ships.size(), 3u);
@@ -173,7 +173,7 @@ TEST_F(BattleshipRoomTest, AShotChangesTheBoardOnScreenAndOnTheTable) {
   EXPECT_NE(found, BlockState::notShot);
   EXPECT_EQ(blockAt(model->boardState.get(), 14)->state, found);
   // The engine's table holds the same changed board.
-  EXPECT_EQ(blockAt(BattleshipGame::fromJson(*table->battleshipBoard)->boardState, 14)->state, found);
+  EXPECT_EQ(blockAt(BattleshipGame::fromJson(table->tournamentInfo->battleship->board)->boardState, 14)->state, found);
   auto status = std::dynamic_pointer_cast<ui::Label>(host->findById(BattleshipView::kStatusId));
   ASSERT_TRUE(status);
   EXPECT_EQ(status->text(), engine::clean(BattleshipView::statusKey(*model)));
