@@ -3,6 +3,7 @@
 #include "ui/platform/Engine.h"
 #include "ui/platform/ViewLayer.h"
 #include "platform/foundation/Log.h"
+#include "platform/runloop/RunLoop.h"
 #include "table/GameModel.h"
 #include "table/RootGameViewController.h"
 #include "platform/ui/Application.h"
@@ -41,6 +42,11 @@ void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
 }
 
 void PokerTableSceneDelegate::sceneDidDisconnect(ui::Scene& scene) {
+  // The player comes back to the main window; the next turn, when this window is gone.
+  runloop::RunLoop::main().async([] {
+    auto* app = ui::Application::current();
+    if (app && !app->keyWindow()) viewlayer::focusScene(engine::Skin::shared().name);
+  });
   std::shared_ptr<RootGameViewController> root;
   if (auto* windowScene = dynamic_cast<ui::WindowScene*>(&scene)) {
     for (const auto& w : windowScene->windows()) {

@@ -200,8 +200,8 @@ void RootViewController::openActiveCasinoTapped() {
 
 void RootViewController::featureInfoTapped() { showFeatureBanner(); }
 
-void RootViewController::activeTableSelected(const ActiveTableModel& table) {
-  if (lobbyModel_->onOpenActiveTable) lobbyModel_->onOpenActiveTable(table);
+void RootViewController::didSelect(const ActiveTableModel& activeTable) {
+  if (lobbyModel_->onOpenActiveTable) lobbyModel_->onOpenActiveTable(activeTable);
 }
 
 }  // namespace app

@@ -61,7 +61,7 @@ class RootViewController : public BaseController,
   void featureInfoTapped() override;
 
   // ---- ActiveTablesSelectionDelegate ----
-  void activeTableSelected(const ActiveTableModel& table) override;
+  void didSelect(const ActiveTableModel& activeTable) override;
 
  private:
   void popToLobby();

@@ -46,7 +46,7 @@ void ActiveTablesCollectionView::reloadData() {
 
 void ActiveTablesCollectionView::tapped(std::size_t index) {
   if (index >= tables_.size()) return;
-  if (auto delegate = activeDelegate.lock()) delegate->activeTableSelected(*tables_[index]);
+  if (auto delegate = activeDelegate.lock()) delegate->didSelect(*tables_[index]);
 }
 
 }  // namespace app

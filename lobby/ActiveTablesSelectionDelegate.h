@@ -1,14 +1,5 @@
 #pragma once
-// Told when the player picks one of the open tables in the lobby title bar's strip.
+// The lobby's strip reports through the one selection interface the table window's bar uses too.
 
 #include "lobby/LobbyModel.h"
-
-namespace app {
-
-class ActiveTablesSelectionDelegate {
- public:
-  virtual ~ActiveTablesSelectionDelegate() = default;
-  virtual void activeTableSelected(const ActiveTableModel& table) = 0;
-};
-
-}  // namespace app
+#include "ui/ActiveTablesSelectionDelegate.h"

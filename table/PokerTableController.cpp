@@ -1,12 +1,20 @@
 #include "table/PokerTableController.h"
 
-#include "ui/platform/Design.h"
+#include "platform/design/Colors.h"
+#include "platform/design/Fonts.h"
+#include "platform/engine/Analytics.h"
+#include "platform/engine/Loggers.h"
+#include "platform/engine/SoundManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
-#include "ui/platform/ViewLayer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SceneSession.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
+#include "platform/viewlayer/SceneOperations.h"
+#include "settings/GameConfigurationsStore.h"
+#include "ui/Loader.h"
 
 namespace app {
 
@@ -14,35 +22,198 @@ PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableP
                                            std::function<void()> requestOpenReplayer)
     : tableIDProvider_(tableIDProvider ? std::move(tableIDProvider)
                                        : std::make_shared<engine::CurrentTableProvider>(0)),
-      requestOpenReplayer_(std::move(requestOpenReplayer)) {}
+      requestOpenReplayer_(std::move(requestOpenReplayer)),
+      configurations_(settings::loadGameConfigurations()) {}
 
-PokerTableController::~PokerTableController() = default;
+PokerTableController::~PokerTableController() {
+  engine::debugPrintPretty("Deinit.");
+  cleanUpMemory();
+  Loader::shared().hide();
+}
 
-void PokerTableController::setupView() {
-  view()->setBackgroundColor(design::Colors::primaryBackgroundColor());
+std::shared_ptr<engine::ActiveTableModel> PokerTableController::currentTable() const {
+  return engine::TableManager::shared().table(tableIDProvider_->currentValue());
+}
+
+bool PokerTableController::isEventForThisTable(int64_t tableID) const {
+  const int64_t current = tableIDProvider_->currentValue();
+  if (current == engine::kReplayerTableID) return tableID == engine::kReplayerTableID;
+  return tableID == current;
+}
+
+// ---- Life cycle ----
+
+void PokerTableController::addListeners() {
+  addListener(&PokerTableController::tableChanged, NotificationNames::reloadTable);
+}
+
+void PokerTableController::viewDidLoad() {
+  hideNavigationView();
+  BaseController::viewDidLoad();
+  observing_ = true;
+  engine::Analytics::addBreadcrumb("[EVENT] - PokerTableController viewDidLoad()");
+  view()->setBackgroundColor(design::Colors::greytertiaryBackgroundColor());
+  containerView()->setBackgroundColor(design::Colors::greytertiaryBackgroundColor());
+  resetTableViews();
+  loadInitialTableState();
+  engine::ServerMessageHandler::shared().addDelegate(sharedSelf<engine::PokerGameHandleDelegate>());
+  // The provider gives its current id at once; that table was loaded just above.
+  tableChange_ =
+      tableIDProvider_->onChange().dropFirst().sink([weak = weakSelf<PokerTableController>()](const int64_t& id) {
+        if (auto self = weak.lock()) self->reloadForProvider(id);
+      });
+}
+
+void PokerTableController::viewWillAppear(bool animated) {
+  BaseController::viewWillAppear(animated);
+  engine::Analytics::addBreadcrumb("[EVENT] - PokerTableController viewWillAppear()");
+  updateBackgroundImages();
+}
+
+void PokerTableController::viewDidAppear(bool animated) {
+  BaseController::viewDidAppear(animated);
+  auto table = currentTable();
+  if (!table) return;
+  if (!table->isReplay) engine::SoundManager::playSound(static_cast<engine::PokerSound>(kJoinSound));
+  joinIfNeeded();
+  initialViewDidAppear_ = false;
+}
+
+void PokerTableController::resetTableViews() {
   auto& root = *containerView();
-  root.setBackgroundColor(design::Colors::primaryBackgroundColor());
-  nameLabel_ = ui::View::make<ui::Label>();
-  nameLabel_->setAccessibilityIdentifier(kTableNameId);
-  nameLabel_->setFont(customBoldFont(22));
-  nameLabel_->setTextColor(design::Colors::primaryText());
-  nameLabel_->setTextAlignment(ui::TextAlignment::center);
-  root.addSubview(nameLabel_);
-  nameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.center.equalToSuperview();
-    make.left.greaterThanOrEqualToSuperview().offset(16);
-  });
-  // The window switches tables by changing the provider's value.
-  tableChange_ = tableIDProvider_->onChange().sink([weak = weakSelf<PokerTableController>()](const int64_t& id) {
-    if (auto self = weak.lock()) self->reload(id);
+  for (auto& subview : std::vector<std::shared_ptr<ui::View>>(root.subviews())) {
+    subview->removeConstraints();
+    subview->removeFromSuperview();
+  }
+  if (!backgroundImageView_) {
+    backgroundImageView_ = ui::View::make<ui::ImageView>();
+    backgroundImageView_->setContentMode(ui::ContentMode::scaleAspectFill);
+  }
+  if (!gameContainer_) gameContainer_ = ui::View::make<ui::View>();
+  if (!blindAndNameLabel_) {
+    blindAndNameLabel_ = ui::View::make<viewlayer::LabelText>();
+    blindAndNameLabel_->setAccessibilityIdentifier("table.blindAndName");
+    blindAndNameLabel_->setFont(design::customBoldFont(14));
+    blindAndNameLabel_->setTextColor(design::Colors::primaryText());
+    blindAndNameLabel_->setTextAlignment(ui::TextAlignment::center);
+  }
+  root.addSubview(backgroundImageView_);
+  backgroundImageView_->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+  root.addSubview(gameContainer_);
+  gameContainer_->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+  root.addSubview(blindAndNameLabel_);
+  blindAndNameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
+    make.top.equalToSuperview().offset(8);
+    make.centerX.equalToSuperview();
   });
 }
 
-void PokerTableController::reload(int64_t tableId) {
-  if (!nameLabel_) return;
-  auto table = engine::TableManager::shared().table(tableId);
-  nameLabel_->setText(table ? table->summary.name : std::string());
+void PokerTableController::loadInitialTableState() {
+  if (auto table = currentTable()) {
+    if (table->game) {
+      tableDataReceived(*table->game);
+    } else {
+      updateHUD();
+    }
+  }
+  updateBackgroundImages();
 }
+
+void PokerTableController::updateBackgroundImages() {}
+
+void PokerTableController::reloadForProvider(int64_t) {
+  // Whatever the old table showed goes; the new one loads when the engine holds it.
+  blindAndNameLabel_->setText("");
+  if (auto table = currentTable()) {
+    loadTable(*table);
+    joinIfNeeded();
+  }
+}
+
+void PokerTableController::loadTable(const engine::ActiveTableModel&) { updateHUD(); }
+
+void PokerTableController::tableDataReceived(const engine::TableGame& game) {
+  if (!isEventForThisTable(game.tableID)) return;
+  Loader::shared().hide();
+  if (auto table = currentTable()) loadTable(*table);
+}
+
+void PokerTableController::joinIfNeeded() {
+  auto table = currentTable();
+  if (!table) return;
+  if (table->game) {
+    tableDataReceived(*table->game);
+    return;
+  }
+  if (table->isTournament) {
+    joinTournamentTable();
+  } else {
+    joinRingTable();
+  }
+}
+
+void PokerTableController::joinRingTable() {
+  const int64_t id = tableIDProvider_->currentValue();
+  engine::Socket::shared().joinTable(id);
+  engine::Socket::shared().getTableDetails(id);
+  if (auto window = viewlayer::mainWindow()) Loader::shared().show(*window);
+}
+
+void PokerTableController::joinTournamentTable() {
+  engine::Socket::shared().joinTable(tableIDProvider_->currentValue());
+}
+
+// ---- Game events ----
+
+void PokerTableController::updateHUD() {
+  if (!blindAndNameLabel_) return;
+  auto table = currentTable();
+  blindAndNameLabel_->setText(table ? table->blindAndNameText() : std::string());
+}
+
+void PokerTableController::tableDataLoaded() {
+  auto table = currentTable();
+  if (table && table->game) tableDataReceived(*table->game);
+}
+
+void PokerTableController::tableChanged() {
+  if (auto table = currentTable()) loadTable(*table);
+}
+
+// ---- Title bar and menu ----
+
+void PokerTableController::showTableInfo() {
+  engine::Loggers::log("table info: nothing to show for table " + std::to_string(tableIDProvider_->currentValue()));
+}
+
+const std::shared_ptr<GameSettingsMenu>& PokerTableController::gameSettingMenu() {
+  if (!gameSettingMenu_) {
+    gameSettingMenu_ = ui::View::make<GameSettingsMenu>(tableIDProvider_, view());
+    auto weak = weakSelf<PokerTableController>();
+    gameSettingMenu_->leaveTable->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->gameSettingMenu_->hide(false);
+      self->closeTableAndLeave();
+    });
+  }
+  return gameSettingMenu_;
+}
+
+void PokerTableController::toggleGameSettingsMenu() {
+  auto& menu = gameSettingMenu();
+  if (menu->isShowing()) {
+    menu->hide(true);
+    return;
+  }
+  auto table = currentTable();
+  menu->buyChips->setEnabled(table && table->canAddChips());
+  menu->show();
+}
+
+void PokerTableController::leaveFromTitleBar() { closeTableAndLeave(); }
+
+// ---- Leaving ----
 
 void PokerTableController::closeTableAndLeave() {
   if (left_) return;
@@ -67,16 +238,24 @@ void PokerTableController::leave(bool stopSpectating) {
   socket.leaveTable(tableId);
   socket.subscribeToLiveLobbySelected(tableId, 0);
   engine::TableManager::shared().removeTable(tableId);
-  removeAddedListeners();
-  tableChange_ = {};
-  destroyWindowSession();
+  cleanUpMemory();
+  closeWindow();
 }
 
-void PokerTableController::destroyWindowSession() {
-  auto* app = ui::Application::current();
+void PokerTableController::closeWindow() {
   auto* window = isViewLoaded() ? view()->window() : nullptr;
   auto* scene = window ? ui::WindowScene::of(window) : nullptr;
-  if (!app || !scene) return;
+  const auto& info = scene ? scene->session().userInfo() : std::nullopt;
+  const bool isTableWindow = info && info->is_object() && info->contains(viewlayer::kTableIdKey);
+  if (!isTableWindow) {
+    // A game pushed on the main window: back to the screen below it, never the window itself.
+    auto parentController = parent();
+    auto nav = parentController ? parentController->navigationController() : navigationController();
+    if (nav) nav->pop(true);
+    return;
+  }
+  auto* app = ui::Application::current();
+  if (!app) return;
   auto session = scene->sessionPointer();
   // Already gone when the window's own closing brought us here.
   for (const auto& open : app->openSessions()) {
@@ -85,6 +264,20 @@ void PokerTableController::destroyWindowSession() {
       return;
     }
   }
+}
+
+void PokerTableController::removeObserving() {
+  if (!observing_) return;
+  observing_ = false;
+  removeAddedListeners();
+  engine::ServerMessageHandler::shared().removeDelegate(this);
+  tableChange_ = {};
+}
+
+void PokerTableController::cleanUpMemory() {
+  engine::debugPrintPretty("Cleaning up memory.");
+  removeObserving();
+  if (auto replayer = engine::TableManager::shared().replayer(); replayer && replayer->isPaused) replayer->reset();
 }
 
 }  // namespace app

@@ -1,48 +1,110 @@
 #pragma once
-// The controller of one table window. It never keeps its table: it holds the window's
-// CurrentTableProvider and looks the table up in the engine's table manager when it acts.
-// For now it shows the table's name on the felt; the table screen itself grows here.
+// The controller of one table shown in a game window. It never keeps its table: it holds the
+// window's CurrentTableProvider and looks the table up in the engine's table manager at the
+// moment it acts, so switching the window to another table only changes the provider's id and
+// the controller reloads itself from the provider's changes. It listens to the engine and hears
+// the game events of every table (keeping its own) for the whole life of its window, also in
+// the background, and drops every registration in removeObserving(), which its release runs.
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "betting/GameConfigurations.h"
+#include "platform/engine/table/PokerGameHandleDelegate.h"
+#include "platform/runloop/Cancellable.h"
+#include "platform/ui/ImageView.h"
+#include "platform/viewlayer/LabelText.h"
+#include "table/GameSettingsMenu.h"
 #include "ui/BaseController.h"
 #include "ui/platform/Engine.h"
 #include "ui/platform/Notifications.h"
-#include "platform/runloop/Cancellable.h"
-#include "platform/ui/Label.h"
 
 namespace app {
 
-class PokerTableController : public BaseController {
+class PokerTableController : public BaseController, public engine::PokerGameHandleDelegate {
  public:
-  static constexpr const char* kTableNameId = "table.name";
+  // Played when the window comes on screen at a table (not at the replayer's).
+  static constexpr int kJoinSound = 16;
 
   PokerTableController(std::shared_ptr<engine::CurrentTableProvider> tableIDProvider,
                        std::function<void()> requestOpenReplayer = {});
   ~PokerTableController() override;
 
   const std::shared_ptr<engine::CurrentTableProvider>& tableIDProvider() const { return tableIDProvider_; }
+  const betting::GameConfigurations& configurations() const { return configurations_; }
+  // The table the window shows, when the engine holds it.
+  std::shared_ptr<engine::ActiveTableModel> currentTable() const;
 
-  // Leaves the table for good and closes its window. Runs once: closing the window reaches
-  // here again through the window's disconnection and the discarded session.
+  // ---- BaseController ----
+  bool observesOnlyWhenVisible() const override { return false; }
+  void addListeners() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+
+  // Rebuilds the screen's views and shows the table's current state.
+  void resetTableViews();
+  void loadInitialTableState();
+  void updateBackgroundImages();
+  // The window's table (again) into the screen; the engine must hold it.
+  void loadTable(const engine::ActiveTableModel& table);
+  // The join decision of every appearance: the table's data loaded when it is there, else a join.
+  void joinIfNeeded();
+
+  // ---- Title bar and menu ----
+  // The table's information; nothing at a table that has none to show yet.
+  void showTableInfo();
+  // Shows the in-table settings menu, or hides it (animated) while it shows.
+  void toggleGameSettingsMenu();
+  // The menu, made on first use and kept.
+  const std::shared_ptr<GameSettingsMenu>& gameSettingMenu();
+  bool hasGameSettingMenu() const { return gameSettingMenu_ != nullptr; }
+  void leaveFromTitleBar();
+
+  // Leaves the table for good and closes its window (a game pushed on the main window goes
+  // back to the screen below it). Runs once: closing the window reaches here again through the
+  // window's disconnection and the discarded session.
   void closeTableAndLeave();
   // The same for a table the engine flags (a replay): no spectating to stop.
   void closeFlaggedTableAndLeave();
   bool hasLeft() const { return left_; }
 
-  void setupView() override;
+  // Drops the engine listeners, the game-event registration and the turn subscriptions.
+  void removeObserving();
+  // removeObserving(), and a paused replayer is reset.
+  void cleanUpMemory();
+
+  bool initialViewDidAppear() const { return initialViewDidAppear_; }
+  const std::shared_ptr<viewlayer::LabelText>& blindAndNameLabel() const { return blindAndNameLabel_; }
+
+  // ---- Game events ----
+  void updateHUD() override;
+  void tableDataLoaded() override;
+  void tableChanged() override;
+
+  // The event's table is the one the window shows (the replayer's table only for -11).
+  bool isEventForThisTable(int64_t tableID) const;
 
  private:
-  void reload(int64_t tableId);
+  void tableDataReceived(const engine::TableGame& game);
+  void joinRingTable();
+  void joinTournamentTable();
+  void reloadForProvider(int64_t tableId);
   void leave(bool stopSpectating);
-  void destroyWindowSession();
+  void closeWindow();
 
   std::shared_ptr<engine::CurrentTableProvider> tableIDProvider_;
   std::function<void()> requestOpenReplayer_;
-  std::shared_ptr<ui::Label> nameLabel_;
+  betting::GameConfigurations configurations_;
+  std::shared_ptr<GameSettingsMenu> gameSettingMenu_;
+  std::shared_ptr<ui::ImageView> backgroundImageView_;
+  std::shared_ptr<ui::View> gameContainer_;
+  std::shared_ptr<viewlayer::LabelText> blindAndNameLabel_;
   runloop::AnyCancellable tableChange_;
+  bool initialViewDidAppear_ = true;
   bool left_ = false;
+  bool observing_ = false;
 };
 
 }  // namespace app

@@ -340,6 +340,26 @@ TEST_F(LobbyRootTest, CasinoSessionChangesReshapeTheTitleBar) {
   EXPECT_EQ(game->model()->casinoGame, model->casinoSessionModel);
 }
 
+TEST_F(LobbyRootTest, LeavingAGameInTheMainWindowGoesBackToTheLobbyAndKeepsTheWindow) {
+  engine::TableManager::shared().openTable(42)->summary.name = "Aurora";
+  pushRoot();
+  model->onOpenGame(42);
+  settle();
+  auto game = std::dynamic_pointer_cast<RootGameViewController>(nav->topViewController());
+  ASSERT_NE(game, nullptr);
+  auto table = game->activeGameViewController().tableController();
+  ASSERT_NE(table, nullptr);
+
+  game->handleTitleBarAction(PokerTableNavigationBarView::UiEvent::titleViewLeaveTapped);
+  settle();
+  EXPECT_TRUE(table->hasLeft());
+  EXPECT_FALSE(engine::TableManager::shared().hasTable(42));
+  // The lobby is on top again in the same window; nothing closed it.
+  EXPECT_EQ(nav->topViewController(), root);
+  EXPECT_EQ(nav->viewControllers().size(), 2u);
+  EXPECT_EQ(nav->view()->window(), window.get());
+}
+
 TEST_F(LobbyRootTest, OpeningATablePushesItsGameAndResetReturnsToTheRoot) {
   pushRoot();
   model->onOpenGame(42);

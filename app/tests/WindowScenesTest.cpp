@@ -16,7 +16,7 @@
 #include "app/SceneDelegate.h"
 #include "app/UserActivity.h"
 #include "ui/platform/Platform.h"
-#include "app/tests/support/RecordingTransport.h"
+#include "ui/testing/RecordingTransport.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 #include "table/RootGameViewController.h"
 #include "table/TournamentOpener.h"
@@ -316,6 +316,7 @@ TEST_F(WindowScenesTest, ClosingATableWindowLeavesTheTableOnce) {
   viewlayer::startSceneWith(7);
   viewlayer::startSceneWith(8);
   ASSERT_EQ(scenes().size(), 3u);
+  engine::Socket::shared().clearSentRequests();  // the windows' joins
   auto controller = tableControllerOf(*scenes()[1]);
   ASSERT_TRUE(controller);
 
@@ -339,6 +340,7 @@ TEST_F(WindowScenesTest, TableWindowLeavesNothingWhenTheTableIsGoneOrACasinoRuns
   launch();
   addTable(7, "Aurora");
   viewlayer::startSceneWith(7);
+  engine::Socket::shared().clearSentRequests();  // the window's join
   engine::TableManager::shared().removeTable(7);
   host->closeWindow(*scenes()[1]);
   EXPECT_TRUE(sent().empty());
@@ -358,10 +360,106 @@ TEST_F(WindowScenesTest, TableWindowLeavesNothingWhenTheTableIsGoneOrACasinoRuns
   EXPECT_TRUE(engine::TableManager::shared().hasTable(7));
 }
 
+// What a window can leave behind: engine listeners of every case, work on the run loop (timers
+// and animations) and game-event delegates.
+struct Registrations {
+  std::size_t listeners = 0;
+  std::size_t pending = 0;
+  std::size_t delegates = 0;
+  friend bool operator==(const Registrations&, const Registrations&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Registrations& r) {
+  return os << "{listeners " << r.listeners << ", pending " << r.pending << ", delegates " << r.delegates << "}";
+}
+Registrations registrations() {
+  Registrations r;
+  for (int i = 0; i < engine::kNotificationNamesCount; ++i)
+    r.listeners += ObservableClass::listenerCount(static_cast<NotificationNames>(i));
+  r.pending = runloop::RunLoop::main().pendingCount();
+  r.delegates = engine::ServerMessageHandler::shared().delegateCount();
+  return r;
+}
+
+TEST_F(WindowScenesTest, TwentyTableWindowsOpenedAndClosedLeaveNothingBehind) {
+  // The joins are never answered here; their timeouts are no window's.
+  engine::Socket::shared().requestTimeout = 0;
+  launch();
+  advance(1.0);
+  const auto before = registrations();
+  std::vector<std::weak_ptr<PokerTableController>> controllers;
+  std::vector<std::weak_ptr<ui::Window>> windows;
+  // Opened all together (each hears the others' tables in its strip), then one by one.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "all open at once" : "one at a time");
+    for (int i = 0; i < 10; ++i) {
+      const int64_t id = 100 + round * 10 + i;
+      addTable(id, "Table " + std::to_string(id));
+      viewlayer::startSceneWith(id);
+      advance(0.5);
+      auto controller = tableControllerOf(*lastScene());
+      ASSERT_TRUE(controller);
+      controllers.push_back(controller);
+      windows.push_back(lastScene()->window());
+      if (round == 1) host->closeWindow(*lastScene());
+    }
+    while (scenes().size() > 1) host->closeWindow(*scenes().back());
+    advance(1.0);
+  }
+  EXPECT_EQ(scenes().size(), 1u);
+  EXPECT_TRUE(engine::TableManager::shared().activeTables().empty());
+  for (const auto& c : controllers) EXPECT_TRUE(c.expired());
+  for (const auto& w : windows) EXPECT_TRUE(w.expired());
+  EXPECT_EQ(registrations(), before);
+  engine::Socket::shared().requestTimeout = 15.0;
+}
+
+TEST_F(WindowScenesTest, ClosingATableWindowReturnsToTheMainWindowAsItWas) {
+  launch();
+  auto main = scenes()[0];
+  auto mainWindow = main->window();
+  auto mainRoot = mainWindow->rootViewController();
+  const auto mainTitle = main->title();
+  ASSERT_EQ(app->keyWindow(), mainWindow);
+
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  ASSERT_EQ(scenes().size(), 2u);
+  EXPECT_EQ(app->keyWindow(), scenes()[1]->window());
+  // Leaving from the table's title bar closes its window only.
+  auto root = std::dynamic_pointer_cast<RootGameViewController>(scenes()[1]->window()->rootViewController());
+  ASSERT_TRUE(root);
+  root->handleTitleBarAction(PokerTableNavigationBarView::UiEvent::titleViewLeaveTapped);
+  advance(1.0);
+
+  ASSERT_EQ(scenes().size(), 1u);
+  EXPECT_EQ(scenes()[0], main);
+  EXPECT_EQ(main->window(), mainWindow);
+  EXPECT_EQ(mainWindow->rootViewController(), mainRoot);
+  EXPECT_EQ(main->title(), mainTitle);
+  EXPECT_EQ(app->keyWindow(), mainWindow);
+  EXPECT_TRUE(exits.empty());
+  EXPECT_FALSE(engine::TableManager::shared().hasTable(7));
+}
+
+TEST_F(WindowScenesTest, TheTableWindowsHomeButtonBringsTheMainWindowToTheFront) {
+  launch();
+  addTable(7, "Aurora");
+  viewlayer::startSceneWith(7);
+  ASSERT_EQ(scenes().size(), 2u);
+  auto root = std::dynamic_pointer_cast<RootGameViewController>(scenes()[1]->window()->rootViewController());
+  ASSERT_TRUE(root);
+  root->gameNavigationBarView()->homeButtonTapped();
+  advance(0.5);
+  EXPECT_EQ(app->keyWindow(), scenes()[0]->window());
+  EXPECT_EQ(scenes().size(), 2u);
+  EXPECT_TRUE(engine::TableManager::shared().hasTable(7));
+}
+
 TEST_F(WindowScenesTest, ReplayTableLeavesThroughTheFlaggedPath) {
   launch();
   addTable(9, "Replay", /*spectatedTournament=*/true, /*replay=*/true);
   viewlayer::startSceneWith(9);
+  engine::Socket::shared().clearSentRequests();  // the window's join
   host->closeWindow(*scenes()[1]);
   // No spectating to stop on a replay; the table is left all the same.
   EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"reasonWasChips":false,"tableId":9})",
@@ -373,6 +471,7 @@ TEST_F(WindowScenesTest, DiscardHandlingStopsAtTheFirstSessionThatIsNoTableWindo
   launch();
   addTable(7, "Aurora");
   viewlayer::startSceneWith(7);
+  engine::Socket::shared().clearSentRequests();  // the window's join
   auto mainSession = scenes()[0]->sessionPointer();
   auto tableSession = scenes()[1]->sessionPointer();
 

@@ -43,8 +43,32 @@ TableWindowTour::~TableWindowTour() {
   application_.reset();
   host_.reset();
   engine::TableManager::shared().removeTable(tableId_);
+  for (auto id : moreTables_) engine::TableManager::shared().removeTable(id);
   std::error_code ec;
   std::filesystem::remove_all(storeDirectory_, ec);
+}
+
+void TableWindowTour::openMoreTables() {
+  auto& tables = engine::TableManager::shared();
+  const int64_t user =
+      engine::SessionManager::shared().currentUser() ? engine::SessionManager::shared().currentUser()->id : 0;
+  auto borealis = tables.openTable(tableId_ + 1);
+  borealis->summary.name = "Borealis 1/2";
+  if (user != 0) {
+    engine::TableGame game(borealis->tableID);
+    engine::Player me;
+    me.id = user;
+    me.cards = std::vector<std::optional<engine::Card>>{engine::Card::fromString("AH"), engine::Card::fromString("KH")};
+    me.hasCards = true;
+    game.players = {me};
+    borealis->game = game;
+  }
+  auto carina = tables.openTable(tableId_ + 2);
+  carina->summary.name = "Carina 5/10";
+  if (user != 0)
+    carina->setCurrentTurn(std::make_shared<engine::PlayerTurnChange>(carina->tableID, user, 15, 15, false));
+  moreTables_ = {borealis->tableID, carina->tableID};
+  engine::postNotification(engine::NotificationNames::activeTablesChanged);
 }
 
 std::shared_ptr<ui::Window> TableWindowTour::tableWindow() const {

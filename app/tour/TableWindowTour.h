@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Window.h"
 
@@ -25,10 +26,14 @@ class TableWindowTour {
 
   // Null when the window did not open.
   std::shared_ptr<ui::Window> tableWindow() const;
+  // Two more open tables for the title bar's strip: one where the user holds cards, one where
+  // it is the user's turn.
+  void openMoreTables();
 
  private:
   std::string storeDirectory_;
   int64_t tableId_;
+  std::vector<int64_t> moreTables_;
   std::unique_ptr<ui::HeadlessHost> host_;
   std::unique_ptr<ui::Application> application_;
 };

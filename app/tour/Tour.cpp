@@ -108,6 +108,10 @@ bool walkTour(const TourShot& shoot) {
     loop.advance(0.5);
     if (auto table = tables.tableWindow()) {
       shoot(*table, "table-window");
+      // The title bar's strip with the user's three open tables, the shown one marked.
+      tables.openMoreTables();
+      loop.advance(0.5);
+      shoot(*table, "table-strip");
     } else {
       foundation::logError("tour", "the table window did not open");
       return false;

@@ -19,7 +19,7 @@
 #include "app/SceneDelegate.h"
 #include "ui/platform/Platform.h"
 #include "ui/testing/ConfigDirTest.h"
-#include "app/tests/support/RecordingTransport.h"
+#include "ui/testing/RecordingTransport.h"
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/ReachabilityManager.h"

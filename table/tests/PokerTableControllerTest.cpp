@@ -1,0 +1,116 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Socket.h"
+#include "platform/engine/SoundManager.h"
+#include "table/PokerTableController.h"
+#include "table/tests/support/OpenTables.h"
+
+namespace app {
+namespace {
+
+class PokerTableControllerTest : public testing::OpenTablesTest {
+ protected:
+  std::shared_ptr<PokerTableController> show(int64_t id) {
+    provider = std::make_shared<engine::CurrentTableProvider>(id);
+    auto controller = std::make_shared<PokerTableController>(provider);
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    runUntilIdle();
+    window->layoutIfNeeded();
+    return controller;
+  }
+  static std::vector<std::string> sent() { return takeSent(); }
+  static std::vector<std::string> sounds() {
+    std::vector<std::string> out;
+    for (const auto& p : engine::SoundManager::shared().played()) out.push_back(p.name);
+    engine::SoundManager::shared().clearRecord();
+    return out;
+  }
+
+  std::shared_ptr<engine::CurrentTableProvider> provider;
+};
+
+TEST_F(PokerTableControllerTest, AChangeOfTheWindowsTableIdReloadsTheControllerForTheNewTable) {
+  auto aurora = openTable(7, "Aurora");
+  seatUser(*aurora, {"AS", "KD"});
+  openTable(8, "Borealis");
+  auto controller = show(7);
+  const std::string auroraText = aurora->blindAndNameText();
+  EXPECT_EQ(controller->blindAndNameLabel()->text(), auroraText);
+  // Its data is there: the table loads without a join.
+  EXPECT_TRUE(sent().empty());
+
+  provider->set(8);
+  EXPECT_EQ(controller->blindAndNameLabel()->text(), engine::TableManager::shared().table(8)->blindAndNameText());
+  EXPECT_NE(controller->blindAndNameLabel()->text(), auroraText);
+  // Without its data the new table is joined and asked for, once.
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.join {"tableId":8})", R"(table.details {"tableId":8})"}));
+
+  // Game events of the old table are no longer this window's.
+  EXPECT_FALSE(controller->isEventForThisTable(7));
+  EXPECT_TRUE(controller->isEventForThisTable(8));
+
+  // An id the engine does not hold empties the screen and sends nothing.
+  provider->set(9);
+  EXPECT_EQ(controller->blindAndNameLabel()->text(), "");
+  EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(PokerTableControllerTest, AppearanceJoinsPlaysTheSoundAndCountsTheFirstOnlyForAHeldTable) {
+  auto controller = show(7);  // the engine does not hold table 7
+  EXPECT_TRUE(controller->isViewLoaded());
+  EXPECT_TRUE(controller->initialViewDidAppear());
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_TRUE(sent().empty());
+
+  openTable(7, "Aurora");
+  window->setVisible(false);
+  window->setVisible(true);
+  runUntilIdle();
+  EXPECT_FALSE(controller->initialViewDidAppear());
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"sound16"}));
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.join {"tableId":7})", R"(table.details {"tableId":7})"}));
+}
+
+TEST_F(PokerTableControllerTest, TheReplayersTableComesOnScreenWithoutTheSoundAndHearsOnlyItsOwnEvents) {
+  auto replay = engine::TableManager::shared().openTable(engine::kReplayerTableID);
+  replay->isReplay = true;
+  replay->game = engine::TableGame(engine::kReplayerTableID);
+  auto controller = show(engine::kReplayerTableID);
+  EXPECT_FALSE(controller->initialViewDidAppear());
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_TRUE(controller->isEventForThisTable(engine::kReplayerTableID));
+  EXPECT_FALSE(controller->isEventForThisTable(7));
+}
+
+TEST_F(PokerTableControllerTest, ReleaseDropsEveryRegistrationAndResetsAPausedReplayer) {
+  auto replayer = std::make_shared<engine::HandReplayer>();
+  replayer->isRunning = replayer->isPaused = true;
+  engine::TableManager::shared().setReplayer(replayer);
+  openTable(7, "Aurora");
+  const auto listeners = engine::ObservableClass::listenerCount(NotificationNames::reloadTable);
+  auto controller = show(7);
+  EXPECT_EQ(engine::ServerMessageHandler::shared().delegateCount(), 1u);
+  EXPECT_EQ(engine::ObservableClass::listenerCount(NotificationNames::reloadTable), listeners + 1);
+
+  window->setRootViewController(nullptr);
+  controller.reset();
+  runUntilIdle();
+  EXPECT_EQ(engine::ServerMessageHandler::shared().delegateCount(), 0u);
+  EXPECT_EQ(engine::ObservableClass::listenerCount(NotificationNames::reloadTable), listeners);
+  EXPECT_FALSE(replayer->isPaused);
+
+  // A running replayer that is not paused is left running.
+  replayer->isRunning = true;
+  controller = show(7);
+  window->setRootViewController(nullptr);
+  controller.reset();
+  EXPECT_TRUE(replayer->isRunning);
+}
+
+}  // namespace
+}  // namespace app
