@@ -9,7 +9,9 @@
 // the main queue runs in it (today the room's dealing too; once the room runs on a thread of its
 // own, only what reaches the main queue), then every window's layout, repaint of its damage and
 // the blit of that damage, as the desktop host does. Reported: p50, p99 and the worst frame in
-// milliseconds of real time.
+// milliseconds of real time. A third argument of 1 runs the room on its own thread, as the app
+// does: frames are then paced at sixty a second of real time, and what reaches the main queue
+// between two frames counts in the next one.
 //
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
 // while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
@@ -24,6 +26,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,18 +149,22 @@ std::size_t residentBytes() {
 // backbuffer as the desktop host keeps one.
 class Tables {
  public:
-  explicit Tables(int count) {
+  explicit Tables(int count, bool ownThread = false) : ownThread_(ownThread) {
     auto& loop = runloop::RunLoop::main();
     loop.useVirtualClock();
     std::error_code ec;
     std::filesystem::remove_all(store_, ec);
     std::filesystem::create_directories(store_, ec);
-    room_ = engine::LocalRoom::start(roomConfig());
+    using T = engine::LocalRoom::Threading;
+    room_ = engine::LocalRoom::start(roomConfig(), std::nullopt, ownThread ? T::ownThread : T::mainLoop);
     engine::Socket::shared().connect();
-    loop.advance(1);
-    std::vector<std::int64_t> ids;
-    for (const auto& e : room_->room()->lobby().entries())
-      if (engine::room::TableSession::deals(e) && int(ids.size()) < count) ids.push_back(e.id);
+    run(1);
+    auto ids = onRoom([count](engine::room::Room& room) {
+      std::vector<std::int64_t> out;
+      for (const auto& e : room.lobby().entries())
+        if (engine::room::TableSession::deals(e) && int(out.size()) < count) out.push_back(e.id);
+      return out;
+    });
     host_ = std::make_unique<ui::HeadlessHost>();
     application_ = std::make_unique<ui::Application>(store_);
     application_->exitHandler = [](int) {};
@@ -167,7 +174,7 @@ class Tables {
       engine::Socket::shared().joinTable(id);
       viewlayer::startSceneWith(id);
     }
-    loop.advance(0.5);
+    run(0.5);
     for (auto id : ids) engine::Socket::shared().getTableDetails(id);
     for (const auto& scene : application_->connectedScenes()) {
       auto* delegate = dynamic_cast<app::PokerTableSceneDelegate*>(scene->delegate());
@@ -211,14 +218,27 @@ class Tables {
   // One frame: the main queue's work for a sixtieth of a second, then every shown window's
   // repaint and blit. Returns its real duration in seconds.
   double frame() {
-    auto start = std::chrono::steady_clock::now();
-    runloop::RunLoop::main().advance(kFrame);
+    using clock = std::chrono::steady_clock;
+    auto& loop = runloop::RunLoop::main();
+    auto start = clock::now();
+    loop.advance(kFrame);
     for (auto& t : windows_) {
       if (auto table = engine::TableManager::shared().table(t.id)) t.seats->refresh(*table);
       std::vector<Rect> repainted = t.backbuffer->update();
       if (!t.minimised) blit(t, repainted);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double took = std::chrono::duration<double>(clock::now() - start).count() + carried_;
+    carried_ = 0;
+    if (!ownThread_) return took;
+    // The rest of the sixtieth: the room's messages are handled as they come.
+    const auto next = start + std::chrono::duration<double>(kFrame);
+    for (auto now = clock::now(); now < next; now = clock::now()) {
+      if (!loop.waitForWork(std::chrono::duration<double>(next - now).count())) continue;
+      auto busy = clock::now();
+      loop.runUntilIdle();
+      carried_ += std::chrono::duration<double>(clock::now() - busy).count();
+    }
+    return took;
   }
 
   int seatedCount() const {
@@ -239,14 +259,48 @@ class Tables {
     return n;
   }
 
-  std::int64_t handsPlayed() const {
-    std::int64_t n = 0;
-    for (const auto& t : windows_)
-      if (const auto* s = room_->room()->dealer().session(t.id)) n += s->handsPlayed();
-    return n;
+  std::int64_t handsPlayed() {
+    std::vector<std::int64_t> ids;
+    for (const auto& t : windows_) ids.push_back(t.id);
+    return onRoom([ids](engine::room::Room& room) {
+      std::int64_t n = 0;
+      for (auto id : ids)
+        if (const auto* s = room.dealer().session(id)) n += s->handsPlayed();
+      return n;
+    });
   }
 
  private:
+  // The main loop for `seconds`: of its clock with the room on it, of real time (its clock
+  // following) with the room on its thread.
+  void run(double seconds) {
+    auto& loop = runloop::RunLoop::main();
+    if (!ownThread_) {
+      loop.advance(seconds);
+      return;
+    }
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + std::chrono::duration<double>(seconds);
+    for (auto last = clock::now(); last < end;) {
+      loop.waitForWork(std::min(kFrame, std::chrono::duration<double>(end - last).count()));
+      auto now = clock::now();
+      loop.advance(std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+  }
+  // fn with the room on the room's loop; its result.
+  template <class F>
+  auto onRoom(F fn) -> decltype(fn(std::declval<engine::room::Room&>())) {
+    if (!ownThread_) return fn(*room_->room());
+    using R = decltype(fn(std::declval<engine::room::Room&>()));
+    auto promise = std::make_shared<std::promise<R>>();
+    auto result = promise->get_future();
+    room_->post([promise, fn = std::move(fn)](engine::room::Room& room) { promise->set_value(fn(room)); });
+    return result.get();
+  }
+
+  bool ownThread_ = false;
+  double carried_ = 0;
   // The host's draw handler, clipped to what it queued.
   void blit(const TableWindow& t, const std::vector<Rect>& repainted) {
     if (repainted.empty()) return;
@@ -276,7 +330,7 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void BM_TableWindowsFrame(benchmark::State& state) {
-  Tables tables(int(state.range(0)));
+  Tables tables(int(state.range(0)), state.range(1) == 1);
   for (int i = 0; i < 120; ++i) tables.frame();  // two seconds: everything painted once, hands under way
   const std::int64_t handsBefore = tables.handsPlayed();
   std::vector<double> frames;
@@ -297,9 +351,11 @@ void BM_TableWindowsFrame(benchmark::State& state) {
 }
 // 1,800 frames: thirty seconds of play at every table.
 BENCHMARK(BM_TableWindowsFrame)
-    ->Arg(1)
-    ->Arg(24)
-    ->Arg(48)
+    ->Args({1, 0})
+    ->Args({24, 0})
+    ->Args({48, 0})
+    ->Args({24, 1})
+    ->Args({48, 1})
     ->Iterations(1800)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
