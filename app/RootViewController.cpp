@@ -171,7 +171,7 @@ void RootViewController::showFeatureBanner() {
                        " images: " + setting->ringLobbyInfo->description);
 }
 
-void RootViewController::variantSelected(Variant2 variant) { lobbyModel_->selectVariant(variant); }
+void RootViewController::variantSelected(engine::Variant2 variant) { lobbyModel_->selectVariant(variant); }
 
 void RootViewController::menuTapped() {
   // The main-menu drawer belongs to the settings subsystem, which is not built yet.

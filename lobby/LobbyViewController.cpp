@@ -12,7 +12,7 @@ namespace app {
 namespace {
 
 constexpr const char* kCell = "lobby.row";
-constexpr engine::LobbyGameModel kSections[] = {engine::LobbyGameModel::cash, engine::LobbyGameModel::sitAndGo,
+constexpr engine::LobbyGameModel kSections[] = {engine::LobbyGameModel::ring, engine::LobbyGameModel::sitAndGo,
                                                 engine::LobbyGameModel::tournament};
 constexpr const char* kSectionKeys[] = {"BUTTON.RINGGAMES", "BUTTON.SITNGO", "BUTTON.TOURNEY"};
 
@@ -84,9 +84,11 @@ void LobbyViewController::setupView() {
   root.addSubview(emptyLabel_);
   emptyLabel_->makeConstraints([&](layout::ConstraintMaker& make) { make.center.equalTo(tableView_); });
 
-  model_->onReload = [weak] {
-    if (auto self = weak.lock()) self->reloadList();
-  };
+  model_->reloadTableSubject.publisher()
+      .sink([weak] {
+        if (auto self = weak.lock()) self->reloadList();
+      })
+      .store(cancellables_);
   localize();
   // The first rows of the kind shown.
   selectGameModel(selected_);
@@ -101,13 +103,14 @@ void LobbyViewController::addListeners() {
   addListener(&LobbyViewController::loadPopupTournament, NotificationNames::loadPopupTournament);
   auto weak = weakSelf<LobbyViewController>();
   addListener(NotificationNames::lobbyTablesChanged, [weak](const Notification&) {
-    if (auto self = weak.lock()) self->model_->tablesChanged();
+    if (auto self = weak.lock()) self->model_->filterTables();
   });
 }
 
 void LobbyViewController::viewWillAppear(bool animated) {
   BaseController::viewWillAppear(animated);
-  model_->viewAppeared();
+  model_->lobbyWillAppear();
+  model_->filterTables();
 }
 
 void LobbyViewController::selectGameModel(engine::LobbyGameModel gameModel) {
@@ -143,25 +146,27 @@ void LobbyViewController::loadPopupTournament(const Notification& notification) 
 void LobbyViewController::reloadList() {
   if (!tableView_) return;
   tableView_->reloadData();
-  emptyLabel_->setHidden(!model_->shownTables().empty());
+  emptyLabel_->setHidden(!model_->dataSourceToShow().empty());
 }
 
-int LobbyViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(model_->shownTables().size()); }
+int LobbyViewController::numberOfRows(ui::TableView&, int) {
+  return static_cast<int>(model_->dataSourceToShow().size());
+}
 
 std::shared_ptr<ui::TableViewCell> LobbyViewController::cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
   auto cell = tableView.dequeueReusableCell(kCell, indexPath);
-  const auto& rows = model_->shownTables();
+  const auto& rows = model_->dataSourceToShow();
   if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return cell;
-  const auto& table = rows[indexPath.row];
+  const auto& table = *rows[indexPath.row];
   cell->textLabel()->setText(table.name);
   cell->detailTextLabel()->setText(detailOf(table));
   return cell;
 }
 
 void LobbyViewController::didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) {
-  const auto& rows = model_->shownTables();
+  const auto& rows = model_->dataSourceToShow();
   if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return;
-  if (model_->onOpenGame) model_->onOpenGame(rows[indexPath.row].id);
+  if (model_->onOpenGame) model_->onOpenGame(rows[indexPath.row]->id);
 }
 
 }  // namespace app

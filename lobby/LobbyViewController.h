@@ -44,7 +44,8 @@ class LobbyViewController : public BaseController, public ui::TableViewDataSourc
   void showSelectedSection();
 
   std::shared_ptr<LobbyModel> model_;
-  engine::LobbyGameModel selected_ = engine::LobbyGameModel::cash;
+  engine::LobbyGameModel selected_ = engine::LobbyGameModel::ring;
+  std::vector<runloop::AnyCancellable> cancellables_;
   std::vector<std::shared_ptr<ui::Button>> sectionButtons_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<LabelText> emptyLabel_;

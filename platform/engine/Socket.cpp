@@ -701,6 +701,10 @@ void Socket::hitBattleship(int64_t tournamentId, int64_t tableId, int64_t locati
 void Socket::getLobbyTables(const Json& filters, int gameType) {
   // A delta that does not fit the list asks for the same list again.
   LobbyManager::shared().onResyncNeeded = [filters, gameType] { Socket::shared().getLobbyTables(filters, gameType); };
+  // The empty lobby says "loading" until the answer has landed (or failed).
+  LobbyManager::shared().onLoadingChanged = [prefs = preferences_](bool on) mutable {
+    if (prefs && prefs->isLoadingLobby() != on) prefs->setIsLoadingLobby(on);
+  };
   uint64_t generation = LobbyManager::shared().requestSent();
   request(p::kLobbyTables, Json{{f::kFilters, filters}, {f::kGameType, gameType}}, [generation](RoomEvent&& r) {
     if (!r.ok()) {
