@@ -414,6 +414,13 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
   }
   if (name == p::kTableOpened) {
     handleTableOpened(event.payload);
+    // The room seated the user: the lobby brings the table's window up (a tournament's with
+    // the started-tournament notice).
+    if (auto id = foundation::jsonOptionalInt(event.payload, f::kTableId)) {
+      if (auto table = TableManager::shared().table(*id))
+        postNotification(table->summary.tournamentID ? NotificationNames::goToTournament : NotificationNames::openTable,
+                         *id);
+    }
     return true;
   }
   if (name == p::kTableClosed) {
