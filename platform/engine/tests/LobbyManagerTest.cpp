@@ -129,6 +129,28 @@ TEST_F(LobbyManagerTest, LiveRowsThatArriveDuringAWorkerDecodeAreAppliedOverIt) 
   EXPECT_FALSE(store.isLoading());
 }
 
+TEST_F(LobbyManagerTest, TheLobbyIsLoadingFromTheRequestUntilItsAnswerLandsOrFails) {
+  auto& store = LobbyManager::shared();
+  std::vector<bool> told;
+  store.onLoadingChanged = [&told](bool on) { told.push_back(on); };
+  // A big answer decodes on a worker: still loading until it lands on the main queue.
+  store.workerThreshold = 1;
+  auto first = store.requestSent();
+  store.tablesReceived(lobby_->tablesJson(room::kAllKinds, 0), first);
+  EXPECT_EQ(told, std::vector<bool>{true});
+  store.joinWorkersForTesting();
+  runUntilIdle();
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  // A failed request ends the loading too; an older one's failure does not.
+  auto older = store.requestSent();
+  auto newer = store.requestSent();
+  store.requestFailed(older);
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true, true}));
+  store.requestFailed(newer);
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_FALSE(store.isLoading());
+}
+
 TEST_F(LobbyManagerTest, AFailedOrSupersededRequestLeavesTheListAlone) {
   auto& store = LobbyManager::shared();
   uint64_t first = store.requestSent();
@@ -307,8 +329,7 @@ TEST_F(LobbyDeltaTest, DeltasThatArriveBeforeTheirListAreAppliedWhenItLands) {
   EXPECT_EQ(store.size(), kListed);  // the old list until the worker's result lands
   store.joinWorkersForTesting();
   runUntilIdle();
-  EXPECT_EQ(shown(store.rows()),
-            shown(LobbyManager::decode(listOfRows({row(0), row(2), row(3), row(4, "E2")}, 0), 0)));
+  EXPECT_EQ(shown(store.rows()), shown(LobbyManager::decode(listOfRows({row(0), row(2), row(3), row(4, "E2")}, 0), 0)));
   EXPECT_EQ(store.sequence(), 7u);
   EXPECT_EQ(resyncs_, 0);
 
