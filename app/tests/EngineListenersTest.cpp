@@ -306,6 +306,7 @@ TEST_F(EngineListenersTest, BackFromTheBackgroundReconnectsOnlyFrom301WholeSecon
     auto tournament = std::make_shared<TournamentViewController>(entry);
     nav->push(c.top == Top::lobby ? std::static_pointer_cast<ui::ViewController>(lobby) : tournament, false);
     runUntilIdle();
+    lobby->refreshes = 0;  // the lobby's own appearance lays it out too
     engine::Socket::shared().clearSentRequests();
     const int opensBefore = socketTransport->opens;
 
@@ -376,6 +377,7 @@ TEST_F(EngineListenersTest, BecomingActiveWithoutAStoredDateSkipsTheTablesButRef
   auto lobby = std::make_shared<CountingLobby>();
   nav->push(lobby, false);
   runUntilIdle();
+  lobby->refreshes = 0;  // the lobby's own appearance lays it out too
   tables.applicationDidEnterBackground();
   const int opensBefore = socketTransport->opens;
 

@@ -35,4 +35,8 @@ void SoundManager::playRemoteSound(const std::string& url) {
   playSound(url, false);
 }
 
+void SoundManager::stopSound(PokerSound sound) {
+  shared().stopSound("sound" + std::to_string(static_cast<int>(sound)));
+}
+
 }  // namespace engine

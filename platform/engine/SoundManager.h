@@ -21,6 +21,9 @@ class SoundManager {
   // A sound the room serves (a jackpot's fanfare): recorded like the others, by its address.
   // An address that is not http(s) or file is refused (logged, not played).
   void playRemoteSound(const std::string& url);
+  static void stopSound(PokerSound sound);
+  // The looping lobby music.
+  static constexpr PokerSound kLobbySound{12};
   bool muted = false;
 
   struct Play {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <string_view>
 
 #include "platform/engine/Localisation.h"
 
@@ -10,32 +10,70 @@ namespace engine {
 
 namespace {
 
-struct VariantInfo {
-  int serverNumber;
-  const char* nameKey;
-  int holeCards;
+struct Entry {
+  int number;
+  const char* key;
 };
 
-// By position. The server's numbers are not in the positions' order.
-constexpr std::array<VariantInfo, kVariant2Count> kVariants{{
-    {-10, "VARIANT.ALL", 0},           {1, "VARIANT.HOLDEM", 2},         {2, "VARIANT.SHORTDECK", 2},
-    {3, "VARIANT.PINEAPPLE", 3},       {9, "VARIANT.OMAHA3", 3},         {10, "VARIANT.OMAHA", 4},
-    {11, "VARIANT.OMAHAHILO", 4},      {12, "VARIANT.OMAHA5", 5},        {13, "VARIANT.OMAHA5HILO", 5},
-    {14, "VARIANT.OMAHA6", 6},         {24, "VARIANT.OMAHA6HILO", 6},    {15, "VARIANT.STUD", 7},
-    {16, "VARIANT.STUDHILO", 7},       {18, "VARIANT.FIVECARDDRAW", 5},  {17, "VARIANT.RAZZ", 7},
-    {26, "VARIANT.CRAZYPINEAPPLE", 3}, {19, "VARIANT.TRIPLEDRAW", 5},    {20, "VARIANT.BADUGI", 4},
-    {21, "VARIANT.BADEUCY", 5},        {22, "VARIANT.BADACEY", 5},       {23, "VARIANT.SINGLEDRAW27", 5},
-    {27, "VARIANT.SIXPLUS", 2},        {25, "VARIANT.COURCHEVEL", 5},    {28, "VARIANT.IRISH", 4},
-    {29, "VARIANT.FIVECARDSTUD", 5},   {30, "VARIANT.OMAHA4PLUS", 4},    {31, "VARIANT.OMAHA5PLUS", 5},
-    {33, "VARIANT.DRAWMAHA", 5},       {32, "VARIANT.ARCHIE", 4},        {34, "VARIANT.HORSE", 0},
-    {100, "VARIANT.MIXED", 0},         {800, "VARIANT.HOLDEMFAMILY", 0}, {801, "VARIANT.OMAHAFAMILY", 0},
-    {802, "VARIANT.STUDFAMILY", 0},    {803, "VARIANT.DRAWFAMILY", 0},
+// By position; the numbers are not in order (the room added variants over time).
+constexpr std::array<Entry, kVariant2Count> kEntries{{
+    {-10, "VARIANT.ALLGAMES"},        {1, "VARIANT.HOLDEM"},          {2, "VARIANT.SHORTDECK"},
+    {3, "VARIANT.PINEAPPLE"},         {9, "VARIANT.OMAHA3"},          {10, "VARIANT.OMAHA"},
+    {11, "VARIANT.OMAHAHILO"},        {12, "VARIANT.OMAHA5"},         {13, "VARIANT.OMAHA5HILO"},
+    {14, "VARIANT.OMAHA6"},           {24, "VARIANT.OMAHA6HILO"},     {15, "VARIANT.STUD"},
+    {16, "VARIANT.STUDHILO"},         {18, "VARIANT.FIVECARDDRAW"},   {17, "VARIANT.RAZZ"},
+    {26, "VARIANT.COURCHEVEL"},       {19, "VARIANT.TRIPLEDRAW"},     {20, "VARIANT.BADUGI"},
+    {21, "VARIANT.BADEUCY"},          {22, "VARIANT.BADACEY"},        {23, "VARIANT.SINGLEDRAW27"},
+    {27, "VARIANT.COURCHEVELHILO"},   {25, "VARIANT.SIXCARDSTUD"},    {28, "VARIANT.IRISH"},
+    {29, "VARIANT.IRISHHILO"},        {30, "VARIANT.CRAZYPINEAPPLE"}, {31, "VARIANT.CRAZYPINEAPPLEHILO"},
+    {33, "VARIANT.FIVECARDDRAWHILO"}, {32, "VARIANT.DRAWMAHA"},       {34, "VARIANT.STUDHILOREGULAR"},
+    {100, "VARIANT.MIXEDGAMES"},      {800, "VARIANT.HOLDEMGAMES"},   {801, "VARIANT.OMAHAGAMES"},
+    {802, "VARIANT.STUDGAMES"},       {803, "VARIANT.DRAWGAMES"},
 }};
 
-const VariantInfo& info(Variant2 v) { return kVariants[static_cast<std::size_t>(position(v))]; }
+Variant2 familyOf(Variant2 v) {
+  switch (v) {
+    case Variant2::holdem:
+    case Variant2::shortDeck:
+    case Variant2::pineapple:
+    case Variant2::crazyPineapple:
+    case Variant2::crazyPineappleHiLo:
+    case Variant2::irish:
+    case Variant2::irishHiLo:
+      return Variant2::holdemGames;
+    case Variant2::omaha3:
+    case Variant2::omaha:
+    case Variant2::omahaHiLo:
+    case Variant2::omaha5:
+    case Variant2::omaha5HiLo:
+    case Variant2::omaha6:
+    case Variant2::omaha6HiLo:
+    case Variant2::courchevel:
+    case Variant2::courchevelHiLo:
+      return Variant2::omahaGames;
+    case Variant2::stud:
+    case Variant2::studHiLo:
+    case Variant2::razz:
+    case Variant2::sixCardStud:
+    case Variant2::studHiLoRegular:
+      return Variant2::studGames;
+    case Variant2::fiveCardDraw:
+    case Variant2::fiveCardDrawHiLo:
+    case Variant2::tripleDraw:
+    case Variant2::badugi:
+    case Variant2::badeucy:
+    case Variant2::badacey:
+    case Variant2::singleDraw27:
+    case Variant2::drawmaha:
+      return Variant2::drawGames;
+    default:
+      return v;
+  }
+}
 
 bool isStud(Variant2 v) {
-  return v == Variant2::stud || v == Variant2::studHiLo || v == Variant2::razz || v == Variant2::fiveCardStud;
+  return v == Variant2::stud || v == Variant2::studHiLo || v == Variant2::razz || v == Variant2::sixCardStud ||
+         v == Variant2::studHiLoRegular;
 }
 
 int rankValue(char rank) {
@@ -45,22 +83,94 @@ int rankValue(char rank) {
 
 }  // namespace
 
-std::optional<Variant2> variant2AtPosition(int p) {
-  if (p < 0 || p >= kVariant2Count) return std::nullopt;
-  return static_cast<Variant2>(p);
+std::optional<Variant2> variant2AtPosition(int position) {
+  if (position < 0 || position >= kVariant2Count) return std::nullopt;
+  return static_cast<Variant2>(position);
 }
 
-int serverNumber(Variant2 v) { return info(v).serverNumber; }
+int serverNumber(Variant2 v) { return kEntries[static_cast<std::size_t>(position(v))].number; }
 
 std::optional<Variant2> variant2FromServerNumber(int number) {
-  for (int p = 0; p < kVariant2Count; ++p)
-    if (kVariants[static_cast<std::size_t>(p)].serverNumber == number) return static_cast<Variant2>(p);
-  return std::nullopt;
+  // A table from -10 to 803: the lobby asks this for every row of every filter pass.
+  constexpr int kLow = -10, kHigh = 803;
+  static const std::array<signed char, kHigh - kLow + 1> byNumber = [] {
+    std::array<signed char, kHigh - kLow + 1> table{};
+    table.fill(-1);
+    for (std::size_t i = 0; i < kEntries.size(); ++i) table[kEntries[i].number - kLow] = static_cast<signed char>(i);
+    return table;
+  }();
+  if (number < kLow || number > kHigh) return std::nullopt;
+  const int at = byNumber[static_cast<std::size_t>(number - kLow)];
+  if (at < 0) return std::nullopt;
+  return static_cast<Variant2>(at);
 }
 
-std::string getStringName(Variant2 v) { return clean(info(v).nameKey); }
+const std::vector<Variant2>& allVariant2Cases() {
+  static const std::vector<Variant2> all = [] {
+    std::vector<Variant2> out;
+    for (int i = 0; i < kVariant2Count; ++i) out.push_back(static_cast<Variant2>(i));
+    return out;
+  }();
+  return all;
+}
 
-int holeCardCount(Variant2 v) { return info(v).holeCards; }
+bool includes(Variant2 choice, int rowVariantNumber) {
+  if (choice == Variant2::allGames) return true;
+  auto row = variant2FromServerNumber(rowVariantNumber);
+  if (!row) return false;
+  if (choice == Variant2::holdemGames || choice == Variant2::omahaGames || choice == Variant2::studGames ||
+      choice == Variant2::drawGames)
+    return familyOf(*row) == choice;
+  return *row == choice;
+}
+
+std::string nameKey(Variant2 v) { return kEntries[static_cast<std::size_t>(position(v))].key; }
+
+std::string getStringName(Variant2 v) { return clean(nameKey(v)); }
+
+std::string gameTypeAllString() { return clean("VARIANT.ALLGAMETYPES"); }
+
+int holeCardCount(Variant2 v) {
+  switch (v) {
+    case Variant2::holdem:
+    case Variant2::shortDeck:
+      return 2;
+    case Variant2::pineapple:
+    case Variant2::omaha3:
+    case Variant2::crazyPineapple:
+    case Variant2::crazyPineappleHiLo:
+      return 3;
+    case Variant2::omaha:
+    case Variant2::omahaHiLo:
+    case Variant2::badugi:
+    case Variant2::irish:
+    case Variant2::irishHiLo:
+      return 4;
+    case Variant2::omaha5:
+    case Variant2::omaha5HiLo:
+    case Variant2::fiveCardDraw:
+    case Variant2::fiveCardDrawHiLo:
+    case Variant2::courchevel:
+    case Variant2::courchevelHiLo:
+    case Variant2::tripleDraw:
+    case Variant2::badeucy:
+    case Variant2::badacey:
+    case Variant2::singleDraw27:
+    case Variant2::drawmaha:
+      return 5;
+    case Variant2::omaha6:
+    case Variant2::omaha6HiLo:
+    case Variant2::sixCardStud:
+      return 6;
+    case Variant2::stud:
+    case Variant2::studHiLo:
+    case Variant2::razz:
+    case Variant2::studHiLoRegular:
+      return 7;
+    default:
+      return 0;
+  }
+}
 
 std::vector<std::optional<Card>> sortByCardState(Variant2 v, std::vector<std::optional<Card>> cards,
                                                  SortCardState cardState) {
