@@ -166,7 +166,7 @@ TEST_F(EventDecoderTest, LobbyDeltasDecodedOnTheWorkerApplyInOrder) {
   });
   ASSERT_TRUE(pumpUntil([&] { return lobby.sequence().value_or(0) == 1 + kDeltas; }));
   EXPECT_EQ(room->sent(p::kLobbyTables).size(), 1u);  // never asked again
-  for (const auto& t : lobby.tables()) EXPECT_EQ(t.name, "delta " + std::to_string(kDeltas - 1));
+  for (const auto& t : lobby.rows()) EXPECT_EQ(t->name, "delta " + std::to_string(kDeltas - 1));
   socket.resetForTesting();
   lobby.resetForTesting();
 }
