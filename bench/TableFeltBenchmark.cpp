@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr bool kStandInSeats = true;
+constexpr bool kStandInSeats = false;
 
 using foundation::Rect;
 using foundation::Size;
