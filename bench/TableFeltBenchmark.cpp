@@ -2,12 +2,16 @@
 // cards (the user's face up), a board of four cards, a bet in front of three seats, the pot, and
 // a running turn on one seat.
 //
+// The seats are the table's own seat cells when the container makes them; kStandInSeats swaps in
+// a plain seat (name, stack and a turn bar following the turn clock) for a run without them.
+//
 // BM_FeltFullLayoutAndPaint: the table screen rebuilt (new slots, every seat reloaded, the board
 // filled) and the whole window laid out and painted into its backbuffer.
 // BM_TurnTimerTick: one tick of the turn clock (a tenth of a second of the run loop's virtual
 // clock) and the repaint of what it damaged, with 1 and 24 windows open; reported besides the
 // time: the damaged rectangles and their area per window.
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,10 +27,13 @@
 #include "platform/render/Backbuffer.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "table/container/GameContainerView.h"
 
 namespace {
+
+constexpr bool kStandInSeats = false;
 
 using foundation::Rect;
 using foundation::Size;
@@ -35,6 +42,89 @@ constexpr Size kWindow{1350, 1200};
 constexpr int kSeats = 9;
 constexpr int64_t kMe = 9001;
 constexpr double kTick = engine::TurnClock::kTick;
+
+// A plain seat: the player's name and stack, and under them the turn bar, which follows the
+// running turn's clock while the seat is active.
+class StandInSeat : public viewlayer::BaseView, public viewlayer::GamePlayerCell {
+ public:
+  StandInSeat(Passkey key, engine::CellPosition p) : BaseView(key), position_(p) {}
+  void setupView() override {
+    setBackgroundColor(ui::Color::rgb(20, 20, 20));
+    setCornerRadius(6);
+    for (auto* l : {&name_, &stack_}) {
+      *l = ui::View::make<ui::Label>();
+      (*l)->setTextColor(ui::Color::white());
+      (*l)->setTextAlignment(ui::TextAlignment::center);
+      (*l)->setFont(ui::Font::system(11));
+      addSubview(*l);
+    }
+    bar_ = ui::View::make<ui::View>();
+    bar_->setBackgroundColor(ui::Color::rgb(240, 190, 40));
+    bar_->setHidden(true);
+    addSubview(bar_);
+  }
+  void layoutSubviews() override {
+    const double w = bounds().width();
+    name_->setFrame({0, 2, w, 18});
+    stack_->setFrame({0, 20, w, 18});
+  }
+  engine::CellPosition cellPosition() const override { return position_; }
+  ui::View& view() override { return *this; }
+  bool isActive() const override { return active_; }
+  void setIsActive(bool a) override {
+    active_ = a;
+    if (!a) {
+      turn_ = {};
+      bar_->setHidden(true);
+    }
+  }
+  int tag() const override { return ui::View::tag(); }
+  void setTag(int t) override { ui::View::setTag(t); }
+  int64_t playerID() const override { return id_; }
+  bool isBeingHeld() const override { return false; }
+  double remainingTimeToPlay() const override { return remaining_; }
+  void setRemainingTimeToPlay(double s) override {
+    remaining_ = s;
+    auto table = table_.lock();
+    if (!table || !table->currentTurn() || s <= 0) return;
+    const double total = table->currentTurn()->totalTime();
+    turn_ = table->currentTurn()->timePublisher().sink([this, total](double left) {
+      bar_->setHidden(false);
+      bar_->setFrame({0, bounds().height() - 4, bounds().width() * std::clamp(left / total, 0.0, 1.0), 4});
+    });
+  }
+  bool isTimebank() const override { return false; }
+  void setIsTimebank(bool) override {}
+  bool isCastable() const override { return false; }
+  void setIsCastable(bool) override {}
+  void showBid(engine::BidType) override {}
+  void configure(const std::shared_ptr<engine::ActiveTableModel>& table, const engine::Player& p, bool) override {
+    table_ = table;
+    id_ = p.id;
+    name_->setText(p.name);
+    stack_->setText(table ? engine::ChipMoneyDisplayer::showMoney(p.chips, table->currency) : "");
+  }
+  void resetCards() override {}
+  void refreshBounty() override {}
+  void clear() override { id_ = 0; }
+
+ private:
+  engine::CellPosition position_;
+  std::weak_ptr<engine::ActiveTableModel> table_;
+  int64_t id_ = 0;
+  bool active_ = false;
+  double remaining_ = 0;
+  std::shared_ptr<ui::Label> name_, stack_;
+  std::shared_ptr<ui::View> bar_;
+  runloop::AnyCancellable turn_;
+};
+
+app::GameContainerView::CellFactory seatFactory() {
+  if (!kStandInSeats) return {};
+  return [](engine::CellPosition p) -> std::shared_ptr<viewlayer::GamePlayerCell> {
+    return ui::View::make<StandInSeat>(p);
+  };
+}
 
 engine::Card card(const char* text) { return *engine::Card::fromString(text); }
 
@@ -70,7 +160,7 @@ std::shared_ptr<engine::ActiveTableModel> midHand(int64_t tableID) {
 // and scaled for the window.
 struct Felt {
   std::shared_ptr<ui::Window> window = ui::View::make<ui::Window>(kWindow);
-  std::shared_ptr<app::GameContainerView> container = ui::View::make<app::GameContainerView>();
+  std::shared_ptr<app::GameContainerView> container = ui::View::make<app::GameContainerView>(seatFactory());
   std::shared_ptr<engine::ActiveTableModel> table;
   std::unique_ptr<render::Backbuffer> backbuffer;
   int actingSeat = 3;
@@ -180,6 +270,7 @@ void BM_TurnTimerTick(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     ticks += 1;
   }
+  state.counters["stand_in_seats"] = kStandInSeats;
   state.counters["windows"] = double(felts.size());
   state.counters["rects_per_window"] = rects / ticks / double(felts.size());
   state.counters["area_per_window_pt2"] = area / ticks / double(felts.size());

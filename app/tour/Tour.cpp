@@ -18,6 +18,7 @@
 #include "app/tour/PagedTabTour.h"
 #include "app/tour/PopupsTour.h"
 #include "app/tour/PopupScenes.h"
+#include "app/tour/SeatsTour.h"
 #include "platform/design/Colors.h"
 #include "platform/engine/Localisation.h"
 #include "platform/foundation/Log.h"
@@ -117,6 +118,8 @@ bool walkTour(const TourShot& shoot) {
       return false;
     }
   }
+  // The seat cells in every state, over the felt.
+  tourSeatStates(shoot);
 
   // A slide-in panel, then a centred popup, over the controls window.
   {

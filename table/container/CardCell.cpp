@@ -11,7 +11,9 @@
 
 namespace app {
 
-std::string cardBackImageName() { return engine::Card::backImage(); }
+std::string cardBackImageName() {
+  return engine::SkinControllerDataSource::previewCardsBackImageViewName().value_or(std::string{});
+}
 
 double cardBackAspectRatio() {
   std::string name = cardBackImageName();

@@ -11,6 +11,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/viewlayer/GameSizer.h"
 #include "platform/viewlayer/PokerHorizontalLayout.h"
+#include "table/seat/PokerPlayerCell.h"
 
 namespace app {
 
@@ -30,7 +31,10 @@ int64_t chipUnits(double amount) { return static_cast<int64_t>(std::llround(amou
 
 GameContainerView::GameContainerView(Passkey key, CellFactory makeCell)
     : BaseView(key),
-      makeCell_(std::move(makeCell)),
+      makeCell_(makeCell ? std::move(makeCell)
+                         : [](engine::CellPosition p) -> std::shared_ptr<viewlayer::GamePlayerCell> {
+        return ui::View::make<PokerPlayerCell>(p);
+      }),
       tableTextDetailLabel(ui::View::make<viewlayer::LabelText>()),
       communityCardsView(ui::View::make<viewlayer::CommunityCardsView>()),
       cardSelectionView(ui::View::make<viewlayer::CardSelectionView>()),
@@ -300,9 +304,21 @@ void GameContainerView::setupCell(viewlayer::GamePlayerCell& cell, int seatIndex
                " tagged as: " + std::to_string(cell.tag()) + ".");
   cell.configure(table, player, activeIndex_ == seatIndex);
   cell.setIsCastable(isCastingSpell && !engine::SessionManager::shared().isMyid(player.id));
+  auto weak = weakSelf<GameContainerView>();
+  if (auto* seat = dynamic_cast<PokerPlayerCell*>(&cell)) {
+    seat->colorForPlayerId = [](int64_t id) {
+      const auto& user = engine::SessionManager::shared().currentUser();
+      return user ? user->preferences.colorIndex(id).value_or(0) : 0;
+    };
+    seat->spellsForPlayerId = [weak](int64_t id) {
+      auto self = weak.lock();
+      auto table = self ? self->tableData.lock() : nullptr;
+      const engine::TournamentPlayer* player = table ? table->tournamentPlayer(id) : nullptr;
+      return player ? player->earnedSpellsToShow() : std::vector<engine::PlayerSpell>{};
+    };
+  }
   updateFoldCards(player, seatIndex, cell.isBeingHeld());
 
-  auto weak = weakSelf<GameContainerView>();
   const int64_t playerID = player.id;
   cell.onCellHeld = [weak, playerID, seatIndex](bool held) {
     auto self = weak.lock();

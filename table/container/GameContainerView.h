@@ -48,7 +48,8 @@ namespace app {
 
 class GameContainerView : public viewlayer::BaseView {
  public:
-  // Makes the seat cell of a position; the table's own seat cell unless told otherwise.
+  // Makes the seat cell of a position; the table's own seat cell (PokerPlayerCell) unless told
+  // otherwise.
   using CellFactory = std::function<std::shared_ptr<viewlayer::GamePlayerCell>(engine::CellPosition)>;
 
   static constexpr int kUnusedSlotTag = 1001;

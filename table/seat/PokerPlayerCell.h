@@ -49,6 +49,7 @@ class PokerPlayerCell : public BouncyView, public viewlayer::GamePlayerCell {
   static constexpr double kDefaultTurnSeconds = 13;
   static constexpr std::size_t kMaxSpellIcons = 4;
   static constexpr int kDealerFrames = 21;
+  static constexpr const char* kDefaultFrame = "player_frame_default";
 
   enum class ViewMode { normal, capGame };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "platform/viewlayer/PokerHorizontalLayout.h"
 #include "table/container/GameContainerView.h"
+#include "table/seat/PokerPlayerCell.h"
 #include "table/tests/support/FakeSeatCell.h"
 
 namespace app {
@@ -437,6 +438,44 @@ TEST_F(GameContainerViewTest, TouchesOnTheBareFeltPassThroughAndSeatsOutsideItTa
   EXPECT_TRUE(hit.get() == &at(CellPosition::p2) || hit->isDescendantOf(&at(CellPosition::p2)));
   container->setClipsToBounds(true);
   EXPECT_EQ(container->hitTest({left.maxX() - 4, left.midY()}), nullptr);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(GameContainerViewSeatsTest, TheTablesOwnSeatCellsShowTheSeatsAndGetTheirLookUps) {
+  runloop::testing::VirtualTime time;
+  engine::UserModel me;
+  me.id = kMe;
+  me.preferences.playerColors[11] = 3;
+  engine::SessionManager::shared().setUser(me);
+  auto window = ui::View::make<ui::Window>(Size{900, 600});
+  auto container = ui::View::make<GameContainerView>();
+  window->addSubview(container);
+  container->makeAllConstraints();
+  auto table = std::make_shared<engine::ActiveTableModel>(5);
+  table->summary.seatCount = 2;
+  table->summary.seatPositions = positionsFor(2);
+  table->game.emplace(5);
+  table->game->players = {seated(kMe, "me"), seated(11, "ann")};
+  container->tableData = table;
+  container->performReloadAll();
+  window->layoutPass();
+  auto* seat = dynamic_cast<PokerPlayerCell*>(container->cell(11).get());
+  ASSERT_TRUE(seat);
+  EXPECT_EQ(seat->cellPosition(), CellPosition::p0);
+  EXPECT_EQ(seat->playerID(), 11);
+  ASSERT_TRUE(seat->colorForPlayerId);
+  EXPECT_EQ(seat->colorForPlayerId(11), 3);
+  EXPECT_EQ(seat->colorForPlayerId(12), 0);
+  ASSERT_TRUE(seat->spellsForPlayerId);
+  EXPECT_TRUE(seat->spellsForPlayerId(11).empty());  // not a tournament
+  window.reset();
+  container.reset();
+  engine::SessionManager::shared().resetForTesting();
 }
 
 }  // namespace

@@ -79,7 +79,9 @@ TEST_F(HoleCardsTest, UnknownCardsKeepTheirPlaceInASecondRunRowOnly) {
       EXPECT_EQ(view->tag(), c.tags[i]);
       EXPECT_NEAR(view->frame().origin.x, cardWidth() * c.positions[i] * 0.5, 0.01) << "r2t " << c.r2t;
     }
-    if (!c.r2t) EXPECT_EQ(container->cardViews[0]->shownImageName(), engine::Card::backImage());
+    if (!c.r2t) {
+      EXPECT_EQ(container->cardViews[0]->shownImageName(), engine::Card::backImage());
+    }
   }
 }
 

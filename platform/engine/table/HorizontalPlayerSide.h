@@ -2,12 +2,12 @@
 // Which half of the felt a seat sits in: positions 0 to 4 are the left half, 5 to 9 the right.
 // Card fans and some seat marks mirror between the two.
 
+#include "platform/engine/table/SeatPositions.h"
 #include "platform/engine/table/TableTypes.h"
 
 namespace engine {
 
-enum class HorizontalPlayerSide { left = 0, right = 1 };
-
+// The enumeration itself is SeatPositions.h's (the seat positions' own halves).
 inline HorizontalPlayerSide sideFor(CellPosition position) {
   return static_cast<int>(position) < 5 ? HorizontalPlayerSide::left : HorizontalPlayerSide::right;
 }

@@ -10,7 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/table/TableTypes.h"
+
 namespace engine {
+
+// Which half of the felt a position is in: icons and card fans mirror between the two.
+enum class HorizontalPlayerSide : int { left = 0, right = 1 };
+// 0..4 the left half, 5..9 the right.
+inline HorizontalPlayerSide sideOf(CellPosition position) {
+  return static_cast<int>(position) <= 4 ? HorizontalPlayerSide::left : HorizontalPlayerSide::right;
+}
 
 inline constexpr int kFeltPositions = 10;
 

@@ -1,6 +1,7 @@
 #include "platform/engine/table/TableTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "platform/engine/CurrencyDisplayer.h"
 #include "platform/engine/Localisation.h"
 #include "platform/foundation/Log.h"
+#include "platform/runloop/RunLoop.h"
 
 namespace engine {
 
@@ -204,8 +206,14 @@ void Currency::clearRegisteredForTesting() {
   currencies().clear();
 }
 
+int CallTime::totalSeconds() const {
+  double left = minutes * 60.0 + seconds;
+  if (countingSince && isAccepted && !isCompleted) left -= runloop::RunLoop::main().now() - *countingSince;
+  return std::max(0, static_cast<int>(std::ceil(left - 1e-9)));
+}
+
 std::string CallTime::timeRemainingString() const {
-  int total = std::max(0, totalSeconds());
+  int total = totalSeconds();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d", total / 60, total % 60);
   return buf;

@@ -150,14 +150,19 @@ struct Currency {
 
 // --- Seats ---
 
-// A player's call-time record: the time left before leaving the seat is allowed.
+// A player's call-time record: the time left before leaving the seat is allowed. While it runs
+// (accepted, not completed) it counts down on the run loop's clock from `countingSince`, the
+// moment minutes:seconds were the time left.
 struct CallTime {
   int minutes = 0;
   int seconds = 0;
   bool isCompleted = false;
   bool isAccepted = false;
+  std::optional<double> countingSince;
 
-  int totalSeconds() const { return minutes * 60 + seconds; }
+  // The time left now, never below 0.
+  int totalSeconds() const;
+  std::pair<int, int> timeLeft() const { return {totalSeconds() / 60, totalSeconds() % 60}; }
   // "m:ss".
   std::string timeRemainingString() const;
   enum class State { free, waiting, notStarted };

@@ -408,7 +408,8 @@ Player playerFrom(const SeatSnapshot& s) {
   p.hasCards = s.hasCards || (p.cards && !p.cards->empty());
   if (s.r2tState) p.r2tState = r2tStateFromRaw(*s.r2tState);
   if (s.callTime)
-    p.callTime = CallTime{s.callTime->minutes, s.callTime->seconds, s.callTime->completed, s.callTime->accepted};
+    p.callTime = CallTime{s.callTime->minutes, s.callTime->seconds, s.callTime->completed, s.callTime->accepted,
+                          runloop::RunLoop::main().now()};
   return p;
 }
 

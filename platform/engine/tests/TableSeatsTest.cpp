@@ -292,7 +292,14 @@ TEST_F(TableSeatsTest, CallTimeCountsDownFromTheRequestAndThenFreesTheSeat) {
   ASSERT_EQ(replies.size(), 2u);
   EXPECT_EQ(replies[0], "ok");
   EXPECT_NE(replies[1], "ok");
-  advance(minutes * 60.0);
+  // The seat's clock runs down between the room's messages too.
+  advance(60);
+  mine = model()->myPlayer();
+  ASSERT_TRUE(mine->callTime);
+  EXPECT_EQ(mine->callTime->totalSeconds(), minutes * 60 - 60);
+  EXPECT_EQ(mine->callTime->timeLeft(), (std::pair<int, int>{minutes - 1, 0}));
+  EXPECT_EQ(mine->callTime->state(), CallTime::State::waiting);
+  advance(minutes * 60.0 - 60);
   mine = model()->myPlayer();
   ASSERT_TRUE(mine->callTime);
   EXPECT_EQ(mine->callTime->state(), CallTime::State::free);

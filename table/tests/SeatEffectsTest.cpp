@@ -1,0 +1,316 @@
+// The seat's moving parts on the run loop's clock: the turn-time bar, the disconnection
+// countdown, the hole and second-run cards, holding the user's own seat, the spell row, the
+// target ring, the bid text and the dealer button.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/BountySpellVariant.h"
+#include "platform/engine/GameSpeedType.h"
+#include "platform/ui/Animation.h"
+#include "table/tests/support/SeatFixture.h"
+
+namespace app {
+namespace {
+
+using engine::CellPosition;
+
+class SeatEffectsTest : public testing::SeatFixture {
+ protected:
+  std::shared_ptr<PokerPlayerCell> seated(engine::Player p, CellPosition position = CellPosition::p2) {
+    seatAt(2, p);
+    auto cell = makeCell(position);
+    cell->configure(table, p, false);
+    return cell;
+  }
+  static std::optional<double> bar(const PokerPlayerCell& cell) { return cell.timebar->progress(); }
+};
+
+TEST_F(SeatEffectsTest, TheTimeBarShowsTheShareOfTheTurnLeft) {
+  auto cell = seated(player(9));
+  table->setCurrentTurn(std::make_shared<engine::PlayerTurnChange>(kTableId, 9, 20, 20, false));
+  cell->setRemainingTimeToPlay(10);
+  EXPECT_EQ(bar(*cell), 50);
+  cell->timebar->setProgress(70);  // what the same value again must not redraw
+  cell->setRemainingTimeToPlay(10);
+  EXPECT_EQ(bar(*cell), 70);
+  cell->setRemainingTimeToPlay(0);
+  EXPECT_FALSE(bar(*cell));
+  EXPECT_TRUE(cell->timebar->isHidden());
+
+  // Without a running turn the table's speed gives the length; without a table, 13 seconds.
+  table->setCurrentTurn(nullptr);
+  table->summary.speed = engine::GameSpeedType::turbo;
+  double turbo = engine::getTimeToPlay(engine::GameSpeedType::turbo);
+  cell->setRemainingTimeToPlay(turbo / 4);
+  EXPECT_NEAR(*bar(*cell), 25, 1e-9);
+  auto loose = ui::View::make<PokerPlayerCell>(CellPosition::p1);
+  loose->setRemainingTimeToPlay(6.5);
+  EXPECT_NEAR(*bar(*loose), 50, 1e-9);
+}
+
+TEST_F(SeatEffectsTest, TheActiveSeatTakesItsTimerFromTheTableOthersStop) {
+  engine::Player p = player(9);
+  auto cell = seated(p);
+  struct Case {
+    const char* name;
+    bool turn, draw, active;
+    double remaining;
+    bool timebank;
+  } cases[] = {
+      {"turn on time bank", true, false, true, 12, true},
+      {"draw without a turn", false, true, true, 8, false},
+      {"nothing running", false, false, true, 0, false},
+      {"not the active seat", true, false, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table->setCurrentTurn(c.turn ? std::make_shared<engine::PlayerTurnChange>(kTableId, 9, 20, 12, true) : nullptr);
+    table->setCurrentCardsReturnTurn(c.draw ? std::make_shared<engine::PlayerTurnCardsReturnChange>(kTableId, 9, 8)
+                                            : nullptr);
+    cell->setIsActive(true);
+    cell->setRemainingTimeToPlay(3);
+    cell->configure(table, p, c.active);
+    EXPECT_DOUBLE_EQ(cell->remainingTimeToPlay(), c.remaining);
+    EXPECT_EQ(cell->isTimebank(), c.timebank);
+  }
+  // Losing the turn clears the bar at once.
+  table->setCurrentTurn(std::make_shared<engine::PlayerTurnChange>(kTableId, 9, 20, 12, false));
+  cell->configure(table, p, true);
+  ASSERT_TRUE(bar(*cell));
+  cell->setIsActive(false);
+  EXPECT_EQ(cell->remainingTimeToPlay(), 0);
+  EXPECT_FALSE(bar(*cell));
+}
+
+TEST_F(SeatEffectsTest, TheDisconnectionCountdownMovesEverySecondAndGoesWithTheProtection) {
+  engine::Player p = player(9);
+  p.disconnectedUntil = now() + 75;
+  auto cell = seated(p);
+  auto overlayText = [&] { return cell->disconnectionProtectionOverlayLabel->attributedText().text; };
+  EXPECT_FALSE(cell->disconnectionProtectionOverlay->isHidden());
+  EXPECT_FALSE(cell->disconnectionProtectionIcon->isHidden());
+  EXPECT_EQ(overlayText(), "01:15\nDISCONNECTION\nPROTECTION");
+  advance(1);
+  EXPECT_EQ(overlayText().substr(0, 5), "01:14");
+  advance(10);
+  EXPECT_EQ(overlayText().substr(0, 5), "01:04");
+  advance(64);
+  EXPECT_TRUE(cell->disconnectionProtectionOverlay->isHidden()) << "the protection ended";
+  EXPECT_TRUE(cell->disconnectionProtectionIcon->isHidden());
+
+  engine::Player longGone = player(9);
+  longGone.disconnectedUntil = now() + 3661;
+  seatAt(2, longGone);
+  cell->configure(table, longGone, false);
+  EXPECT_EQ(overlayText().substr(0, 5), "61:01");
+  cell->configure(table, engine::Player::empty(), false);
+  EXPECT_TRUE(cell->disconnectionProtectionOverlay->isHidden());
+}
+
+TEST_F(SeatEffectsTest, TheTickEndsWithTheCell) {
+  engine::Player p = player(9);
+  p.disconnectedUntil = now() + 30;
+  std::weak_ptr<PokerPlayerCell> weak;
+  {
+    auto cell = seated(p);
+    weak = cell;
+    cell->removeFromSuperview();
+  }
+  EXPECT_FALSE(weak.lock());
+  advance(3);  // a tick after the cell went would reach freed memory
+}
+
+TEST_F(SeatEffectsTest, CardsStandCentredWhenKnownAndTuckedAtTheOuterCornerAsBacks) {
+  struct Case {
+    CellPosition position;
+    bool known;
+    double expectedLeft;  // in the cell, NaN for centred
+  } cases[] = {
+      {CellPosition::p1, false, -8},
+      {CellPosition::p7, false, PokerPlayerCell::kWidth - 28},
+      {CellPosition::p7, true, std::nan("")},
+  };
+  for (const auto& c : cases) {
+    engine::Player p = player(9);
+    if (c.known) p.cards = std::vector<std::optional<engine::Card>>{card("AS"), card("KH")};
+    auto cell = seated(p, c.position);
+    window->layoutIfNeeded();
+    ui::Rect cards = cell->cardsView->frame();
+    if (std::isnan(c.expectedLeft)) {
+      EXPECT_NEAR(cards.midX(), PokerPlayerCell::kWidth / 2, 0.01);
+      EXPECT_NEAR(cards.maxY(), 0, 0.01);
+    } else {
+      EXPECT_NEAR(cards.minX(), c.expectedLeft, 0.01) << static_cast<int>(c.position);
+      EXPECT_NEAR(cards.maxY(), 8, 0.01);
+    }
+    EXPECT_EQ(cell->lastCardViewLayout()->rotation, !c.known);
+    EXPECT_EQ(cell->cardsView->useRotationEffect, !c.known);
+    cell->removeFromSuperview();
+  }
+}
+
+TEST_F(SeatEffectsTest, OnlyTheUsersOwnSeatEnlargesItsCardsAtEveryVariant) {
+  seatUser();
+  auto mine = makeCell(CellPosition::p5);
+  mine->configure(table, table->game->players[5], false);
+  auto other = seated(player(9));
+  double ratio = engine::SkinControllerDataSource::cardSizeRatio();
+  EXPECT_DOUBLE_EQ(mine->lastCardViewLayout()->multiplier, ratio * 1.2);
+  EXPECT_DOUBLE_EQ(other->lastCardViewLayout()->multiplier, table->prefersSmallCards() ? 0.9 : 1.2);
+  auto before = *other->lastCardViewLayout();
+  other->configure(table, table->game->players[2], false);
+  EXPECT_EQ(*other->lastCardViewLayout(), before) << "the same placement is kept";
+}
+
+TEST_F(SeatEffectsTest, AFoldedUserSeesTheirCardsOnlyWhileHoldingTheirSeat) {
+  engine::Player me = player(kUserId, "me");
+  me.isFolded = true;
+  me.cards = std::vector<std::optional<engine::Card>>{card("7S"), card("2D")};
+  table->game->players[5] = me;
+  auto mine = makeCell(CellPosition::p5);
+  mine->configure(table, me, false);
+  std::vector<bool> heard;
+  mine->onCellHeld = [&](bool held) { heard.push_back(held); };
+  ASSERT_TRUE(mine->cardsView->isHidden());
+  mine->pressDown();
+  EXPECT_TRUE(mine->isBeingHeld());
+  EXPECT_FALSE(mine->cardsView->isHidden());
+  mine->release();
+  EXPECT_TRUE(mine->cardsView->isHidden());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+
+  engine::Player folded = player(9);
+  folded.isFolded = true;
+  auto other = seated(folded);
+  bool called = false;
+  other->onCellHeld = [&](bool) { called = true; };
+  other->pressDown();
+  EXPECT_TRUE(other->highlighted()) << "the press animation still runs";
+  EXPECT_TRUE(other->cardsView->isHidden());
+  EXPECT_FALSE(called);
+  other->release();
+}
+
+TEST_F(SeatEffectsTest, SecondRunCardsStandBehindAndAboveTheFirstAndHideWithThem) {
+  engine::Player p = player(9);
+  p.cards = std::vector<std::optional<engine::Card>>{card("AS"), card("KH")};
+  p.r2tCards = std::vector<std::optional<engine::Card>>{card("QS"), card("JH")};
+  auto cell = seated(p);
+  window->layoutIfNeeded();
+  ASSERT_FALSE(cell->cardsView->isHidden());
+  EXPECT_FALSE(cell->cardsR2TView->isHidden());
+  ui::Rect first = cell->cardsView->frame(), second = cell->cardsR2TView->frame();
+  EXPECT_NEAR(second.maxX(), first.maxX(), 0.01);
+  EXPECT_NEAR(second.maxY(), first.minY() + 25, 0.01);
+  const auto& order = cell->subviews();
+  auto at = [&](const ui::View* v) {
+    return std::find_if(order.begin(), order.end(), [&](auto& s) { return s.get() == v; });
+  };
+  EXPECT_LT(at(cell->cardsR2TView.get()), at(cell->cardsView.get())) << "behind the first run";
+
+  p.isFolded = true;
+  cell->configure(table, p, false);
+  EXPECT_TRUE(cell->cardsView->isHidden());
+  EXPECT_TRUE(cell->cardsR2TView->isHidden());
+
+  p.isFolded = false;
+  p.r2tCards = std::vector<std::optional<engine::Card>>{};
+  cell->configure(table, p, false);
+  EXPECT_TRUE(cell->cardsR2TView->isHidden()) << "an empty second run hides its row";
+  EXPECT_TRUE(cell->cardsR2TView->cardViews.empty());
+}
+
+TEST_F(SeatEffectsTest, SpellsSortByStateAndShowAtMostFourAndAMoreIcon) {
+  using State = engine::PlayerSpellState;
+  auto spell = [](engine::BountySpellVariant v, State s) { return engine::PlayerSpell{static_cast<int>(v), s, {}}; };
+  std::vector<engine::PlayerSpell> spells{
+      spell(engine::BountySpellVariant::shield, State(2)), spell(engine::BountySpellVariant::freeze, State(0)),
+      spell(engine::BountySpellVariant::reveal, State(1)), spell(engine::BountySpellVariant::block, State(7)),
+      spell(engine::BountySpellVariant::mystery, State(5))};
+  auto sorted = PokerPlayerCell::sortSpellsByState(spells);
+  std::vector<int> states;
+  for (const auto& s : sorted) states.push_back(static_cast<int>(s.state));
+  EXPECT_EQ(states, (std::vector<int>{1, 0, 7, 2, 5}));
+
+  struct Case {
+    std::size_t count;
+    std::size_t icons;
+    bool more;
+  } cases[] = {{4, 4, false}, {5, 5, true}, {1, 1, false}};
+  for (const auto& c : cases) {
+    std::vector<engine::PlayerSpell> given(spells.begin(), spells.begin() + static_cast<long>(c.count));
+    auto cell = makeCell();
+    cell->spellsForPlayerId = [given](int64_t) { return given; };
+    engine::Player p = player(9);
+    seatAt(2, p);
+    cell->configure(table, p, false);
+    const auto& icons = cell->spellStackView->arrangedSubviews();
+    ASSERT_EQ(icons.size(), c.icons) << c.count << " spells";
+    auto last = std::dynamic_pointer_cast<ui::ImageView>(icons.back());
+    EXPECT_EQ(last->image() == ui::Image::named("spell_more"), c.more);
+    if (c.count == 5) {
+      // Left to right: the fourth, third, second and first of the sorted spells.
+      auto first = std::dynamic_pointer_cast<ui::ImageView>(icons.front());
+      EXPECT_EQ(first->image(), ui::Image::named(engine::imageName(engine::BountySpellVariant::shield, 1)));
+      auto best = std::dynamic_pointer_cast<ui::ImageView>(icons[3]);
+      EXPECT_EQ(best->image(), ui::Image::named(engine::imageName(engine::BountySpellVariant::reveal, 2)));
+    }
+    int taps = 0;
+    cell->onSpellsTapped = [&] { ++taps; };
+    window->layoutIfNeeded();
+    gen->click(*icons.back());
+    EXPECT_EQ(taps, 1);
+    cell->removeFromSuperview();
+  }
+}
+
+TEST_F(SeatEffectsTest, TheTargetRingFollowsCastable) {
+  auto cell = seated(player(9));
+  EXPECT_TRUE(cell->overlayCastingImageView->isHidden());
+  cell->setIsCastable(true);
+  EXPECT_FALSE(cell->overlayCastingImageView->isHidden());
+  window->layoutIfNeeded();
+  EXPECT_EQ(cell->overlayCastingImageView->frame(), cell->avatarCircle->frame().insetBy(-12, -12));
+  cell->setIsCastable(false);
+  EXPECT_TRUE(cell->overlayCastingImageView->isHidden());
+}
+
+TEST_F(SeatEffectsTest, BidTextsOverlapAndEachFadesOut1Point6SecondsAfterItsStart) {
+  auto cell = seated(player(9));
+  auto& avatar = *cell->avatarCircle->imageView;
+  cell->showBid(engine::BidType::call);
+  advance(0.5);
+  cell->showBid(engine::BidType::raise);
+  EXPECT_EQ(avatar.subviews().size(), 2u);
+  advance(1.15);  // 1.65 s after the first
+  ASSERT_EQ(avatar.subviews().size(), 1u);
+  EXPECT_EQ(std::dynamic_pointer_cast<LabelText>(avatar.subviews()[0])->text(),
+            engine::getTextToShow(engine::BidType::raise));
+  advance(0.5);
+  EXPECT_TRUE(avatar.subviews().empty());
+}
+
+TEST_F(SeatEffectsTest, TheDealerButtonTurnsThroughItsFramesOncePerSecond) {
+  auto cell = seated(player(9));
+  ASSERT_EQ(cell->dealerFrameCount(), static_cast<std::size_t>(PokerPlayerCell::kDealerFrames));
+  std::size_t start = cell->dealerIcon->currentAnimationFrame();
+  advance(0.5);
+  EXPECT_EQ(cell->dealerIcon->currentAnimationFrame(), (start + 10) % 21);
+  advance(0.5);
+  EXPECT_EQ(cell->dealerIcon->currentAnimationFrame(), start);
+}
+
+TEST_F(SeatEffectsTest, ResettingCardsFlipsTheKnownOnes) {
+  engine::Player p = player(9);
+  p.cards = std::vector<std::optional<engine::Card>>{card("AS"), std::nullopt};
+  auto cell = seated(p);
+  cell->resetCards();
+  EXPECT_TRUE(cell->cardsView->cardViews[0]->animatingFlipCard);
+  EXPECT_FALSE(cell->cardsView->cardViews[1]->animatingFlipCard);
+  advance(1);
+  EXPECT_FALSE(cell->cardsView->cardViews[0]->animatingFlipCard);
+  EXPECT_EQ(cell->cardsView->cardViews[0]->shownImageName(), "cards/AS");
+}
+
+}  // namespace
+}  // namespace app
