@@ -9,7 +9,7 @@
 #include "app/DialogFactory.h"
 #include "app/LoadingUserController.h"
 #include "ui/testing/ConfigDirTest.h"
-#include "app/tests/support/RecordingTransport.h"
+#include "ui/testing/RecordingTransport.h"
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/LocalRoom.h"

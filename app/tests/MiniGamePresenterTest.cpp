@@ -5,7 +5,7 @@
 
 #include "app/MiniGamePresenter.h"
 #include "app/RootViewController.h"
-#include "app/tests/support/RecordingTransport.h"
+#include "ui/testing/RecordingTransport.h"
 #include "lobby/LobbyModel.h"
 #include "platform/engine/BattleShipAskPlayerHitData.h"
 #include "platform/engine/Protocol.h"

@@ -16,7 +16,7 @@
 #include "app/SceneDelegate.h"
 #include "app/UserActivity.h"
 #include "ui/platform/Platform.h"
-#include "app/tests/support/RecordingTransport.h"
+#include "ui/testing/RecordingTransport.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 #include "table/RootGameViewController.h"
 #include "table/TournamentOpener.h"

@@ -28,6 +28,7 @@ Skin::Skin() {
 
 void Skin::resetToDefault() {
   name = "Zarvo Poker";
+  skinID = 1;
   orientation = SkinOrientation::all;
   regularFont = {"Inter-Regular", "ttf"};
   boldFont = {"Inter-Bold", "ttf"};
@@ -41,6 +42,8 @@ void Skin::resetToDefault() {
   resourceBaseURL.clear();
   currentCurrency = "EUR";
   currencies = {{"euro", "EUR"}};
+  lobbySectionsHidden = {false, false, false, false};
+  selectedLobbySection = 0;
 }
 
 void Skin::loadFromResources() {
@@ -56,6 +59,7 @@ void Skin::loadFromResources() {
 
 void Skin::apply(const Json& j) {
   if (auto v = jsonOptionalString(j, "name")) name = *v;
+  if (auto v = jsonOptionalInt(j, "skinID")) skinID = static_cast<int>(*v);
   if (auto v = jsonOptionalString(j, "orientation")) {
     orientation = *v == "landscape"  ? SkinOrientation::landscape
                   : *v == "portrait" ? SkinOrientation::portrait
@@ -95,6 +99,12 @@ void Skin::apply(const Json& j) {
     for (const auto& c : jsonArray(j, "currencies"))
       currencies.push_back({jsonString(c, "identifier"), jsonString(c, "code")});
   }
+  if (jsonIsArray(j, "lobbySectionsHidden")) {
+    lobbySectionsHidden.clear();
+    for (const auto& flag : jsonArray(j, "lobbySectionsHidden"))
+      lobbySectionsHidden.push_back(flag.is_boolean() && flag.get<bool>());
+  }
+  if (auto v = jsonOptionalInt(j, "selectedLobbySection")) selectedLobbySection = static_cast<int>(*v);
 }
 
 }  // namespace engine
