@@ -1,5 +1,6 @@
 #include "app/RootViewController.h"
 
+#include "app/NotificationDialogFactory.h"
 #include "app/PokerNavigationController.h"
 #include "lobby/LobbyViewController.h"
 #include "ui/Presenters.h"
@@ -8,6 +9,7 @@
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/runloop/RunLoop.h"
 #include "table/RootGameViewController.h"
+#include "table/TournamentOpener.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
@@ -19,6 +21,10 @@ void j2t(const char* line) { foundation::printLine(std::string("J2T: ") + line);
 }  // namespace
 
 void installLobbyRootPresenter() {
+  LobbyViewController::tournamentOpener() = [](const engine::LobbyTable& row) { TournamentOpener::shared().open(row); };
+  LobbyViewController::toastPresenter() = [](const std::string& message, double hideAfter) {
+    NotificationDialogFactory::shared().show(message, hideAfter);
+  };
   Presenters::shared().makeLobbyRoot = []() -> std::shared_ptr<ui::ViewController> {
     auto model = std::make_shared<LobbyModel>();
     if (engine::Skin::shared().useTabbedLayout) {
@@ -171,7 +177,7 @@ void RootViewController::showFeatureBanner() {
                        " images: " + setting->ringLobbyInfo->description);
 }
 
-void RootViewController::variantSelected(Variant2 variant) { lobbyModel_->selectVariant(variant); }
+void RootViewController::variantSelected(engine::Variant2 variant) { lobbyModel_->selectVariant(variant); }
 
 void RootViewController::menuTapped() {
   // The main-menu drawer belongs to the settings subsystem, which is not built yet.

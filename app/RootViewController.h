@@ -53,7 +53,7 @@ class RootViewController : public BaseController,
   void viewDidLoad() override;
 
   // ---- GameNavigationBarViewDelegate ----
-  void variantSelected(Variant2 variant) override;
+  void variantSelected(engine::Variant2 variant) override;
   void menuTapped() override;
   void filterTapped() override;
   void currencyTapped() override;

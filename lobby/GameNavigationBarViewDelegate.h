@@ -1,14 +1,14 @@
 #pragma once
 // What the lobby title bar's buttons ask of their owner, in the order the bar declares them.
 
-#include "lobby/Variant2.h"
+#include "platform/engine/Variant2.h"
 
 namespace app {
 
 class GameNavigationBarViewDelegate {
  public:
   virtual ~GameNavigationBarViewDelegate() = default;
-  virtual void variantSelected(Variant2 variant) = 0;
+  virtual void variantSelected(engine::Variant2 variant) = 0;
   virtual void menuTapped() = 0;
   virtual void filterTapped() = 0;
   virtual void currencyTapped() = 0;

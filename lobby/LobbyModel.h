@@ -1,73 +1,145 @@
 #pragma once
-// The lobby's state: the chosen game kind, variant, limit and sort, the rows shown, and the
-// callbacks through which the main window's root (and the tab bar) turn lobby actions into
-// navigation.
+// The lobby's state: the engine's rows of the current game mode narrowed by variant and limit,
+// sorted and searched; the selected row with the live-lobby subscription that follows it; the
+// change signals the lobby list listens to; and the callbacks through which the lobby screen
+// and the main window's root hand work to each other. It has no view.
+//
+// Main thread only. The rows are the engine's shared rows: the shown list is a list of
+// pointers, cheap to rebuild on every filter pass.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "platform/engine/LobbyTable.h"
-#include "platform/engine/PokerFilters.h"
-#include "platform/engine/TableManager.h"
 #include "cashier/ActiveCasinoSessionModel.h"
-#include "lobby/Variant2.h"
+#include "platform/engine/BannerManager.h"
+#include "platform/engine/FilterType.h"
+#include "platform/engine/LimitType.h"
+#include "platform/engine/LiveLobbyUpdates.h"
+#include "platform/engine/LobbyGameModel.h"
+#include "platform/engine/LobbyRows.h"
+#include "platform/engine/Variant2.h"
+#include "platform/engine/table/ActiveTableModel.h"
+#include "platform/foundation/URL.h"
+#include "platform/runloop/Cancellable.h"
 #include "platform/runloop/Subject.h"
 
 namespace app {
 
-// A table the player has open, as the strip of open tables shows it.
 using ActiveTableModel = engine::ActiveTableModel;
+using engine::LobbyRow;
+using engine::LobbyRows;
 
-class LobbyModel {
+// Asked on every appearance of the lobby whether to show the promotional popup after a login
+// (the shell's popup model; only its first call can show anything).
+class PopupModel {
+ public:
+  virtual ~PopupModel() = default;
+  virtual void showInitialPopupIfNeeded() = 0;
+};
+
+class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
  public:
   enum class UIViewAction { openFilters };
-  enum class Sort { byDefault, byStakes, byPlayers };
+  struct ViewUpdate {
+    enum class Kind { updateVariantSelection };
+    Kind kind = Kind::updateVariantSelection;
+    engine::Variant2 variant = engine::Variant2::allGames;
+    static ViewUpdate updateVariantSelection(engine::Variant2 v) { return {Kind::updateVariantSelection, v}; }
+  };
 
-  LobbyModel() = default;
+  LobbyModel();
   LobbyModel(const LobbyModel&) = delete;
   LobbyModel& operator=(const LobbyModel&) = delete;
 
-  // Shared with the game windows that show the casino.
-  std::shared_ptr<ActiveCasinoSessionModel> casinoSessionModel = std::make_shared<ActiveCasinoSessionModel>();
-  std::optional<int64_t> selectedLobbyId;
-  Variant2 variant = Variant2::holdem;
-  std::optional<int> limitType;
-  Sort sort = Sort::byDefault;
-
-  runloop::PassthroughSubject<engine::LobbyGameModel> currentGameModeSubject;
-  runloop::PassthroughSubject<Variant2> variantSubject;
-  runloop::PassthroughSubject<std::vector<engine::LobbyTable>> tablesSubject;
-  runloop::PassthroughSubject<std::optional<int64_t>> selectionSubject;
-
+  // ---- State ----
+  bool didLoadLobby = false;
+  // True between the lobby screen's did-appear and did-disappear.
+  bool viewIsShown = false;
+  // Set by the shell; none asks nothing.
+  std::shared_ptr<PopupModel> popupModel;
   std::function<void()> onOpenCasinoView;
   std::function<void(UIViewAction)> onViewActions;
+  std::function<void(const ViewUpdate&)> onViewUpdate;
+  // Shared with the game windows that show the casino.
+  std::shared_ptr<ActiveCasinoSessionModel> casinoSessionModel = std::make_shared<ActiveCasinoSessionModel>();
+
+  // The selected row's id. Setting it publishes the value on tableSelectionSubject, hands the
+  // row (or none) to updateSelectedTable and subscribes or unsubscribes its live seats; an id
+  // no shown row has clears the selection.
+  const std::optional<int64_t>& selectedLobbyID() const { return selectedLobbyID_; }
+  void setSelectedLobbyID(std::optional<int64_t> id);
+
   std::function<void(bool)> onActiveCasinoUrlChanged;
+  // The shown list changed and is to be reloaded.
+  runloop::PassthroughSubject<runloop::Unit> reloadTableSubject;
+  // Every value given to setSelectedLobbyID.
+  runloop::PassthroughSubject<std::optional<int64_t>> tableSelectionSubject;
+  // The index in dataSourceToShow of one row to redraw.
+  runloop::PassthroughSubject<int> reloadCellSubject;
+  // The game mode the screen chose (the screen sends on it).
+  runloop::PassthroughSubject<engine::LobbyGameModel> currentGameModeSubject;
+
+  // What the list shows: loadedDataSource narrowed by the search text, in its order.
+  const LobbyRows& dataSourceToShow() const { return dataSourceToShow_; }
+  // The engine's rows after variant, limit and sort.
+  const LobbyRows& loadedDataSource() const { return loadedDataSource_; }
+
+  // The lobby screen's limit choice writes it, then calls filterTables().
+  engine::LimitType selectedLimitType = engine::LimitType::all;
+  // Written through selectVariant().
+  engine::Variant2 selectedVariant = engine::Variant2::allGames;
+  // The list's column header writes it (the same column again: its reversed()), then calls
+  // filterTables() and sends on reloadTableSubject.
+  engine::FilterType sortedBy = engine::FilterType::byDefault;
+
+  // The selected row (or none), for the lobby screen's preview.
+  std::function<void(const LobbyRow&)> updateSelectedTable;
+  // True while the live subscription in force was made for a ring-game row.
+  bool shouldDeselectOldValue = false;
   std::function<void(const ActiveTableModel&)> onOpenActiveTable;
   std::function<void()> onOpenCasino;
   std::function<void(int64_t)> onOpenGame;
 
-  // The view's side: told to reload its list and of a variant chosen.
-  std::function<void()> onReload;
-  std::function<void(Variant2)> onVariantSelected;
-
-  // The rows of the current game kind and variant, as the list shows them.
-  const std::vector<engine::LobbyTable>& shownTables() const { return shown_; }
-
-  void selectVariant(Variant2 variant);
+  // ---- Operations ----
+  // Resets the limit, selects the variant, tells the view, filters (and resets a sort).
+  void selectVariant(engine::Variant2 variant);
+  // The engine's rows through variant, limit and sort, then the search.
+  void filterTables();
+  // loadedDataSource narrowed by the filters' search text; sends on reloadTableSubject.
+  void applySearch();
+  // Clears the selection and the list and asks the room for the rows of the current mode.
   void requestLobbyTables();
-  // An address that does not parse starts nothing and reports nothing.
-  void openCasinoSession(const std::string& url);
-  // The engine's lobby list changed: the shown rows are filtered again.
-  void tablesChanged();
-  // Run each time the lobby screen comes into view.
-  void viewAppeared();
+  // The selected cash table's live seats arrived (ring games only).
+  void updateSelectedRing(const engine::LiveLobbyRingSelected& update);
+  // A tournament row changed (every mode but ring games): its shown row is redrawn.
+  void updateTournamentRow(const engine::LiveLobbyTournament& update);
+  void lobbyWillAppear();
+  void lobbyDidAppear();
+  // Shows a casino game in a web screen; closing it reports false on onActiveCasinoUrlChanged.
+  void openCasinoSession(const foundation::URL& url);
+  // The banners placed in the lobby, in order.
+  std::vector<engine::Banner> lobbyBanners() const;
+  // The lobby list holds no ad rows.
+  bool showsAdRows() const { return false; }
+  // The rows with this id, in their order.
+  static LobbyRows rows(int64_t withID, const LobbyRows& in);
+
+  // Seconds after the lobby appeared at which the rows are filtered again.
+  static constexpr double kRefilterDelay = 0.2;
 
  private:
-  void filterShown();
-  std::vector<engine::LobbyTable> shown_;
+  void selectionChanged(std::optional<int64_t> old);
+  void observeFilterChanges();
+
+  std::optional<int64_t> selectedLobbyID_;
+  std::vector<runloop::AnyCancellable> subscriptions_;
+  LobbyRows dataSourceToShow_;
+  LobbyRows loadedDataSource_;
+  runloop::AnyCancellable refilter_;
 };
 
 }  // namespace app

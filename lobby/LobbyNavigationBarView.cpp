@@ -103,19 +103,22 @@ void LobbyNavigationBarView::setupView() {
 }
 
 void LobbyNavigationBarView::localize() {
-  variantButton->setTitle(engine::clean(variantKey(variant_)));
+  variantButton->setTitle(variant_ == engine::Variant2::allGames ? engine::gameTypeAllString()
+                                                                 : engine::getStringName(variant_));
   currencyButton->setTitle(engine::Skin::shared().currentCurrency);
 }
 
-void LobbyNavigationBarView::setShownVariant(Variant2 variant) {
+void LobbyNavigationBarView::setShownVariant(engine::Variant2 variant) {
   variant_ = variant;
   localize();
 }
 
 void LobbyNavigationBarView::variantTapped() {
-  const auto& variants = allVariants();
+  // Until the variant list exists the button steps through every game and the families.
+  static const std::vector<engine::Variant2> variants{engine::Variant2::allGames, engine::Variant2::holdemGames,
+                                                      engine::Variant2::omahaGames, engine::Variant2::mixedGames};
   auto it = std::find(variants.begin(), variants.end(), variant_);
-  Variant2 next = (it == variants.end() || std::next(it) == variants.end()) ? variants.front() : *std::next(it);
+  engine::Variant2 next = (it == variants.end() || std::next(it) == variants.end()) ? variants.front() : *std::next(it);
   setShownVariant(next);
   call(lobbyTitleDelegate, [next](auto& d) { d.variantSelected(next); });
 }

@@ -40,13 +40,13 @@ class LobbyNavigationBarView : public BaseView {
   // The variant list: the next variant after the one shown is chosen.
   void variantTapped();
 
-  Variant2 shownVariant() const { return variant_; }
-  void setShownVariant(Variant2 variant);
+  engine::Variant2 shownVariant() const { return variant_; }
+  void setShownVariant(engine::Variant2 variant);
 
  private:
   std::shared_ptr<ui::Button> makeIconButton(const std::string& icon, const std::string& identifier);
   std::shared_ptr<ui::StackView> rightStack_;
-  Variant2 variant_ = Variant2::holdem;
+  engine::Variant2 variant_ = engine::Variant2::allGames;
 };
 
 }  // namespace app

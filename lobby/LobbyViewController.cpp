@@ -12,7 +12,7 @@ namespace app {
 namespace {
 
 constexpr const char* kCell = "lobby.row";
-constexpr engine::LobbyGameModel kSections[] = {engine::LobbyGameModel::cash, engine::LobbyGameModel::sitAndGo,
+constexpr engine::LobbyGameModel kSections[] = {engine::LobbyGameModel::ring, engine::LobbyGameModel::sitAndGo,
                                                 engine::LobbyGameModel::tournament};
 constexpr const char* kSectionKeys[] = {"BUTTON.RINGGAMES", "BUTTON.SITNGO", "BUTTON.TOURNEY"};
 
@@ -72,9 +72,20 @@ void LobbyViewController::setupView() {
   tableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
   tableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
   root.addSubview(tableView_);
+  // The selected row's showcases beside the list.
+  segmentContainerView_ = ui::View::make<LobbySectionContainerView>();
+  segmentContainerView_->setAccessibilityIdentifier("lobby.sections");
+  root.addSubview(segmentContainerView_);
+  segmentContainerView_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(strip->bottomAnchor()).offset(12);
+    make.right.equalToSuperview().inset(12);
+    make.width.equalTo(kSectionContainerWidth);
+    make.bottom.equalToSuperview().inset(12);
+  });
   tableView_->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalTo(strip->bottomAnchor()).offset(12);
-    make.left.right.bottom.equalToSuperview();
+    make.left.bottom.equalToSuperview();
+    make.right.equalTo(segmentContainerView_->leftAnchor()).offset(-8);
   });
 
   emptyLabel_ = ui::View::make<LabelText>();
@@ -84,9 +95,19 @@ void LobbyViewController::setupView() {
   root.addSubview(emptyLabel_);
   emptyLabel_->makeConstraints([&](layout::ConstraintMaker& make) { make.center.equalTo(tableView_); });
 
-  model_->onReload = [weak] {
-    if (auto self = weak.lock()) self->reloadList();
+  model_->reloadTableSubject.publisher()
+      .sink([weak] {
+        if (auto self = weak.lock()) self->reloadList();
+      })
+      .store(cancellables_);
+  // Live seats and rows and the skin keep reaching the lobby while another screen covers it.
+  for (auto name : {NotificationNames::liveLobbyRingSelectedUpdated, NotificationNames::skinSettingsReceived,
+                    NotificationNames::liveLobbyRingUpdated})
+    notificationsNeededWhenNotFocused().push_back(name);
+  model_->updateSelectedTable = [weak](const LobbyRow& row) {
+    if (auto self = weak.lock()) self->segmentContainerView_->setTable(row);
   };
+  model_->onOpenActiveTable = [](const ActiveTableModel& table) { startSceneWith(table.tableID); };
   localize();
   // The first rows of the kind shown.
   selectGameModel(selected_);
@@ -97,17 +118,11 @@ void LobbyViewController::localize() {
   if (emptyLabel_) emptyLabel_->setText(engine::clean("LABEL.NODATA"));
 }
 
-void LobbyViewController::addListeners() {
-  addListener(&LobbyViewController::loadPopupTournament, NotificationNames::loadPopupTournament);
-  auto weak = weakSelf<LobbyViewController>();
-  addListener(NotificationNames::lobbyTablesChanged, [weak](const Notification&) {
-    if (auto self = weak.lock()) self->model_->tablesChanged();
-  });
-}
-
 void LobbyViewController::viewWillAppear(bool animated) {
   BaseController::viewWillAppear(animated);
-  model_->viewAppeared();
+  model_->lobbyWillAppear();
+  openPendingTournamentTable();
+  model_->filterTables();
 }
 
 void LobbyViewController::selectGameModel(engine::LobbyGameModel gameModel) {
@@ -133,35 +148,36 @@ void LobbyViewController::handleOrientationChange() {
   view()->setNeedsLayout();
 }
 
-void LobbyViewController::loadPopupTournament(const Notification& notification) {
-  const int64_t* id = notification.objectAs<int64_t>();
-  if (!id) return;
-  engine::EnginePreferences::standard().setIsOpeningTournamentSummaryId(*id);
-  engine::Socket::shared().getTournamentSummaryForID(*id);
-}
-
 void LobbyViewController::reloadList() {
   if (!tableView_) return;
   tableView_->reloadData();
-  emptyLabel_->setHidden(!model_->shownTables().empty());
+  emptyLabel_->setHidden(!model_->dataSourceToShow().empty());
 }
 
-int LobbyViewController::numberOfRows(ui::TableView&, int) { return static_cast<int>(model_->shownTables().size()); }
+int LobbyViewController::numberOfRows(ui::TableView&, int) {
+  return static_cast<int>(model_->dataSourceToShow().size());
+}
 
 std::shared_ptr<ui::TableViewCell> LobbyViewController::cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
   auto cell = tableView.dequeueReusableCell(kCell, indexPath);
-  const auto& rows = model_->shownTables();
+  const auto& rows = model_->dataSourceToShow();
   if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return cell;
-  const auto& table = rows[indexPath.row];
+  const auto& table = *rows[indexPath.row];
   cell->textLabel()->setText(table.name);
   cell->detailTextLabel()->setText(detailOf(table));
   return cell;
 }
 
 void LobbyViewController::didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) {
-  const auto& rows = model_->shownTables();
+  const auto& rows = model_->dataSourceToShow();
   if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return;
-  if (model_->onOpenGame) model_->onOpenGame(rows[indexPath.row].id);
+  // Until the lobby list with its double click takes over, a click selects and opens.
+  const LobbyRow row = rows[indexPath.row];
+  model_->setSelectedLobbyID(row->id);
+  if (engine::PokerFilters::shared().gameModel == engine::LobbyGameModel::ring)
+    openLobbyTable(*row);
+  else
+    openTournament(*row);
 }
 
 }  // namespace app

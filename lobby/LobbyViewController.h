@@ -8,6 +8,7 @@
 
 #include "ui/BaseController.h"
 #include "lobby/LobbyModel.h"
+#include "lobby/LobbySectionContainerView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
@@ -28,8 +29,40 @@ class LobbyViewController : public BaseController, public ui::TableViewDataSourc
   void handleOrientationChange() override;
   void addListeners() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
+  // ---- Engine notifications (added while the lobby is visible; three stay while covered) ----
+  bool observesOnlyWhenVisible() const override { return true; }
+  void refreshTables();
+  void refreshActiveTables();
+  void reloadDataWithFilterSettings(const Notification& notification);
+  void goToTournament(const Notification& notification);
+  void openTable(const Notification& notification);
+  void openTournamentInfo(const Notification& notification);
+  void liveLobbyTournamendUpdate(const Notification& notification);
+  void updateLiveLobbyRing(const Notification& notification);
+  void updateLiveLobbyRingSelected(const Notification& notification);
   void loadPopupTournament(const Notification& notification);
+  void reloadLobbyView() {}
+  void recievedSkinSettings();
+
+  // ---- Opening tables and tournaments ----
+  // Focuses the table's window when the user has the table; otherwise follows its live seats,
+  // registers the table with the engine and asks for its window.
+  void openLobbyTable(const engine::LobbyTable& row);
+  // The shown row with this id (the previews' join and open).
+  void openShownRow(int64_t tableId);
+  void openTournament(const engine::LobbyTable& row);
+  void openTournamentOfShownRow(int64_t id);
+  // A tournament whose table was to open when the lobby came back ("opening_tournament_id").
+  void openPendingTournamentTable();
+
+  // Filled by the composition root: the tournament window's opener and the bottom toast.
+  static std::function<void(const engine::LobbyTable&)>& tournamentOpener();
+  static std::function<void(const std::string& message, double hideAfter)>& toastPresenter();
+  // Before the first table of a started tournament or merged tables is opened.
+  static constexpr double kOpenDelay = 0.5;
 
   // ---- the list ----
   int numberOfRows(ui::TableView& tableView, int section) override;
@@ -38,16 +71,20 @@ class LobbyViewController : public BaseController, public ui::TableViewDataSourc
 
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const std::shared_ptr<LabelText>& emptyLabel() const { return emptyLabel_; }
+  const std::shared_ptr<LobbySectionContainerView>& segmentContainerView() const { return segmentContainerView_; }
+  static constexpr double kSectionContainerWidth = 330;
 
  private:
   void reloadList();
   void showSelectedSection();
 
   std::shared_ptr<LobbyModel> model_;
-  engine::LobbyGameModel selected_ = engine::LobbyGameModel::cash;
+  engine::LobbyGameModel selected_ = engine::LobbyGameModel::ring;
+  std::vector<runloop::AnyCancellable> cancellables_;
   std::vector<std::shared_ptr<ui::Button>> sectionButtons_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<LabelText> emptyLabel_;
+  std::shared_ptr<LobbySectionContainerView> segmentContainerView_;
 };
 
 }  // namespace app

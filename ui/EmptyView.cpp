@@ -30,9 +30,9 @@ void EmptyView::updateForLobby() {
     label->setText(engine::clean("LABEL.LOADING"));
   } else if (filters.filtersApplied()) {
     label->setText(kNoGamesMatchFilters);
-  } else if (!filters.tableSearchText.empty()) {
+  } else if (!filters.tableSearchText.get().empty()) {
     label->setText(engine::clean("LABEL.NODATA") + "\n" + engine::clean("PLACEHOLDER.SEARCH") + ": " +
-                   filters.tableSearchText);
+                   filters.tableSearchText.get());
   } else {
     label->setText(engine::clean("LABEL.NODATA"));
   }

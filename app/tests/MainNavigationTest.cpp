@@ -151,7 +151,7 @@ TEST_F(MainNavigationTest, LoggingInAsDemoPushesTheLobbyRootAboveTheLoginScreen)
   EXPECT_FALSE(login->isLoggingIn());
   // The lobby asked for its rows and shows them once they land.
   settle();
-  EXPECT_FALSE(root->lobbyModel()->shownTables().empty());
+  EXPECT_FALSE(root->lobbyModel()->dataSourceToShow().empty());
   EXPECT_TRUE(lobby->emptyLabel()->isHidden());
 
   // The engine reporting a login again (a resumed session) does not stack a second lobby.
@@ -417,7 +417,7 @@ TEST_F(LobbyRootTest, TitleBarActionsReachTheModelAndTheFilterPanel) {
   pushRoot();
   ui::testing::EventGenerator gen(*window);
   ASSERT_TRUE(gen.tapById("lobby.variant"));
-  EXPECT_EQ(model->variant, Variant2::omaha);
+  EXPECT_EQ(model->selectedVariant, engine::Variant2::holdemGames);
   EXPECT_FALSE(root->hasFiltersView());
   ASSERT_TRUE(gen.tapById("lobby.filter"));
   ASSERT_TRUE(root->hasFiltersView());

@@ -10,8 +10,15 @@ Banner Banner::fromJson(const foundation::Json& j) {
   b.imageUrl = foundation::jsonString(j, "imageUrl");
   b.action = foundation::jsonString(j, "action");
   b.target = foundation::jsonString(j, "target");
+  if (auto placement = foundation::jsonOptionalInt(j, "placement")) b.placement = static_cast<int>(*placement);
   if (j.is_object()) b.raw = j;
   return b;
+}
+
+std::string Banner::placementText() const {
+  static constexpr const char* kTexts[] = {"Bottom", "Left", "Right", "Top", "Lobby", "Tournament"};
+  if (placement < 0 || placement >= static_cast<int>(std::size(kTexts))) return "none";
+  return kTexts[placement];
 }
 
 BannerManager& BannerManager::shared() {
@@ -21,6 +28,7 @@ BannerManager& BannerManager::shared() {
 
 void BannerManager::setBanners(const foundation::Json& list) {
   banners_.clear();
+  hasList_ = list.is_array();
   if (list.is_array())
     for (const auto& b : list)
       if (b.is_object()) banners_.push_back(Banner::fromJson(b));

@@ -17,6 +17,7 @@ constexpr const char* loginMethod = "engine.login_method";
 constexpr const char* freshLogin = "engine.fresh_login";
 constexpr const char* isLoadingLobby = "engine.is_loading_lobby";
 constexpr const char* openingTournamentId = "opening_tournament_id";
+constexpr const char* openingTournamentSummaryId = "engine.opening_tournament_summary_id";
 constexpr const char* lastPopupShown = "engine.last_popup_shown";
 constexpr const char* ignoreInitialPopup = "engine.ignore_initial_popup";
 constexpr const char* showRingInfoFeature = "engine.show_ring_info_feature";
@@ -24,10 +25,11 @@ constexpr const char* selectedTheme = "engine.selected_theme";
 constexpr const char* isUsingTheme = "engine.is_using_theme";
 constexpr const char* isPortraitMode = "engine.is_portrait_mode";
 
-constexpr const char* all[] = {rememberMe,     launchCount,        lastLaunchDate,      appStateLoggedIn,
-                               loginMethod,    freshLogin,         isLoadingLobby,      openingTournamentId,
-                               lastPopupShown, ignoreInitialPopup, showRingInfoFeature, selectedTheme,
-                               isUsingTheme,   isPortraitMode};
+constexpr const char* all[] = {rememberMe,       launchCount,         lastLaunchDate,
+                               appStateLoggedIn, loginMethod,         freshLogin,
+                               isLoadingLobby,   openingTournamentId, openingTournamentSummaryId,
+                               lastPopupShown,   ignoreInitialPopup,  showRingInfoFeature,
+                               selectedTheme,    isUsingTheme,        isPortraitMode};
 }  // namespace keys
 
 EnginePreferences EnginePreferences::standard() {
@@ -93,16 +95,22 @@ bool EnginePreferences::isLoadingLobby() const { return store_->boolean(keys::is
 void EnginePreferences::setIsLoadingLobby(bool on) { store_->set(keys::isLoadingLobby, on); }
 
 std::optional<int64_t> EnginePreferences::isOpeningTournamentSummaryId() const {
-  auto v = store_->object(keys::openingTournamentId);
+  auto v = store_->object(keys::openingTournamentSummaryId);
   return v ? foundation::jsonAsInt(*v) : std::nullopt;
 }
 void EnginePreferences::setIsOpeningTournamentSummaryId(std::optional<int64_t> id) {
   if (id) {
-    store_->set(keys::openingTournamentId, *id);
+    store_->set(keys::openingTournamentSummaryId, *id);
   } else {
-    store_->remove(keys::openingTournamentId);
+    store_->remove(keys::openingTournamentSummaryId);
   }
 }
+int64_t EnginePreferences::openingTournamentId() const {
+  auto v = store_->object(keys::openingTournamentId);
+  auto id = v ? foundation::jsonAsInt(*v) : std::nullopt;
+  return id.value_or(0);
+}
+void EnginePreferences::setOpeningTournamentId(int64_t id) { store_->set(keys::openingTournamentId, id); }
 
 std::optional<std::string> EnginePreferences::lastPopupShown() const { return store_->string(keys::lastPopupShown); }
 void EnginePreferences::setLastPopupShown(const std::string& key) { store_->set(keys::lastPopupShown, key); }

@@ -56,8 +56,13 @@ class EnginePreferences {
   void setFreshLogin(bool on);
   bool isLoadingLobby() const;
   void setIsLoadingLobby(bool on);
+  // The tournament whose summary was asked for (a popup), until the summary arrives.
   std::optional<int64_t> isOpeningTournamentSummaryId() const;
   void setIsOpeningTournamentSummaryId(std::optional<int64_t> tournamentId);
+  // "opening_tournament_id": the tournament whose table the lobby opens when it next appears;
+  // 0 is none. A key of its own: the summary mark above must not look like a pending table.
+  int64_t openingTournamentId() const;
+  void setOpeningTournamentId(int64_t tournamentId);
 
   // --- Popups and feature banners ---
   std::optional<std::string> lastPopupShown() const;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/engine/LiveLobbyUpdates.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
 #include "platform/foundation/Log.h"
@@ -21,7 +22,36 @@ LobbyManager::~LobbyManager() { reapWorkers(true); }
 
 const LobbyTable* LobbyManager::table(int64_t id) const {
   auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &tables_[it->second];
+  return it == index_.end() ? nullptr : tables_[it->second].get();
+}
+
+LobbyRow LobbyManager::row(int64_t id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : tables_[it->second];
+}
+
+void LobbyManager::clear() {
+  tables_.clear();
+  index_.clear();
+  heldUpdates_.clear();
+  seq_.reset();
+  ++version_;
+}
+
+void LobbyManager::change(std::size_t i, const std::function<void(LobbyTable&)>& edit) {
+  auto copy = std::make_shared<LobbyTable>(*tables_[i]);
+  edit(*copy);
+  tables_[i] = std::move(copy);
+  ++version_;
+}
+
+void LobbyManager::postLive(const LobbyRows& changed) {
+  for (const auto& row : changed) {
+    if (row->isTournament())
+      postNotification(NotificationNames::liveLobbyTournamentUpdated, LiveLobbyTournament::of(*row));
+    else
+      postNotification(NotificationNames::liveLobbyRingUpdated, LiveLobbyRing::of(*row));
+  }
 }
 
 std::vector<LobbyTable> LobbyManager::decode(const Json& answer, double now, std::size_t* skipped) {
@@ -46,12 +76,14 @@ std::vector<LobbyTable> LobbyManager::decode(const Json& answer, double now, std
 
 uint64_t LobbyManager::requestSent() {
   awaited_ = ++generation_;
+  if (onLoadingChanged) onLoadingChanged(true);
   return awaited_;
 }
 
 void LobbyManager::requestFailed(uint64_t generation) {
   if (generation != awaited_) return;
   awaited_ = 0;
+  if (onLoadingChanged) onLoadingChanged(false);
   heldUpdates_.clear();
   // The list stays as it was; later deltas no longer follow it, so they ask again.
   heldDeltas_.clear();
@@ -91,17 +123,21 @@ void LobbyManager::land(std::vector<LobbyTable> tables, uint64_t generation, std
   if (skipped > 0) foundation::logWarning("lobby", "skipped {} malformed lobby rows", skipped);
   // Local state (live seats, standings) of entries still listed survives a new answer.
   std::unordered_map<int64_t, std::size_t> oldIndex = std::move(index_);
-  std::vector<LobbyTable> old = std::move(tables_);
-  tables_ = std::move(tables);
-  for (auto& t : tables_) {
-    auto it = oldIndex.find(t.id);
-    if (it == oldIndex.end()) continue;
-    const LobbyTable& before = old[it->second];
-    if (!t.liveLobbyRingSelected) t.liveLobbyRingSelected = before.liveLobbyRingSelected;
-    if (!t.tournamentInfo) t.tournamentInfo = before.tournamentInfo;
+  LobbyRows old = std::move(tables_);
+  tables_.clear();
+  tables_.reserve(tables.size());
+  for (auto& t : tables) {
+    if (auto it = oldIndex.find(t.id); it != oldIndex.end()) {
+      const LobbyTable& before = *old[it->second];
+      if (!t.liveLobbyRingSelected) t.liveLobbyRingSelected = before.liveLobbyRingSelected;
+      if (!t.tournamentInfo) t.tournamentInfo = before.tournamentInfo;
+    }
+    tables_.push_back(std::make_shared<const LobbyTable>(std::move(t)));
   }
+  ++version_;
   reindex();
   awaited_ = 0;
+  if (onLoadingChanged) onLoadingChanged(false);
   auto held = std::move(heldUpdates_);
   heldUpdates_.clear();
   for (const auto& rows : held) applyRows(rows);
@@ -118,12 +154,12 @@ void LobbyManager::land(std::vector<LobbyTable> tables, uint64_t generation, std
 void LobbyManager::reindex() {
   index_.clear();
   index_.reserve(tables_.size());
-  for (std::size_t i = 0; i < tables_.size(); ++i) index_[tables_[i].id] = i;
+  for (std::size_t i = 0; i < tables_.size(); ++i) index_[tables_[i]->id] = i;
 }
 
-bool LobbyManager::applyRows(const Json& rows) {
+LobbyRows LobbyManager::applyRows(const Json& rows) {
   double now = runloop::RunLoop::main().now();
-  bool any = false;
+  LobbyRows changed;
   for (const auto& row : rows) {
     auto t = row.is_object() ? LobbyTable::fromJson(row, now) : std::nullopt;
     if (!t) {
@@ -132,11 +168,12 @@ bool LobbyManager::applyRows(const Json& rows) {
     }
     auto it = index_.find(t->id);
     if (it == index_.end()) continue;  // not in the list the user looks at
-    t->takeLocalStateFrom(tables_[it->second], row);
-    tables_[it->second] = std::move(*t);
-    any = true;
+    t->takeLocalStateFrom(*tables_[it->second], row);
+    tables_[it->second] = std::make_shared<const LobbyTable>(std::move(*t));
+    changed.push_back(tables_[it->second]);
   }
-  return any;
+  if (!changed.empty()) ++version_;
+  return changed;
 }
 
 void LobbyManager::ringUpdated(const Json& payload) {
@@ -146,7 +183,7 @@ void LobbyManager::ringUpdated(const Json& payload) {
     return;
   }
   if (awaited_ != 0) heldUpdates_.push_back(*rows);
-  if (applyRows(*rows)) postNotification(NotificationNames::liveLobbyRingUpdated);
+  postLive(applyRows(*rows));
 }
 
 void LobbyManager::tournamentsUpdated(const Json& payload) {
@@ -156,7 +193,7 @@ void LobbyManager::tournamentsUpdated(const Json& payload) {
     return;
   }
   if (awaited_ != 0) heldUpdates_.push_back(*rows);
-  if (applyRows(*rows)) postNotification(NotificationNames::liveLobbyTournamentUpdated);
+  postLive(applyRows(*rows));
 }
 
 namespace {
@@ -215,26 +252,26 @@ LobbyManager::DeltaResult LobbyManager::applyDelta(const Json& payload) {
   for (const auto& t : delta->added)
     if (index_.count(t.id) || named[t.id]++) return DeltaResult::bad;
 
-  bool ring = false, tournaments = false;
+  LobbyRows changed;
   for (std::size_t i = 0; i < delta->changed.size(); ++i) {
     auto& t = delta->changed[i];
-    LobbyTable& old = tables_[index_.at(t.id)];
-    t.takeLocalStateFrom(old, *delta->changedJson[i]);
-    (t.isTournament() ? tournaments : ring) = true;
-    old = std::move(t);
+    LobbyRow& old = tables_[index_.at(t.id)];
+    t.takeLocalStateFrom(*old, *delta->changedJson[i]);
+    old = std::make_shared<const LobbyTable>(std::move(t));
+    changed.push_back(old);
   }
   if (!delta->removed.empty()) {
     std::unordered_map<int64_t, bool> gone;
     for (auto id : delta->removed) gone[id] = true;
-    std::erase_if(tables_, [&gone](const LobbyTable& t) { return gone.count(t.id) > 0; });
+    std::erase_if(tables_, [&gone](const LobbyRow& t) { return gone.count(t->id) > 0; });
   }
-  for (auto& t : delta->added) tables_.push_back(std::move(t));
+  for (auto& t : delta->added) tables_.push_back(std::make_shared<const LobbyTable>(std::move(t)));
   const bool listChanged = !delta->removed.empty() || !delta->added.empty();
   if (listChanged) reindex();
+  ++version_;
   seq_ = static_cast<uint64_t>(*seq);
   if (listChanged) postNotification(NotificationNames::lobbyTablesChanged);
-  if (ring) postNotification(NotificationNames::liveLobbyRingUpdated);
-  if (tournaments) postNotification(NotificationNames::liveLobbyTournamentUpdated);
+  postLive(changed);
   return DeltaResult::applied;
 }
 
@@ -261,20 +298,23 @@ void LobbyManager::ringSelected(const Json& payload) {
     return;
   }
   if (auto it = index_.find(live->tableID); it != index_.end()) {
-    tables_[it->second].liveLobbyRingSelected = *live;
-    tables_[it->second].seatedPlayers = live->getTotalPlayersSitting();
+    change(it->second, [&live](LobbyTable& t) {
+      t.liveLobbyRingSelected = *live;
+      t.seatedPlayers = live->getTotalPlayersSitting();
+    });
   }
   postNotification(NotificationNames::liveLobbyRingSelectedUpdated, *live);
 }
 
 void LobbyManager::tournamentInfoReceived(const TournamentInfo& info) {
-  if (auto it = index_.find(info.id); it != index_.end()) tables_[it->second].tournamentInfo = info;
+  if (auto it = index_.find(info.id); it != index_.end())
+    change(it->second, [&info](LobbyTable& t) { t.tournamentInfo = info; });
 }
 
-bool LobbyManager::updateTournament(int64_t id, const std::function<void(LobbyTable&)>& change) {
+bool LobbyManager::updateTournament(int64_t id, const std::function<void(LobbyTable&)>& edit) {
   auto it = index_.find(id);
-  if (it == index_.end() || !tables_[it->second].isTournament()) return false;
-  change(tables_[it->second]);
+  if (it == index_.end() || !tables_[it->second]->isTournament()) return false;
+  change(it->second, edit);
   return true;
 }
 
@@ -292,11 +332,13 @@ void LobbyManager::resetForTesting() {
   reapWorkers(true);
   tables_.clear();
   index_.clear();
+  ++version_;
   awaited_ = 0;
   heldUpdates_.clear();
   heldDeltas_.clear();
   seq_.reset();
   onResyncNeeded = nullptr;
+  onLoadingChanged = nullptr;
   workerThreshold = 1000;
 }
 

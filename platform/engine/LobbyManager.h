@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/LobbyRows.h"
 #include "platform/engine/LobbyTable.h"
 #include "platform/foundation/Json.h"
 
@@ -32,10 +33,16 @@ class LobbyManager {
   LobbyManager(const LobbyManager&) = delete;
   LobbyManager& operator=(const LobbyManager&) = delete;
 
-  // In the room's order.
-  const std::vector<LobbyTable>& tables() const { return tables_; }
+  // In the room's order. A change replaces the row it changes, so rows handed out stay as
+  // they were (the lists built from them are rebuilt on the notifications).
+  const LobbyRows& rows() const { return tables_; }
   const LobbyTable* table(int64_t id) const;
+  LobbyRow row(int64_t id) const;
   std::size_t size() const { return tables_.size(); }
+  // Bumped by every change of the rows.
+  uint64_t version() const { return version_; }
+  // Empties the list (a new request follows); posts nothing. Deltas wait for the next answer.
+  void clear();
   // A request was sent and its answer has not landed yet.
   bool isLoading() const { return awaited_ != 0; }
 
@@ -51,6 +58,8 @@ class LobbyManager {
   void ringSelected(const foundation::Json& payload);        // {tableId, seats}
   // {seq, added: [row], changed: [row], removed: [id]}
   void deltaReceived(const foundation::Json& payload);
+  // Told true when a request goes out, false when its answer landed or it failed.
+  std::function<void(bool)> onLoadingChanged;
   // Set by the socket: sends a new lobby request, whose answer replaces the list.
   std::function<void()> onResyncNeeded;
   // Number of the last answer or delta applied; nothing before an answer carrying one.
@@ -73,15 +82,19 @@ class LobbyManager {
  private:
   LobbyManager() = default;
   void land(std::vector<LobbyTable> tables, uint64_t generation, std::size_t skipped, std::optional<uint64_t> seq);
-  // Applies rows of a live update; returns whether any entry was known.
-  bool applyRows(const foundation::Json& rows);
+  // Applies rows of a live update; returns the rows it replaced, in order.
+  LobbyRows applyRows(const foundation::Json& rows);
+  // Replaces the row at index i with a changed copy.
+  void change(std::size_t i, const std::function<void(LobbyTable&)>& edit);
+  static void postLive(const LobbyRows& changed);
   enum class DeltaResult { applied, stale, bad };
   DeltaResult applyDelta(const foundation::Json& payload);
   void resync(const char* why);
   void reindex();
   void reapWorkers(bool all);
 
-  std::vector<LobbyTable> tables_;
+  LobbyRows tables_;
+  uint64_t version_ = 0;
   std::unordered_map<int64_t, std::size_t> index_;
   uint64_t generation_ = 0;
   uint64_t awaited_ = 0;                       // the generation being decoded or waited for; 0 when none

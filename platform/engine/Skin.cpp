@@ -38,6 +38,7 @@ void Skin::resetToDefault() {
   useAlternateColor = handlesTraitChanges = designFlag = false;
   useBackgroundGradient = useInAppWebScreen = true;
   useTabbedLayout = false;
+  startingLobbyGameMode = 0;
   imageBaseUrl.clear();
   resourceBaseURL.clear();
   currentCurrency = "EUR";
@@ -91,6 +92,8 @@ void Skin::apply(const Json& j) {
   useBackgroundGradient = jsonBool(j, "useBackgroundGradient", useBackgroundGradient);
   useInAppWebScreen = jsonBool(j, "useInAppWebScreen", useInAppWebScreen);
   useTabbedLayout = jsonBool(j, "useTabbedLayout", useTabbedLayout);
+  if (auto mode = foundation::jsonOptionalInt(j, "startingLobbyGameMode"))
+    startingLobbyGameMode = static_cast<int>(*mode);
   imageBaseUrl = jsonString(j, "imageBaseUrl", imageBaseUrl);
   resourceBaseURL = jsonString(j, "resourceBaseURL", resourceBaseURL);
   currentCurrency = jsonString(j, "currentCurrency", currentCurrency);

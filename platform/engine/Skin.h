@@ -52,6 +52,8 @@ class Skin {
   bool useBackgroundGradient = true;
   bool useInAppWebScreen = true;
   bool useTabbedLayout = false;
+  // The lobby's game mode at the first appearance after a login (0 to 3; others are not applied).
+  int startingLobbyGameMode = 0;
   std::string imageBaseUrl;
   // Where the room serves its pictures; the game settings fill it in.
   std::string resourceBaseURL;

@@ -414,6 +414,13 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
   }
   if (name == p::kTableOpened) {
     handleTableOpened(event.payload);
+    // The room seated the user: the lobby brings the table's window up (a tournament's with
+    // the started-tournament notice).
+    if (auto id = foundation::jsonOptionalInt(event.payload, f::kTableId)) {
+      if (auto table = TableManager::shared().table(*id))
+        postNotification(table->summary.tournamentID ? NotificationNames::goToTournament : NotificationNames::openTable,
+                         *id);
+    }
     return true;
   }
   if (name == p::kTableClosed) {
@@ -701,6 +708,10 @@ void Socket::hitBattleship(int64_t tournamentId, int64_t tableId, int64_t locati
 void Socket::getLobbyTables(const Json& filters, int gameType) {
   // A delta that does not fit the list asks for the same list again.
   LobbyManager::shared().onResyncNeeded = [filters, gameType] { Socket::shared().getLobbyTables(filters, gameType); };
+  // The empty lobby says "loading" until the answer has landed (or failed).
+  LobbyManager::shared().onLoadingChanged = [prefs = preferences_](bool on) mutable {
+    if (prefs && prefs->isLoadingLobby() != on) prefs->setIsLoadingLobby(on);
+  };
   uint64_t generation = LobbyManager::shared().requestSent();
   request(p::kLobbyTables, Json{{f::kFilters, filters}, {f::kGameType, gameType}}, [generation](RoomEvent&& r) {
     if (!r.ok()) {

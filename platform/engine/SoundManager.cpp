@@ -24,4 +24,8 @@ void SoundManager::playSound(PokerSound sound, bool loop) {
 
 void SoundManager::stopSound(const std::string& name) { looping_.erase(name); }
 
+void SoundManager::stopSound(PokerSound sound) {
+  shared().stopSound("sound" + std::to_string(static_cast<int>(sound)));
+}
+
 }  // namespace engine

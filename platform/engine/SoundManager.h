@@ -18,6 +18,9 @@ class SoundManager {
   void playSound(const std::string& name, bool loop = false);
   static void playSound(PokerSound sound, bool loop = false);
   void stopSound(const std::string& name);
+  static void stopSound(PokerSound sound);
+  // The looping lobby music.
+  static constexpr PokerSound kLobbySound{12};
   bool muted = false;
 
   struct Play {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/LobbyManager.h"
 #include "platform/engine/Notification.h"
+#include "platform/engine/PokerFilters.h"
 #include "platform/engine/SessionManager.h"
 
 namespace engine {
@@ -111,5 +113,21 @@ void TableManager::clear() {
   inBackground_ = false;
   lastAwaySeconds_.reset();
 }
+
+const LobbyRows& TableManager::lobbyTables() const {
+  const auto& lobby = LobbyManager::shared();
+  const auto& filters = PokerFilters::shared();
+  if (lobby.version() != lobbyVersion_ || filters.generation() != filtersGeneration_) {
+    lobbyRows_.clear();
+    lobbyRows_.reserve(lobby.size());
+    for (const auto& row : lobby.rows())
+      if (filters.admits(*row)) lobbyRows_.push_back(row);
+    lobbyVersion_ = lobby.version();
+    filtersGeneration_ = filters.generation();
+  }
+  return lobbyRows_;
+}
+
+void TableManager::clearLobbyTables() { LobbyManager::shared().clear(); }
 
 }  // namespace engine

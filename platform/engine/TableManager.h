@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/LobbyRows.h"
 #include "platform/engine/LobbyTable.h"
 #include "platform/engine/table/ActiveTableModel.h"
 
@@ -56,6 +57,13 @@ class TableManager {
 
   void clear();
 
+  // --- The lobby's rows ---
+  // The rows last received for the lobby that the filter panel's choices admit
+  // (PokerFilters::admits), in the room's order; valid until the next change of either.
+  const LobbyRows& lobbyTables() const;
+  // Empties the list of lobby rows; a new lobby request refills it.
+  void clearLobbyTables();
+
  private:
   TableManager() = default;
   std::vector<std::shared_ptr<ActiveTableModel>> tables_;
@@ -64,6 +72,9 @@ class TableManager {
   std::vector<int64_t> lastTurnTables_;
   bool inBackground_ = false;
   std::optional<int> lastAwaySeconds_;
+  // The admitted rows, kept while neither the rows nor the choices changed.
+  mutable LobbyRows lobbyRows_;
+  mutable uint64_t lobbyVersion_ = ~0ull, filtersGeneration_ = ~0ull;
 };
 
 }  // namespace engine

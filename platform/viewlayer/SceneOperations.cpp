@@ -157,8 +157,17 @@ void startOrFocusSceneWithId(const std::string& id, const std::optional<std::str
   openNew(idKey(id, uniqueIdentifier), activity);
 }
 
-std::shared_ptr<ui::Scene> sceneWith(int64_t tournamentId) {
-  const std::string wanted = std::to_string(tournamentId);
+std::shared_ptr<ui::Scene> sceneWith(TableId tableId) {
+  auto* app = ui::Application::current();
+  if (!app) return nullptr;
+  for (auto& scene : app->connectedScenes()) {
+    if (tableIdOf(scene->session()) == tableId.value) return scene;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ui::Scene> sceneWith(TournamentId tournamentId) {
+  const std::string wanted = std::to_string(tournamentId.value);
   auto* app = ui::Application::current();
   if (!app) return nullptr;
   for (auto& scene : app->connectedScenes()) {

@@ -47,8 +47,18 @@ void startSceneWith(int64_t tableId);
 // "scene_id" = uniqueIdentifier.
 void startOrFocusSceneWithId(const std::string& id, const std::optional<std::string>& uniqueIdentifier = std::nullopt,
                              const foundation::Json& data = foundation::Json::object());
+// Ids that name what a window shows; distinct types, so a table id is never taken for a
+// tournament id.
+struct TableId {
+  int64_t value;
+};
+struct TournamentId {
+  int64_t value;
+};
+// The connected scene of a table's window (its "table_id"), or nothing.
+std::shared_ptr<ui::Scene> sceneWith(TableId tableId);
 // The connected scene of a tournament's window (its "scene_id" is the id in decimal).
-std::shared_ptr<ui::Scene> sceneWith(int64_t tournamentId);
+std::shared_ptr<ui::Scene> sceneWith(TournamentId tournamentId);
 void focusScene(const std::shared_ptr<ui::SceneSession>& session);
 // The connected scene titled so; false when there is none.
 bool focusScene(const std::string& sceneName);

@@ -74,6 +74,8 @@ using viewlayer::resetAppState;
 using viewlayer::sceneWith;
 using viewlayer::startOrFocusSceneWithId;
 using viewlayer::startSceneWith;
+using viewlayer::TableId;
 using viewlayer::topMostController;
+using viewlayer::TournamentId;
 
 }  // namespace app

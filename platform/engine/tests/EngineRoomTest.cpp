@@ -617,6 +617,12 @@ TEST_F(EngineRoomTest, LobbyAnswerAndLiveUpdatesFillTheStore) {
 }
 
 // What the lobby screen shows of a row, for comparing two lists.
+std::vector<std::string> shown(const std::vector<LobbyTable>& tables);
+std::vector<std::string> shown(const LobbyRows& rows) {
+  std::vector<LobbyTable> tables;
+  for (const auto& row : rows) tables.push_back(*row);
+  return shown(tables);
+}
 std::vector<std::string> shown(const std::vector<LobbyTable>& tables) {
   std::vector<std::string> out;
   for (const auto& t : tables)
@@ -654,7 +660,7 @@ TEST_F(EngineRoomTest, AfterTheWholeListOnlyDeltasComeAndTheyKeepItEqualToAWhole
   }
   EXPECT_EQ(store.sequence(), *first + deltas);
   EXPECT_GE(deltas, 50u);
-  EXPECT_EQ(shown(store.tables()),
+  EXPECT_EQ(shown(store.rows()),
             shown(LobbyManager::decode(room().lobby().tablesJson(room::kAllKinds, now()), now())));
 }
 
@@ -676,13 +682,13 @@ TEST_F(EngineRoomTest, ADeltaThatDoesNotFitBringsTheWholeListAgain) {
   advance(0.5);
   EXPECT_FALSE(store.isLoading());
   EXPECT_TRUE(wasPosted(N::lobbyTablesChanged));
-  EXPECT_EQ(shown(store.tables()),
+  EXPECT_EQ(shown(store.rows()),
             shown(LobbyManager::decode(room().lobby().tablesJson(room::kCashMask, now()), now())));
   // And the deltas after the new list apply again.
   const auto resynced = store.sequence();
   advance(room().config().lobbyUpdateInterval * 3);
   EXPECT_GT(store.sequence(), resynced);
-  EXPECT_EQ(shown(store.tables()),
+  EXPECT_EQ(shown(store.rows()),
             shown(LobbyManager::decode(room().lobby().tablesJson(room::kCashMask, now()), now())));
 }
 
@@ -702,9 +708,9 @@ TEST_F(EngineRoomTest, OnlyTheLatestLobbyRequestLandsAndBigAnswersLandOnTheMainT
   runUntilIdle();
   ASSERT_EQ(onMain, std::vector<bool>{true});
   EXPECT_EQ(static_cast<int>(store.size()), room().config().tournaments);
-  for (const auto& t : store.tables()) {
-    EXPECT_EQ(t.gameType, static_cast<int>(LobbyGameType::tournament));
-    EXPECT_EQ(t.tournamentID, t.id);
+  for (const auto& t : store.rows()) {
+    EXPECT_EQ(t->gameType, static_cast<int>(LobbyGameType::tournament));
+    EXPECT_EQ(t->tournamentID, t->id);
   }
 }
 

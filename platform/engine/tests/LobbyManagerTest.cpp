@@ -185,6 +185,11 @@ class LobbyDeltaTest : public LobbyManagerTest {
   std::int64_t id(std::size_t i) const { return lobby_->entries()[i].id; }
 
   // What a list shows: its ids and names, in order.
+  static std::vector<std::string> shown(const LobbyRows& rows) {
+    std::vector<LobbyTable> tables;
+    for (const auto& row : rows) tables.push_back(*row);
+    return shown(tables);
+  }
   static std::vector<std::string> shown(const std::vector<LobbyTable>& tables) {
     std::vector<std::string> out;
     for (const auto& t : tables) out.push_back(std::to_string(t.id) + ":" + t.name);
@@ -226,10 +231,10 @@ TEST_F(LobbyDeltaTest, AddedChangedAndRemovedRowsGiveTheListAWholeAnswerWouldGiv
     SCOPED_TRACE(c.name);
     store.tablesReceived(listOf({0, 1, 2, 3}, 1), store.requestSent());
     for (const auto& d : c.deltas) store.deltaReceived(d);
-    EXPECT_EQ(shown(store.tables()), shown(LobbyManager::decode(listOfRows(c.whole, 0), 0)));
+    EXPECT_EQ(shown(store.rows()), shown(LobbyManager::decode(listOfRows(c.whole, 0), 0)));
     EXPECT_EQ(store.sequence(), 1u + c.deltas.size());
     // The index follows the rows.
-    for (const auto& t : store.tables()) EXPECT_EQ(store.table(t.id)->name, t.name);
+    for (const auto& t : store.rows()) EXPECT_EQ(store.table(t->id)->name, t->name);
     EXPECT_EQ(store.table(id(5)) != nullptr, c.whole.size() == 4 && c.whole.back() == row(5));
   }
   EXPECT_EQ(resyncs_, 0);
@@ -256,20 +261,20 @@ TEST_F(LobbyDeltaTest, ADeltaThatDoesNotFitLeavesTheListAsItWasAndAsksForItAgain
       {"no object", Json::array({2})},
   };
   auto& store = LobbyManager::shared();
-  const auto before = shown(store.tables());
+  const auto before = shown(store.rows());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     store.tablesReceived(listOf({0, 1, 2, 3}, 1), store.requestSent());
     resyncs_ = 0;
     changes_ = 0;
     store.deltaReceived(c.delta);
-    EXPECT_EQ(shown(store.tables()), before);
+    EXPECT_EQ(shown(store.rows()), before);
     EXPECT_EQ(changes_, 0);
     EXPECT_EQ(resyncs_, 1);
     EXPECT_FALSE(store.sequence().has_value());
     // Until the new list lands, nothing more is applied, and each delta asks again.
     store.deltaReceived(delta(2, none, Json::array({row(0, "A2")}), none));
-    EXPECT_EQ(shown(store.tables()), before);
+    EXPECT_EQ(shown(store.rows()), before);
   }
   // The new list and the deltas after it apply as usual.
   store.tablesReceived(listOf({0, 1, 2, 3}, 7), store.requestSent());
@@ -303,7 +308,7 @@ TEST_F(LobbyDeltaTest, DeltasThatArriveBeforeTheirListAreAppliedWhenItLands) {
   EXPECT_EQ(store.size(), kListed);  // the old list until the worker's result lands
   store.joinWorkersForTesting();
   runUntilIdle();
-  EXPECT_EQ(shown(store.tables()),
+  EXPECT_EQ(shown(store.rows()),
             shown(LobbyManager::decode(listOfRows({row(0), row(2), row(3), row(4, "E2")}, 0), 0)));
   EXPECT_EQ(store.sequence(), 7u);
   EXPECT_EQ(resyncs_, 0);
@@ -314,7 +319,7 @@ TEST_F(LobbyDeltaTest, DeltasThatArriveBeforeTheirListAreAppliedWhenItLands) {
   store.tablesReceived(listOf({0, 1, 2, 3}, 10), generation);
   store.joinWorkersForTesting();
   runUntilIdle();
-  EXPECT_EQ(shown(store.tables()), shown(LobbyManager::decode(listOf({0, 1, 2, 3}, 0), 0)));
+  EXPECT_EQ(shown(store.rows()), shown(LobbyManager::decode(listOf({0, 1, 2, 3}, 0), 0)));
   EXPECT_EQ(resyncs_, 1);
 }
 

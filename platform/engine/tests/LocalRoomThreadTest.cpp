@@ -106,7 +106,7 @@ TEST_F(LocalRoomThreadTest, TheEngineSignsInAndFollowsTheLobbyWhileTheRoomWorksO
   ASSERT_EQ(store.size(), whole[p::field::kTables].size());
   auto expected = LobbyManager::decode(whole, now());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const auto& got = store.tables()[i];
+    const auto& got = *store.rows()[i];
     ASSERT_EQ(got.id, expected[i].id);
     EXPECT_EQ(got.seatedPlayers, expected[i].seatedPlayers) << got.id;
     EXPECT_EQ(got.averagePot, expected[i].averagePot) << got.id;

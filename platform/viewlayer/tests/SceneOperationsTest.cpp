@@ -83,8 +83,13 @@ TEST_F(SceneOperationsTest, WindowsByIdentifierAreFoundAgainAndByTournament) {
 
   // The tournament window's delegate keeps its unique identifier in the session.
   scene(1)->session().setUserInfo(foundation::Json{{kSceneIdKey, "42"}});
-  EXPECT_EQ(sceneWith(42), scene(1));
-  EXPECT_EQ(sceneWith(43), nullptr);
+  EXPECT_EQ(sceneWith(TournamentId{42}), scene(1));
+  EXPECT_EQ(sceneWith(TournamentId{43}), nullptr);
+  // A table window with the same number is not the tournament's, nor the other way round.
+  scene(2)->session().setUserInfo(foundation::Json{{kTableIdKey, 42}});
+  EXPECT_EQ(sceneWith(TableId{42}), scene(2));
+  EXPECT_EQ(sceneWith(TournamentId{42}), scene(1));
+  EXPECT_EQ(sceneWith(TableId{43}), nullptr);
 
   EXPECT_TRUE(focusScene("main"));
   EXPECT_EQ(app->keyWindow(), scene(0)->window());

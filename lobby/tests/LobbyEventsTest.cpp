@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "lobby/LobbyViewController.h"
+#include "platform/engine/EnginePreferences.h"
+#include "platform/engine/LobbyManager.h"
+#include "platform/engine/LocalTransport.h"
+#include "platform/engine/PokerFilters.h"
+#include "platform/engine/Protocol.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
+#include "platform/engine/tests/support/FakeRoom.h"
+#include "platform/ui/tests/support/SceneFixture.h"
+#include "platform/viewlayer/SceneOperations.h"
+
+namespace app {
+namespace {
+
+namespace p = engine::protocol;
+namespace r = engine::protocol::row;
+using foundation::Json;
+using N = engine::NotificationNames;
+
+class LobbyEventsTest : public ui::testing::SceneFixture {
+ protected:
+  // The standard preferences ("opening_tournament_id") in a folder of this process's own.
+  static std::filesystem::path configDir() {
+    return std::filesystem::temp_directory_path() / ("zarvo-lobby-test-" + std::to_string(::getpid()));
+  }
+  static void SetUpTestSuite() {
+    std::filesystem::remove_all(configDir());
+    std::filesystem::create_directories(configDir());
+    ::setenv("ZARVO_CONFIG_DIR", configDir().c_str(), 1);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(configDir()); }
+
+  void SetUp() override {
+    reset();
+    room = std::make_shared<engine::testing::FakeRoom>();
+    engine::Socket::shared().setTransport(std::make_shared<engine::LocalTransport>(room));
+    engine::Socket::shared().connect();
+    advance(1.0);
+    launch();
+    auto& lobby = engine::LobbyManager::shared();
+    auto generation = lobby.requestSent();
+    lobby.tablesReceived(
+        Json{{p::field::kTables, Json::array({Json{{r::kId, 7}, {r::kName, "Seven"}, {r::kGameType, 0}},
+                                              Json{{r::kId, 8}, {r::kName, "Eight"}, {r::kGameType, 0}},
+                                              Json{{r::kId, 30}, {r::kName, "Cup"}, {r::kGameType, 2}}})}},
+        generation);
+    runUntilIdle();
+    model = std::make_shared<LobbyModel>();
+    model->filterTables();
+    lobbyScreen = std::make_shared<LobbyViewController>(model);
+    LobbyViewController::tournamentOpener() = [this](const engine::LobbyTable& row) { opened.push_back(row.id); };
+    LobbyViewController::toastPresenter() = [this](const std::string& m, double) { toasts.push_back(m); };
+  }
+  void TearDown() override {
+    LobbyViewController::tournamentOpener() = nullptr;
+    LobbyViewController::toastPresenter() = nullptr;
+    lobbyScreen.reset();
+    model.reset();
+    reset();
+  }
+  static void reset() {
+    engine::Socket::shared().resetForTesting();
+    engine::LobbyManager::shared().resetForTesting();
+    engine::TableManager::shared().clear();
+    engine::PokerFilters::shared().reset();
+  }
+  std::size_t windows() const { return app->connectedScenes().size(); }
+  std::size_t liveSubscriptions(int64_t table) {
+    runUntilIdle();
+    std::size_t n = 0;
+    for (const auto& req : room->sent(p::kSubscribeSelected))
+      if (req.payload.at(p::field::kTableId) == table && req.payload.at(p::field::kValue) == 1) ++n;
+    return n;
+  }
+  engine::LobbyRow row(int64_t id) const { return engine::LobbyManager::shared().row(id); }
+
+  std::shared_ptr<engine::testing::FakeRoom> room;
+  std::shared_ptr<LobbyModel> model;
+  std::shared_ptr<LobbyViewController> lobbyScreen;
+  std::vector<int64_t> opened;
+  std::vector<std::string> toasts;
+};
+
+TEST_F(LobbyEventsTest, ATableOpensOnceInItsOwnWindowAndComesToTheFrontAfterwards) {
+  const auto before = windows();
+  lobbyScreen->openLobbyTable(*row(7));
+  ASSERT_EQ(windows(), before + 1);
+  auto tableWindow = app->connectedScenes().back();
+  EXPECT_EQ(ui::testing::RecordingSceneDelegate::receivedUserInfo[viewlayer::kTableIdKey], 7);
+  EXPECT_EQ(engine::TableManager::shared().tableIds(), std::vector<int64_t>{7});
+  EXPECT_EQ(liveSubscriptions(7), 1u);
+
+  // Another window in front, then the same table again: no second window, model or subscription.
+  lobbyScreen->openLobbyTable(*row(8));
+  ASSERT_EQ(windows(), before + 2);
+  lobbyScreen->openLobbyTable(*row(7));
+  EXPECT_EQ(windows(), before + 2);
+  EXPECT_EQ(engine::TableManager::shared().tableIds(), (std::vector<int64_t>{7, 8}));
+  EXPECT_EQ(liveSubscriptions(7), 1u);
+  auto front = std::dynamic_pointer_cast<ui::WindowScene>(tableWindow);
+  ASSERT_TRUE(front);
+  EXPECT_EQ(app->keyWindow(), front->window());
+}
+
+TEST_F(LobbyEventsTest, TheEnginesOpenTableFocusesOnlyTablesTheUserHas) {
+  lobbyScreen->addListeners();
+  const auto before = windows();
+  engine::postNotification(N::openTable, int64_t{7});  // not open: nothing
+  EXPECT_EQ(windows(), before);
+  EXPECT_TRUE(engine::TableManager::shared().tableIds().empty());
+  engine::TableManager::shared().openTable(7, *row(7));
+  engine::postNotification(N::openTable, 7);  // an id narrowed to int still counts
+  EXPECT_EQ(windows(), before + 1);
+  engine::postNotification(N::openTable, std::string("7"));  // another payload: ignored
+  EXPECT_EQ(windows(), before + 1);
+}
+
+TEST_F(LobbyEventsTest, AStartedTournamentToastsAndOpensItsTableHalfASecondLater) {
+  lobbyScreen->addListeners();
+  const auto before = windows();
+  engine::postNotification(N::goToTournament, int64_t{99});  // a table the user does not have
+  EXPECT_EQ(toasts.size(), 1u);
+  advance(1.0);
+  EXPECT_EQ(windows(), before);
+
+  engine::TableManager::shared().openTable(8, *row(8));
+  engine::postNotification(N::goToTournament, int64_t{8});
+  EXPECT_EQ(toasts.size(), 2u);
+  advance(LobbyViewController::kOpenDelay - 0.01);
+  EXPECT_EQ(windows(), before);
+  advance(0.02);
+  EXPECT_EQ(windows(), before + 1);
+}
+
+TEST_F(LobbyEventsTest, APendingTournamentTableOpensWhenTheLobbyComesBackAndIsForgotten) {
+  auto prefs = engine::EnginePreferences::standard();
+  auto table = engine::TableManager::shared().openTable(8, *row(8));
+  table->summary.tournamentID = 30;
+  prefs.setOpeningTournamentId(30);
+  prefs.setIsOpeningTournamentSummaryId(55);  // a summary on its way is not a pending table
+  const auto before = windows();
+  lobbyScreen->openPendingTournamentTable();
+  EXPECT_EQ(windows(), before + 1);
+  EXPECT_EQ(prefs.openingTournamentId(), 0);
+  EXPECT_EQ(prefs.isOpeningTournamentSummaryId(), 55);
+  lobbyScreen->openPendingTournamentTable();
+  EXPECT_EQ(windows(), before + 1);
+  prefs.setIsOpeningTournamentSummaryId(std::nullopt);
+}
+
+TEST_F(LobbyEventsTest, TournamentsGoToTheOpenerAndTheSummaryMarkIsCleared) {
+  lobbyScreen->addListeners();
+  auto prefs = engine::EnginePreferences::standard();
+  engine::postNotification(N::loadPopupTournament, int64_t{30});
+  EXPECT_EQ(prefs.isOpeningTournamentSummaryId(), 30);
+  EXPECT_EQ(opened, std::vector<int64_t>{});
+  engine::postNotification(N::openTournamentInfo, *row(30));
+  EXPECT_EQ(prefs.isOpeningTournamentSummaryId(), std::nullopt);
+  runUntilIdle();
+  EXPECT_EQ(opened, std::vector<int64_t>{30});
+  lobbyScreen->openTournamentOfShownRow(30);
+  lobbyScreen->openTournamentOfShownRow(31);  // not shown: nothing
+  runUntilIdle();
+  EXPECT_EQ(opened, (std::vector<int64_t>{30, 30}));
+}
+
+}  // namespace
+}  // namespace app
