@@ -40,6 +40,9 @@ void QelLobbyNavigationItemView::setupView() {
     make.left.greaterThanOrEqualTo(containerView->leftAnchor()).offset(2);
     make.right.lessThanOrEqualTo(containerView->rightAnchor()).offset(-2);
     make.height.lessThanOrEqualTo(containerView->heightAnchor()).offset(-4);
+    // As wide as the tab allows, so that a caption wraps only when the tab is narrow.
+    make.left.equalTo(containerView->leftAnchor()).offset(2).priority(250);
+    make.right.equalTo(containerView->rightAnchor()).offset(-2).priority(250);
   });
   nameLabel->makeConstraints([&](layout::ConstraintMaker& make) { make.width.equalTo(stack_->widthAnchor()); });
 

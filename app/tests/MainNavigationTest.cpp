@@ -330,7 +330,7 @@ TEST_F(LobbyRootTest, CasinoSessionChangesReshapeTheTitleBar) {
   EXPECT_TRUE(bar.variantButton->isHidden());
   EXPECT_EQ(nav->viewControllers().size(), 2u);
 
-  model->openCasinoSession("https://casino.zarvo.local/game");
+  model->openCasinoSession(*foundation::URL::parse("https://casino.zarvo.local/game"));
   settle();
   EXPECT_FALSE(bar.casinoButton->isHidden());
   ASSERT_EQ(nav->viewControllers().size(), 3u);
