@@ -1,24 +1,18 @@
 #include "app/NoInternetController.h"
 
-#include <glib.h>
-
 #include <string>
 
 #include "ui/platform/Design.h"
 #include "ui/platform/Engine.h"
 #include "platform/foundation/Log.h"
 #include "ui/CallToActionButton.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/ui/Image.h"
 
 namespace app {
 namespace {
 
-std::string upperCased(const std::string& text) {
-  gchar* upper = g_utf8_strup(text.c_str(), static_cast<gssize>(text.size()));
-  std::string out = upper ? upper : text;
-  g_free(upper);
-  return out;
-}
+using foundation::upperCased;
 
 }  // namespace
 

@@ -11,23 +11,8 @@ namespace app {
 
 namespace {
 
-constexpr const char* kCell = "lobby.row";
-constexpr engine::LobbyGameModel kSections[] = {engine::LobbyGameModel::ring, engine::LobbyGameModel::sitAndGo,
-                                                engine::LobbyGameModel::tournament};
-constexpr const char* kSectionKeys[] = {"BUTTON.RINGGAMES", "BUTTON.SITNGO", "BUTTON.TOURNEY"};
-
-// Amounts come in the smallest unit of the currency.
-std::string money(int64_t cents) {
-  if (cents % 100 == 0) return fmt::format("{}", cents / 100);
-  return fmt::format("{:.2f}", static_cast<double>(cents) / 100.0);
-}
-
-std::string detailOf(const engine::LobbyTable& table) {
-  if (table.gameType == static_cast<int>(engine::LobbyGameType::ring))
-    return fmt::format("{}/{}   {}/{}", money(table.smallBlind), money(table.bigBlind), table.seatedPlayers,
-                       table.seatCount);
-  return fmt::format("{}+{}   {}", money(table.buyIn), money(table.entryFee), table.seatedPlayers);
-}
+// The strip stands over the list and the panes; the panes' width is the container's.
+constexpr double kStripHeight = 110;
 
 }  // namespace
 
@@ -37,41 +22,31 @@ void LobbyViewController::setupView() {
   auto& root = *containerView();
   root.setBackgroundColor(design::Colors::secondaryBackgroundColor());
 
-  auto strip = ui::View::make<ui::StackView>();
-  strip->setAxis(layout::Axis::horizontal);
-  strip->setSpacing(8);
   auto weak = weakSelf<LobbyViewController>();
-  for (std::size_t i = 0; i < std::size(kSections); ++i) {
-    auto button = ui::View::make<ui::Button>();
-    button->setAccessibilityIdentifier(fmt::format("lobby.section.{}", i));
-    button->setTitleFont(customBoldFont(14));
-    button->setContentEdgeInsets({8, 16, 8, 16});
-    cornerRadiusIfApplicable(*button, 8);
-    button->addAction(ui::ControlEvent::touchUpInside, [weak, i](ui::Control&) {
-      if (auto self = weak.lock()) self->selectGameModel(kSections[i]);
-    });
-    sectionButtons_.push_back(button);
-    strip->addArrangedSubview(button);
-  }
-  root.addSubview(strip);
-  strip->makeConstraints([](layout::ConstraintMaker& make) { make.top.left.equalToSuperview().offset(16); });
-
-  tableView_ = ui::View::make<ui::TableView>();
-  tableView_->setAccessibilityIdentifier("lobby.tables");
-  tableView_->setBackgroundColor(design::Colors::secondaryBackgroundColor());
-  tableView_->setRowHeight(52);
-  tableView_->registerCell(kCell, [] {
-    auto cell = ui::View::make<ui::TableViewCell>(ui::TableViewCellStyle::value1, kCell);
-    cell->setBackgroundColor(design::Colors::tertiaryBackgroundColor());
-    cell->textLabel()->setFont(customBoldFont(15));
-    cell->textLabel()->setTextColor(design::Colors::primaryText());
-    cell->detailTextLabel()->setFont(customFont(14));
-    cell->detailTextLabel()->setTextColor(design::Colors::secondaryText());
-    return cell;
+  // The game sections the skin shows, opening on its selected one.
+  const int section = visibleIndexOfSection(engine::toIndex(selected_));
+  sectionsView_ = ui::View::make<QelLobbySectionsView>(
+      true, visibleLobbySections(), section >= 0 ? section : engine::Skin::shared().selectedLobbySection);
+  sectionsView_->setAccessibilityIdentifier("lobby.sectionTabs");
+  sectionsView_->onTabSelected = [weak](int index) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto mode = engine::createFromIndex(lobbySectionIndex(index))) self->selectGameModel(*mode);
+  };
+  root.addSubview(sectionsView_);
+  auto strip = sectionsView_;
+  strip->makeConstraints([](layout::ConstraintMaker& make) {
+    make.top.left.equalToSuperview().offset(12);
+    make.right.equalToSuperview().offset(-12);
+    make.height.equalTo(kStripHeight);
   });
-  tableView_->setDataSource(weakSelf<ui::TableViewDataSource>());
-  tableView_->setDelegate(weakSelf<ui::TableViewDelegate>());
-  root.addSubview(tableView_);
+
+  lobbyTableView_ = ui::View::make<LobbyTableView>(model_);
+  lobbyTableView_->onUiEvent = [weak](const LobbyTableView::LobbyTableUiEvent& event) {
+    if (auto self = weak.lock()) self->handleListEvent(event);
+  };
+  tableView_ = lobbyTableView_->tableView;
+  root.addSubview(lobbyTableView_);
   // The selected row's showcases beside the list.
   segmentContainerView_ = ui::View::make<LobbySectionContainerView>();
   segmentContainerView_->setAccessibilityIdentifier("lobby.sections");
@@ -82,18 +57,28 @@ void LobbyViewController::setupView() {
     make.width.equalTo(kSectionContainerWidth);
     make.bottom.equalToSuperview().inset(12);
   });
-  tableView_->makeConstraints([&](layout::ConstraintMaker& make) {
+  lobbyTableView_->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalTo(strip->bottomAnchor()).offset(12);
-    make.left.bottom.equalToSuperview();
+    make.left.equalToSuperview().offset(12);
+    make.bottom.equalToSuperview().inset(12);
     make.right.equalTo(segmentContainerView_->leftAnchor()).offset(-8);
   });
 
-  emptyLabel_ = ui::View::make<LabelText>();
-  emptyLabel_->setAccessibilityIdentifier("lobby.empty");
-  emptyLabel_->setFont(customFont(16));
-  emptyLabel_->setTextColor(design::Colors::inactiveText());
-  root.addSubview(emptyLabel_);
-  emptyLabel_->makeConstraints([&](layout::ConstraintMaker& make) { make.center.equalTo(tableView_); });
+  // The cash-table pane in the container's preview; joining and opening open the shown row.
+  previewRing_ = ui::View::make<LobbyPreviewTableView>();
+  previewRing_->setAccessibilityIdentifier("lobby.preview.ring");
+  previewRing_->onJoinPokerWithTableID = [weak](int64_t id) {
+    if (auto self = weak.lock()) self->openShownRow(id);
+  };
+  previewRing_->onOpenPokerWithTableID = previewRing_->onJoinPokerWithTableID;
+  segmentContainerView_->setContent(LobbySectionContainerView::Slot::previewRing,
+                                    {previewRing_, [weak](const LobbyRow& row) {
+                                       auto self = weak.lock();
+                                       if (!self) return;
+                                       self->previewRing_->table = row;
+                                       self->previewRing_->updateButtons();
+                                       self->previewRing_->reloadPreview();
+                                     }});
 
   model_->reloadTableSubject.publisher()
       .sink([weak] {
@@ -113,10 +98,7 @@ void LobbyViewController::setupView() {
   selectGameModel(selected_);
 }
 
-void LobbyViewController::localize() {
-  for (std::size_t i = 0; i < sectionButtons_.size(); ++i) sectionButtons_[i]->setTitle(engine::clean(kSectionKeys[i]));
-  if (emptyLabel_) emptyLabel_->setText(engine::clean("LABEL.NODATA"));
-}
+void LobbyViewController::localize() { reloadList(); }
 
 void LobbyViewController::viewWillAppear(bool animated) {
   BaseController::viewWillAppear(animated);
@@ -134,13 +116,8 @@ void LobbyViewController::selectGameModel(engine::LobbyGameModel gameModel) {
 }
 
 void LobbyViewController::showSelectedSection() {
-  for (std::size_t i = 0; i < sectionButtons_.size(); ++i) {
-    bool on = kSections[i] == selected_;
-    sectionButtons_[i]->setSelected(on);
-    sectionButtons_[i]->setBackgroundColor(on ? design::Colors::accentGradientFrom()
-                                              : design::Colors::tertiaryBackgroundColor());
-    sectionButtons_[i]->setTitleColor(on ? design::Colors::primaryText() : design::Colors::secondaryText());
-  }
+  if (!sectionsView_) return;
+  sectionsView_->select(visibleIndexOfSection(engine::toIndex(selected_)));
 }
 
 void LobbyViewController::handleOrientationChange() {
@@ -149,35 +126,29 @@ void LobbyViewController::handleOrientationChange() {
 }
 
 void LobbyViewController::reloadList() {
-  if (!tableView_) return;
-  tableView_->reloadData();
-  emptyLabel_->setHidden(!model_->dataSourceToShow().empty());
+  if (!lobbyTableView_) return;
+  lobbyTableView_->reloadData();
+  const bool empty = model_->dataSourceToShow().empty();
+  if (empty) lobbyTableView_->emptyView->updateForLobby();
+  lobbyTableView_->emptyView->setHidden(!empty);
 }
 
-int LobbyViewController::numberOfRows(ui::TableView&, int) {
-  return static_cast<int>(model_->dataSourceToShow().size());
-}
-
-std::shared_ptr<ui::TableViewCell> LobbyViewController::cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
-  auto cell = tableView.dequeueReusableCell(kCell, indexPath);
-  const auto& rows = model_->dataSourceToShow();
-  if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return cell;
-  const auto& table = *rows[indexPath.row];
-  cell->textLabel()->setText(table.name);
-  cell->detailTextLabel()->setText(detailOf(table));
-  return cell;
-}
-
-void LobbyViewController::didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) {
-  const auto& rows = model_->dataSourceToShow();
-  if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows.size()) return;
-  // Until the lobby list with its double click takes over, a click selects and opens.
-  const LobbyRow row = rows[indexPath.row];
-  model_->setSelectedLobbyID(row->id);
-  if (engine::PokerFilters::shared().gameModel == engine::LobbyGameModel::ring)
-    openLobbyTable(*row);
-  else
-    openTournament(*row);
+void LobbyViewController::handleListEvent(const LobbyTableView::LobbyTableUiEvent& event) {
+  using Kind = LobbyTableView::LobbyTableUiEvent::Kind;
+  switch (event.kind) {
+    case Kind::onOpenTable:
+      if (event.table) openLobbyTable(*event.table);
+      break;
+    case Kind::onOpenTournament:
+      if (event.table) openTournament(*event.table);
+      break;
+    case Kind::iconTap:
+    case Kind::openMixTable:
+    case Kind::onSelectTable:
+    case Kind::onAdAction:
+      // The legend popup, the mixed-table information and the banners come with their panes.
+      break;
+  }
 }
 
 }  // namespace app

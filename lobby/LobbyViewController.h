@@ -8,13 +8,17 @@
 
 #include "ui/BaseController.h"
 #include "lobby/LobbyModel.h"
+#include "lobby/LobbyPreviewTableView.h"
 #include "lobby/LobbySectionContainerView.h"
+#include "lobby/LobbySections.h"
+#include "lobby/LobbyTableView.h"
+#include "ui/QelLobbySectionsView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
 namespace app {
 
-class LobbyViewController : public BaseController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class LobbyViewController : public BaseController {
  public:
   explicit LobbyViewController(std::shared_ptr<LobbyModel> model);
 
@@ -64,13 +68,12 @@ class LobbyViewController : public BaseController, public ui::TableViewDataSourc
   // Before the first table of a started tournament or merged tables is opened.
   static constexpr double kOpenDelay = 0.5;
 
-  // ---- the list ----
-  int numberOfRows(ui::TableView& tableView, int section) override;
-  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
-  void didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
-
+  // ---- the list, the section tabs and the cash-table pane ----
+  const std::shared_ptr<LobbyTableView>& lobbyTableView() const { return lobbyTableView_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<LabelText>& emptyLabel() const { return emptyLabel_; }
+  const std::shared_ptr<QelLobbySectionsView>& sectionsView() const { return sectionsView_; }
+  const std::shared_ptr<LobbyPreviewTableView>& previewRing() const { return previewRing_; }
+  void handleListEvent(const LobbyTableView::LobbyTableUiEvent& event);
   const std::shared_ptr<LobbySectionContainerView>& segmentContainerView() const { return segmentContainerView_; }
   static constexpr double kSectionContainerWidth = 330;
 
@@ -81,9 +84,10 @@ class LobbyViewController : public BaseController, public ui::TableViewDataSourc
   std::shared_ptr<LobbyModel> model_;
   engine::LobbyGameModel selected_ = engine::LobbyGameModel::ring;
   std::vector<runloop::AnyCancellable> cancellables_;
-  std::vector<std::shared_ptr<ui::Button>> sectionButtons_;
+  std::shared_ptr<QelLobbySectionsView> sectionsView_;
+  std::shared_ptr<LobbyTableView> lobbyTableView_;
   std::shared_ptr<ui::TableView> tableView_;
-  std::shared_ptr<LabelText> emptyLabel_;
+  std::shared_ptr<LobbyPreviewTableView> previewRing_;
   std::shared_ptr<LobbySectionContainerView> segmentContainerView_;
 };
 

@@ -77,8 +77,7 @@ void ExperimentalController::scrollViewWillEndDragging(ui::ScrollView& scrollVie
 void ExperimentalController::bringTabsInStep() {
   auto strip = tabStrip();
   if (!strip) return;
-  strip->selectedIndex = currentIndex;
-  strip->updateSelection();
+  strip->select(currentIndex);
 }
 
 void ExperimentalController::handleOrientationChange() {

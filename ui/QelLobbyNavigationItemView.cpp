@@ -1,64 +1,63 @@
 #include "ui/QelLobbyNavigationItemView.h"
 
-#include "ui/platform/Design.h"
-#include "ui/platform/Engine.h"
+#include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
-#include "platform/layout/ConstraintMaker.h"
-#include "platform/ui/Image.h"
+#include "platform/viewlayer/Animations.h"
+#include "ui/CustomImage.h"
 #include "ui/platform/Design.h"
-#include "ui/platform/Engine.h"
 
 namespace app {
 
+QelLobbyNavigationItemView::~QelLobbyNavigationItemView() { foundation::logDebug("lobby", "Deinit."); }
+
 void QelLobbyNavigationItemView::setupView() {
   setBackgroundColor(ui::Color::clear());
-  icon_ = ui::View::make<ui::ImageView>();
-  icon_->setContentMode(ui::ContentMode::scaleAspectFit);
-  caption_ = ui::View::make<LabelText>(section_.title);
-  caption_->font(AppFont::customFont(14)).alignment(ui::TextAlignment::center).lines(1);
-  line_ = ui::View::make<ui::View>();
-  for (auto& v : {std::static_pointer_cast<ui::View>(icon_), std::static_pointer_cast<ui::View>(caption_), line_})
-    addSubview(v);
-  icon_->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.top.equalTo(topAnchor()).offset(14);
-    make.centerX.equalTo(centerXAnchor());
+  nameLabel->font(AppFont::customFont(13)).alignment(ui::TextAlignment::center).lines(0);
+  addSubview(containerView);
+  containerView->makeConstraints([&](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+
+  selectedLine->setImage(ui::Image::named("lobby_marker"));
+  selectedLine->setContentMode(ui::ContentMode::scaleToFill);
+  addSubview(selectedLine);
+  selectedLine->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.right.bottom.equalToSuperview();
+    make.height.equalTo(kMarkerHeight);
+  });
+
+  imageView->setContentMode(ui::ContentMode::scaleAspectFit);
+  imageView->makeConstraints([&](layout::ConstraintMaker& make) {
     make.width.equalTo(kIconSize);
     make.height.equalTo(kIconSize);
   });
-  caption_->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.top.equalTo(icon_->bottomAnchor()).offset(8);
-    make.left.equalTo(leftAnchor()).offset(4);
-    make.right.equalTo(rightAnchor()).offset(-4);
+  stack_->setAxis(layout::Axis::vertical);
+  stack_->setSpacing(4);
+  stack_->setAlignment(ui::StackAlignment::center);
+  stack_->addArrangedSubview(imageView);
+  stack_->addArrangedSubview(nameLabel);
+  containerView->addSubview(stack_);
+  stack_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.center.equalTo(containerView);
+    make.left.greaterThanOrEqualTo(containerView->leftAnchor()).offset(2);
+    make.right.lessThanOrEqualTo(containerView->rightAnchor()).offset(-2);
+    make.height.lessThanOrEqualTo(containerView->heightAnchor()).offset(-4);
+    // As wide as the tab allows, so that a caption wraps only when the tab is narrow.
+    make.left.equalTo(containerView->leftAnchor()).offset(2).priority(250);
+    make.right.equalTo(containerView->rightAnchor()).offset(-2).priority(250);
   });
-  line_->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.left.equalTo(leftAnchor()).offset(12);
-    make.right.equalTo(rightAnchor()).offset(-12);
-    make.bottom.equalTo(bottomAnchor());
-    make.height.equalTo(kLineHeight);
-  });
-  redraw();
+  nameLabel->makeConstraints([&](layout::ConstraintMaker& make) { make.width.equalTo(stack_->widthAnchor()); });
+
+  imageView->setImage(customImage(item.image + "_inactive"));
+  nameLabel->setText(item.title);
+  bool was = isSelected;
+  isSelected = false;
+  updateSelection(was);
 }
 
-void QelLobbyNavigationItemView::setIsSelected(bool selected) {
-  isSelected_ = selected;
-  redraw();
-}
-
-void QelLobbyNavigationItemView::redraw() {
-  if (!caption_) return;
-  // Icons come as a pair named <image>_active and <image>_inactive, or as one image.
-  // The skin's own image wins over the application's.
-  auto find = [](const std::string& name) {
-    auto image = ui::Image::named(engine::SkinImages::named(name));
-    return image ? image : ui::Image::named(name);
-  };
-  auto image = find(section_.image + (isSelected_ ? "_active" : "_inactive"));
-  if (!image) image = find(section_.image);
-  icon_->setImage(image);
-  icon_->setTintColor(isSelected_ ? design::Colors::accentText() : design::Colors::inactiveText());
-  caption_->color(isSelected_ ? design::Colors::primaryText() : design::Colors::inactiveText());
-  line_->setBackgroundColor(design::Colors::accentText());
-  line_->setHidden(!isSelected_);
+void QelLobbyNavigationItemView::updateSelection(bool wasSelected) {
+  nameLabel->color(isSelected ? ui::Color::white() : ui::Color::gray().withAlpha(0.4));
+  selectedLine->setHidden(!isSelected);
+  if (isSelected != wasSelected) imageView->setImage(customImage(item.image + (isSelected ? "_active" : "_inactive")));
+  if (isSelected && !wasSelected) viewlayer::bounceAnimateTo(*containerView, 0.9);
   setNeedsDisplay();
 }
 

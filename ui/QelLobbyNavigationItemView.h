@@ -1,45 +1,41 @@
 #pragma once
-// One tab of the lobby's section strip: icon, caption and a selection line under them. Its tag
-// is its index in the strip.
+// One tab of the section strip: an icon over its caption, and the "lobby_marker" glow along the
+// bottom while selected. Its tag is its index in the strip.
 
 #include <memory>
 #include <string>
 
-#include "ui/platform/ViewLayer.h"
+#include "platform/ui/StackView.h"
 #include "ui/LobbySection.h"
-#include "platform/ui/ImageView.h"
+#include "ui/platform/ViewLayer.h"
 
 namespace app {
 
 class QelLobbyNavigationItemView : public BaseView {
  public:
-  explicit QelLobbyNavigationItemView(Passkey key, LobbySection section)
-      : BaseView(key), section_(std::move(section)) {}
+  // Build through ui::View::make<QelLobbyNavigationItemView>(item).
+  QelLobbyNavigationItemView(Passkey key, LobbySection item) : BaseView(key), item(std::move(item)) {}
+  ~QelLobbyNavigationItemView() override;
   std::string typeName() const override { return "QelLobbyNavigationItemView"; }
 
-  static constexpr double kIconSize = 28;
-  static constexpr double kLineHeight = 3;
+  static constexpr double kIconSize = 50;
+  static constexpr double kMarkerHeight = 30;
 
-  bool isSelected() const { return isSelected_; }
-  // Redraws the tab at once.
-  void setIsSelected(bool selected);
+  std::shared_ptr<LabelText> nameLabel = ui::View::make<LabelText>();
+  std::shared_ptr<PokerImageView> imageView = ui::View::make<PokerImageView>();
+  std::shared_ptr<BaseView> containerView = ui::View::make<BaseView>();
+  std::shared_ptr<PokerImageView> selectedLine = ui::View::make<PokerImageView>();
+  LobbySection item;
+  bool isSelected = false;
 
-  const LobbySection& section() const { return section_; }
-  const std::shared_ptr<ui::ImageView>& icon() const { return icon_; }
-  const std::shared_ptr<LabelText>& caption() const { return caption_; }
-  const std::shared_ptr<ui::View>& selectionLine() const { return line_; }
+  // Shows isSelected; `wasSelected` is the value it had before the change.
+  void updateSelection(bool wasSelected);
 
   void setupView() override;
-  std::string accessibilityLabel() const override { return section_.title; }
+  std::string accessibilityLabel() const override { return item.title; }
 
  private:
-  void redraw();
-
-  LobbySection section_;
-  bool isSelected_ = false;
-  std::shared_ptr<ui::ImageView> icon_;
-  std::shared_ptr<LabelText> caption_;
-  std::shared_ptr<ui::View> line_;
+  std::shared_ptr<ui::StackView> stack_ = ui::View::make<ui::StackView>();
 };
 
 }  // namespace app

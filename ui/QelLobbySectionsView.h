@@ -1,47 +1,58 @@
 #pragma once
-// The lobby's strip of section tabs: one QelLobbyNavigationItemView per item, tagged with its
-// index, in a horizontal stack; the tab whose tag is selectedIndex shows as selected. A tapped
-// tab becomes selected and is reported through onTabSelected.
+// The strip of large icon tabs: one QelLobbyNavigationItemView per item, tagged with its
+// index, in a horizontal stack of equal widths, with the skin's lobby logo on the left when
+// asked. The tab whose tag is selectedIndex shows as selected; a clicked tab becomes selected
+// and is reported through onTabSelected (GameTypeView's onSelect).
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/platform/ViewLayer.h"
-#include "ui/LobbySection.h"
-#include "ui/QelLobbyNavigationItemView.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/StackView.h"
+#include "ui/GameTypeView.h"
+#include "ui/LobbySection.h"
+#include "ui/QelLobbyNavigationItemView.h"
+#include "ui/platform/ViewLayer.h"
 
 namespace app {
 
-class QelLobbySectionsView : public BaseView {
+class QelLobbySectionsView : public BaseView, public GameTypeView {
  public:
   // Build through ui::View::make<QelLobbySectionsView>(showLogo, items, selectedIndex).
   QelLobbySectionsView(Passkey key, bool showLogo, std::vector<LobbySection> items, int selectedIndex)
-      : BaseView(key), items(std::move(items)), selectedIndex(selectedIndex), showLogo_(showLogo) {}
+      : BaseView(key), items(std::move(items)), showLogo(showLogo), selectedIndex(selectedIndex) {}
+  ~QelLobbySectionsView() override;
   std::string typeName() const override { return "QelLobbySectionsView"; }
 
-  static constexpr double kLogoWidth = 120;
+  static constexpr double kLogoSize = 80;
+  static constexpr double kSingleTabWidth = 70;
 
   std::vector<LobbySection> items;
-  int selectedIndex;
+  bool showLogo;
   std::shared_ptr<ui::StackView> stackView = ui::View::make<ui::StackView>();
-  std::function<void(int)> onTabSelected;
+  std::shared_ptr<ui::ImageView> logoImageView = ui::View::make<ui::ImageView>();
+  int selectedIndex;
+  std::function<void(int)>& onTabSelected = onSelect;
+
+  // New items and selection; the tabs are built again.
+  void configure(std::vector<LobbySection> items, int selectedIndex);
+  // ---- GameTypeView ----
+  void select(int index) override;
+  // What a tab's click does; a recogniser without a view does nothing.
+  void tappedView(ui::GestureRecognizer& recognizer);
+
+  // The tabs in order.
+  std::vector<std::shared_ptr<QelLobbyNavigationItemView>> tabs() const;
 
   void setupView() override;
-  // Marks the tabs of stackView, in order, by whether their tag is selectedIndex; stops at the
-  // first arranged view that is not a tab.
-  void updateSelection();
-  // What a tap on the tab with this tag does.
-  void tabTapped(int tag);
-
-  const std::shared_ptr<ui::ImageView>& logo() const { return logo_; }
+  void handleOrientationChange() override;
 
  private:
-  bool showLogo_;
-  std::shared_ptr<ui::ImageView> logo_;
+  void buildTabs();
+  void markTabs();
 };
 
 }  // namespace app

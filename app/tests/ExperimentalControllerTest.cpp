@@ -61,7 +61,7 @@ class ExperimentalControllerTest : public testing::ConfigDirTest {
   std::vector<bool> tabs() {
     std::vector<bool> selected;
     for (auto& v : screen->tabStrip()->stackView->arrangedSubviews())
-      if (auto tab = std::dynamic_pointer_cast<QelLobbyNavigationItemView>(v)) selected.push_back(tab->isSelected());
+      if (auto tab = std::dynamic_pointer_cast<QelLobbyNavigationItemView>(v)) selected.push_back(tab->isSelected);
     return selected;
   }
   void endDrag(double targetX) {

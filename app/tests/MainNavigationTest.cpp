@@ -152,7 +152,7 @@ TEST_F(MainNavigationTest, LoggingInAsDemoPushesTheLobbyRootAboveTheLoginScreen)
   // The lobby asked for its rows and shows them once they land.
   settle();
   EXPECT_FALSE(root->lobbyModel()->dataSourceToShow().empty());
-  EXPECT_TRUE(lobby->emptyLabel()->isHidden());
+  EXPECT_TRUE(lobby->lobbyTableView()->emptyView->isHidden());
 
   // The engine reporting a login again (a resumed session) does not stack a second lobby.
   postNotification(N::loggedIn);

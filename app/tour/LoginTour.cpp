@@ -5,6 +5,7 @@
 #include "account/LoginController.h"
 #include "app/PokerNavigationController.h"
 #include "app/RootViewController.h"
+#include "platform/engine/FilterType.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/Socket.h"
 #include "platform/foundation/Keychain.h"
@@ -12,10 +13,42 @@
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventGenerator.h"
 
 namespace app {
+
+namespace {
+
+// The lobby's list, tabs and preview: a cash table selected with its players, the list sorted by
+// stakes, then the sit-and-go and tournament sections.
+void tourLobbySections(ui::Window& window, ui::testing::EventGenerator& gen, const TourShot& shoot) {
+  auto& loop = runloop::RunLoop::main();
+  auto list = std::dynamic_pointer_cast<ui::TableView>(gen.findById("lobby.tables"));
+  if (!list || list->numberOfRows(0) < 3) {
+    foundation::logError("tour", "the lobby list has no rows to select");
+    return;
+  }
+  window.layoutIfNeeded();
+  ui::Rect inWindow = list->convertRectTo(list->rectForRow({0, 2}), nullptr);
+  gen.click({inWindow.midX(), inWindow.midY()});
+  loop.advance(1.0);  // the table's live seats
+  shoot(window, "lobby-cash");
+  gen.tapById("lobby.header." + std::to_string(static_cast<int>(engine::FilterType::stakesAscending)));
+  loop.advance(0.5);
+  shoot(window, "lobby-sorted-by-stakes");
+  gen.tapById("lobby.section.1");
+  loop.advance(1.5);
+  shoot(window, "lobby-sitgo");
+  gen.tapById("lobby.section.2");
+  loop.advance(1.5);
+  shoot(window, "lobby-tournaments");
+  gen.tapById("lobby.section.0");
+  loop.advance(1.0);
+}
+
+}  // namespace
 
 bool tourLoginAndLobby(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
@@ -58,6 +91,7 @@ bool tourLoginAndLobby(const TourShot& shoot) {
   } else {
     loop.advance(1.5);  // the push, and the lobby's rows
     shoot(*window, "lobby");
+    tourLobbySections(*window, gen, shoot);
   }
 
   engine::EnginePreferences::standard().setRememberMe(rememberMe);

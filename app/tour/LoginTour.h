@@ -13,7 +13,9 @@ namespace app {
 
 using TourShot = std::function<bool(ui::Window& window, const std::string& name)>;
 
-// Writes "login" and "lobby"; false when the login did not go through.
+// Writes "login" and "lobby", then "lobby-cash" (a row selected with its preview),
+// "lobby-sorted-by-stakes", "lobby-sitgo" and "lobby-tournaments"; false when the login did
+// not go through.
 bool tourLoginAndLobby(const TourShot& shoot);
 
 }  // namespace app

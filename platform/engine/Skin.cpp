@@ -30,6 +30,7 @@ Skin::Skin() {
 
 void Skin::resetToDefault() {
   name = "Zarvo Poker";
+  skinID = 1;
   orientation = SkinOrientation::all;
   regularFont = {"Inter-Regular", "ttf"};
   boldFont = {"Inter-Bold", "ttf"};
@@ -53,6 +54,8 @@ void Skin::resetToDefault() {
   backgroundImageName = "table/background";
   cardBackImageName = "cards/back";
   cardSizeRatio = 1.0;
+  lobbySectionsHidden = {false, false, false, false};
+  selectedLobbySection = 0;
 }
 
 void Skin::adoptRoomCurrencies(const std::vector<std::string>& roomCodes) {
@@ -84,6 +87,7 @@ void Skin::loadFromResources() {
 
 void Skin::apply(const Json& j) {
   if (auto v = jsonOptionalString(j, "name")) name = *v;
+  if (auto v = jsonOptionalInt(j, "skinID")) skinID = static_cast<int>(*v);
   if (auto v = jsonOptionalString(j, "orientation")) {
     orientation = *v == "landscape"  ? SkinOrientation::landscape
                   : *v == "portrait" ? SkinOrientation::portrait
@@ -134,6 +138,12 @@ void Skin::apply(const Json& j) {
     for (const auto& c : jsonArray(j, "currencies"))
       currencies.push_back({jsonString(c, "identifier"), jsonString(c, "code")});
   }
+  if (jsonIsArray(j, "lobbySectionsHidden")) {
+    lobbySectionsHidden.clear();
+    for (const auto& flag : jsonArray(j, "lobbySectionsHidden"))
+      lobbySectionsHidden.push_back(flag.is_boolean() && flag.get<bool>());
+  }
+  if (auto v = jsonOptionalInt(j, "selectedLobbySection")) selectedLobbySection = static_cast<int>(*v);
 }
 
 }  // namespace engine

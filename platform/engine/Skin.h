@@ -37,6 +37,9 @@ class Skin {
   using ColorSet = std::array<foundation::Rgba, kColorCount>;
 
   std::string name = "Zarvo Poker";
+  // The skin's number; a few skins change a screen by it (113: the lobby previews a table as a
+  // miniature; 242: the lobby's tab strip on the secondary background).
+  int skinID = 1;
   SkinOrientation orientation = SkinOrientation::all;
   SkinFont regularFont{"Inter-Regular", "ttf"};
   SkinFont boldFont{"Inter-Bold", "ttf"};
@@ -72,6 +75,10 @@ class Skin {
   // The currency the skin starts with: the current one when the room has it, else the room's
   // first. Called when the room's currencies are registered.
   void adoptRoomCurrencies(const std::vector<std::string>& roomCodes);
+  // One flag per lobby section (cash games, sit-and-go, tournaments, Spin&Go): true hides it.
+  std::vector<bool> lobbySectionsHidden{false, false, false, false};
+  // The section the lobby opens on, by its index among the shown sections.
+  int selectedLobbySection = 0;
 
   // Replaces the fields present in the JSON; others keep their values.
   void apply(const foundation::Json& j);

@@ -34,6 +34,7 @@ class SkinImages {
   static std::string bottomBarSliderEmpty() { return named("bottomBarSliderEmpty"); }
   static std::string bottomBarSliderPointer() { return named("bottomBarSliderPointer"); }
   static std::string verticalSliderOpen() { return named("verticalSliderOpen"); }
+  static std::string lobbyLogo() { return named("lobbyLogo"); }
 };
 
 }  // namespace engine

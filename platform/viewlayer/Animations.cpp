@@ -20,6 +20,21 @@ void animateAlphaTo(ui::View& view, double alpha, ui::AnimationCompletion comple
       std::move(completion));
 }
 
+void bounceAnimateTo(ui::View& view, double scale) {
+  std::weak_ptr<ui::View> weak = view.weak_from_this();
+  foundation::AffineTransform original = view.transform();
+  ui::animate(
+      kBounceStepDuration,
+      [weak, scale, original] {
+        if (auto v = weak.lock()) v->setTransform(original.scaledBy(scale, scale));
+      },
+      [weak, original](bool) {
+        ui::animateSpring(kBounceStepDuration, 0, 0.5, 0, {}, [weak, original] {
+          if (auto v = weak.lock()) v->setTransform(original);
+        });
+      });
+}
+
 }  // namespace viewlayer
 
 namespace viewlayer {

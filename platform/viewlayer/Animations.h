@@ -16,6 +16,10 @@ void animateChanges(std::function<void()> properties, ui::AnimationCompletion co
 // Fades the view to `alpha` over the standard duration.
 void animateAlphaTo(ui::View& view, double alpha, ui::AnimationCompletion completion = {});
 
+// A press bounce: the view shrinks to `scale` and springs back to its own size (0.1 s each way).
+void bounceAnimateTo(ui::View& view, double scale);
+inline constexpr double kBounceStepDuration = 0.1;
+
 }  // namespace viewlayer
 
 namespace viewlayer {

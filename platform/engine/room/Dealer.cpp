@@ -64,7 +64,7 @@ TableSession* Dealer::session(std::int64_t tableId) {
 
 TableSession* Dealer::open(std::int64_t tableId) {
   if (auto* s = session(tableId)) return s;
-  LobbyEntry* entry = lobby_.mutableEntry(tableId);
+  std::shared_ptr<LobbyEntry> entry = lobby_.share(tableId);
   if (!entry || !TableSession::deals(*entry)) return nullptr;
   TableSession::Shared shared;
   shared.timing = &timing_;
@@ -92,12 +92,21 @@ TableSession* Dealer::open(std::int64_t tableId) {
     const Json* notes = foundation::jsonMember(a->profile, "notes");
     return notes && notes->is_object() && notes->contains(name);
   };
-  auto s = std::make_shared<TableSession>(*entry, std::move(shared),
+  auto s = std::make_shared<TableSession>(std::move(entry), std::move(shared),
                                           config_.seed ^ (static_cast<std::uint64_t>(tableId) * 0x9e3779b97f4a7c15ull));
   auto* raw = s.get();
   sessions_.emplace(tableId, std::move(s));
   raw->start();
   return raw;
+}
+
+void Dealer::tableRemoved(std::int64_t tableId) {
+  auto it = sessions_.find(tableId);
+  if (it == sessions_.end()) return;
+  // Out of the map first: whatever the close sets off finds no session of that table.
+  std::shared_ptr<TableSession> s = std::move(it->second);
+  sessions_.erase(it);
+  s->closeCashTable();
 }
 
 void Dealer::connectionClosed(const RoomConnection* link) {

@@ -86,6 +86,8 @@ class Dealer {
   // table that is not a cash table or whose variant the dealer does not deal.
   TableSession* open(std::int64_t tableId);
   TableSession* session(std::int64_t tableId);
+  // The table leaves the lobby: its session (if any) tells its watchers and is dropped.
+  void tableRemoved(std::int64_t tableId);
   // Tables dealt for others (the tournaments'): their requests go to the session this finds.
   void setOtherTables(std::function<TableSession*(std::int64_t tableId)> find) { otherTables_ = std::move(find); }
   // Where the cash tables take buy-ins from and pay chips back to (before the first table opens).

@@ -130,22 +130,32 @@ Lobby::Lobby(const RoomConfig& config, double wallClockAtZero, double now, runlo
       loop_(loop),
       wallClockAtZero_(wallClockAtZero),
       names_(Random(config.seed ^ 0x6e616d6573ull)),
-      live_(config.seed ^ 0x6c697665ull) {
+      live_(config.seed ^ 0x6c697665ull),
+      churn_(config.seed ^ 0x636875726eull),
+      newTables_(config.seed ^ 0x6e65777462ull) {
   entries_.reserve(static_cast<std::size_t>(std::max(0, config.cashTables) + std::max(0, config.sitAndGos) +
                                             std::max(0, config.tournaments) + std::max(0, config.spinAndGos)));
   // One stream per kind, so that the number of one kind does not change the rows of another.
   Random cash(config.seed ^ 0x63617368ull), sng(config.seed ^ 0x736e67ull), mtt(config.seed ^ 0x6d7474ull),
       spin(config.seed ^ 0x7370696eull);
-  for (int i = 0; i < config.cashTables; ++i) entries_.push_back(makeCash(1000000 + i + 1, cash));
-  for (int i = 0; i < config.sitAndGos; ++i) entries_.push_back(makeSitAndGo(2000000 + i + 1, sng));
-  for (int i = 0; i < config.tournaments; ++i) entries_.push_back(makeTournament(3000000 + i + 1, mtt, now));
-  for (int i = 0; i < config.spinAndGos; ++i) entries_.push_back(makeSpinAndGo(4000000 + i + 1, spin));
-  index_.reserve(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].id, i);
+  auto add = [this](LobbyEntry e) { entries_.push_back(std::make_shared<LobbyEntry>(std::move(e))); };
+  for (int i = 0; i < config.cashTables; ++i) add(makeCash(1000000 + i + 1, cash));
+  for (int i = 0; i < config.sitAndGos; ++i) add(makeSitAndGo(2000000 + i + 1, sng));
+  for (int i = 0; i < config.tournaments; ++i) add(makeTournament(3000000 + i + 1, mtt, now));
+  for (int i = 0; i < config.spinAndGos; ++i) add(makeSpinAndGo(4000000 + i + 1, spin));
+  nextCashId_ = 1000000 + std::max(0, config.cashTables) + 1;
+  reindex();
   // A few private cash tables, from their own stream so that the rows above stay as they are.
   Random priv(config.seed ^ 0x70726976ull);
   for (auto& e : entries_)
-    if (e.kind == GameKind::cash && priv.chance(0.05)) e.password = std::to_string(priv.between(1000, 9999));
+    if (e->kind == GameKind::cash && priv.chance(0.05)) e->password = std::to_string(priv.between(1000, 9999));
+  turnover_ = config.tableTurnover;
+}
+
+void Lobby::reindex() {
+  index_.clear();
+  index_.reserve(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i]->id, i);
 }
 
 Lobby::~Lobby() { stopLiveUpdates(); }
@@ -325,18 +335,60 @@ LobbyEntry Lobby::makeSpinAndGo(std::int64_t id, Random& r) {
 
 const LobbyEntry* Lobby::find(std::int64_t id) const {
   auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &entries_[it->second];
+  return it == index_.end() ? nullptr : entries_[it->second].get();
 }
 
 LobbyEntry* Lobby::mutableEntry(std::int64_t id) {
   auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &entries_[it->second];
+  return it == index_.end() ? nullptr : entries_[it->second].get();
+}
+
+std::shared_ptr<LobbyEntry> Lobby::share(std::int64_t id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : entries_[it->second];
+}
+
+std::int64_t Lobby::openCashTable(double) {
+  std::int64_t id = nextCashId_++;
+  entries_.push_back(std::make_shared<LobbyEntry>(makeCash(id, newTables_)));
+  index_.emplace(id, entries_.size() - 1);
+  return id;
+}
+
+std::shared_ptr<LobbyEntry> Lobby::remove(std::int64_t id) {
+  auto it = index_.find(id);
+  if (it == index_.end()) return nullptr;
+  std::size_t at = it->second;
+  std::shared_ptr<LobbyEntry> gone = entries_[at];
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  index_.erase(it);
+  for (std::size_t i = at; i < entries_.size(); ++i) index_[entries_[i]->id] = i;
+  for (const auto& s : gone->seatList)
+    if (s.occupied) names_.release(s.name);
+  for (const auto& w : gone->waiting) names_.release(w);
+  return gone;
+}
+
+void Lobby::turnover(double now, Changes& changes) {
+  if (turnover_ <= 0) return;
+  // A quiet table closes: nobody seated and no table session dealing there.
+  if (churn_.chance(turnover_)) {
+    std::vector<std::int64_t> quiet;
+    for (const auto& e : entries_)
+      if (e->kind == GameKind::cash && !e->dealt && e->seated() == 0 && e->waiting.empty()) quiet.push_back(e->id);
+    if (!quiet.empty()) {
+      std::int64_t id = churn_.pick(quiet);
+      remove(id);
+      changes.removed.push_back(Removed{id, GameKind::cash});
+    }
+  }
+  if (churn_.chance(turnover_)) changes.added.push_back(openCashTable(now));
 }
 
 Json Lobby::tablesJson(int kindMask, double now) const {
   Json tables = Json::array();
   for (const auto& e : entries_)
-    if (kindMask & maskOf(e.kind)) tables.push_back(e.toJson(now, wallClockAtZero_));
+    if (kindMask & maskOf(e->kind)) tables.push_back(e->toJson(now, wallClockAtZero_));
   return Json{{protocol::field::kTables, std::move(tables)}};
 }
 
@@ -372,7 +424,7 @@ bool Lobby::tickCash(LobbyEntry& e) {
       break;
     }
     case 2:  // the waiting list moves
-      if (seated == e.seats && e.waiting.size() < 6 && live_.chance(0.6)) {
+      if (seated == e.seats && e.waiting.size() < kMaxWaiting && live_.chance(0.6)) {
         e.waiting.push_back(names_.next());
         changed = true;
       } else if (!e.waiting.empty()) {
@@ -478,7 +530,8 @@ bool Lobby::tickTournament(LobbyEntry& e, double now, Random& r) {
 
 Lobby::Changes Lobby::tick(double now) {
   Changes changes;
-  for (auto& e : entries_) {
+  for (auto& entry : entries_) {
+    LobbyEntry& e = *entry;
     if (e.kind == GameKind::cash) {
       // A few tables change at each tick, as a busy room's would.
       if (live_.chance(0.06) && !e.dealt && tickCash(e)) changes.ring.push_back(e.id);
@@ -486,6 +539,7 @@ Lobby::Changes Lobby::tick(double now) {
       changes.tournaments.push_back(e.id);
     }
   }
+  turnover(now, changes);
   return changes;
 }
 

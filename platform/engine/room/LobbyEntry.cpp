@@ -31,6 +31,12 @@ int LobbyEntry::seated() const {
       std::count_if(seatList.begin(), seatList.end(), [](const LobbySeat& s) { return s.occupied; }));
 }
 
+bool LobbyEntry::joinBlocked() const {
+  return kind == GameKind::cash && seated() >= seats && waiting.size() >= kMaxWaiting;
+}
+
+bool LobbyEntry::hasWaitingList() const { return kind == GameKind::cash && (seated() >= seats || !waiting.empty()); }
+
 std::int64_t LobbyEntry::prizePool() const {
   std::int64_t pool = buyIn * registered;
   if (kind == GameKind::spinAndGo && drawnMultiplier) pool = buyIn * *drawnMultiplier;
@@ -70,9 +76,9 @@ Json LobbyEntry::toJson(double now, double wallClockAtZero) const {
     j[r::kAveragePot] = averagePot;
     j[r::kHandsPerHour] = handsPerHour;
     j[r::kPlayersPerFlop] = playersPerFlop;
-    j[r::kJoinBlocked] = joinBlocked;
+    j[r::kJoinBlocked] = joinBlocked();
     j[r::kPasswordProtected] = !password.empty();
-    j[r::kWaitingList] = !waiting.empty();
+    j[r::kWaitingList] = hasWaitingList();
     j[r::kWaiting] = static_cast<int>(waiting.size());
     j[r::kWaitingNames] = waiting;
     j[r::kRunItTwice] = runItTwice;

@@ -42,6 +42,9 @@ enum class TournamentStatus : int {
   canceled = 6
 };
 
+// Places on a cash table's waiting list; a full table with a full list takes nobody more.
+constexpr std::size_t kMaxWaiting = 6;
+
 struct LobbySeat {
   bool occupied = false;
   std::string name;
@@ -77,8 +80,7 @@ struct LobbyEntry {
   std::int64_t averagePot = 0;
   std::int64_t baseAveragePot = 0;  // what the drift returns to
   int handsPerHour = 0;
-  int playersPerFlop = 0;  // per cent
-  bool joinBlocked = false;
+  int playersPerFlop = 0;           // per cent
   std::string password;             // private tables: what joining asks for; empty for open tables
   bool dealt = false;               // a table session deals here: its seats follow real play, not the drift
   std::vector<LobbySeat> seatList;  // one per seat
@@ -111,6 +113,11 @@ struct LobbyEntry {
   std::optional<int> drawnMultiplier;
 
   int seated() const;
+  // Cash tables: every seat taken and the waiting list full, so neither a seat nor a place in
+  // line is to be had.
+  bool joinBlocked() const;
+  // Cash tables: joining means joining the waiting list (the table is full, or others wait).
+  bool hasWaitingList() const;
   std::int64_t prizePool() const;
   // The row as a client reads it. `now` is the run loop's time, `wallClockAtZero` the
   // wall-clock time at which that clock read 0.

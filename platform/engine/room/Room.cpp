@@ -295,8 +295,25 @@ void Room::broadcast(const RoomEvent& event) {
   }
 }
 
+bool Room::closeTable(std::int64_t tableId) {
+  const LobbyEntry* e = lobby_->find(tableId);
+  if (!e || e->kind != GameKind::cash) return false;
+  Lobby::Changes changes;
+  changes.removed.push_back(Lobby::Removed{tableId, GameKind::cash});
+  // The session first, while the row is still listed; the row itself lives on in the session's
+  // hold until the session is gone.
+  dealer_->tableRemoved(tableId);
+  lobby_->remove(tableId);
+  liveChanges(changes);
+  return true;
+}
+
 void Room::liveChanges(const Lobby::Changes& changes) {
   double t = now();
+  for (const auto& r : changes.removed) {
+    dealer_->tableRemoved(r.id);
+    for (auto& [key, c] : connections_) c->selectedTables.erase(r.id);
+  }
   sendDeltas(changes, t);
   if (!changes.ring.empty()) {
     for (const auto* key : order_) {

@@ -55,6 +55,11 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   Dealer& dealer() { return *dealer_; }
   TournamentDirector& tournaments() { return *tournaments_; }
 
+  // Takes a cash table off the lobby at once, as the lobby's turnover does with quiet ones: a
+  // session dealing there closes (its watchers hear "tableClosed") and the lobby's followers get
+  // the row as removed. False for an id that is no cash table of the lobby.
+  bool closeTable(std::int64_t tableId);
+
   // --- Fault actions ---
   // Closes every connection, as a network failure would. With `resumable`, the signed-in
   // sessions are kept for the resume window, so a reconnect within it is "reconnecting".

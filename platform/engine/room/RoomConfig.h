@@ -36,6 +36,8 @@ struct RoomConfig {
   double tokenLifetime = 7 * 24 * 3600;
   double codeLifetime = 15 * 60;
   double lobbyUpdateInterval = 2.0;
+  // Chance per lobby tick that a quiet cash table closes, and (apart) that a new one opens.
+  double tableTurnover = 0.1;
 
   int passwordIterations = 10000;
 

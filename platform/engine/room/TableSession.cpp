@@ -99,8 +99,8 @@ std::vector<std::string> texts(const std::vector<poker::Card>& cards) {
 
 }  // namespace
 
-TableSession::TableSession(LobbyEntry& entry, Shared shared, std::uint64_t seed)
-    : entry_(entry), shared_(std::move(shared)), random_(seed) {
+TableSession::TableSession(std::shared_ptr<LobbyEntry> entry, Shared shared, std::uint64_t seed)
+    : row_(std::move(entry)), entry_(*row_), shared_(std::move(shared)), random_(seed) {
   seats_.resize(static_cast<std::size_t>(std::max(2, entry_.seats)));
 }
 
@@ -441,7 +441,10 @@ RoomAnswer TableSession::waitingList(const std::shared_ptr<RoomConnection>& link
   if (seatOf(account)) return RoomAnswer::failure(p::error::kRefused, "already seated");
   if (std::any_of(seats_.begin(), seats_.end(), [](const Seat& s) { return s.free(); }))
     return RoomAnswer::failure(p::error::kRefused, "a seat is free");
-  if (it == waiting_.end()) waiting_.push_back(Waiter{account, name});
+  if (it == waiting_.end()) {
+    if (waiting_.size() >= kMaxWaiting) return RoomAnswer::failure(p::error::kRefused, "the waiting list is full");
+    waiting_.push_back(Waiter{account, name});
+  }
   syncLobby();
   return RoomAnswer::success(Json{{"position", static_cast<int>(waiting_.size())}});
 }
@@ -1181,6 +1184,17 @@ void TableSession::closeTournamentTable() {
   botTimer_.cancel();
   for (auto& s : seats_) s = Seat{};
   syncLobby();
+}
+
+void TableSession::closeCashTable() {
+  closed_ = true;
+  turnTimer_.cancel();
+  botTimer_.cancel();
+  for (const auto& w : watchers_)
+    if (auto link = w.link.lock(); link && link->isOpen())
+      link->send(RoomEvent::push(p::kTableClosed, Json{{p::table::kTableId, entry_.id}}));
+  watchers_.clear();
+  waiting_.clear();
 }
 
 Json TableSession::stateFor(const RoomConnection* link) const {

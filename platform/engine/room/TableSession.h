@@ -121,7 +121,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     bool free() const { return playerId == 0; }
   };
 
-  TableSession(LobbyEntry& entry, Shared shared, std::uint64_t seed);
+  // The session holds its row: a table closed and taken off the lobby is still whole for the
+  // session's last moments.
+  TableSession(std::shared_ptr<LobbyEntry> entry, Shared shared, std::uint64_t seed);
   ~TableSession();
 
   // A tournament table: its tournament seats and moves the players with their stacks, sets each
@@ -147,6 +149,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void resumeTournament();
   // The tournament is over for this table: watchers hear "tableClosed" and it deals no more.
   void closeTournamentTable();
+  // The room takes the cash table off its lobby: watchers hear "tableClosed", nobody is dealt
+  // in again and the clocks stop.
+  void closeCashTable();
   // Lets a connection watch without a request (the user seated by the tournament).
   void addWatcher(const std::shared_ptr<RoomConnection>& link, std::int64_t account);
   // The whole picture of the table as the connection's watcher sees it; null when it does not watch.
@@ -265,6 +270,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void syncLobby();
   void keepAlive();
 
+  std::shared_ptr<LobbyEntry> row_;
   LobbyEntry& entry_;
   Shared shared_;
   Random random_;

@@ -228,7 +228,7 @@ void TournamentDirector::botsDecide(Run& run, double at) {
 
 void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   const TournamentRules& r = run.tournament->rules();
-  auto row = std::make_unique<LobbyEntry>(run.row ? *run.row : LobbyEntry{});
+  auto row = std::make_shared<LobbyEntry>(run.row ? *run.row : LobbyEntry{});
   row->id = tableId;
   row->kind = run.row ? run.row->kind : GameKind::tournament;
   row->seats = r.seatsPerTable;
@@ -242,7 +242,7 @@ void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   shared.nextBotId = nullptr;
   shared.wallClockAtZero = options_.wallClockAtZero;
   shared.loop = &loop_;
-  auto session = std::make_shared<TableSession>(*row, shared, random_.next());
+  auto session = std::make_shared<TableSession>(row, shared, random_.next());
   Tournament* tournament = run.tournament.get();
   std::int64_t tournamentId = r.id;
   TableSession::TournamentHooks hooks;

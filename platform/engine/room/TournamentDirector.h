@@ -143,7 +143,7 @@ class TournamentDirector {
     bool bots = true;
     double nextBotAt = 0;
     bool onBreak = false;
-    std::map<std::int64_t, std::unique_ptr<LobbyEntry>> tableRows;  // the sessions' own rows
+    std::map<std::int64_t, std::shared_ptr<LobbyEntry>> tableRows;  // the sessions' own rows
     std::map<std::int64_t, std::shared_ptr<TableSession>> tables;
     std::map<std::int64_t, std::weak_ptr<RoomConnection>> links;  // players who came through a connection
   };
@@ -184,7 +184,7 @@ class TournamentDirector {
   std::map<std::int64_t, std::int64_t> tableOwner_;  // table id -> tournament id
   struct Closing {
     std::shared_ptr<TableSession> table;
-    std::unique_ptr<LobbyEntry> row;
+    std::shared_ptr<LobbyEntry> row;
   };
   std::vector<Closing> closing_;  // closed tables, dropped at the next tick
   std::shared_ptr<runloop::Timer> timer_;

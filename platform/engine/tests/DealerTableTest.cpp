@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -605,6 +607,85 @@ TEST_F(DealerTableTest, OnlyTablesTheDeckCanServeAreDealt) {
   e.variant = room::variant::pineapple;
   e.kind = room::GameKind::sitAndGo;
   EXPECT_FALSE(TableSession::deals(e));
+}
+
+TEST_F(DealerTableTest, AClosedTableLeavesTheLobbyAndItsSessionGoesSafely) {
+  Socket::shared().getLobbyTables(foundation::Json::object(), room::kCashMask);
+  advance(0.5);
+  auto& store = LobbyManager::shared();
+  joinAndSit();
+  ASSERT_NE(session(), nullptr);
+  ASSERT_NE(store.table(tableId), nullptr);
+  ASSERT_NE(TableManager::shared().table(tableId), nullptr);
+  const auto seq = store.sequence();
+  const std::size_t sessions = dealer().sessionCount();
+  // The session's clocks are running: a hand is dealt or about to be.
+  ASSERT_TRUE(runUntil([&] { return session()->hand() != nullptr; }, 60));
+
+  ASSERT_TRUE(room().closeTable(tableId));
+  EXPECT_EQ(dealer().session(tableId), nullptr);
+  EXPECT_EQ(dealer().sessionCount(), sessions - 1);
+  EXPECT_EQ(room().lobby().find(tableId), nullptr);
+  advance(0.5);
+  // The table window's model went with "table.closed"; the row went in a delta that fit.
+  EXPECT_EQ(TableManager::shared().table(tableId), nullptr);
+  EXPECT_EQ(store.table(tableId), nullptr);
+  EXPECT_FALSE(store.isLoading());
+  EXPECT_GT(store.sequence(), seq);
+
+  // Whatever the closed session had scheduled finds nothing to run on.
+  recorder->heard.clear();
+  advance(120);
+  EXPECT_EQ(count("handReset"), 0u);
+  // The table is gone for requests too; a second close finds nothing.
+  replies.clear();
+  send(p::kTakeSeat, foundation::Json{{p::table::kSeat, 0}});
+  advance(0.5);
+  EXPECT_EQ(replies, (std::vector<std::string>{p::error::kNotFound}));
+  EXPECT_FALSE(room().closeTable(tableId));
+  // Only cash tables close this way.
+  for (const auto& e : room().lobby().entries())
+    if (e.kind != room::GameKind::cash) {
+      EXPECT_FALSE(room().closeTable(e.id));
+      break;
+    }
+}
+
+TEST_F(DealerTableTest, RowsTheRoomAddsAndRemovesReachTheLobbyInItsDeltas) {
+  auto cashIds = [](auto&& rows) {
+    std::set<int64_t> ids;
+    for (const auto& e : rows)
+      if (static_cast<int>(e.kind) == 0) ids.insert(e.id);
+    return ids;
+  };
+  Socket::shared().getLobbyTables(foundation::Json::object(), room::kCashMask);
+  advance(0.5);
+  auto& store = LobbyManager::shared();
+  const std::set<int64_t> before = cashIds(room().lobby().entries());
+  ASSERT_EQ(store.size(), before.size());
+  room().lobby().setTableTurnover(0.5);
+  const auto seq = store.sequence();
+  advance(room().config().lobbyUpdateInterval * 40);
+
+  const std::set<int64_t> after = cashIds(room().lobby().entries());
+  std::vector<int64_t> closed, opened;
+  std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(closed));
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(opened));
+  ASSERT_FALSE(closed.empty());
+  ASSERT_FALSE(opened.empty());
+  // The store followed delta by delta, without asking for the whole list again.
+  EXPECT_FALSE(store.isLoading());
+  EXPECT_GE(*store.sequence(), *seq + 40);
+  EXPECT_EQ(store.size(), after.size());
+  for (auto id : closed) EXPECT_EQ(store.table(id), nullptr) << id;
+  for (auto id : opened) {
+    const LobbyTable* row = store.table(id);
+    ASSERT_NE(row, nullptr) << id;
+    const room::LobbyEntry* e = room().lobby().find(id);
+    EXPECT_EQ(row->name, e->name);
+    EXPECT_EQ(row->seatedPlayers, e->seated());
+    EXPECT_EQ(row->bigBlind, e->bigBlind);
+  }
 }
 
 }  // namespace

@@ -682,7 +682,6 @@ TEST_F(EngineRoomTest, ADeltaThatDoesNotFitBringsTheWholeListAgain) {
   advance(0.5);
   EXPECT_FALSE(store.isLoading());
   EXPECT_TRUE(wasPosted(N::lobbyTablesChanged));
-  EXPECT_EQ(static_cast<int>(store.size()), room().config().cashTables);
   EXPECT_EQ(shown(store.rows()),
             shown(LobbyManager::decode(room().lobby().tablesJson(room::kCashMask, now()), now())));
   // And the deltas after the new list apply again.

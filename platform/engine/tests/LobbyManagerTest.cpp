@@ -46,7 +46,8 @@ TEST_F(LobbyManagerTest, DecodesEveryKindOfRowTheRoomSends) {
     if (e.kind == room::GameKind::cash) {
       EXPECT_EQ(t.smallBlind, e.smallBlind);
       EXPECT_EQ(t.hasAnte, e.ante > 0);
-      EXPECT_EQ(t.hasWaitingList, !e.waiting.empty());
+      EXPECT_EQ(t.hasWaitingList, e.hasWaitingList());
+      EXPECT_EQ(t.isJoinBlocked, e.joinBlocked());
       EXPECT_EQ(t.mixedDetails.has_value(), e.variant == room::variant::mixed);
       EXPECT_FALSE(t.tournamentID.has_value());
       continue;

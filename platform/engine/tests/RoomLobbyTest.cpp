@@ -225,6 +225,100 @@ TEST_F(RoomLobbyTest, LiveDriftStaysNearEachTablesLevel) {
   }
 }
 
+TEST_F(RoomLobbyTest, QuietTablesCloseAndNewOnesOpenWhileHeldRowsStayWhole) {
+  RoomConfig c = smallConfig();
+  c.tableTurnover = 1.0;  // a close and an open at every tick
+  Lobby lobby(c, 1.7e9, 0), twin(c, 1.7e9, 0);
+  // Rows others hold: a tournament row by address, as the tournament director holds it, and
+  // every quiet cash table by share, as a table session holds its row.
+  const std::int64_t tournamentId = 3000001;
+  LobbyEntry* tournament = lobby.mutableEntry(tournamentId);
+  ASSERT_NE(tournament, nullptr);
+  std::vector<std::shared_ptr<LobbyEntry>> held;
+  for (const auto& e : lobby.entries())
+    if (e.kind == GameKind::cash && e.seated() == 0) held.push_back(lobby.share(e.id));
+  ASSERT_FALSE(held.empty());
+  // A table a session deals at is never closed by the turnover, empty or not.
+  LobbyEntry* dealt = lobby.mutableEntry(held.front()->id);
+  dealt->dealt = true;
+  twin.mutableEntry(dealt->id)->dealt = true;
+
+  std::set<std::int64_t> everSeen;
+  for (const auto& e : lobby.entries()) everSeen.insert(e.id);
+  std::size_t added = 0, removed = 0;
+  for (int i = 1; i <= 200; ++i) {
+    Lobby::Changes ch = lobby.tick(i * 2.0), other = twin.tick(i * 2.0);
+    ASSERT_EQ(ch.added, other.added);  // the same seed turns the same tables over
+    ASSERT_EQ(ch.removed.size(), other.removed.size());
+    for (const auto& r : ch.removed) {
+      EXPECT_EQ(r.kind, GameKind::cash);
+      EXPECT_EQ(lobby.find(r.id), nullptr);
+      EXPECT_NE(r.id, dealt->id);
+      ++removed;
+    }
+    for (auto id : ch.added) {
+      const LobbyEntry* e = lobby.find(id);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->kind, GameKind::cash);
+      EXPECT_TRUE(everSeen.insert(id).second) << "id " << id << " used twice";
+      EXPECT_EQ(static_cast<int>(e->seatList.size()), e->seats);
+      ++added;
+    }
+  }
+  EXPECT_GT(added, 150u);
+  EXPECT_GT(removed, 10u);
+  // Still the same row at the same place, after the list grew and shrank around it.
+  EXPECT_EQ(lobby.find(tournamentId), tournament);
+  EXPECT_EQ(tournament->id, tournamentId);
+  // Removed rows live on in their holders.
+  std::size_t gone = 0;
+  for (const auto& h : held) {
+    if (lobby.find(h->id)) continue;
+    ++gone;
+    EXPECT_FALSE(h->name.empty());
+    EXPECT_EQ(static_cast<int>(h->seatList.size()), h->seats);
+  }
+  EXPECT_GT(gone, 0u);
+  ASSERT_NE(lobby.find(dealt->id), nullptr);
+  // The index follows the list: every row is found where it is.
+  for (std::size_t i = 0; i < lobby.size(); ++i) EXPECT_EQ(lobby.find(lobby.entries()[i].id), &lobby.entries()[i]);
+}
+
+TEST_F(RoomLobbyTest, JoiningIsBlockedOnlyWhenSeatsAndWaitingListAreFull) {
+  struct Case {
+    const char* name;
+    GameKind kind;
+    int seated;
+    std::size_t waiting;
+    bool waitingList, blocked;
+  };
+  const Case cases[] = {
+      {"a free seat", GameKind::cash, 5, 0, false, false},
+      {"full, nobody waiting", GameKind::cash, 6, 0, true, false},
+      {"full, some waiting", GameKind::cash, 6, 3, true, false},
+      {"full, one place left in line", GameKind::cash, 6, kMaxWaiting - 1, true, false},
+      {"full, the line full", GameKind::cash, 6, kMaxWaiting, true, true},
+      {"a sit-and-go", GameKind::sitAndGo, 6, kMaxWaiting, false, false},
+  };
+  for (const auto& c : cases) {
+    LobbyEntry e;
+    e.id = 1;
+    e.kind = c.kind;
+    e.seats = 6;
+    e.seatList.resize(6);
+    for (int i = 0; i < c.seated; ++i) e.seatList[static_cast<std::size_t>(i)] = {true, "p" + std::to_string(i), 100};
+    e.registered = c.seated;
+    for (std::size_t i = 0; i < c.waiting; ++i) e.waiting.push_back("w" + std::to_string(i));
+    EXPECT_EQ(e.hasWaitingList(), c.waitingList) << c.name;
+    EXPECT_EQ(e.joinBlocked(), c.blocked) << c.name;
+    if (c.kind == GameKind::cash) {
+      Json j = e.toJson(0, 1.7e9);
+      EXPECT_EQ(j[engine::protocol::row::kJoinBlocked], c.blocked) << c.name;
+      EXPECT_EQ(j[engine::protocol::row::kWaitingList], c.waitingList) << c.name;
+    }
+  }
+}
+
 TEST(RoomRandom, IsReproducibleAndInRange) {
   Random a(42), b(42);
   for (int i = 0; i < 1000; ++i) {

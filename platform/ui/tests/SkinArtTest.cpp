@@ -187,6 +187,7 @@ TEST(SkinArtTest, ImagesTheSkinAndTheClientAskForByName) {
       {{"skin/botomBarSliderBarFull", "skin/bottomBarSliderEmpty"}, 25.0},
       {{"skin/signUpBg", "skin/tournamentBg", "sign_up_bg"}, 4.0 / 3.0},
       {{"take_a_seat", "player_frame_default"}, 140.0 / 48.0},
+      {{"lobby_marker"}, 4.0},
   };
   Group square{{}, 1.0};
   for (const char* icon :
@@ -195,9 +196,10 @@ TEST(SkinArtTest, ImagesTheSkinAndTheClientAskForByName) {
         "note",      "stopwatch", "ticket", "updown",  "home",    "leave", "add",  "rock"})
     square.names.push_back(std::string("icons/") + icon);
   // Names built from a base name and a state suffix.
-  for (const char* base : {"tab_home", "tab_poker", "tab_deposit", "tab_withdraw", "tab_casino", "tab_account",
-                           "icon_history", "icon_chat", "icon_sticker", "icon_predefined", "lobby_icon_ring",
-                           "lobby_icon_tourney", "skin/tab_deposit", "skin/tab_withdraw", "skin/icon_history"})
+  for (const char* base :
+       {"tab_home", "tab_poker", "tab_deposit", "tab_withdraw", "tab_casino", "tab_account", "icon_history",
+        "icon_chat", "icon_sticker", "icon_predefined", "lobby_icon_ring", "lobby_icon_tourney", "lobby_icon_sng",
+        "lobby_icon_spin", "skin/tab_deposit", "skin/tab_withdraw", "skin/icon_history"})
     for (const char* state : {"_active", "_inactive"}) square.names.push_back(std::string(base) + state);
   for (int i = 0; i <= 10; ++i)
     square.names.push_back(std::string("slider_chip_") + (i < 10 ? "0" : "") + std::to_string(i));
