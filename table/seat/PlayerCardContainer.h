@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/table/HorizontalPlayerSide.h"
+#include "platform/engine/table/SeatPositions.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/layout/LayoutConstraint.h"
 #include "table/container/CardCell.h"
