@@ -4,6 +4,8 @@
 #include "platform/design/Fonts.h"
 #include "platform/engine/Analytics.h"
 #include "platform/engine/Loggers.h"
+#include "platform/engine/SkinControllerDataSource.h"
+#include "platform/ui/Image.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
@@ -119,7 +121,9 @@ void PokerTableController::loadInitialTableState() {
   updateBackgroundImages();
 }
 
-void PokerTableController::updateBackgroundImages() {}
+void PokerTableController::updateBackgroundImages() {
+  backgroundImageView_->setImage(ui::Image::named(engine::SkinControllerDataSource::backgroundImageViewName()));
+}
 
 void PokerTableController::reloadForProvider(int64_t) {
   // Whatever the old table showed goes; the new one loads when the engine holds it.
