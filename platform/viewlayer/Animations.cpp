@@ -21,3 +21,33 @@ void animateAlphaTo(ui::View& view, double alpha, ui::AnimationCompletion comple
 }
 
 }  // namespace viewlayer
+
+namespace viewlayer {
+
+void transitionFlipFromLeft(ui::View& view, double duration, std::function<void()> changes,
+                            ui::AnimationCompletion completion) {
+  std::weak_ptr<ui::View> weak = view.weak_from_this();
+  ui::AffineTransform restingTransform = view.transform();
+  // Not quite 0: a zero scale cannot be inverted, and hit testing inverts the transform.
+  ui::AffineTransform folded = restingTransform.scaledBy(0.001, 1);
+  ui::AnimationOptions foldIn;
+  foldIn.curve = ui::AnimationCurve::easeIn;
+  ui::animate(
+      duration / 2, 0, foldIn, [&view, folded] { view.setTransform(folded); },
+      [weak, restingTransform, duration, changes = std::move(changes),
+       completion = std::move(completion)](bool finished) {
+        auto v = weak.lock();
+        if (!v || !finished) {
+          if (v) ui::performWithoutAnimation([&] { v->setTransform(restingTransform); });
+          if (completion) completion(false);
+          return;
+        }
+        if (changes) ui::performWithoutAnimation(changes);
+        ui::AnimationOptions unfold;
+        unfold.curve = ui::AnimationCurve::easeOut;
+        ui::animate(
+            duration / 2, 0, unfold, [&v, restingTransform] { v->setTransform(restingTransform); }, completion);
+      });
+}
+
+}  // namespace viewlayer

@@ -17,3 +17,14 @@ void animateChanges(std::function<void()> properties, ui::AnimationCompletion co
 void animateAlphaTo(ui::View& view, double alpha, ui::AnimationCompletion completion = {});
 
 }  // namespace viewlayer
+
+namespace viewlayer {
+
+// Turns the view over from its left edge, as a card turns: its width folds to nothing over
+// the first half of the duration, `changes` runs unanimated at the fold (a new picture, say)
+// and the width unfolds over the second half. Cut short (the view's animations removed), the
+// view is restored, `changes` does not run and completion hears false.
+void transitionFlipFromLeft(ui::View& view, double duration, std::function<void()> changes,
+                            ui::AnimationCompletion completion = {});
+
+}  // namespace viewlayer

@@ -1,6 +1,10 @@
 #include "platform/viewlayer/PokerImageView.h"
 
+#include <cmath>
+
+#include "platform/runloop/RunLoop.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PaintContext.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace viewlayer {
@@ -25,6 +29,41 @@ void PokerImageView::makeTappableForAction() {
       if (self->tapAction) self->tapAction();
   });
   addGestureRecognizer(tap_);
+}
+
+void PokerImageView::setAnimationImages(std::vector<ui::ImagePtr> frames, double cycleSeconds) {
+  frames_ = std::move(frames);
+  cycleSeconds_ = cycleSeconds > 0 ? cycleSeconds : 1;
+  startedAt_ = runloop::RunLoop::main().now();
+  if (!frames_.empty()) setImage(frames_.front());
+  setNeedsDisplay();
+}
+
+std::size_t PokerImageView::currentAnimationFrame() const {
+  if (frames_.empty()) return 0;
+  double elapsed = runloop::RunLoop::main().now() - startedAt_;
+  double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
+  auto index = static_cast<std::size_t>(std::floor(std::max(0.0, elapsed) / frameSeconds));
+  return index % frames_.size();
+}
+
+void PokerImageView::draw(ui::PaintContext& ctx, ui::Rect dirty) const {
+  if (frames_.empty()) {
+    ui::ImageView::draw(ctx, dirty);
+    return;
+  }
+  const auto& frame = frames_[currentAnimationFrame()];
+  if (frame) ctx.drawImage(*frame, bounds(), contentMode());
+  if (nextFrameScheduled_) return;
+  nextFrameScheduled_ = true;
+  std::weak_ptr<const PokerImageView> weak = weakSelf<PokerImageView>();
+  double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
+  (void)runloop::RunLoop::main().asyncAfter(frameSeconds, [weak] {
+    auto self = std::const_pointer_cast<PokerImageView>(weak.lock());
+    if (!self) return;
+    self->nextFrameScheduled_ = false;
+    self->setNeedsDisplay();
+  });
 }
 
 }  // namespace viewlayer

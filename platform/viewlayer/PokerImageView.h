@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ImageView.h"
 #include "platform/viewlayer/ViewChain.h"
@@ -29,8 +30,22 @@ class PokerImageView : public ui::ImageView, public ViewChain<PokerImageView> {
   void makeTappableForAction();
   std::function<void()> tapAction;
 
+  // Plays the pictures in turn, one cycle every `cycleSeconds` on the run loop's clock, in
+  // place of the image; an empty list stops. Only a painted view moves on: a hidden one costs
+  // nothing.
+  void setAnimationImages(std::vector<ui::ImagePtr> frames, double cycleSeconds);
+  const std::vector<ui::ImagePtr>& animationImages() const { return frames_; }
+  // The frame the clock stands at now; 0 without frames.
+  std::size_t currentAnimationFrame() const;
+
+  void draw(ui::PaintContext& ctx, ui::Rect dirty) const override;
+
  private:
   std::shared_ptr<ui::TapGestureRecognizer> tap_;
+  std::vector<ui::ImagePtr> frames_;
+  double cycleSeconds_ = 1;
+  double startedAt_ = 0;
+  mutable bool nextFrameScheduled_ = false;
 };
 
 }  // namespace viewlayer

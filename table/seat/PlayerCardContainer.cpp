@@ -1,0 +1,139 @@
+#include "table/seat/PlayerCardContainer.h"
+
+#include "platform/layout/ConstraintMaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/Image.h"
+
+namespace app {
+
+namespace {
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+}
+
+void PlayerCardContainer::setupView() {
+  setUserInteractionEnabled(false);
+  setClipsToBounds(false);
+  setBackgroundColor(ui::Color::clear());
+  setHidden(true);
+}
+
+double PlayerCardContainer::widthFor(std::size_t count, double height) {
+  if (count == 0) return 0;
+  double w = height * cardBackAspectRatio();
+  return w * 0.5 + w * static_cast<double>(count) * 0.5;
+}
+
+void PlayerCardContainer::setCards(const std::vector<std::optional<engine::Card>>& newCards, bool isFirstHalf,
+                                   bool rotation, bool isR2T) {
+  side = isFirstHalf ? engine::HorizontalPlayerSide::left : engine::HorizontalPlayerSide::right;
+  useRotationEffect = rotation;
+  cards = newCards;
+  isR2TContainer = isR2T;
+
+  double width = widthFor(cards.size(), frame().size.height);
+  if (!widthConstraint) {
+    makeConstraints([&](layout::ConstraintMaker& make) { widthConstraint = make.width.equalTo(width).constraint(); });
+  } else {
+    widthConstraint->setConstant(width);
+  }
+  layoutIfNeeded();
+  rebuildCardViews();
+}
+
+void PlayerCardContainer::rebuildCardViews() {
+  for (auto& v : cardViews) v->removeFromSuperview();
+  cardViews.clear();
+  positions_.clear();
+  if (!cards.empty()) {
+    for (std::size_t s = 0; s < cards.size(); ++s) {
+      if (isR2TContainer && !cards[s]) continue;
+      auto cell = ui::View::make<CardCell>();
+      cell->card = cards[s];
+      cell->refresh();
+      cell->setClipsToBounds(false);
+      cell->setTag(static_cast<int>(s) + 1);
+      cardViews.push_back(cell);
+      // Earlier cards lie in front in a rotated fan.
+      if (useRotationEffect)
+        insertSubview(cell, 0);
+      else
+        addSubview(cell);
+      int k = isR2TContainer ? static_cast<int>(s) : static_cast<int>(cardViews.size()) - 1;
+      positions_.push_back(k);
+      place(*cell, k);
+    }
+  }
+  updateSelection();
+  layoutIfNeeded();
+}
+
+void PlayerCardContainer::place(CardCell& cell, int k) {
+  if (cell.shownImageName().empty()) return;
+  auto picture = ui::Image::named(cell.shownImageName());
+  if (!picture || picture->size().height <= 0) return;
+  double h = frame().size.height;
+  double ratio = picture->size().width / picture->size().height;
+  double w = h * ratio;
+  bool raised = cell.card && cell.card->isRaised;
+  double y = raised ? h / 5 : h / 3;
+  ui::performWithoutAnimation([&] {
+    if (!useRotationEffect) {
+      cell.setTransform(ui::AffineTransform::identity());
+      cell.setFrame({{w * k * 0.5, y}, {w, h}});
+      return;
+    }
+    bool secondHalf = side == engine::HorizontalPlayerSide::right;
+    double x = secondHalf ? 2.0 * k : -2.0 * k;
+    cell.setTransform(ui::AffineTransform::identity());
+    cell.setFrame({{x, y + 2.0 * k}, {w, h}});
+    double degrees = (k + 1) * kFanDegrees * (secondHalf ? 1 : -1);
+    double scale = cards.size() <= 5 ? 0.85 : 1.0;
+    cell.setTransform(ui::AffineTransform::rotation(degrees * kRadiansPerDegree)
+                          .concatenating(ui::AffineTransform::scale(scale, scale)));
+  });
+}
+
+void PlayerCardContainer::layoutSubviews() {
+  // A container laid out after its cards were set (a seat placed late) places them again at
+  // its settled height, and keeps its width at half a card per card plus half a card.
+  if (widthConstraint) {
+    double width = widthFor(cards.size(), frame().size.height);
+    if (std::abs(widthConstraint->constant() - width) > 0.01) widthConstraint->setConstant(width);
+  }
+  for (std::size_t i = 0; i < cardViews.size() && i < positions_.size(); ++i) {
+    ui::Rect f = cardViews[i]->bounds();
+    if (std::abs(f.size.height - frame().size.height) > 0.01) place(*cardViews[i], positions_[i]);
+  }
+}
+
+void PlayerCardContainer::updateSelection() {
+  for (std::size_t i = 0; i < cardViews.size(); ++i) {
+    auto& view = cardViews[i];
+    view->isSelected =
+        std::find(selectedIndexes.begin(), selectedIndexes.end(), static_cast<int>(i)) != selectedIndexes.end();
+    if (view->card && !view->card->isDissolved) view->disolveOverlayView->setAlpha(view->isSelected ? 1 : 0);
+  }
+}
+
+void PlayerCardContainer::flipCards() {
+  for (auto& view : cardViews) {
+    if (!view->card || view->animatingFlipCard) continue;
+    view->animatingFlipCard = view->card;
+    std::puts("--- Doing flip animation.");
+    std::string back = cardBackImageName();
+    view->showImageQuietly(back);
+    std::weak_ptr<CardCell> weak = view;
+    engine::Card face = *view->card;
+    (void)runloop::RunLoop::main().asyncAfter(kFlipDelay, [weak, face] {
+      if (auto cell = weak.lock()) cell->flip(face);
+    });
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,221 @@
+// The hole cards of a seat: the fan's size and placement, selection and the dissolve overlay,
+// and the flip from the back to the face on the run loop's clock.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/layout/ConstraintMaker.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Image.h"
+#include "table/container/CardCell.h"
+#include "table/seat/PlayerCardCell.h"
+#include "table/seat/PlayerCardContainer.h"
+#include "ui/testing/ComponentWindowTest.h"
+
+namespace app {
+namespace {
+
+using Cards = std::vector<std::optional<engine::Card>>;
+
+engine::Card card(const char* text, bool dissolved = false, bool raised = false) {
+  engine::Card c = *engine::Card::fromString(text);
+  c.isDissolved = dissolved;
+  c.isRaised = raised;
+  return c;
+}
+
+class HoleCardsTest : public testing::ComponentWindowTest {
+ protected:
+  static constexpr double kHeight = 70;
+
+  HoleCardsTest() {
+    container = ui::View::make<PlayerCardContainer>();
+    host = ui::View::make<BaseView>();
+    host->addSubview(container);
+    container->makeConstraints([](layout::ConstraintMaker& make) {
+      make.left.top.equalToSuperview().offset(100);
+      make.height.equalTo(kHeight);
+    });
+    place(host, {0, 0, 400, 300});
+  }
+
+  // The card's width at the container's height (the back is 5 by 7).
+  static double cardWidth() { return kHeight * cardBackAspectRatio(); }
+  int soundsPlayed(int number) {
+    int n = 0;
+    for (const auto& p : engine::SoundManager::shared().played()) n += p.name == "sound" + std::to_string(number);
+    return n;
+  }
+
+  std::shared_ptr<BaseView> host;
+  std::shared_ptr<PlayerCardContainer> container;
+};
+
+TEST_F(HoleCardsTest, TheContainerIsHalfACardPerCardPlusHalfACardWide) {
+  ASSERT_NEAR(cardBackAspectRatio(), 60.0 / 84.0, 1e-6);
+  for (std::size_t n : {0u, 1u, 2u, 4u, 6u}) {
+    container->setCards(Cards(n, card("AS")), true, false, false);
+    window->layoutIfNeeded();
+    double expected = n == 0 ? 0 : cardWidth() * 0.5 * (n + 1);
+    EXPECT_NEAR(container->frame().size.width, expected, 0.01) << n << " cards";
+    EXPECT_EQ(container->cardViews.size(), n);
+  }
+}
+
+TEST_F(HoleCardsTest, UnknownCardsKeepTheirPlaceInASecondRunRowOnly) {
+  Cards cards{std::nullopt, card("AS"), card("KD")};
+  struct Case {
+    bool r2t;
+    std::vector<int> tags;
+    std::vector<int> positions;
+  } cases[] = {{true, {2, 3}, {1, 2}}, {false, {1, 2, 3}, {0, 1, 2}}};
+  for (const auto& c : cases) {
+    container->setCards(cards, true, false, c.r2t);
+    ASSERT_EQ(container->cardViews.size(), c.tags.size());
+    for (std::size_t i = 0; i < c.tags.size(); ++i) {
+      const auto& view = container->cardViews[i];
+      EXPECT_EQ(view->tag(), c.tags[i]);
+      EXPECT_NEAR(view->frame().origin.x, cardWidth() * c.positions[i] * 0.5, 0.01) << "r2t " << c.r2t;
+    }
+    if (!c.r2t) EXPECT_EQ(container->cardViews[0]->shownImageName(), engine::Card::backImage());
+  }
+}
+
+TEST_F(HoleCardsTest, ARaisedCardSitsAtAFifthOfTheHeightTheOthersAtAThird) {
+  container->setCards({card("AS", false, true), card("KD"), std::nullopt}, true, false, false);
+  EXPECT_NEAR(container->cardViews[0]->frame().origin.y, kHeight / 5, 0.01);
+  EXPECT_NEAR(container->cardViews[1]->frame().origin.y, kHeight / 3, 0.01);
+  EXPECT_NEAR(container->cardViews[2]->frame().origin.y, kHeight / 3, 0.01);
+}
+
+TEST_F(HoleCardsTest, TheRotatedFanTurnsAwayFromItsSideAndShrinksUpToFiveCards) {
+  auto angle = [](const ui::View& v) { return std::atan2(v.transform().b, v.transform().a) * 180 / std::numbers::pi; };
+  auto scale = [](const ui::View& v) { return std::hypot(v.transform().a, v.transform().b); };
+  struct Case {
+    bool firstHalf;
+    std::size_t count;
+    double sign;
+    double scale;
+  } cases[] = {{true, 2, -1, 0.85}, {false, 2, 1, 0.85}, {false, 5, 1, 0.85}, {true, 6, -1, 1.0}};
+  for (const auto& c : cases) {
+    container->setCards(Cards(c.count, std::nullopt), c.firstHalf, true, false);
+    ASSERT_EQ(container->cardViews.size(), c.count);
+    for (std::size_t k = 0; k < c.count; ++k) {
+      const auto& v = *container->cardViews[k];
+      EXPECT_NEAR(angle(v), c.sign * (k + 1) * 15.0, 1e-6) << "card " << k << " of " << c.count;
+      EXPECT_NEAR(scale(v), c.scale, 1e-6);
+    }
+    // Earlier cards lie in front.
+    EXPECT_EQ(container->subviews().back(), container->cardViews.front());
+  }
+}
+
+TEST_F(HoleCardsTest, DissolvedCardsStayDarkSelectedOnesDarkenWhileSelected) {
+  struct Case {
+    bool dissolved, selected;
+    double overlay;
+  } cases[] = {{false, false, 0}, {false, true, 1}, {true, false, 1}, {true, true, 1}};
+  for (const auto& c : cases) {
+    auto cell = ui::View::make<CardCell>();
+    cell->card = card("QH", c.dissolved);
+    cell->isSelected = c.selected;
+    cell->refresh();
+    EXPECT_EQ(cell->disolveOverlayView->alpha(), c.overlay) << c.dissolved << c.selected;
+  }
+  container->setCards({card("2C"), card("3C", true), card("4C")}, true, false, false);
+  container->selectedIndexes = {0};
+  container->updateSelection();
+  EXPECT_EQ(container->cardViews[0]->disolveOverlayView->alpha(), 1);
+  container->selectedIndexes = {};
+  container->updateSelection();
+  EXPECT_EQ(container->cardViews[0]->disolveOverlayView->alpha(), 0);
+  EXPECT_EQ(container->cardViews[1]->disolveOverlayView->alpha(), 1) << "a dimmed card keeps its overlay";
+  EXPECT_FALSE(container->cardViews[2]->isSelected);
+}
+
+TEST_F(HoleCardsTest, FlippingShowsTheBackThenTurnsToTheFaceWithItsSound) {
+  container->setCards({card("AS"), std::nullopt}, true, false, false);
+  auto& ace = *container->cardViews[0];
+  auto& unknown = *container->cardViews[1];
+  ASSERT_EQ(ace.shownImageName(), "cards/AS");
+  container->flipCards();
+  EXPECT_EQ(ace.shownImageName(), engine::Card::backImage());
+  EXPECT_TRUE(ace.animatingFlipCard);
+  EXPECT_FALSE(unknown.animatingFlipCard) << "an unknown card does not flip";
+  EXPECT_EQ(soundsPlayed(CardCell::kFlipSound), 0);
+
+  advance(PlayerCardContainer::kFlipDelay);
+  EXPECT_EQ(soundsPlayed(CardCell::kFlipSound), 1);
+  container->flipCards();  // a second flip while one runs changes nothing
+  advance(PlayerCardContainer::kFlipDelay);
+  EXPECT_EQ(soundsPlayed(CardCell::kFlipSound), 1);
+
+  // Where the picture rests (the model's frame would read the turn's fold).
+  ui::Rect rest{{ace.imageV->center().x - ace.imageV->bounds().width() / 2,
+                 ace.imageV->center().y - ace.imageV->bounds().height() / 2},
+                ace.imageV->bounds().size};
+  // Halfway the picture has grown from its top-left corner, at half alpha, and turned over.
+  advance(CardCell::kFlipDuration / 2 - PlayerCardContainer::kFlipDelay);
+  ui::Size grown = ui::presentedBounds(*ace.imageV).size;
+  ui::Point centre = ui::presentedCenter(*ace.imageV);
+  EXPECT_NEAR(grown.width, rest.size.width * CardCell::kFlipGrowth, 0.5);
+  EXPECT_NEAR(grown.height, rest.size.height * CardCell::kFlipGrowth, 0.5);
+  EXPECT_NEAR(centre.x - grown.width / 2, rest.origin.x, 0.5);
+  EXPECT_NEAR(centre.y - grown.height / 2, rest.origin.y, 0.5);
+  EXPECT_LT(std::abs(ui::presentedTransform(*ace.imageV).a), 0.1) << "turned edge-on halfway";
+  EXPECT_NEAR(ui::presentedAlpha(*ace.imageV), 0.5, 0.05);
+
+  advance(CardCell::kFlipDuration / 2 + 0.01);
+  EXPECT_EQ(ace.shownImageName(), "cards/AS");
+  EXPECT_FALSE(ace.animatingFlipCard);
+  EXPECT_EQ(ui::presentedFrame(*ace.imageV), rest);
+  EXPECT_EQ(ui::presentedAlpha(*ace.imageV), 1);
+}
+
+TEST_F(HoleCardsTest, ARefreshKeepsAFlipOfTheSameCardAndCutsItForAnother) {
+  auto cell = ui::View::make<CardCell>();
+  place(cell, {10, 10, 50, 70});
+  cell->card = card("AS");
+  cell->animatingFlipCard = cell->card;
+  cell->showImageQuietly(engine::Card::backImage());
+  cell->flip(*cell->card);
+  advance(0.1);
+  cell->refresh();
+  EXPECT_TRUE(ui::hasAnimations(*cell->imageV)) << "the same card's refresh keeps the flip";
+  EXPECT_EQ(cell->shownImageName(), engine::Card::backImage());
+
+  cell->card = card("KD");
+  cell->refresh();
+  EXPECT_EQ(cell->shownImageName(), "cards/KD");
+  EXPECT_FALSE(ui::hasAnimations(*cell->imageV));
+  advance(CardCell::kFlipDuration);
+  EXPECT_EQ(cell->shownImageName(), "cards/KD") << "the cut flip does not put its face back";
+  EXPECT_FALSE(cell->animatingFlipCard);
+}
+
+TEST_F(HoleCardsTest, APlayerCardCellRisesForARaisedCardInEveryMode) {
+  for (bool bottomStrip : {false, true}) {
+    auto cell = ui::View::make<PlayerCardCell>();
+    place(cell, {20, 100, 40, 56});
+    if (bottomStrip) PlayerCardCell::makeBottomPortraitImageConstraints(*cell);
+    cell->isBottomPortaitMode = bottomStrip;
+    cell->card = card("TD", false, true);
+    cell->refreshCard();
+    window->layoutIfNeeded();
+    EXPECT_NEAR(cell->cardImageView->frame().origin.y, -PlayerCardCell::kRaise, 0.01) << bottomStrip;
+    cell->card = card("TD", true, false);
+    cell->refreshCard();
+    window->layoutIfNeeded();
+    EXPECT_EQ(cell->cardImageView->frame(), cell->bounds());
+    EXPECT_EQ(cell->disolveOverlayView->alpha(), 1);
+    cell->card.reset();
+    cell->refreshCard();
+    EXPECT_EQ(cell->cardImageView->image(), ui::Image::named(engine::Card::backImage()));
+    EXPECT_EQ(cell->disolveOverlayView->alpha(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace app
