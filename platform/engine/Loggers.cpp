@@ -8,7 +8,7 @@ namespace engine {
 
 std::string_view Loggers::categoryName(Category category) {
   static constexpr std::array<std::string_view, kCategoryCount> names{
-      "engine",       "engine.network", "engine.lobby", "engine.table", "engine.tournament",
+      "engine",       "engine.network", "engine.table", "engine.lobby", "engine.tournament",
       "engine.sound", "engine.cashier"};
   auto i = static_cast<std::size_t>(category);
   return i < names.size() ? names[i] : names[0];

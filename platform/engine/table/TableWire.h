@@ -82,8 +82,8 @@ struct SeatSnapshot {
   bool hasNote = false;              // the watcher keeps a note on the player
   double capChips = 0;               // cap games: what the player may still lose this hand
   // Disconnected: the seconds of protection left (the seat waits for the player meanwhile).
-  std::optional<double> disconnectSeconds;
-  std::vector<int> drawCounts;  // draw games: cards changed at each draw so far
+  std::optional<double> disconnectSeconds{};
+  std::vector<int> drawCounts{};  // draw games: cards changed at each draw so far
   int rebuysUsed = 0;
   double bounty = 0;
 };

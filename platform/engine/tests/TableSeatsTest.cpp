@@ -13,6 +13,7 @@ namespace {
 
 namespace p = protocol;
 using room::TableSession;
+using testing::Heard;
 
 // --- Felt positions ---
 
@@ -104,7 +105,14 @@ TEST_F(TableSeatsTest, TheUsersSeatIsDrawnAtTheBottomWhereverTheUserSits) {
 
 TEST_F(TableSeatsTest, TheSeatsCarryTheirPlayersPicturesFlagsAndMarks) {
   joinAndSit();
-  ASSERT_TRUE(runUntil([&] { return dealtIn() && model()->game && !model()->game->publicCards.empty(); }));
+  // The user checks or calls along to see a flop.
+  ASSERT_TRUE(runUntil([&] {
+    if (myTurn()) {
+      bool check = session()->hand()->legalActions().canCheck;
+      Socket::shared().sendTableAction(tableId, static_cast<int>(check ? BidType::check : BidType::call), 0);
+    }
+    return dealtIn() && model()->game && !model()->game->publicCards.empty() && !model()->game->myCards().empty();
+  }));
   const TableGame& game = *model()->game;
   int others = 0;
   for (const Player& player : game.players) {
