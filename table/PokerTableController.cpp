@@ -4,6 +4,9 @@
 #include "platform/design/Fonts.h"
 #include "platform/engine/Analytics.h"
 #include "platform/engine/Loggers.h"
+#include "platform/engine/SkinControllerDataSource.h"
+#include "platform/foundation/Json.h"
+#include "platform/ui/Image.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
@@ -23,7 +26,8 @@ PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableP
     : tableIDProvider_(tableIDProvider ? std::move(tableIDProvider)
                                        : std::make_shared<engine::CurrentTableProvider>(0)),
       requestOpenReplayer_(std::move(requestOpenReplayer)),
-      configurations_(settings::loadGameConfigurations()) {}
+      configurations_(settings::loadGameConfigurations()),
+      gameContainer_(ui::View::make<GameContainerView>()) {}
 
 PokerTableController::~PokerTableController() {
   engine::debugPrintPretty("Deinit.");
@@ -89,7 +93,6 @@ void PokerTableController::resetTableViews() {
     backgroundImageView_ = ui::View::make<ui::ImageView>();
     backgroundImageView_->setContentMode(ui::ContentMode::scaleAspectFill);
   }
-  if (!gameContainer_) gameContainer_ = ui::View::make<ui::View>();
   if (!blindAndNameLabel_) {
     blindAndNameLabel_ = ui::View::make<viewlayer::LabelText>();
     blindAndNameLabel_->setAccessibilityIdentifier("table.blindAndName");
@@ -100,7 +103,13 @@ void PokerTableController::resetTableViews() {
   root.addSubview(backgroundImageView_);
   backgroundImageView_->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
   root.addSubview(gameContainer_);
-  gameContainer_->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+  gameContainer_->makeConstraints([](layout::ConstraintMaker& make) {
+    make.center.equalToSuperview();
+    make.width.equalTo(GameContainerView::kFeltSize.width);
+    make.height.equalTo(GameContainerView::kFeltSize.height);
+  });
+  gameContainer_->applyTableScale(root.bounds().size);
+  gameContainer_->makeAllConstraints();
   root.addSubview(blindAndNameLabel_);
   blindAndNameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
     make.top.equalToSuperview().offset(8);
@@ -119,7 +128,16 @@ void PokerTableController::loadInitialTableState() {
   updateBackgroundImages();
 }
 
-void PokerTableController::updateBackgroundImages() {}
+void PokerTableController::updateBackgroundImages() {
+  gameContainer_->backgroundImageView->setImage(
+      ui::Image::named(engine::SkinControllerDataSource::tableImageViewName()));
+  backgroundImageView_->setImage(ui::Image::named(engine::SkinControllerDataSource::backgroundImageViewName()));
+}
+
+void PokerTableController::viewDidLayoutSubviews() {
+  BaseController::viewDidLayoutSubviews();
+  gameContainer_->applyTableScale(containerView()->bounds().size);
+}
 
 void PokerTableController::reloadForProvider(int64_t) {
   // Whatever the old table showed goes; the new one loads when the engine holds it.
@@ -130,7 +148,136 @@ void PokerTableController::reloadForProvider(int64_t) {
   }
 }
 
-void PokerTableController::loadTable(const engine::ActiveTableModel&) { updateHUD(); }
+void PokerTableController::loadTable(const engine::ActiveTableModel&) {
+  auto table = currentTable();
+  if (!table) return;
+  gameContainer_->tableData = table;
+  gameContainer_->tableTextDetailLabel->setText(engine::stringValue(table->status));
+  gameContainer_->potAmountlabel->setAlpha(table->status == engine::GameStatusType::handOver ? 0 : 1);
+  gameContainer_->populateCommunityCards();
+  gameContainer_->totalBetAmounts.clear();
+  layoutPots();
+  engine::Loggers::log("reconstructPlayersAndChips");
+  gameContainer_->performReloadAll();
+  restoreTurn(*table);
+  updateHUD();
+}
+
+void PokerTableController::restoreTurn(const engine::ActiveTableModel& table) {
+  if (!table.game) return;
+  if (const auto& turn = table.currentTurn()) {
+    if (auto seat = table.game->seatIndex(turn->playerID())) {
+      gameContainer_->setActive(*seat, turn->remainingTime());
+      return;
+    }
+  }
+  if (const auto& turn = table.currentCardsReturnTurn()) {
+    if (auto seat = table.game->seatIndex(turn->playerID())) gameContainer_->setActive(*seat, turn->remainingTime());
+  }
+}
+
+void PokerTableController::layoutPots() {
+  auto table = currentTable();
+  if (!table) return;
+  std::vector<engine::PotDetail> main, secondBoard;
+  if (table->game)
+    for (const auto& pot : table->game->pots) (pot.isR2T ? secondBoard : main).push_back(pot);
+  gameContainer_->firstPotChipView->setData(main, table->currency, table->chipDisplayType());
+  gameContainer_->r2tPotChipView->setData(secondBoard, table->currency, table->chipDisplayType());
+  gameContainer_->potAmountlabel->setText(table->potText());
+  gameContainer_->potAmountlabel->setHidden(!table->showsPotAmount());
+}
+
+void PokerTableController::reloadFelt(bool remap) {
+  auto table = currentTable();
+  if (!table || !table->game) return;
+  gameContainer_->tableData = table;
+  if (remap) {
+    gameContainer_->performReloadAll();
+  } else {
+    gameContainer_->reloadAllPlayersAndChips();
+  }
+  gameContainer_->populateCommunityCards();
+  layoutPots();
+  updateHUD();
+}
+
+bool PokerTableController::isOwn(const foundation::Json& data) const {
+  return data.is_object() && isEventForThisTable(foundation::jsonInt(data, "tableId"));
+}
+
+void PokerTableController::communityCardsChanged() { reloadFelt(false); }
+void PokerTableController::potsLayoutChanged() { reloadFelt(false); }
+void PokerTableController::potsLayoutChangedForTable(int64_t tableID) {
+  if (isEventForThisTable(tableID)) reloadFelt(false);
+}
+void PokerTableController::playerChanged(const engine::ServerMsg& msg) {
+  if (isOwn(msg)) reloadFelt(false);
+}
+void PokerTableController::playerBid(const engine::ServerMsg& msg) {
+  if (isOwn(msg)) reloadFelt(false);
+}
+void PokerTableController::playerUpdated(const engine::ServerMsg& msg) {
+  if (isOwn(msg)) reloadFelt(false);
+}
+void PokerTableController::handReset(const engine::ServerMsg& msg) {
+  if (!isOwn(msg)) return;
+  gameContainer_->totalBetAmounts.clear();
+  reloadFelt(true);
+}
+void PokerTableController::betsCollected(const foundation::Json&, int64_t tableID) {
+  if (isEventForThisTable(tableID)) reloadFelt(false);
+}
+void PokerTableController::playerStatusChanged(const foundation::Json& data) {
+  if (isOwn(data)) reloadFelt(false);
+}
+void PokerTableController::reconstructPlayersAndChips(const foundation::Json& data) {
+  if (isOwn(data)) reloadFelt(true);
+}
+void PokerTableController::playerCardsChanged(const foundation::Json& data) {
+  if (isOwn(data)) reloadFelt(false);
+}
+void PokerTableController::playerSeatUpdated(const engine::ServerMsg& msg) {
+  if (isOwn(msg)) reloadFelt(true);
+}
+void PokerTableController::potResults(const engine::PotResult& result) {
+  if (!isEventForThisTable(result.tableID)) return;
+  gameContainer_->setActiveIndex(std::nullopt);
+  reloadFelt(false);
+}
+void PokerTableController::tableCleared(int64_t tableID) {
+  if (isEventForThisTable(tableID)) reloadFelt(true);
+}
+void PokerTableController::gameStatusChanged(const engine::GameStatusChange& change) {
+  if (!isEventForThisTable(change.tableID)) return;
+  auto table = currentTable();
+  if (!table) return;
+  gameContainer_->tableTextDetailLabel->setText(engine::stringValue(change.status));
+  gameContainer_->potAmountlabel->setAlpha(change.status == engine::GameStatusType::handOver ? 0 : 1);
+  if (change.status == engine::GameStatusType::handOver) gameContainer_->setActiveIndex(std::nullopt);
+  reloadFelt(false);
+}
+void PokerTableController::turnStarted(const engine::PlayerTurnChange& turn) {
+  if (!isEventForThisTable(turn.tableID())) return;
+  auto table = currentTable();
+  if (!table || !table->game) return;
+  if (auto seat = table->game->seatIndex(turn.playerID())) gameContainer_->setActive(*seat, turn.totalTime());
+  updateHUD();
+}
+void PokerTableController::turnTimerStarted(const engine::ServerMsg& msg) {
+  if (!isOwn(msg) || !msg.playerID) return;
+  auto table = currentTable();
+  if (!table || !table->game) return;
+  if (auto seat = table->game->seatIndex(*msg.playerID))
+    gameContainer_->setActive(*seat, static_cast<double>(msg.value));
+}
+void PokerTableController::cardsReturnTurnStarted(const engine::PlayerTurnCardsReturnChange& turn) {
+  if (!isEventForThisTable(turn.tableID())) return;
+  auto table = currentTable();
+  if (!table || !table->game) return;
+  if (auto seat = table->game->seatIndex(turn.playerID())) gameContainer_->setActive(*seat, turn.remainingTime());
+  updateHUD();
+}
 
 void PokerTableController::tableDataReceived(const engine::TableGame& game) {
   if (!isEventForThisTable(game.tableID)) return;

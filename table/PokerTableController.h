@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/viewlayer/LabelText.h"
 #include "table/GameSettingsMenu.h"
+#include "table/container/GameContainerView.h"
 #include "ui/BaseController.h"
 #include "ui/platform/Engine.h"
 #include "ui/platform/Notifications.h"
@@ -42,6 +43,8 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  // The felt keeps its own size and is scaled as a whole to the screen.
+  void viewDidLayoutSubviews() override;
 
   // Rebuilds the screen's views and shows the table's current state.
   void resetTableViews();
@@ -77,11 +80,30 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
 
   bool initialViewDidAppear() const { return initialViewDidAppear_; }
   const std::shared_ptr<viewlayer::LabelText>& blindAndNameLabel() const { return blindAndNameLabel_; }
+  const std::shared_ptr<GameContainerView>& gameContainer() const { return gameContainer_; }
 
-  // ---- Game events ----
+  // ---- Game events: the felt follows its own table's ----
   void updateHUD() override;
   void tableDataLoaded() override;
   void tableChanged() override;
+  void communityCardsChanged() override;
+  void potsLayoutChanged() override;
+  void potsLayoutChangedForTable(int64_t tableID) override;
+  void playerChanged(const engine::ServerMsg& msg) override;
+  void turnStarted(const engine::PlayerTurnChange& turn) override;
+  void playerBid(const engine::ServerMsg& msg) override;
+  void playerUpdated(const engine::ServerMsg& msg) override;
+  void handReset(const engine::ServerMsg& msg) override;
+  void betsCollected(const foundation::Json& details, int64_t tableID) override;
+  void playerStatusChanged(const foundation::Json& data) override;
+  void reconstructPlayersAndChips(const foundation::Json& data) override;
+  void playerCardsChanged(const foundation::Json& data) override;
+  void playerSeatUpdated(const engine::ServerMsg& msg) override;
+  void potResults(const engine::PotResult& result) override;
+  void tableCleared(int64_t tableID) override;
+  void turnTimerStarted(const engine::ServerMsg& msg) override;
+  void gameStatusChanged(const engine::GameStatusChange& change) override;
+  void cardsReturnTurnStarted(const engine::PlayerTurnCardsReturnChange& turn) override;
 
   // The event's table is the one the window shows (the replayer's table only for -11).
   bool isEventForThisTable(int64_t tableID) const;
@@ -93,13 +115,19 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void reloadForProvider(int64_t tableId);
   void leave(bool stopSpectating);
   void closeWindow();
+  // The seats, chips, board and pots again from the model; `remap` when seats may have moved.
+  void reloadFelt(bool remap);
+  void layoutPots();
+  void restoreTurn(const engine::ActiveTableModel& table);
+  bool isOwn(const engine::ServerMsg& msg) const { return msg.tableID && isEventForThisTable(*msg.tableID); }
+  bool isOwn(const foundation::Json& data) const;
 
   std::shared_ptr<engine::CurrentTableProvider> tableIDProvider_;
   std::function<void()> requestOpenReplayer_;
   betting::GameConfigurations configurations_;
   std::shared_ptr<GameSettingsMenu> gameSettingMenu_;
   std::shared_ptr<ui::ImageView> backgroundImageView_;
-  std::shared_ptr<ui::View> gameContainer_;
+  std::shared_ptr<GameContainerView> gameContainer_;
   std::shared_ptr<viewlayer::LabelText> blindAndNameLabel_;
   runloop::AnyCancellable tableChange_;
   bool initialViewDidAppear_ = true;

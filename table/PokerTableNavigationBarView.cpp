@@ -5,19 +5,13 @@
 #include "platform/engine/Skin.h"
 #include "platform/engine/SkinImages.h"
 #include "platform/engine/TableManager.h"
+#include "platform/engine/Variant2.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/Image.h"
 #include "platform/viewlayer/SceneOperations.h"
 #include "ui/HorizontalFlowLayout.h"
 
 namespace app {
-
-namespace {
-
-// The server's number of the mixed-game variant.
-constexpr int kMixedGameVariant = 100;
-
-}  // namespace
 
 std::vector<ViewState::Difference> ViewState::changes(const std::optional<ViewState>& previous) const {
   if (!previous) return {std::begin(allDifferences), std::end(allDifferences)};
@@ -116,7 +110,8 @@ void PokerTableNavigationBarView::updateInfoButton(const GameModel::Game& game) 
   bool visible = false;
   if (const auto* table = std::get_if<GameModel::Table>(&game)) {
     if (auto model = engine::TableManager::shared().table(table->id))
-      visible = model->isTournament || model->summary.variant == kMixedGameVariant;
+      visible =
+          model->isTournament || engine::variant2FromServerNumber(model->summary.variant) == engine::Variant2::mixed;
   }
   infoButton->setHidden(!visible);
 }
