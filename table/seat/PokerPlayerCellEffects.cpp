@@ -14,6 +14,7 @@
 #include "platform/engine/SortCardState.h"
 #include "platform/engine/Variant2.h"
 #include "platform/engine/table/ActiveTableModel.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "table/seat/FadingText.h"
@@ -160,8 +161,8 @@ void PokerPlayerCell::configureCardsView() {
 
 void PokerPlayerCell::showCards(const std::vector<std::optional<engine::Card>>& cards) {
   const engine::Player* player = seatState_.player();
-  std::printf("🃏 PokerPlayerCell showCards called with %zu cards, player: %s\n", cards.size(),
-              player ? player->name.c_str() : "nil");
+  foundation::logDebug("table", "🃏 PokerPlayerCell showCards called with {} cards, player: {}", cards.size(),
+                       player ? player->name.c_str() : "nil");
   auto table = tableData_.lock();
   if (!table) {
     cardsView->setCards(cards, isLeftHandSeat(), hasNoKnownCards(), false);
@@ -170,14 +171,15 @@ void PokerPlayerCell::showCards(const std::vector<std::optional<engine::Card>>& 
   engine::SortCardState sort = engine::SortCardStates::getCurrent();
   auto sorted = engine::sortByCardState(table->variant(), cards, sort);
   cardsView->setCards(sorted, isLeftHandSeat(), hasNoKnownCards(), false);
-  std::printf("🃏 Regular cards set, count: %zu\n", sorted.size());
+  foundation::logDebug("table", "🃏 Regular cards set, count: {}", sorted.size());
   if (player && player->r2tCards && !player->r2tCards->empty()) {
-    std::printf("🎯 R2T cards found, count: %zu, regular cards count: %zu\n", player->r2tCards->size(), sorted.size());
+    foundation::logDebug("table", "🎯 R2T cards found, count: {}, regular cards count: {}", player->r2tCards->size(),
+                         sorted.size());
     auto r2t = engine::sortByCardState(table->variant(), *player->r2tCards, sort);
     cardsR2TView->setCards(r2t, isLeftHandSeat(), false, true);
     cardsR2TView->setHidden(cardsView->isHidden());
-    std::printf("🎯 R2T visibility synced, cardsView.isHidden: %s, cardsR2TView.isHidden: %s\n",
-                cardsView->isHidden() ? "true" : "false", cardsR2TView->isHidden() ? "true" : "false");
+    foundation::logDebug("table", "🎯 R2T visibility synced, cardsView.isHidden: {}, cardsR2TView.isHidden: {}",
+                         cardsView->isHidden(), cardsR2TView->isHidden());
     if (!cardsView->isHidden()) layoutR2TCards();
     return;
   }
