@@ -237,7 +237,7 @@ void AppDelegate::showPlaySameTournamentAgain(const Notification& notification) 
   const auto& currency = table->currency;
   const std::string buyIn = TournamentUtils::getBuyInFee(currency, static_cast<int64_t>(fee), table->summary.entryFee);
   const std::string balance =
-      engine::CurrencyDisplayer::display(engine::SessionManager::shared().availableCurrencyFor(currency.code),
+      engine::CurrencyDisplayer::display(engine::SessionManager::shared().availableCurrencyFor(currency),
                                          engine::CurrencyDisplayer::configuration(currency));
   const int64_t registerId = message->id;
   std::vector<viewlayer::QelAlertView::Button> buttons;

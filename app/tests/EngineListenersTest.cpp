@@ -666,7 +666,7 @@ TEST_F(EngineListenersTest, PlayAgainPromptNamesTheBuyInAndTheBalanceOnThreeLine
   table->summary.tournamentID = 900;
   table->summary.entryFee = 50;  // the house fee
   table->currency = engine::Currency{1, "EUR", 100};
-  engine::SessionManager::shared().setBalance("EUR", 1234.5);
+  engine::SessionManager::shared().setBalance("EUR", 123450);  // cents
   engine::ServerMsg message;
   message.tournamentID = 900;
   message.id = 901;

@@ -19,7 +19,10 @@ using N = NotificationNames;
 
 class CashierControllerTest : public runloop::testing::VirtualTimeTest {
  protected:
-  void TearDown() override { engine::SessionManager::shared().resetForTesting(); }
+  void TearDown() override {
+    engine::SessionManager::shared().resetForTesting();
+    engine::Currency::clearRegisteredForTesting();
+  }
 
   void show(std::shared_ptr<ui::ViewController> root) {
     window->setRootViewController(std::move(root));
@@ -90,7 +93,8 @@ TEST_F(CashierControllerTest, TheDepositPageShowsTheBalanceInTheUsersCurrency) {
   user.userName = "player";
   user.currency = "USD";
   engine::SessionManager::shared().setUser(user);
-  engine::SessionManager::shared().setBalance("USD", 12.5);
+  engine::Currency::registerCurrency(engine::Currency{1, "USD", 100, "$", 2});
+  engine::SessionManager::shared().setBalance("USD", 1250);  // cents
   auto page = screen->sectionView(CashierSection::deposit);
   bool found = false;
   for (auto& v : page->subviews())

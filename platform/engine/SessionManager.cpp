@@ -2,6 +2,7 @@
 
 #include "platform/engine/Protocol.h"
 #include "platform/engine/Skin.h"
+#include "platform/foundation/Log.h"
 
 namespace engine {
 
@@ -59,10 +60,14 @@ void SessionManager::setUserPreferences(UserPreferences preferences) {
 }
 
 double SessionManager::availableCurrencyFor(const Currency& currency) const {
-  std::string code = currency.code;
-  if (code.empty())
-    if (auto registered = Currency::registered(currency.id)) code = registered->code;
-  return code.empty() ? 0 : availableCurrencyFor(code);
+  Currency c = currency;
+  if (c.code.empty()) {
+    auto registered = Currency::registered(currency.id);
+    if (!registered) return 0;
+    c.code = registered->code;
+    if (c.effectiveDivider() <= 1) c.divider = registered->divider;
+  }
+  return c.display(static_cast<double>(balanceUnits(c.code)));
 }
 
 Setting Setting::fromJson(const Json& j) {
@@ -114,9 +119,15 @@ SessionManager& SessionManager::shared() {
   return instance;
 }
 
-double SessionManager::availableCurrencyFor(const std::string& currency) const {
+int64_t SessionManager::balanceUnits(const std::string& currency) const {
   auto it = balances_.find(currency);
   return it == balances_.end() ? 0 : it->second;
+}
+
+double SessionManager::availableCurrencyFor(const std::string& currency) const {
+  auto registered = Currency::withCode(currency);
+  const double units = static_cast<double>(balanceUnits(currency));
+  return registered ? registered->display(units) : units;
 }
 
 bool SessionManager::featureFlag(const std::string& name) const {
@@ -137,8 +148,14 @@ void SessionManager::applyLogin(const Json& answer) {
 void SessionManager::setBalances(const Json& balances) {
   balances_.clear();
   if (!balances.is_object()) return;
-  for (auto it = balances.begin(); it != balances.end(); ++it)
-    if (it.value().is_number()) balances_[it.key()] = it.value().get<double>();
+  for (auto it = balances.begin(); it != balances.end(); ++it) {
+    auto units = jsonAsInt(it.value());
+    if (!units || *units < 0 || *units > protocol::kMaxAmount) {
+      logWarning("session", "balance of {} is not a whole number of units: {}", it.key(), it.value().dump());
+      continue;
+    }
+    balances_[it.key()] = *units;
+  }
 }
 
 void SessionManager::setTickets(const Json& tickets) {

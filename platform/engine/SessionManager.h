@@ -81,12 +81,20 @@ class SessionManager {
   // The token of the signed-in session (empty when none); logs in again without the password.
   const std::string& authToken() const { return authToken_; }
   void setAuthToken(std::string token) { authToken_ = std::move(token); }
-  // Balance in a currency (by code); 0 when unknown.
+  // Balances. The room and the engine keep money as whole numbers of the currency's smallest
+  // unit (cents of USD); what is shown is that divided by the currency's divisor, with its
+  // decimal places (Currency, registered from the game settings). A balance changes with the
+  // room's push (protocol kBalanceUpdated), which posts balanceUpdated.
+  //
+  // The balance in smallest units, by currency code; 0 when unknown.
+  int64_t balanceUnits(const std::string& currency) const;
+  // In display units: by code, divided by the registered currency of that code (undivided when
+  // none is registered); 0 when unknown.
   double availableCurrencyFor(const std::string& currency) const;
-  // The balance in the currency (its code, else the registered code of its id), in the
-  // currency's display units; 0 when unknown.
+  // In display units of the currency given (its code, else the registered code of its id;
+  // divided by its divisor, else by the registered one's); 0 when unknown.
   double availableCurrencyFor(const Currency& currency) const;
-  const std::map<std::string, double>& balances() const { return balances_; }
+  const std::map<std::string, int64_t>& balances() const { return balances_; }
   const std::vector<foundation::Json>& tickets() const { return tickets_; }
   // The id is the signed-in user's (false when nobody is signed in).
   bool isMyid(int64_t id) const { return user_ && id != 0 && user_->id == id; }
@@ -106,8 +114,10 @@ class SessionManager {
   void applyLogin(const foundation::Json& answer);  // {user, token, balances, tickets, features, deposit}
   // The settings' picture address also becomes the skin's resource base URL.
   void setSetting(Setting setting);
-  void setBalances(const foundation::Json& balances);  // {"EUR": 10.5, ...}
-  void setBalance(const std::string& currency, double amount) { balances_[currency] = amount; }
+  // {"USD": 1050, ...}: smallest units. A value that is not a whole number within
+  // 0..protocol::kMaxAmount is logged and left out.
+  void setBalances(const foundation::Json& balances);
+  void setBalance(const std::string& currency, int64_t units) { balances_[currency] = units; }
   void setTickets(const foundation::Json& tickets);
   void setFeatureFlags(const foundation::Json& flags);
   void setUser(std::optional<UserModel> user) { user_ = std::move(user); }
@@ -125,7 +135,7 @@ class SessionManager {
   std::optional<UserModel> user_;
   std::optional<Setting> setting_;
   std::string authToken_;
-  std::map<std::string, double> balances_;
+  std::map<std::string, int64_t> balances_;  // smallest units by currency code
   std::vector<foundation::Json> tickets_;
   std::map<std::string, bool> features_;
   foundation::Json deposit_ = foundation::Json::array();

@@ -397,6 +397,16 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
     }
     return true;
   }
+  if (name == p::kBalanceUpdated) {
+    const Json* balances = foundation::jsonMember(event.payload, f::kBalances);
+    if (!balances || !balances->is_object() || !SessionManager::shared().isLoggedIn()) {
+      foundation::logWarning("socket", "balance update dropped: {}", event.payload.dump().substr(0, 200));
+      return true;
+    }
+    SessionManager::shared().setBalances(*balances);
+    postNotification(NotificationNames::balanceUpdated);
+    return true;
+  }
   if (name == p::kRingUpdated) {
     LobbyManager::shared().ringUpdated(event.payload);
     return true;

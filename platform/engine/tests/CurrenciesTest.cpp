@@ -94,8 +94,10 @@ TEST_F(CurrenciesTest, AmountsAreWrittenWithTheCurrencysDecimalsCodeOrSymbol) {
         << c.currency << " " << c.amount;
   }
   // The balance of a table's currency, found by its code.
-  SessionManager::shared().setBalances(Json{{"USD", 12.5}, {"PLAY", 4000}});
+  SessionManager::shared().setBalances(Json{{"USD", 1250}, {"PLAY", 4000}});  // smallest units
   EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor(Currency::withId(1)), 12.5);
+  EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor("USD"), 12.5);
+  EXPECT_EQ(SessionManager::shared().balanceUnits("USD"), 1250);
   EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor(Currency{2, "", 1}), 4000);
   EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor(Currency::withId(9)), 0);
 }

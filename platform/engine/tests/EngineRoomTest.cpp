@@ -553,6 +553,59 @@ TEST_F(EngineRoomTest, WellFormedEventsBecomeTheirModels) {
   EXPECT_EQ(info->prizes->front().amount, 6050);  // whole units of the currency
 }
 
+// A heads-up sit-and-go played through the socket: the room's pushes become the engine's
+// notifications, and the balance follows the entry.
+TEST_F(EngineRoomTest, ATournamentsPushesAndTheBalanceReachTheEngine) {
+  connect();
+  login(kSettingPassword);
+  ASSERT_TRUE(SessionManager::shared().isLoggedIn());
+  const room::LobbyEntry* row = nullptr;
+  for (const auto& e : room().lobby().entries())
+    if (e.kind == room::GameKind::sitAndGo && e.maxPlayers == 2 && e.currencyId == 1 &&
+        room().tournaments().find(e.id) && room().tournaments().find(e.id)->registeredCount() == 0) {
+      row = &e;
+      break;
+    }
+  ASSERT_NE(row, nullptr);
+  const int64_t id = row->id;
+  const double before = SessionManager::shared().availableCurrencyFor("USD");
+  const double cost = static_cast<double>(row->buyIn + row->fee) / 100;  // cents, shown in dollars
+  Socket::shared().subscribeToTournament(id, std::nullopt, true);
+  Socket::shared().toggleRegistrationForTournamentID(id, true, 100);
+  advance(0.5);
+  // The entry was taken, and the engine heard of it without asking.
+  ASSERT_TRUE(wasPosted(N::balanceUpdated));
+  EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor("USD"), before - cost);
+  advance(1.5);
+  const auto* info =
+      last(N::tournamentInfoUpdated) ? last(N::tournamentInfoUpdated)->objectAs<TournamentInfo>() : nullptr;
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->id, id);
+
+  room::Tournament* t = room().tournaments().find(id);
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 300 && t->phase() == room::TournamentPhase::registering; ++i) advance(1);
+  ASSERT_EQ(t->phase(), room::TournamentPhase::running);
+  advance(1.5);
+  const Notification* seated = last(N::leaveAndOpenTable);
+  ASSERT_NE(seated, nullptr);
+  ASSERT_NE(seated->objectAs<int64_t>(), nullptr);
+  EXPECT_EQ(*seated->objectAs<int64_t>(), id);
+  EXPECT_TRUE(wasPosted(N::liveLobbyTournamentUpdated));
+
+  for (int i = 0; i < 20000 && t->phase() == room::TournamentPhase::running; ++i) advance(1);
+  ASSERT_EQ(t->phase(), room::TournamentPhase::finished);
+  advance(room::TournamentDirector::kCleanupSeconds + 2);
+  const Notification* cleanup = last(N::tournamentCleanup);
+  ASSERT_NE(cleanup, nullptr);
+  ASSERT_NE(cleanup->objectAs<int64_t>(), nullptr);
+  EXPECT_EQ(*cleanup->objectAs<int64_t>(), id);
+  // Won or lost, the balance the engine shows is the room's.
+  const room::Account* demo = room().accounts().accountNamed("demo");
+  EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor("USD"),
+                   static_cast<double>(demo->balances["USD"].get<int64_t>()) / 100);
+}
+
 TEST_F(EngineRoomTest, LobbyAnswerAndLiveUpdatesFillTheStore) {
   connect();
   Socket::shared().getLobbyTables(Json::object(), room::kCashMask);

@@ -43,7 +43,7 @@ class TinyRoom : public RoomEndpoint {
         c->send(RoomEvent::failure(r, protocol::error::kWrongPassword));
         return;
       }
-      c->send(RoomEvent::reply(r, Json{{"user", {{"id", 7}, {"userName", "alice"}}}, {"balances", {{"EUR", 12.5}}}}));
+      c->send(RoomEvent::reply(r, Json{{"user", {{"id", 7}, {"userName", "alice"}}}, {"balances", {{"EUR", 1250}}}}));
       return;
     }
     if (r.name == protocol::kHello) {
@@ -100,7 +100,7 @@ TEST_F(SocketStatusTest, ConnectAndLoginWalkTheStatusesInOrder) {
   EXPECT_EQ(static_cast<int>(Socket::shared().status()), 8);
   EXPECT_TRUE(SessionManager::shared().isLoggedIn());
   EXPECT_EQ(SessionManager::shared().currentUser()->userName, "alice");
-  EXPECT_DOUBLE_EQ(SessionManager::shared().availableCurrencyFor("EUR"), 12.5);
+  EXPECT_EQ(SessionManager::shared().balanceUnits("EUR"), 1250);
   EXPECT_EQ(posts, (std::vector<N>{N::socketConnecting, N::socketConnected, N::wrongPassword, N::loggedIn}));
   // A login is followed by the game settings.
   EXPECT_EQ(room->received,
