@@ -111,7 +111,7 @@ void PokerTableNavigationBarView::updateInfoButton(const GameModel::Game& game) 
   if (const auto* table = std::get_if<GameModel::Table>(&game)) {
     if (auto model = engine::TableManager::shared().table(table->id))
       visible =
-          model->isTournament || engine::variant2FromServerNumber(model->summary.variant) == engine::Variant2::mixed;
+          model->isTournament || engine::variant2FromServerNumber(model->summary.variant) == engine::Variant2::mixedGames;
   }
   infoButton->setHidden(!visible);
 }
