@@ -8,6 +8,7 @@
 
 #include "app/PokerTableSceneDelegate.h"
 #include "app/SceneConfigurationChooser.h"
+#include "app/SceneDelegate.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Socket.h"
@@ -44,15 +45,14 @@ bool advanceUntil(const std::function<bool()>& done, double seconds) {
   return done();
 }
 
-std::shared_ptr<ui::Window> windowOf(ui::Application& application, int64_t tableId) {
+// The newest table window: each shot opens its own.
+std::shared_ptr<ui::Window> newestTableWindow(ui::Application& application) {
+  std::shared_ptr<ui::Window> newest;
   for (const auto& scene : application.connectedScenes()) {
     if (!dynamic_cast<PokerTableSceneDelegate*>(scene->delegate())) continue;
-    auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene);
-    const auto& info = scene->session().userInfo();
-    if (windowScene && info && foundation::jsonInt(*info, viewlayer::kTableIdKey) == tableId)
-      return windowScene->window();
+    if (auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene)) newest = windowScene->window();
   }
-  return nullptr;
+  return newest;
 }
 
 // The board is out, the user holds cards and someone is to act.
@@ -99,7 +99,11 @@ bool tourLiveTables(const TourShot& shoot) {
   auto host = std::make_unique<ui::HeadlessHost>();
   auto application = std::make_unique<ui::Application>(store);
   application->exitHandler = [](int) {};
+  // A fresh application: its first scene is the main window again.
+  SceneDelegate::isMainSceneSetUp = false;
   application->launch(*host, std::make_shared<SceneOnlyDelegate>());
+  // A table window is a scene beside the main one: the main scene connects first.
+  advanceUntil([&] { return !application->connectedScenes().empty(); }, 5);
 
   bool ok = loggedIn;
   if (!loggedIn) foundation::logError("tour", "the demo player did not log in for the live tables");
@@ -136,7 +140,8 @@ bool tourLiveTables(const TourShot& shoot) {
     }
     loop.advance(0.5);
     socket.buyChips(id, buyIn);
-    auto window = windowOf(*application, id);
+    auto window = newestTableWindow(*application);
+    if (!window) foundation::logError("tour", "no window for table {}", id);
     if (!window || !advanceUntil(
                        [&] {
                          playAlongUntilTheFlop(id);
