@@ -122,9 +122,10 @@ void LobbyPreviewTableView::updateButtons() {
   }
   openButton->setEnabled(true);
   joinButton->setEnabled(!table->isJoinBlocked);
-  std::string title = table->hasWaitingList ? upperCased(engine::clean(userIsWaiting() ? "Leave" : "BUTTON.JOIN")) +
-                                                  " " + upperCased(engine::clean("LABEL.WAITINGLIST"))
-                                            : upperCased(engine::clean("BUTTON.JOIN"));
+  std::string title = table->hasWaitingList
+                          ? upperCased(engine::clean(userIsWaiting() ? "BUTTON.LEAVE" : "BUTTON.JOIN")) + " " +
+                                upperCased(engine::clean("LABEL.WAITINGLIST"))
+                          : upperCased(engine::clean("BUTTON.JOIN"));
   joinButton->setTitle(title, design::Colors::accentText(), 12, 18);
 }
 

@@ -110,8 +110,8 @@ void PokerTableNavigationBarView::updateInfoButton(const GameModel::Game& game) 
   bool visible = false;
   if (const auto* table = std::get_if<GameModel::Table>(&game)) {
     if (auto model = engine::TableManager::shared().table(table->id))
-      visible =
-          model->isTournament || engine::variant2FromServerNumber(model->summary.variant) == engine::Variant2::mixedGames;
+      visible = model->isTournament ||
+                engine::variant2FromServerNumber(model->summary.variant) == engine::Variant2::mixedGames;
   }
   infoButton->setHidden(!visible);
 }

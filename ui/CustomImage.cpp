@@ -6,7 +6,7 @@ namespace app {
 
 std::string custom(const std::string& name) {
   std::string skinned = engine::SkinImages::named(name);
-  return ui::Image::named(skinned) ? skinned : name;
+  return ui::Image::exists(skinned) ? skinned : name;
 }
 
 std::shared_ptr<const ui::Image> customImage(const std::string& name) { return ui::Image::named(custom(name)); }

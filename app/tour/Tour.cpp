@@ -13,6 +13,7 @@
 #include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/ImagesTour.h"
+#include "app/tour/LiveTablesTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
@@ -120,6 +121,9 @@ bool walkTour(const TourShot& shoot) {
   }
   // The seat cells in every state, over the felt.
   tourSeatStates(shoot);
+
+  // Table windows in the middle of a hand at two, six and nine seats.
+  if (!tourLiveTables(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {

@@ -211,6 +211,13 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
   return found;
 }
 
+bool Image::exists(const std::string& name) {
+  if (name.find('.') != std::string::npos) return resourcePath("images/" + name) || resourcePath(name);
+  for (const char* suffix : {".svg", "@2x.png", ".png", ".jpg"})
+    if (resourcePath("images/" + name + suffix)) return true;
+  return false;
+}
+
 std::shared_ptr<const Image> Image::drawn(Size size, const std::function<void(cairo_t*)>& draw, double scale) {
   if (size.isEmpty() || scale <= 0) return nullptr;
   int pw = static_cast<int>(std::ceil(size.width * scale - 1e-6)),

@@ -25,6 +25,8 @@ class Image {
                                                  const unsigned char* pixels, double scale = 1.0);
   // An image resolved by name from the bundle's resources (images/<name>.svg or .png).
   static std::shared_ptr<const Image> named(const std::string& name);
+  // Whether a named image is among the resources; looks without reporting a miss.
+  static bool exists(const std::string& name);
   // Drawn by code, once, into a surface of size points at the given scale.
   static std::shared_ptr<const Image> drawn(foundation::Size size, const std::function<void(cairo_t*)>& draw,
                                             double scale = 2.0);

@@ -87,6 +87,46 @@ TEST_F(PokerTableControllerTest, TheReplayersTableComesOnScreenWithoutTheSoundAn
   EXPECT_FALSE(controller->isEventForThisTable(7));
 }
 
+TEST_F(PokerTableControllerTest, TheFeltShowsTheSeatsOfItsTableAndFollowsOnlyItsOwnTurns) {
+  auto aurora = openTable(7, "Aurora");
+  aurora->summary.seatCount = 6;
+  aurora->summary.seatPositions = {5, 6, 8, 0, 2, 3};
+  seatUser(*aurora, {"AS", "KD"});
+  aurora->game->players.resize(6);
+  aurora->game->players[3].id = 903;
+  aurora->game->players[3].name = "Oskar";
+  openTable(8, "Borealis");
+  auto controller = show(7);
+  const auto& felt = controller->gameContainer();
+  ASSERT_TRUE(felt);
+  EXPECT_EQ(felt->tableData.lock(), aurora);
+  // The user's seat is the slot at the bottom; the other player's is the one its position names.
+  ASSERT_TRUE(felt->userCellWithTag(0));
+  EXPECT_EQ(felt->userCellWithTag(0)->cellPosition(), engine::CellPosition(5));
+  EXPECT_EQ(felt->userCellWithTag(0)->playerID(), testing::OpenTablesTest::kUserId);
+  ASSERT_TRUE(felt->userCellWithTag(3));
+  EXPECT_EQ(felt->userCellWithTag(3)->cellPosition(), engine::CellPosition(0));
+  EXPECT_EQ(felt->userCellWithTag(3)->playerID(), 903);
+
+  // Another table's turn does not touch this felt; its own moves the active seat.
+  controller->turnStarted(engine::PlayerTurnChange(8, 903, 20, 20, false));
+  EXPECT_FALSE(felt->activeIndex());
+  controller->turnStarted(engine::PlayerTurnChange(7, 903, 20, 20, false));
+  EXPECT_EQ(felt->activeIndex(), 3);
+  EXPECT_TRUE(felt->userCellWithTag(3)->isActive());
+  EXPECT_EQ(felt->userCellWithTag(3)->remainingTimeToPlay(), 20);
+  controller->turnStarted(engine::PlayerTurnChange(7, testing::OpenTablesTest::kUserId, 15, 15, false));
+  EXPECT_EQ(felt->activeIndex(), 0);
+  EXPECT_FALSE(felt->userCellWithTag(3)->isActive());
+
+  // The felt stays inside the screen whatever its fixed size.
+  const auto frame = frameInWindow(*felt);
+  EXPECT_GE(frame.minX(), 0);
+  EXPECT_LE(frame.maxX(), 800);
+  EXPECT_GE(frame.minY(), 0);
+  EXPECT_LE(frame.maxY(), 600);
+}
+
 TEST_F(PokerTableControllerTest, ReleaseDropsEveryRegistrationAndResetsAPausedReplayer) {
   auto replayer = std::make_shared<engine::HandReplayer>();
   replayer->isRunning = replayer->isPaused = true;

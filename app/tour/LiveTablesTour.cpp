@@ -1,0 +1,173 @@
+#include "app/tour/LiveTablesTour.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PokerTableSceneDelegate.h"
+#include "app/SceneConfigurationChooser.h"
+#include "app/SceneDelegate.h"
+#include "platform/engine/LocalRoom.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
+#include "platform/engine/room/Room.h"
+#include "platform/engine/room/TableSession.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MemoryKeychain.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/WindowScene.h"
+#include "platform/viewlayer/SceneOperations.h"
+
+namespace app {
+
+namespace {
+
+class SceneOnlyDelegate : public ui::ApplicationDelegate {
+ public:
+  ui::SceneConfiguration configurationForConnecting(ui::Application& app, ui::SceneSession& session,
+                                                    const ui::SceneConnectionOptions& options) override {
+    return SceneConfigurationChooser::configurationForConnecting(app, session, options);
+  }
+};
+
+bool advanceUntil(const std::function<bool()>& done, double seconds) {
+  auto& loop = runloop::RunLoop::main();
+  for (double t = 0; t < seconds; t += 0.1) {
+    if (done()) return true;
+    loop.advance(0.1);
+  }
+  return done();
+}
+
+// The newest table window: each shot opens its own.
+std::shared_ptr<ui::Window> newestTableWindow(ui::Application& application) {
+  std::shared_ptr<ui::Window> newest;
+  for (const auto& scene : application.connectedScenes()) {
+    if (!dynamic_cast<PokerTableSceneDelegate*>(scene->delegate())) continue;
+    if (auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene)) newest = windowScene->window();
+  }
+  return newest;
+}
+
+// The board is out, the user holds cards and someone is to act.
+bool inTheMiddleOfAHand(int64_t tableId) {
+  auto table = engine::TableManager::shared().table(tableId);
+  if (!table || !table->game || !table->currentTurn()) return false;
+  const auto* me = table->myPlayer();
+  return me && !me->isFolded && !table->game->myCards().empty() && table->game->publicCards.size() >= 3;
+}
+
+// Before the flop the user checks or calls (the room refuses whichever does not apply), so
+// the hand carries on to a board with the user in it instead of folding on the timeout.
+void playAlongUntilTheFlop(int64_t tableId) {
+  auto table = engine::TableManager::shared().table(tableId);
+  const auto& user = engine::SessionManager::shared().currentUser();
+  if (!table || !table->game || !user || table->game->publicCards.size() >= 3) return;
+  const auto& turn = table->currentTurn();
+  if (!turn || turn->playerID() != user->id) return;
+  auto& socket = engine::Socket::shared();
+  socket.sendTableAction(tableId, static_cast<int>(engine::BidType::check), 0);
+  socket.sendTableAction(tableId, static_cast<int>(engine::BidType::call), 0);
+}
+
+}  // namespace
+
+bool tourLiveTables(const TourShot& shoot) {
+  auto& loop = runloop::RunLoop::main();
+  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
+  engine::room::RoomConfig config;
+  config.seed = 424242;
+  config.connectDelay = 0.01;
+  auto room = engine::LocalRoom::start(config);
+  auto& socket = engine::Socket::shared();
+  socket.connect();
+  loop.advance(1.0);
+  socket.loginWithCredentials({room->config().demoUser, room->config().demoPassword}, true);
+  const bool loggedIn = advanceUntil([&] { return socket.status() == engine::ConnectionStatus::loggedIn; }, 10) &&
+                        engine::SessionManager::shared().currentUser();
+
+  const auto store = (std::filesystem::temp_directory_path() / "zarvo-tour-live-tables").string();
+  std::error_code ec;
+  std::filesystem::remove_all(store, ec);
+  std::filesystem::create_directories(store, ec);
+  auto host = std::make_unique<ui::HeadlessHost>();
+  auto application = std::make_unique<ui::Application>(store);
+  application->exitHandler = [](int) {};
+  // A fresh application: its first scene is the main window again.
+  SceneDelegate::isMainSceneSetUp = false;
+  application->launch(*host, std::make_shared<SceneOnlyDelegate>());
+  // A table window is a scene beside the main one: the main scene connects first.
+  advanceUntil([&] { return !application->connectedScenes().empty(); }, 5);
+
+  bool ok = loggedIn;
+  if (!loggedIn) foundation::logError("tour", "the demo player did not log in for the live tables");
+  struct Shot {
+    int seats;
+    const char* name;
+  };
+  for (const Shot& shot : {Shot{2, "table-heads-up"}, Shot{6, "table-6-max"}, Shot{9, "table-9-max"}}) {
+    if (!loggedIn) break;
+    const engine::room::LobbyEntry* entry = nullptr;
+    for (const auto& e : room->room()->lobby().entries())
+      if (e.seats == shot.seats && engine::room::TableSession::deals(e) && e.minBuyIn > 0 && e.seated() < e.seats) {
+        entry = &e;
+        break;
+      }
+    if (!entry) {
+      foundation::logError("tour", "no dealt cash table of {} seats", shot.seats);
+      ok = false;
+      continue;
+    }
+    const int64_t id = entry->id;
+    const auto buyIn = static_cast<double>(entry->minBuyIn);
+    engine::TableManager::shared().openTable(id)->summary.name = entry->name;
+    viewlayer::startSceneWith(id);
+    // The window joins its table as it comes on screen; then the user sits at a free seat.
+    advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
+    if (auto table = engine::TableManager::shared().table(id); table && table->game) {
+      const auto& players = table->game->players;
+      for (int seat = 0; seat < static_cast<int>(players.size()); ++seat)
+        if (players[seat].isEmpty()) {
+          socket.takeSeat(id, seat);
+          break;
+        }
+    }
+    loop.advance(0.5);
+    socket.buyChips(id, buyIn);
+    auto window = newestTableWindow(*application);
+    if (!window) foundation::logError("tour", "no window for table {}", id);
+    if (!window || !advanceUntil(
+                       [&] {
+                         playAlongUntilTheFlop(id);
+                         return inTheMiddleOfAHand(id);
+                       },
+                       600)) {
+      foundation::logError("tour", "table {} did not reach the middle of a hand", id);
+      ok = false;
+      continue;
+    }
+    loop.advance(0.3);  // part of the turn gone
+    window->layoutPass();
+    ok = shoot(*window, shot.name) && ok;
+  }
+
+  application.reset();
+  host.reset();
+  socket.disconnect();
+  loop.advance(0.5);
+  socket.resetForTesting();
+  engine::TableManager::shared().clear();
+  engine::SessionManager::shared().clear();
+  room.reset();
+  foundation::Keychain::setSharedForTesting(nullptr);
+  std::filesystem::remove_all(store, ec);
+  return ok;
+}
+
+}  // namespace app
