@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/PokerTableSceneDelegate.h"
-#include "app/SceneConfigurationChooser.h"
 #include "app/SceneDelegate.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/SessionManager.h"
@@ -20,6 +19,7 @@
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "app/tour/SceneOnlyDelegate.h"
 #include "platform/ui/HeadlessHost.h"
 #include "platform/ui/WindowScene.h"
 #include "platform/viewlayer/SceneOperations.h"
@@ -27,14 +27,6 @@
 namespace app {
 
 namespace {
-
-class SceneOnlyDelegate : public ui::ApplicationDelegate {
- public:
-  ui::SceneConfiguration configurationForConnecting(ui::Application& app, ui::SceneSession& session,
-                                                    const ui::SceneConnectionOptions& options) override {
-    return SceneConfigurationChooser::configurationForConnecting(app, session, options);
-  }
-};
 
 bool advanceUntil(const std::function<bool()>& done, double seconds) {
   auto& loop = runloop::RunLoop::main();

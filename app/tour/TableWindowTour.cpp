@@ -3,27 +3,16 @@
 #include <filesystem>
 
 #include "app/PokerTableSceneDelegate.h"
-#include "app/SceneConfigurationChooser.h"
 #include "ui/platform/Engine.h"
 #include "ui/platform/ViewLayer.h"
 #include "platform/ui/Application.h"
+#include "app/tour/SceneOnlyDelegate.h"
 #include "platform/ui/HeadlessHost.h"
 #include "platform/ui/WindowScene.h"
 
 namespace app {
 
-namespace {
-
-// Only the scene part of the application delegate: the tour needs no launch sequence.
-class SceneOnlyDelegate : public ui::ApplicationDelegate {
- public:
-  ui::SceneConfiguration configurationForConnecting(ui::Application& app, ui::SceneSession& session,
-                                                    const ui::SceneConnectionOptions& options) override {
-    return SceneConfigurationChooser::configurationForConnecting(app, session, options);
-  }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 TableWindowTour::TableWindowTour(const std::string& storeDirectory, int64_t tableId, const std::string& tableName)
     : storeDirectory_(storeDirectory), tableId_(tableId) {
