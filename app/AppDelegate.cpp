@@ -13,6 +13,7 @@
 #include "ui/ReleaseVersion.h"
 #include "app/SceneConfigurationChooser.h"
 #include "app/RootViewController.h"
+#include "app/BuyChipsCoordinator.h"
 #include "cashier/CashierPresenters.h"
 #include "platform/design/ColorManager.h"
 #include "platform/design/Colors.h"
@@ -217,6 +218,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   // The screens the shell's presenters open, and the shell's operations behind the global
   // dialogs and the reset of the windows.
   installCashierPresenters();
+  buyChips_ = BuyChipsCoordinator::install();
   installAccountPresenters();
   installLobbyRootPresenter();
   DialogFactory::shared().setLogoutConfirmed([] { logoutConfirmed(); });

@@ -130,6 +130,8 @@ class AppDelegate : public ui::ApplicationDelegate,
   static void applyDesignConfig();
 
  private:
+  // Buying chips at the tables, for the application's life.
+  std::shared_ptr<class BuyChipsCoordinator> buyChips_;
   void record(std::string_view step) const;
   bool isTestOrPreviewHost() const;
   void preloadCardImages();

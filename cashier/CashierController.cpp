@@ -1,93 +1,138 @@
 #include "cashier/CashierController.h"
 
-#include <cstdio>
-
+#include "cashier/gateway/GatewayContainerViewController.h"
+#include "cashier/gateway/TransferMoneyView.h"
+#include "cashier/history/HistoryCollection.h"
+#include "ui/Presenters.h"
+#include "ui/ViewControllerActions.h"
 #include "ui/platform/Design.h"
+#include "platform/engine/Localisation.h"
+#include "platform/engine/Loggers.h"
+#include "platform/engine/Protocol.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/Skin.h"
+#include "platform/engine/SkinImages.h"
+#include "platform/engine/UIMessageDisplayer.h"
+#include "platform/foundation/URL.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 
 namespace app {
 
-namespace {
-
-std::string balanceText() {
-  const auto& session = engine::SessionManager::shared();
-  const auto& user = session.currentUser();
-  if (!user || user->currency.empty()) return {};
-  char amount[64];
-  std::snprintf(amount, sizeof amount, "%.2f", session.availableCurrencyFor(user->currency));
-  return engine::clean("LABEL.AVAILABLE") + ": " + amount + " " + user->currency;
+const std::vector<CashierController::PageItem>& CashierController::pageTable() {
+  static const std::vector<PageItem> table = {
+      {Page::deposit, "LABEL.DEPOSIT", "cashier_deposit"},
+      {Page::withdraw, "TEXT.WITHDRAW", "cashier_withdraw"},
+      {Page::history, "TITLE.HISTORY", "cashier_history"},
+      {Page::verification, "TITLE.VERIFICATION", "cashier_verify"},
+      {Page::transfer, "TITLE.TRANSFER", "cashier_transfer"},
+  };
+  return table;
 }
 
-}  // namespace
+std::function<std::shared_ptr<ui::View>()>& CashierController::makeVerificationView() {
+  static std::function<std::shared_ptr<ui::View>()> make;
+  return make;
+}
 
-CashierController::CashierController() = default;
-
-LobbySection CashierController::sectionTitle(CashierSection section) {
-  switch (section) {
-    case CashierSection::deposit:
-      return {engine::clean("LABEL.DEPOSIT"), "tab_deposit"};
-    case CashierSection::withdraw:
-      return {engine::clean("LABEL.WITHDRAWAL"), "tab_withdraw"};
-    case CashierSection::history:
-      return {engine::clean("TITLE.HISTORY"), "icon_history"};
+bool CashierController::isShown(Page page) {
+  const auto& skin = engine::Skin::shared();
+  switch (page) {
+    case Page::deposit:
+      return engine::SessionManager::shared().depositInfo().depositEnabled;
+    case Page::withdraw:
+      return skin.showsWithdrawPage;
+    case Page::history:
+      return skin.showsHistoryPage && !skin.useTabbedLayout;
+    case Page::verification:
+      return skin.showsVerificationPage && static_cast<bool>(makeVerificationView());
+    case Page::transfer:
+      return skin.showsTransferPage;
   }
-  return {};
+  return false;
 }
 
-std::shared_ptr<ui::View> CashierController::sectionView(CashierSection section) const {
-  auto page = ui::View::make<ui::View>();
-  page->setAccessibilityIdentifier("cashier.page." + std::to_string(static_cast<int>(section)));
-  page->setBackgroundColor(design::Colors::tertiaryBackgroundColor());
-  page->setCornerRadius(12);
-
-  auto title = ui::View::make<LabelText>(sectionTitle(section).title);
-  title->font(AppFont::customBoldFont(22)).color(design::Colors::primaryText());
-  auto detail =
-      ui::View::make<LabelText>(section == CashierSection::history ? engine::clean("LABEL.NODATA") : balanceText());
-  detail->font(AppFont::customFont(15)).color(design::Colors::secondaryText());
-  page->addSubview(title);
-  page->addSubview(detail);
-  title->makeConstraints([](layout::ConstraintMaker& make) {
-    make.centerX.equalToSuperview();
-    make.centerY.equalToSuperview().offset(-14);
-  });
-  detail->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.centerX.equalToSuperview();
-    make.top.equalTo(title->bottomAnchor()).offset(10);
-  });
-  return page;
+CashierController::CashierController() {
+  for (const auto& item : pageTable())
+    if (isShown(item.page)) itemsToShow.push_back(LobbySection{engine::clean(item.titleKey), item.image});
 }
 
-void CashierController::buildPages() {
-  std::vector<std::shared_ptr<ui::View>> pages;
-  std::vector<LobbySection> titles;
-  for (auto section : itemsToShow) {
-    pages.push_back(sectionView(section));
-    titles.push_back(sectionTitle(section));
+CashierController::~CashierController() { engine::debugPrintPretty("Deinit."); }
+
+std::vector<std::shared_ptr<ui::View>> CashierController::makeSections() {
+  std::vector<std::shared_ptr<ui::View>> views;
+  shownPages_.clear();
+  for (const auto& item : pageTable()) {
+    if (!isShown(item.page)) continue;
+    shownPages_.push_back(item.page);
+    switch (item.page) {
+      case Page::deposit:
+        views.push_back(ui::View::make<GatewayContainerViewController>(*this, GatewayViewType::deposit));
+        break;
+      case Page::withdraw:
+        views.push_back(ui::View::make<GatewayContainerViewController>(*this, GatewayViewType::withdraw));
+        break;
+      case Page::history:
+        views.push_back(ui::View::make<HistoryCollection>());
+        break;
+      case Page::verification:
+        views.push_back(makeVerificationView()());
+        break;
+      case Page::transfer:
+        views.push_back(ui::View::make<TransferMoneyView>());
+        break;
+    }
   }
-  setupPages(std::move(pages), std::move(titles));
-}
-
-void CashierController::localize() {
-  setTitle(engine::clean("LABEL.CASHIER"));
-  // The tabs and pages carry texts too: a language change builds them again.
-  if (!scrollView) return;
-  scrollView->removeFromSuperview();
-  buildPages();
-  scheduleRelayoutAfterRotation();
+  return views;
 }
 
 void CashierController::viewDidLoad() {
-  ExperimentalController::viewDidLoad();
-  // Shows above the bar, where the window's top area is kept free.
-  view()->setBackgroundColor(design::Colors::primaryBackgroundColor());
   showNavigationView();
+  navigationView()->leftButton()->setImage(ui::Image::named(engine::SkinImages::popupClose()));
   setTitle(engine::clean("LABEL.CASHIER"));
-  buildPages();
+  ExperimentalController::viewDidLoad();
+  setupPages(makeSections(), itemsToShow);
+  engine::cashierListener() = sharedSelf<engine::CashierListenerDelegate>();
+}
+
+void CashierController::viewDidAppear(bool animated) {
+  ExperimentalController::viewDidAppear(animated);
+  // A payment page the room opened may have taken the listener: the cashier on screen answers.
+  engine::cashierListener() = sharedSelf<engine::CashierListenerDelegate>();
 }
 
 void CashierController::handleOrientationChange() {
   ExperimentalController::handleOrientationChange();
-  buildPages();
+  setupPages(makeSections(), itemsToShow);
+}
+
+void CashierController::closeTapped() {
+  if (scrollView) {
+    for (auto& page : scrollView->views) page->removeFromSuperview();
+    scrollView->views.clear();
+  }
+  defaultCloseTapped(*this);
+}
+
+void CashierController::openCashierURL(const std::string& text) {
+  auto url = foundation::URL::parse(text);
+  if (!url) return;
+  if (engine::Skin::shared().useInAppWebScreen) {
+    auto nav = navigationController();
+    const auto& make = Presenters::shared().makeWebScreen;
+    if (nav && make) nav->push(make(*url), true);
+    return;
+  }
+  ui::Application::shared().open(*url);
+}
+
+void CashierController::showServerMessage(const foundation::Json& message) {
+  namespace c = engine::protocol::cashier;
+  bool ok = foundation::jsonInt(message, c::kValue, 0) == 1;
+  engine::UIMessageDisplayer::shared().showPopupWithTitle(engine::clean(ok ? "LABEL.SUCCESS" : "TEXT.ERROR"),
+                                                          foundation::jsonString(message, c::kText),
+                                                          engine::MessageAction{"OK", false, {}}, false);
 }
 
 }  // namespace app

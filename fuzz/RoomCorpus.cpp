@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
       // Seats are numbered from 0; the room refuses a taken one, so try them in turn.
       for (int seat = 0; seat < 10; ++seat) socket.takeSeat(table, seat);
       settle(0.5);
-      socket.buyChips(table, 1e9);  // more than allowed: refused, then the maximum
+      socket.buyChips(table, 1'000'000'000);  // more than allowed: refused, then the maximum
       socket.buyChips(table, 200);
       settle(300);
       socket.leaveTable(table);

@@ -1,5 +1,7 @@
 #include "table/PokerTableController.h"
 
+#include "cashier/BuyChipsPopup.h"
+
 #include "platform/design/Colors.h"
 #include "platform/design/Fonts.h"
 #include "platform/engine/Analytics.h"
@@ -342,6 +344,12 @@ const std::shared_ptr<GameSettingsMenu>& PokerTableController::gameSettingMenu()
       if (!self) return;
       self->gameSettingMenu_->hide(false);
       self->closeTableAndLeave();
+    });
+    gameSettingMenu_->buyChips->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+      auto self = weak.lock();
+      if (!self) return;
+      self->gameSettingMenu_->hide(false);
+      if (const auto& handler = buyChipsButtonHandler()) handler(self->tableIDProvider_, self->view());
     });
   }
   return gameSettingMenu_;

@@ -57,7 +57,8 @@ class PopInView : public BaseView {
   virtual void hide(bool animated, std::function<void()> completion = {});
   // Corner radius and shadow of the chosen side; subclasses call it after choosing the side.
   void applySideStyle();
-  void backgroundTapped();
+  // Subclasses may do more on a tap of the backdrop; the base hides the panel.
+  virtual void backgroundTapped();
 
   void handleOrientationChange() override;
 

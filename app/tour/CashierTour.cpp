@@ -1,20 +1,154 @@
 #include "app/tour/CashierTour.h"
 
+#include <functional>
 #include <memory>
 
 #include "cashier/CashierController.h"
+#include "cashier/gateway/GatewayContainerViewController.h"
+#include "cashier/gateway/TransferMoneyView.h"
+#include "cashier/shop/BuyChipsView.h"
+#include "platform/engine/LocalRoom.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/Skin.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
+#include "platform/engine/UIMessageDisplayer.h"
+#include "platform/engine/table/ActiveTableModel.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MemoryKeychain.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
 namespace app {
 
+namespace {
+
+bool runUntil(const std::function<bool()>& done, double seconds) {
+  auto& loop = runloop::RunLoop::main();
+  for (double t = 0; t < seconds; t += 0.1) {
+    if (done()) return true;
+    loop.advance(0.1);
+  }
+  return done();
+}
+
+void showPage(CashierController& screen, ui::Window& window, int index) {
+  if (auto strip = screen.tabStrip(); strip && strip->onTabSelected) strip->onTabSelected(index);
+  runloop::RunLoop::main().advance(0.6);
+  window.layoutPass();
+}
+
+// The buy-chips popup over a table's felt, the room's countdown running.
+bool shootBuyChips(const TourShot& shoot) {
+  auto& loop = runloop::RunLoop::main();
+  constexpr int64_t kTable = 990001;
+  auto table = engine::TableManager::shared().openTable(kTable);
+  table->currency = engine::Currency::withCode("USD").value_or(engine::Currency{1, "USD", 100, "$", 2});
+  table->summary.bigBlind = 100;
+  table->minimumBuyIn = 4000;
+  table->maximumBuyIn = 20000;
+  table->playerStatus = engine::PlayerStatus::noChips;
+  table->game.emplace(kTable);
+  engine::Player me;
+  me.id = engine::SessionManager::shared().currentUser() ? engine::SessionManager::shared().currentUser()->id : 0;
+  table->game->players = {me};
+
+  auto window = ui::View::make<ui::Window>(ui::Size{1000, 700});
+  window->setRootViewController(std::make_shared<ui::ViewController>());
+  window->makeKeyAndVisible();
+  auto root = window->rootViewController()->view();
+  root->setBackgroundColor(ui::Color{0.05, 0.09, 0.12, 1});
+  auto felt = ui::View::make<ui::ImageView>(ui::Image::named(engine::Skin::shared().tableImageName));
+  felt->setContentMode(ui::ContentMode::scaleAspectFit);
+  felt->setFrame({60, 60, 880, 580});
+  root->addSubview(felt);
+  auto provider = std::make_shared<engine::CurrentTableProvider>(kTable);
+  auto popup = ui::View::make<BuyChipsView>(provider, root, BuyChipsView::kWidth);
+  popup->show();
+  popup->startTimer(15);
+  loop.advance(2.5);
+  window->layoutPass();
+  bool ok = shoot(*window, "table-buy-chips");
+  popup->hide(false);
+  engine::TableManager::shared().removeTable(kTable);
+  return ok;
+}
+
+}  // namespace
+
 bool tourCashier(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
+  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
+  engine::room::RoomConfig config;
+  config.seed = 515151;
+  config.connectDelay = 0.01;
+  config.cashTables = 4;
+  config.sitAndGos = config.tournaments = config.spinAndGos = 0;
+  auto room = engine::LocalRoom::start(config);
+  auto& socket = engine::Socket::shared();
+  socket.connect();
+  loop.advance(1.0);
+  socket.loginWithCredentials({room->config().demoUser, room->config().demoPassword}, true);
+  bool ok = runUntil([&] { return socket.status() == engine::ConnectionStatus::loggedIn; }, 10) &&
+            engine::SessionManager::shared().currentUser();
+  if (!ok) foundation::logError("tour", "the demo player did not log in for the cashier");
+  // Popups go nowhere here: the pictures show the pages.
+  auto savedDisplay = engine::UIMessageDisplayer::shared().display;
+  engine::UIMessageDisplayer::shared().display = [](const engine::EngineMessage&) {};
+
+  // A few movements for the history: a deposit, a transfer, a withdrawal still pending.
+  room->room()->accounts().registerAccount(
+      foundation::Json{{"username", "river_rat"}, {"password", "tour-pass-1"}, {"email", "rat@zarvo.local"}});
+  socket.deposit(15000, "card", "", 1);
+  socket.sendMoney(2500, "river_rat", 1);
+  socket.withdraw(40000, std::map<std::string, std::string>{{"iban", "MT84MALT0110"}, {"name", "Demo Player"}}, "bank",
+                  1);
+  loop.advance(1.0);
+
   auto window = ui::View::make<ui::Window>(ui::Size{1000, 700});
-  window->setRootViewController(std::make_shared<CashierController>());
+  auto screen = std::make_shared<CashierController>();
+  window->setRootViewController(screen);
   window->makeKeyAndVisible();
+  loop.advance(1.0);
+  window->layoutPass();
+  ok = shoot(*window, "cashier-deposit") && ok;
+
+  if (screen->scrollView && screen->scrollView->views.size() >= 4) {
+    if (auto withdraw = std::dynamic_pointer_cast<GatewayContainerViewController>(screen->scrollView->views[1])) {
+      withdraw->controller->textFieldTextChange(0, "120.00");
+      withdraw->controller->textFieldTextChange(1, "MT84 MALT 0110 0001 2345");
+      withdraw->controller->tableView->reloadData();
+    }
+    showPage(*screen, *window, 1);
+    ok = shoot(*window, "cashier-withdraw") && ok;
+    showPage(*screen, *window, 2);
+    ok = shoot(*window, "cashier-history") && ok;
+    if (auto transfer = std::dynamic_pointer_cast<TransferMoneyView>(screen->scrollView->views[3])) {
+      transfer->amountTextField->textField()->setText("25");
+      transfer->destinationTextField->textField()->setText("river_rat");
+    }
+    showPage(*screen, *window, 3);
+    ok = shoot(*window, "cashier-transfer") && ok;
+  } else {
+    foundation::logError("tour", "the cashier shows fewer pages than expected");
+    ok = false;
+  }
+  ok = shootBuyChips(shoot) && ok;
+
+  engine::UIMessageDisplayer::shared().display = savedDisplay;
+  window.reset();
+  screen.reset();
+  socket.disconnect();
   loop.advance(0.5);
-  return shoot(*window, "cashier");
+  socket.resetForTesting();
+  engine::TableManager::shared().clear();
+  engine::SessionManager::shared().clear();
+  room.reset();
+  foundation::Keychain::setSharedForTesting(nullptr);
+  return ok;
 }
 
 }  // namespace app

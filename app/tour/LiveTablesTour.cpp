@@ -117,7 +117,7 @@ bool tourLiveTables(const TourShot& shoot) {
       continue;
     }
     const int64_t id = entry->id;
-    const auto buyIn = static_cast<double>(entry->minBuyIn);
+    const auto buyIn = static_cast<int64_t>(entry->minBuyIn);
     engine::TableManager::shared().openTable(id)->summary.name = entry->name;
     viewlayer::startSceneWith(id);
     // The window joins its table as it comes on screen; then the user sits at a free seat.

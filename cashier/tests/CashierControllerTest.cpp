@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cashier/CashierController.h"
+#include "cashier/gateway/GatewayContainerViewController.h"
+#include "cashier/tests/support/CashierFixture.h"
 #include "cashier/CashierPresenters.h"
 #include "cashier/CasinoViewController.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
@@ -17,89 +19,99 @@ namespace {
 
 using N = NotificationNames;
 
-class CashierControllerTest : public runloop::testing::VirtualTimeTest {
+class CashierControllerTest : public testing::CashierFixture {
  protected:
-  void TearDown() override {
-    engine::SessionManager::shared().resetForTesting();
-    engine::Currency::clearRegisteredForTesting();
-  }
-
-  void show(std::shared_ptr<ui::ViewController> root) {
-    window->setRootViewController(std::move(root));
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutPass();
-  }
   std::vector<std::string> tabTitles() {
     std::vector<std::string> titles;
     for (const auto& item : screen->tabStrip()->items) titles.push_back(item.title);
     return titles;
   }
-  std::vector<std::string> pageIds() {
-    std::vector<std::string> ids;
-    for (auto& page : screen->scrollView->views) ids.push_back(page->accessibilityIdentifier());
-    return ids;
+  std::vector<std::string> pageTypes() {
+    std::vector<std::string> types;
+    for (auto& page : screen->scrollView->views) types.push_back(page->typeName());
+    return types;
   }
 
-  std::shared_ptr<ui::Window> window = ui::View::make<ui::Window>(ui::Size{1000, 700});
-  std::shared_ptr<CashierController> screen = std::make_shared<CashierController>();
+  std::shared_ptr<CashierController> screen;
 };
 
-TEST_F(CashierControllerTest, TheTabsAndPagesFollowItemsToShow) {
+TEST_F(CashierControllerTest, EachPageShowsOnlyWhenTheSessionOrTheSkinEnablesIt) {
   struct Case {
-    std::vector<CashierSection> items;
+    const char* what;
+    bool deposits, withdraw, history, tabbed, transfer;
     std::vector<std::string> titles;
     std::vector<std::string> pages;
   };
+  const std::string gateway = "GatewayContainerViewController";
   const Case cases[] = {
-      {{CashierSection::deposit, CashierSection::withdraw, CashierSection::history},
-       {"Deposit", "Withdrawal", "History"},
-       {"cashier.page.0", "cashier.page.1", "cashier.page.2"}},
-      {{CashierSection::history, CashierSection::deposit},
-       {"History", "Deposit"},
-       {"cashier.page.2", "cashier.page.0"}},
+      {"all",
+       true,
+       true,
+       true,
+       false,
+       true,
+       {"Deposit", "Withdraw", "History", "Transfer"},
+       {gateway, gateway, "HistoryCollection", "TransferMoneyView"}},
+      {"no deposits", false, true, true, false, false, {"Withdraw", "History"}, {gateway, "HistoryCollection"}},
+      {"tabbed lobby", true, false, true, true, false, {"Deposit"}, {gateway}},
+      {"nothing", false, false, false, false, false, {}, {}},
   };
   for (const auto& c : cases) {
+    auto& skin = engine::Skin::shared();
+    skin.showsWithdrawPage = c.withdraw;
+    skin.showsHistoryPage = c.history;
+    skin.useTabbedLayout = c.tabbed;
+    skin.showsTransferPage = c.transfer;
+    if (!c.deposits)
+      engine::SessionManager::shared().applyLogin(foundation::Json{{"user", {{"id", 7}, {"isProfileComplete", true}}}});
+    else
+      signIn(true);
     screen = std::make_shared<CashierController>();
-    screen->itemsToShow = c.items;
     show(screen);
-    EXPECT_EQ(tabTitles(), c.titles);
-    EXPECT_EQ(pageIds(), c.pages);
-    EXPECT_EQ(screen->pagingScrollView()->contentSize().width,
-              c.items.size() * screen->pagingScrollView()->frame().width());
+    EXPECT_EQ(tabTitles(), c.titles) << c.what;
+    EXPECT_EQ(pageTypes(), c.pages) << c.what;
+    // Each gateway form is a child of the cashier, so it lives while the cashier does.
+    for (auto& page : screen->scrollView->views)
+      if (auto g = std::dynamic_pointer_cast<GatewayContainerViewController>(page)) {
+        EXPECT_EQ(g->controller->parent().get(), screen.get()) << c.what;
+      }
   }
 }
 
-TEST_F(CashierControllerTest, AnOrientationChangeRebuildsThePagesOnce) {
+TEST_F(CashierControllerTest, TheRoomsMessagesShowAsSuccessOnlyForValueOne) {
+  screen = std::make_shared<CashierController>();
   show(screen);
-  auto before = screen->scrollView;
+  ASSERT_EQ(engine::cashierListener().lock().get(), screen.get());
+  const std::pair<foundation::Json, const char*> cases[] = {
+      {{{"Value", 1}, {"Text", "Paid."}}, "LABEL.SUCCESS"}, {{{"Value", 0}, {"Text", "Paid."}}, "TEXT.ERROR"},
+      {{{"Value", 2}, {"Text", "Paid."}}, "TEXT.ERROR"},    {{{"Text", "Paid."}}, "TEXT.ERROR"},
+      {{{"Value", "1"}, {"Text", "Paid."}}, "TEXT.ERROR"},
+  };
+  for (const auto& [message, title] : cases) {
+    popups.clear();
+    screen->showServerMessage(message);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].title, engine::clean(title)) << message.dump();
+    EXPECT_EQ(popups[0].text, "Paid.");
+  }
+  screen->showServerMessage(foundation::Json::object());
+  EXPECT_EQ(popups.back().text, "");
+}
+
+TEST_F(CashierControllerTest, AnOrientationChangeBuildsThePagesAfreshAndTypedValuesGo) {
+  screen = std::make_shared<CashierController>();
+  show(screen);
+  auto withdraw = std::dynamic_pointer_cast<GatewayContainerViewController>(screen->scrollView->views[1]);
+  ASSERT_TRUE(withdraw);
+  withdraw->controller->textFieldTextChange(0, "50");
   postNotification(N::orientationChanged);
   window->layoutPass();
-  EXPECT_NE(screen->scrollView, before);
+  auto rebuilt = std::dynamic_pointer_cast<GatewayContainerViewController>(screen->scrollView->views[1]);
+  ASSERT_TRUE(rebuilt);
+  EXPECT_NE(rebuilt, withdraw);
+  EXPECT_EQ(rebuilt->controller->amount, "");
   EXPECT_EQ(screen->containerView()->subviews().size(), 1u);
-  EXPECT_EQ(tabTitles(), (std::vector<std::string>{"Deposit", "Withdrawal", "History"}));
-}
-
-TEST_F(CashierControllerTest, ALanguageChangeRebuildsTheTabsWithoutLeavingTheOldOnes) {
-  show(screen);
-  postNotification(N::languageChanged);
-  window->layoutPass();
-  EXPECT_EQ(screen->containerView()->subviews().size(), 1u);
-  EXPECT_EQ(tabTitles().size(), 3u);
-}
-
-TEST_F(CashierControllerTest, TheDepositPageShowsTheBalanceInTheUsersCurrency) {
-  engine::UserModel user;
-  user.userName = "player";
-  user.currency = "USD";
-  engine::SessionManager::shared().setUser(user);
-  engine::Currency::registerCurrency(engine::Currency{1, "USD", 100, "$", 2});
-  engine::SessionManager::shared().setBalance("USD", 1250);  // cents
-  auto page = screen->sectionView(CashierSection::deposit);
-  bool found = false;
-  for (auto& v : page->subviews())
-    if (auto label = std::dynamic_pointer_cast<LabelText>(v)) found |= label->text() == "Available: 12.50 USD";
-  EXPECT_TRUE(found);
+  EXPECT_EQ(tabTitles().size(), 4u);
 }
 
 TEST_F(CashierControllerTest, ThePresentersBuildTheCashierAndTheCasino) {

@@ -17,6 +17,9 @@ std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* setti
   // One-time codes must be readable by a person: by default they go next to the preferences.
   if (config.outboxPath.empty() && settings)
     config.outboxPath = (std::filesystem::path(settings->filePath()).parent_path() / kOutboxFileName).string();
+  // So are the room's books: the balances outlive the client.
+  if (config.booksPath.empty() && settings)
+    config.booksPath = (std::filesystem::path(settings->filePath()).parent_path() / kBooksFileName).string();
   return start(std::move(config), std::move(credentials), threading);
 }
 

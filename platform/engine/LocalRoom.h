@@ -42,6 +42,8 @@ class LocalRoom {
   // kOutboxFileName in the preferences' directory. `credentials`, when given, is where the
   // socket keeps the credentials of a remembered login.
   static constexpr const char* kOutboxFileName = "outbox.jsonl";
+  // The room's books (balances, payments) go next to it too.
+  static constexpr const char* kBooksFileName = "room-books.json";
   static std::shared_ptr<LocalRoom> start(const foundation::Preferences* settings,
                                           std::optional<EnginePreferences> credentials = std::nullopt,
                                           Threading threading = Threading::automatic);

@@ -58,6 +58,14 @@ inline constexpr const char* kShowCards = "table.showCards";                // {
 inline constexpr const char* kPostBigBlind = "table.postBigBlind";          // {tableId, handNumber}
 inline constexpr const char* kAcceptCallTime = "table.acceptCallTime";      // {tableId}
 inline constexpr const char* kAskRabbitHunting = "table.askRabbitHunting";  // {tableId, handNumber}
+// The cashier. Amounts are whole smallest units of the currency (an id of the game settings'
+// "currencies"). Accepted: {Value: 1, Text, transactionId?}; refused with one of the cashier's
+// codes (room/Cashier.h) and the room's text as the message.
+inline constexpr const char* kDeposit = "cashier.deposit";    // {amount, gateway, currency, promo}
+inline constexpr const char* kWithdraw = "cashier.withdraw";  // {amount, gateway, currency, bankingInfo?}
+inline constexpr const char* kCancelWithdrawal = "cashier.cancelWithdrawal";  // {currency}
+inline constexpr const char* kSendMoney = "cashier.sendMoney";                // {amount, playerName, currency}
+inline constexpr const char* kTransactionHistory = "cashier.history";  // {offset, limit} -> {transactions, total}
 // An HTTP-shaped request {method, path, body} answered with {status, body}.
 inline constexpr const char* kHttp = "http";
 
@@ -145,7 +153,22 @@ inline constexpr const char* kUser = "user";
 inline constexpr const char* kBalances = "balances";
 inline constexpr const char* kTickets = "tickets";
 inline constexpr const char* kFeatures = "features";
-inline constexpr const char* kDeposit = "deposit";
+inline constexpr const char* kDeposit = "deposit";            // the deposit gateways [gateway]
+inline constexpr const char* kWithdrawGateways = "withdraw";  // the withdrawal gateways [gateway]
+// Cashier requests and answers; a gateway is {identifier, currency, displayName: [{language,
+// text}], hint: [...], settingsFilter, showsSubmit, externalURL, min, max, fields: [{key, label,
+// inputType, isAmount, isMandatory, valueStrings}]}. A movement of the history is {id, kind,
+// state, statusCode, currency, amount, date, gateway, counterpart}.
+inline constexpr const char* kAmount = "amount";
+inline constexpr const char* kGateway = "gateway";
+inline constexpr const char* kPromo = "promo";
+inline constexpr const char* kBankingInfo = "bankingInfo";
+inline constexpr const char* kPlayerName = "playerName";
+inline constexpr const char* kOffset = "offset";
+inline constexpr const char* kLimit = "limit";
+inline constexpr const char* kTransactions = "transactions";
+inline constexpr const char* kTotal = "total";
+inline constexpr const char* kTransactionId = "transactionId";
 // The user record.
 inline constexpr const char* kId = "id";
 inline constexpr const char* kUserName = "userName";
@@ -202,6 +225,16 @@ inline constexpr const char* kToTableId = "toTableId";
 inline constexpr const char* kPlayerId = "playerId";
 inline constexpr const char* kGame = "game";
 }  // namespace field
+
+// The cashier's answers as the client's forms and its message listener read them: "Value" 1
+// for accepted, "Text" the room's words; a refusal carries a numeric "ErrorCode" and "Reason"
+// (the refusal code).
+namespace cashier {
+inline constexpr const char* kValue = "Value";
+inline constexpr const char* kText = "Text";
+inline constexpr const char* kErrorCode = "ErrorCode";
+inline constexpr const char* kReason = "Reason";
+}  // namespace cashier
 
 // A battleships game: {columns, rows: [[{location, state}]], ships: [{size, sunk}], finished}.
 // A cell's location is row * columns + column; the answer to a shot adds {location, result}.

@@ -143,6 +143,16 @@ void SessionManager::applyLogin(const Json& answer) {
   setTickets(jsonArray(answer, k::kTickets));
   setFeatureFlags(jsonObject(answer, k::kFeatures));
   deposit_ = jsonArray(answer, k::kDeposit);
+  withdraw_ = jsonArray(answer, k::kWithdrawGateways);
+}
+
+std::optional<Currency> SessionManager::selectedCurrency() const {
+  return Currency::withCode(Skin::shared().currentCurrency);
+}
+
+int64_t SessionManager::selectedCurrencyAvailableUnits() const {
+  auto c = selectedCurrency();
+  return c ? balanceUnits(c->code) : 0;
 }
 
 void SessionManager::setBalances(const Json& balances) {
@@ -187,6 +197,7 @@ void SessionManager::clear() {
   tickets_.clear();
   features_.clear();
   deposit_ = Json::array();
+  withdraw_ = Json::array();
 }
 
 }  // namespace engine

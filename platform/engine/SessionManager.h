@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/CashierModels.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Json.h"
 
@@ -105,6 +106,13 @@ class SessionManager {
   const foundation::Json& deposit() const { return deposit_; }
   // Deposits are open to this user when the room lists at least one gateway.
   Deposit depositInfo() const;
+  // The room's gateways for deposits and for withdrawals, every currency's.
+  std::vector<GatewayResponseInfo> depositGateways() const { return GatewayResponseInfo::listFromJson(deposit_); }
+  std::vector<GatewayResponseInfo> withdrawResponse() const { return GatewayResponseInfo::listFromJson(withdraw_); }
+  // The skin's selected currency as the room registered it; nothing before the settings came.
+  std::optional<Currency> selectedCurrency() const;
+  // Its balance in smallest units.
+  int64_t selectedCurrencyAvailableUnits() const;
   // The table the user is joining or playing at, set by the table screen before it joins.
   std::optional<int64_t> currentTableiD;
   // The user's settings changed (the room answered a change, or the user marked a player).
@@ -139,6 +147,7 @@ class SessionManager {
   std::vector<foundation::Json> tickets_;
   std::map<std::string, bool> features_;
   foundation::Json deposit_ = foundation::Json::array();
+  foundation::Json withdraw_ = foundation::Json::array();
 };
 
 }  // namespace engine

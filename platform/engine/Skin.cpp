@@ -49,6 +49,12 @@ void Skin::resetToDefault() {
   showsBlindAndNameLabel = true;
   depositEnabled = true;
   currencyDisplayMode = false;
+  showsWithdrawPage = true;
+  showsHistoryPage = true;
+  showsVerificationPage = false;
+  showsTransferPage = true;
+  symbolCurrency = false;
+  usesColourSetText = false;
   tableImageName = "table/felt";
   wideTableImageName = "table/felt_wide";
   backgroundImageName = "table/background";
@@ -128,6 +134,12 @@ void Skin::apply(const Json& j) {
   showsBlindAndNameLabel = jsonBool(j, "showsBlindAndNameLabel", showsBlindAndNameLabel);
   depositEnabled = jsonBool(j, "depositEnabled", depositEnabled);
   currencyDisplayMode = jsonBool(j, "currencyDisplayMode", currencyDisplayMode);
+  showsWithdrawPage = jsonBool(j, "showsWithdrawPage", showsWithdrawPage);
+  showsHistoryPage = jsonBool(j, "showsHistoryPage", showsHistoryPage);
+  showsVerificationPage = jsonBool(j, "showsVerificationPage", showsVerificationPage);
+  showsTransferPage = jsonBool(j, "showsTransferPage", showsTransferPage);
+  symbolCurrency = jsonBool(j, "symbolCurrency", symbolCurrency);
+  usesColourSetText = jsonBool(j, "usesColourSetText", usesColourSetText);
   tableImageName = jsonString(j, "tableImage", tableImageName);
   wideTableImageName = jsonString(j, "wideTableImage", wideTableImageName);
   backgroundImageName = jsonString(j, "backgroundImage", backgroundImageName);

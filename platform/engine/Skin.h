@@ -66,6 +66,14 @@ class Skin {
   bool depositEnabled = true;          // the skin offers "Deposit now"
   // Amounts with the currency's symbol ($ 12.50) rather than its code (12.50 USD).
   bool currencyDisplayMode = false;
+
+  // --- The cashier's pages and texts ---
+  bool showsWithdrawPage = true;
+  bool showsHistoryPage = true;
+  bool showsVerificationPage = false;
+  bool showsTransferPage = true;
+  bool symbolCurrency = false;     // the transfer amount's placeholder without the symbol
+  bool usesColourSetText = false;  // the history rows in the colour set's seventh colour
   std::string tableImageName = "table/felt";
   std::string wideTableImageName = "table/felt_wide";
   std::string backgroundImageName = "table/background";

@@ -35,6 +35,9 @@ class SkinImages {
   static std::string bottomBarSliderPointer() { return named("bottomBarSliderPointer"); }
   static std::string verticalSliderOpen() { return named("verticalSliderOpen"); }
   static std::string lobbyLogo() { return named("lobbyLogo"); }
+  static std::string updown() { return named("updown"); }
+  static std::string stopwatch() { return named("stopwatch"); }
+  static std::string tabInactive() { return named("tabInactive"); }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/engine/Socket.h"
 
+#include "platform/engine/CashierModels.h"
+
 #include "platform/engine/Analytics.h"
 #include "platform/engine/AskQuestionDTO.h"
 #include "platform/engine/BattleShipAskPlayerHitData.h"
@@ -797,7 +799,7 @@ void Socket::takeSeat(int64_t tableID, int seatIndex) {
 void Socket::changeTableStatus(int status, int64_t tableID) {
   request(p::kChangeTableStatus, Json{{tf::kTableId, tableID}, {tf::kStatus, status}});
 }
-void Socket::buyChips(int64_t tableID, double amount, std::optional<int64_t> tournamentID) {
+void Socket::buyChips(int64_t tableID, int64_t amount, std::optional<int64_t> tournamentID) {
   Json payload{{tf::kTableId, tableID}, {tf::kAmount, amount}};
   if (tournamentID) payload[tf::kTournamentId] = *tournamentID;
   request(p::kBuyChips, std::move(payload));
@@ -823,6 +825,103 @@ void Socket::joinWaitingList(int64_t tableID, int value) {
 }
 void Socket::stopSpectating(int64_t tournamentId) {
   request(p::kStopSpectating, Json{{f::kTournamentId, tournamentId}});
+}
+
+// --- Cashier ---
+
+namespace {
+
+// Refusals as numbers, for the forms that test "ErrorCode" only.
+int cashierErrorCode(const std::string& reason) {
+  static const char* const reasons[] = {"over_limit",    "under_limit",     "not_enough_funds",
+                                        "field_missing", "unknown_gateway", "unknown_player",
+                                        "self_transfer", "nothing_pending", "bad_amount"};
+  for (int i = 0; i < static_cast<int>(std::size(reasons)); ++i)
+    if (reason == reasons[i]) return i + 1;
+  return 99;
+}
+
+// The answer as the cashier's forms and listener read it.
+Json cashierAnswer(const RoomEvent& r) {
+  namespace c = protocol::cashier;
+  if (r.ok() && r.payload.is_object()) {
+    Json j = r.payload;
+    if (!j.contains(c::kValue)) j[c::kValue] = 1;
+    return j;
+  }
+  std::string reason = r.error ? r.error->code : std::string(p::error::kBadPayload);
+  std::string text = r.error && !r.error->message.empty() ? r.error->message : clean("CASHIER.REQUEST_FAILED");
+  return Json{{c::kValue, 0}, {c::kErrorCode, cashierErrorCode(reason)}, {c::kReason, reason}, {c::kText, text}};
+}
+
+void tellCashierListener(const Json& answer) {
+  namespace c = protocol::cashier;
+  Json message{{c::kValue, foundation::jsonInt(answer, c::kValue, 0)},
+               {c::kText, foundation::jsonString(answer, c::kText)}};
+  if (auto listener = cashierListener().lock()) {
+    listener->showServerMessage(message);
+    return;
+  }
+  bool ok = foundation::jsonInt(answer, c::kValue, 0) == 1;
+  UIMessageDisplayer::shared().showPopupWithTitle(clean(ok ? "LABEL.SUCCESS" : "TEXT.ERROR"),
+                                                  foundation::jsonString(answer, c::kText),
+                                                  MessageAction{"OK", false, {}}, false);
+}
+
+}  // namespace
+
+void Socket::deposit(int64_t amount, const std::string& gateWay, const std::string& promo, int currencyId) {
+  request(p::kDeposit,
+          Json{{f::kAmount, amount}, {f::kGateway, gateWay}, {f::kPromo, promo}, {f::kCurrency, currencyId}},
+          [](RoomEvent&& r) {
+            Json answer = cashierAnswer(r);
+            postNotification(NotificationNames::depositResponse, answer);
+            tellCashierListener(answer);
+          });
+}
+
+void Socket::withdraw(int64_t amount, const std::optional<std::map<std::string, std::string>>& bankingInfo,
+                      const std::string& gateway, int currencyId) {
+  Json payload{{f::kAmount, amount}, {f::kGateway, gateway}, {f::kCurrency, currencyId}};
+  if (bankingInfo) {
+    Json info = Json::object();
+    for (const auto& [k, v] : *bankingInfo) info[k] = v;
+    payload[f::kBankingInfo] = std::move(info);
+  }
+  request(p::kWithdraw, std::move(payload), [](RoomEvent&& r) {
+    Json answer = cashierAnswer(r);
+    postNotification(NotificationNames::withdrawResponse, answer);
+    tellCashierListener(answer);
+  });
+}
+
+void Socket::sendMoney(int64_t amount, const std::string& playerName, int currencyId) {
+  request(p::kSendMoney, Json{{f::kAmount, amount}, {f::kPlayerName, playerName}, {f::kCurrency, currencyId}},
+          [](RoomEvent&& r) { tellCashierListener(cashierAnswer(r)); });
+}
+
+void Socket::getTransactionHistory(int offset, int limit) {
+  request(p::kTransactionHistory, Json{{f::kOffset, offset}, {f::kLimit, limit}}, [](RoomEvent&& r) {
+    if (!r.ok()) {
+      foundation::logWarning("socket", "the cashier history was refused: {}", r.error ? r.error->code : "");
+      return;
+    }
+    std::vector<Transaction> list;
+    for (const auto& j : foundation::jsonArray(r.payload, f::kTransactions)) {
+      if (auto t = Transaction::fromJson(j))
+        list.push_back(std::move(*t));
+      else
+        foundation::logWarning("socket", "a malformed movement is left out: {}", j.dump().substr(0, 200));
+    }
+    postNotification(NotificationNames::transactionHistoryUpdated, std::move(list));
+  });
+}
+
+void Socket::cancelWithdrawal(int currencyId) {
+  request(p::kCancelWithdrawal, Json{{f::kCurrency, currencyId}}, [weak = weak_from_this()](RoomEvent&& r) {
+    tellCashierListener(cashierAnswer(r));
+    if (auto self = weak.lock()) self->getTransactionHistory();
+  });
 }
 
 void Socket::resetForTesting() {

@@ -112,7 +112,8 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void takeSeat(int64_t tableID, int seatIndex);
   // status: a PlayerStatus code (1 back, 4 sit out next hand, 7 leave the seat, 8 sit out next BB).
   void changeTableStatus(int status, int64_t tableID);
-  void buyChips(int64_t tableID, double amount, std::optional<int64_t> tournamentID = std::nullopt);
+  // amount: whole smallest units of the table's currency.
+  void buyChips(int64_t tableID, int64_t amount, std::optional<int64_t> tournamentID = std::nullopt);
   // action: a BidType code; amount in the currency's smallest unit.
   void sendTableAction(int64_t tableID, int action, int64_t amount);
   void sendReturnCards(int64_t tableID, int64_t handNumber, const std::vector<int>& cardsIndexes);
@@ -122,6 +123,20 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void askRabbitHunting(int64_t tableID, int64_t handNumber);
   void joinWaitingList(int64_t tableID, int value);
   void stopSpectating(int64_t tournamentId);
+
+  // --- Cashier (amounts in whole smallest units of the currency id given) ---
+  // Answered by depositResponse / withdrawResponse with a Json: {"Value": 1, "Text"} when the
+  // room took it, {"ErrorCode": n, "Reason", "Text"} when it refused (or the request failed);
+  // the cashier listener (CashierModels.h) is shown the same as a server message.
+  void deposit(int64_t amount, const std::string& gateWay, const std::string& promo, int currencyId);
+  void withdraw(int64_t amount, const std::optional<std::map<std::string, std::string>>& bankingInfo,
+                const std::string& gateway, int currencyId);
+  // The room's answer goes to the cashier listener only.
+  void sendMoney(int64_t amount, const std::string& playerName, int currencyId);
+  // Answered by transactionHistoryUpdated with a std::vector<Transaction>, newest first.
+  void getTransactionHistory(int offset = 0, int limit = 50);
+  // Every pending withdrawal of the currency; the history is asked for again after the answer.
+  void cancelWithdrawal(int currencyId);
 
   // --- Tournaments (payloads in engine/tournament/TournamentWire.h; answers land in the
   // TournamentManager, which posts the notifications; a refusal is logged, and for a

@@ -80,6 +80,7 @@ class Accounts {
   Account* mutableAccount(std::int64_t id);
   void setVerified(const std::string& name, bool verified);
   std::size_t accountCount() const { return accounts_.size(); }
+  const std::vector<Account>& all() const { return accounts_; }
   std::size_t liveTokenCount() const;
 
   // Everything the store holds, verifiers included, for tests that check what was (not) stored.

@@ -46,6 +46,8 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
           },
           loop)),
       purse_(accounts_, [this](std::int64_t account) { balanceChanged(account); }),
+      cashier_(std::make_unique<Cashier>(accounts_, purse_, loop, config_.wallClockAtStart, config_.booksPath,
+                                         config_.withdrawalHold)),
       tournamentNames_(std::make_unique<BotNames>(Random(config_.seed ^ 0x746f75726eull))),
       tournaments_(std::make_unique<TournamentDirector>(
           purse_, dealer_->timing(), tournamentNames_.get(), &nextTournamentBot_, config_.seed ^ 0x6d7474ull,
@@ -62,6 +64,9 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
           loop)) {
   dealer_->setOtherTables([this](std::int64_t tableId) { return tournaments_->session(tableId); });
   dealer_->setPurse(&purse_);
+  purse_.moved = [this](std::int64_t account, int currencyId, std::int64_t delta) {
+    cashier_->recordTableMovement(account, currencyId, delta);
+  };
 }
 
 void Room::balanceChanged(std::int64_t account) {
@@ -85,7 +90,12 @@ void Room::runTournaments() {
   tournaments_->start();
 }
 
-Room::~Room() = default;
+Room::~Room() {
+  // The tables and tournaments go after the books: what they pay back on the way out is no
+  // longer booked.
+  purse_.moved = nullptr;
+  cashier_->flush();
+}
 
 Connection* Room::find(const std::shared_ptr<RoomConnection>& link) {
   auto it = connections_.find(link.get());
@@ -191,6 +201,8 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
   if (name == p::kLogin || name == p::kLoginWithToken) {
     RoomAnswer a = name == p::kLogin ? accounts_.login(payload) : accounts_.loginWithToken(payload);
     if (a.ok()) {
+      a.payload[f::kDeposit] = cashier_->gatewaysJson(RoomGateway::Kind::deposit);
+      a.payload[f::kWithdrawGateways] = cashier_->gatewaysJson(RoomGateway::Kind::withdraw);
       c.token = foundation::jsonString(a.payload, f::kToken);
       c.accountId = accounts_.accountForToken(c.token);
       Json welcome =
@@ -269,6 +281,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     }
     return a;
   }
+  if (Cashier::handles(name)) return cashier_->answer(c.accountId, name, payload);
   if (Dealer::handles(name)) return dealer_->answer(c, request);
   if (TournamentDirector::handles(name)) {
     const Account* account = c.accountId ? accounts_.account(*c.accountId) : nullptr;

@@ -18,6 +18,7 @@
 #include "platform/engine/Transport.h"
 #include "platform/engine/room/Accounts.h"
 #include "platform/engine/room/Battleships.h"
+#include "platform/engine/room/Cashier.h"
 #include "platform/engine/room/Connection.h"
 #include "platform/engine/room/Dealer.h"
 #include "platform/engine/room/Faults.h"
@@ -54,6 +55,8 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   const ServerInfo& serverInfo() const { return serverInfo_; }
   Dealer& dealer() { return *dealer_; }
   TournamentDirector& tournaments() { return *tournaments_; }
+  Cashier& cashier() { return *cashier_; }
+  AccountsPurse& purse() { return purse_; }
 
   // Takes a cash table off the lobby at once, as the lobby's turnover does with quiet ones: a
   // session dealing there closes (its watchers hear "tableClosed") and the lobby's followers get
@@ -103,6 +106,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   std::unique_ptr<Lobby> lobby_;
   std::unique_ptr<Dealer> dealer_;
   AccountsPurse purse_;
+  std::unique_ptr<Cashier> cashier_;
   std::int64_t nextTournamentBot_ = 8000001;
   std::unique_ptr<BotNames> tournamentNames_;
   std::unique_ptr<TournamentDirector> tournaments_;

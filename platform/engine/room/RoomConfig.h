@@ -44,6 +44,12 @@ struct RoomConfig {
   // Where forgotten-password mails are appended as JSON lines; empty keeps them in memory only.
   std::string outboxPath;
 
+  // Where the cashier keeps the books (balances and movements), written atomically after each
+  // change ("room.books"); empty keeps them in memory only.
+  std::string booksPath;
+  // Seconds a withdrawal stays pending, and may be cancelled, before it is paid out.
+  double withdrawalHold = 24 * 3600;
+
   // Lobby size.
   int cashTables = 120;
   int sitAndGos = 40;

@@ -559,6 +559,7 @@ bool AccountsPurse::debit(std::int64_t player, int currencyId, std::int64_t amou
   if (amount == 0) return true;
   a->balances[code] = have - amount;
   if (changed_) changed_(player);
+  if (moved) moved(player, currencyId, -amount);
   return true;
 }
 
@@ -567,8 +568,10 @@ void AccountsPurse::credit(std::int64_t player, int currencyId, std::int64_t amo
   if (!a || amount <= 0) return;
   const std::string& code = ServerInfo::currency(currencyId).code;
   std::int64_t have = unitsOf(*a, code);
-  a->balances[code] = amount >= p::kMaxAmount - have ? p::kMaxAmount : have + amount;
+  std::int64_t after = amount >= p::kMaxAmount - have ? p::kMaxAmount : have + amount;
+  a->balances[code] = after;
   if (changed_) changed_(player);
+  if (moved) moved(player, currencyId, after - have);
 }
 
 bool AccountsPurse::takeTicket(std::int64_t player, std::int64_t ticketId) {

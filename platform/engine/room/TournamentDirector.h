@@ -210,6 +210,9 @@ class AccountsPurse : public Purse {
   void returnTicket(std::int64_t player, std::int64_t ticketId) override;
   // The balance in the currency's smallest units (0 for an unknown account).
   std::int64_t balance(std::int64_t player, int currencyId) const;
+  // Told of every movement of an account's money, after the balance changed: negative for a
+  // debit. The books write buy-ins and cash-outs down through it.
+  std::function<void(std::int64_t account, int currencyId, std::int64_t delta)> moved;
 
  private:
   Accounts& accounts_;

@@ -579,7 +579,7 @@ TEST_F(TableEventsTest, TheSocketRoutesPushedTableMessagesAndSendsTableRequests)
       {[&] { socket.takeSeat(7, 3); }, protocol::kTakeSeat, Json{{"tableId", 7}, {"seat", 3}}},
       {[&] { socket.changeTableStatus(4, 7); }, protocol::kChangeTableStatus, Json{{"tableId", 7}, {"status", 4}}},
       {[&] { socket.buyChips(7, 1000, 900); }, protocol::kBuyChips,
-       Json{{"tableId", 7}, {"amount", 1000.0}, {"tournamentId", 900}}},
+       Json{{"tableId", 7}, {"amount", 1000}, {"tournamentId", 900}}},
       {[&] { socket.sendTableAction(7, 16, 400); }, protocol::kTableAction,
        Json{{"tableId", 7}, {"action", 16}, {"amount", 400}}},
       {[&] {
