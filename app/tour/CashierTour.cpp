@@ -36,7 +36,10 @@ bool runUntil(const std::function<bool()>& done, double seconds) {
 }
 
 void showPage(CashierController& screen, ui::Window& window, int index) {
-  if (auto strip = screen.tabStrip(); strip && strip->onTabSelected) strip->onTabSelected(index);
+  if (auto strip = screen.tabStrip(); strip && strip->onTabSelected) {
+    strip->configure(strip->items, index);
+    strip->onTabSelected(index);
+  }
   runloop::RunLoop::main().advance(0.6);
   window.layoutPass();
 }

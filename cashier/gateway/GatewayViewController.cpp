@@ -154,17 +154,29 @@ void GatewayViewController::reloadForSelectedGateway() {
     std::string hint = engine::current(gateway->hint);
     hintText->setText(hint);
     submitButton->setHidden(!gateway->showsSubmit);
-    if (hint.empty()) {
-      tableView->setTableHeaderView(nullptr);
-    } else {
-      double width = std::max(40.0, tableView->bounds().width() - 40);
-      hintText->setPreferredMaxLayoutWidth(width);
-      ui::Size size = hintText->sizeThatFits({width, 10000});
-      hintText->setFrame({0, 0, width, size.height + 16});
-      tableView->setTableHeaderView(hintText);
-    }
   }
   tableView->reloadData();
+  layoutHint();
+}
+
+void GatewayViewController::layoutHint() {
+  if (!tableView || !hintText) return;
+  if (hintText->text().empty()) {
+    tableView->setTableHeaderView(nullptr);
+    return;
+  }
+  double width = std::max(40.0, tableView->bounds().width() - 40);
+  hintText->setPreferredMaxLayoutWidth(width);
+  ui::Size size = hintText->sizeThatFits({width, 0});
+  hintText->setFrame({hintText->frame().minX(), hintText->frame().minY(), width, size.height + 16});
+  tableView->setTableHeaderView(hintText);
+  hintWidth_ = tableView->bounds().width();
+}
+
+void GatewayViewController::viewDidLayoutSubviews() {
+  BaseController::viewDidLayoutSubviews();
+  // The hint wraps to the table's width, known only once it is laid out.
+  if (tableView && tableView->bounds().width() != hintWidth_) layoutHint();
 }
 
 void GatewayViewController::selectNextGateway() {

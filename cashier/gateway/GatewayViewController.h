@@ -49,6 +49,8 @@ class GatewayViewController : public BaseController, public ui::TableViewDataSou
   bool isRequestPending() const { return requestPending_; }
 
   void reloadForSelectedGateway();
+  // The hint as the table's header, wrapped to the table's width.
+  void layoutHint();
   void selectNextGateway();
   // Row 0 of the selector, or a field's row: the list of values under the row's field.
   void openPopup(int row, bool selector);
@@ -69,6 +71,7 @@ class GatewayViewController : public BaseController, public ui::TableViewDataSou
   // ---- BaseController ----
   void setupView() override;
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   void handleOrientationChange() override;
   void localize() override;
 
@@ -83,6 +86,7 @@ class GatewayViewController : public BaseController, public ui::TableViewDataSou
   bool hasSelector() const { return visibleGateways().size() >= 2; }
 
   bool requestPending_ = false;
+  double hintWidth_ = -1;
 };
 
 }  // namespace app
