@@ -583,7 +583,10 @@ void View::layoutSubtree() {
   // Only those that need it, held while their layout may change the list.
   std::vector<std::shared_ptr<View>> work;
   for (auto& s : subviews_)
-    if (s->needsLayout_ || s->subtreeNeedsLayout_) work.push_back(s);
+    if (s->needsLayout_ || s->subtreeNeedsLayout_) {
+      if (work.empty()) work.reserve(subviews_.size());
+      work.push_back(s);
+    }
   for (auto& s : work)
     if (s->superview_ == this) s->layoutSubtree();
 }
