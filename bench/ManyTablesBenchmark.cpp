@@ -255,7 +255,10 @@ class Tables {
     for (auto now = clock::now(); now < next; now = clock::now()) {
       if (!loop.waitForWork(std::chrono::duration<double>(next - now).count())) continue;
       auto busy = clock::now();
-      loop.runUntilIdle();
+      // As the desktop host does: what is due, with a bound on work posted meanwhile. Running
+      // until idle never ends while the room's thread posts faster than a loaded machine's
+      // main thread handles it.
+      loop.runDue();
       carried_ += std::chrono::duration<double>(clock::now() - busy).count();
     }
     return took;
