@@ -16,8 +16,13 @@
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
 // while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
 // argument 0), or all but eight minimised after being shown (1), or minimised with their
-// backbuffers kept (2, as before minimised windows released them). Run each case in a process of its own
-// (bench/run_many_tables does), or freed memory of one case hides the next.
+// backbuffers kept (2, as before minimised windows released them). A third argument of 1 runs
+// the room on its own thread, as the app does (its tables, players and hands are then on that
+// thread's heap, in the same process). With minimised windows, restore_ms is what bringing one
+// back costs: its first frame, which paints it whole into a new backbuffer, beside
+// shown_max_ms, the worst of sixty frames of a window that stayed shown. Run each
+// case in a process of its own (bench/run_many_tables does), or freed memory of one case hides
+// the next.
 
 #include <unistd.h>
 
@@ -206,6 +211,17 @@ class Tables {
 
   std::size_t count() const { return windows_.size(); }
 
+  // Window i's part of the last frame (its refresh, layout, repaint and blit), in milliseconds.
+  double windowFrameMs(std::size_t i) const { return windowMs_[i]; }
+
+  // Brings window i back as the desktop host does on deiconify: the picture is made again at
+  // its next frame.
+  void restore(std::size_t i) {
+    host_->restore(*windows_[i].scene);
+    windows_[i].minimised = false;
+    windows_[i].backbuffer->setShown(true);
+  }
+
   // keepBackbuffers: as before minimised windows released theirs.
   void minimiseAllBut(std::size_t shown, bool keepBackbuffers) {
     for (std::size_t i = shown; i < windows_.size(); ++i) {
@@ -222,10 +238,14 @@ class Tables {
     auto& loop = runloop::RunLoop::main();
     auto start = clock::now();
     loop.advance(kFrame);
-    for (auto& t : windows_) {
+    windowMs_.resize(windows_.size());
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+      auto& t = windows_[i];
+      auto windowStart = clock::now();
       if (auto table = engine::TableManager::shared().table(t.id)) t.seats->refresh(*table);
       std::vector<Rect> repainted = t.backbuffer->update();
       if (!t.minimised) blit(t, repainted);
+      windowMs_[i] = std::chrono::duration<double, std::milli>(clock::now() - windowStart).count();
     }
     double took = std::chrono::duration<double>(clock::now() - start).count() + carried_;
     carried_ = 0;
@@ -235,7 +255,10 @@ class Tables {
     for (auto now = clock::now(); now < next; now = clock::now()) {
       if (!loop.waitForWork(std::chrono::duration<double>(next - now).count())) continue;
       auto busy = clock::now();
-      loop.runUntilIdle();
+      // As the desktop host does: what is due, with a bound on work posted meanwhile. Running
+      // until idle never ends while the room's thread posts faster than a loaded machine's
+      // main thread handles it.
+      loop.runDue();
       carried_ += std::chrono::duration<double>(clock::now() - busy).count();
     }
     return took;
@@ -301,6 +324,7 @@ class Tables {
 
   bool ownThread_ = false;
   double carried_ = 0;
+  std::vector<double> windowMs_;
   // The host's draw handler, clipped to what it queued.
   void blit(const TableWindow& t, const std::vector<Rect>& repainted) {
     if (repainted.empty()) return;
@@ -363,9 +387,10 @@ BENCHMARK(BM_TableWindowsFrame)
 void BM_TableWindowsMemory(benchmark::State& state) {
   const int count = int(state.range(0));
   const bool minimised = state.range(1) != 0, keep = state.range(1) == 2;
+  const bool ownThread = state.range(2) == 1;
   for (auto _ : state) {
     const std::size_t before = residentBytes();
-    Tables tables(count);
+    Tables tables(count, ownThread);
     // Every window is shown and painted first; then the player minimises all but eight.
     for (int i = 0; i < 60; ++i) tables.frame();
     if (minimised) tables.minimiseAllBut(8, keep);
@@ -375,14 +400,31 @@ void BM_TableWindowsMemory(benchmark::State& state) {
     state.counters["rss_mb"] = double(after) / (1 << 20);
     state.counters["grown_mb"] = (double(after) - double(before)) / (1 << 20);
     state.counters["backbuffers_mb"] = double(tables.backbufferBytes()) / (1 << 20);
+    if (minimised && tables.count() > 8) {
+      // The last window comes back; window 0 stayed shown all along.
+      const std::size_t last = tables.count() - 1;
+      std::vector<double> shown;
+      for (int i = 0; i < 60; ++i) {
+        tables.frame();
+        shown.push_back(tables.windowFrameMs(0));
+      }
+      state.counters["shown_max_ms"] = percentile(shown, 1);
+      tables.restore(last);
+      tables.frame();
+      state.counters["restore_ms"] = tables.windowFrameMs(last);
+    }
   }
 }
 BENCHMARK(BM_TableWindowsMemory)
-    ->Args({1, 0})
-    ->Args({24, 0})
-    ->Args({48, 0})
-    ->Args({48, 1})
-    ->Args({48, 2})
+    ->Args({1, 0, 0})
+    ->Args({24, 0, 0})
+    ->Args({48, 0, 0})
+    ->Args({48, 1, 0})
+    ->Args({48, 2, 0})
+    ->Args({1, 0, 1})
+    ->Args({24, 0, 1})
+    ->Args({48, 0, 1})
+    ->Args({48, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

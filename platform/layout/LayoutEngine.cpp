@@ -53,13 +53,7 @@ struct LayoutEngine::Vars {
   // what the plan was built with
   foundation::Size planIntrinsic{noIntrinsicMetric, noIntrinsicMetric};
   float planHug[2] = {0, 0}, planResist[2] = {0, 0};
-  // solved, in the plan: where its parent's space starts (null and not fromFrames: the root)
-  Vars* origin = nullptr;
-  bool originFromFrames = false;
-  std::vector<Vars*> planChildren;         // solved items whose origin this is
   std::vector<std::uint32_t> planSources;  // plan constraints whose constant its metrics give
-  std::uint32_t writeStamp = 0;
-  foundation::Rect planFrame{-1, -1, -1, -1};  // the frame last given from the plan
 };
 
 struct LayoutEngine::Source {
@@ -491,8 +485,12 @@ foundation::Rect LayoutEngine::rootRectFromFrames(LayoutItem* item) {
 foundation::Point LayoutEngine::parentOrigin(LayoutItem* item) {
   LayoutItem* p = item->layoutParent();
   if (!p || p == root_ || item == root_) return {0, 0};
-  if (Vars* pv = varsFor(p); pv && (pv->materialized || !full_) && pv->kind != Vars::Kind::fixed)
+  if (Vars* pv = varsFor(p); pv && (pv->materialized || !full_) && pv->kind != Vars::Kind::fixed) {
+    // The plan's values are the solution while it solves; the variables are the solver's.
+    if (!full_ && pv->base * 4 + 1 < plan_.values.size())
+      return {plan_.values[pv->base * 4], plan_.values[pv->base * 4 + 1]};
     return {pv->left.value(), pv->top.value()};
+  }
   foundation::Rect r = rootRectFromFrames(p);
   return r.origin;
 }
@@ -707,6 +705,10 @@ void LayoutEngine::buildPlan() {
   framesOrigin_.clear();
   handMoved_.clear();
   planByBase_.assign(nextBase_, nullptr);
+  slots_.assign(nextBase_, Slot{});
+  childStart_.assign(nextBase_ + 1, 0);
+  children_.clear();
+  writeEpoch_ = 0;
   writeAll_ = true;
   rootVars_ = nullptr;
   std::vector<Vars*> all;
@@ -714,9 +716,9 @@ void LayoutEngine::buildPlan() {
   pendingSources_.clear();
   for (auto& [item, v] : items_) {
     v->kind = kindOf(item);
-    v->planChildren.clear();
     v->planSources.clear();
     planByBase_[v->base] = v.get();
+    slots_[v->base].item = item;
     all.push_back(v.get());
   }
   // Items in the order of their variables, so that plans do not depend on hashing.
@@ -736,6 +738,7 @@ void LayoutEngine::buildPlan() {
         break;
       case Vars::Kind::guide: {
         planGuides_.push_back(v);
+        slots_[v->base].kind = Slot::guide;
         std::uint32_t o = v->owner->base * 4;
         for (std::uint32_t i = 0; i < 4; ++i) {
           terms = {{b + i, 1.0}, {o + i, -1.0}};
@@ -747,6 +750,7 @@ void LayoutEngine::buildPlan() {
       }
       case Vars::Kind::solved:
         planSolved_.push_back(v);
+        slots_[v->base].kind = Slot::solved;
         break;
     }
   }
@@ -800,18 +804,25 @@ void LayoutEngine::buildPlan() {
       if (pv && pv->kind != Vars::Kind::fixed) break;
       carriers_.insert(p);
     }
-    v->origin = nullptr;
-    v->originFromFrames = false;
+    Slot& slot = slots_[v->base];
     LayoutItem* p = item->layoutParent();
     if (!p || p == root_) continue;
     Vars* pv = varsFor(p);
     if (pv && pv->kind != Vars::Kind::fixed) {
-      v->origin = pv;
-      pv->planChildren.push_back(v);
+      slot.origin = pv->base;
+      ++childStart_[pv->base + 1];
     } else {
-      v->originFromFrames = true;
-      framesOrigin_.push_back(v);
+      slot.origin = Slot::fromFrames;
+      framesOrigin_.push_back(v->base);
     }
+  }
+  // The solved items placed in each one's space, by base, for moving them with it.
+  for (std::uint32_t b = 0; b < nextBase_; ++b) childStart_[b + 1] += childStart_[b];
+  children_.resize(childStart_[nextBase_]);
+  {
+    std::vector<std::uint32_t> fill(childStart_.begin(), childStart_.end() - 1);
+    for (Vars* v : planSolved_)
+      if (std::uint32_t o = slots_[v->base].origin; o < Slot::fromFrames) children_[fill[o]++] = v->base;
   }
   plan_.analyse();
 }
@@ -870,16 +881,17 @@ bool LayoutEngine::solveByPlan(bool& changed) {
 
 // From the plan's values, which the items' variables copy: read in place, a resize of thousands
 // of views does not chase every variable's own allocation.
-foundation::Point LayoutEngine::planOrigin(const Vars& v) {
+foundation::Point LayoutEngine::planOrigin(std::uint32_t base) {
   const std::vector<double>& x = plan_.values;
-  if (v.origin) return {x[v.origin->base * 4], x[v.origin->base * 4 + 1]};
-  if (v.originFromFrames) return parentOrigin(v.item);
+  std::uint32_t o = slots_[base].origin;
+  if (o < Slot::fromFrames) return {x[o * 4], x[o * 4 + 1]};
+  if (o == Slot::fromFrames) return parentOrigin(slots_[base].item);
   return {0, 0};
 }
 
-foundation::Rect LayoutEngine::planFrameOf(const Vars& v) {
-  foundation::Point o = planOrigin(v);
-  const double* x = &plan_.values[v.base * 4];
+foundation::Rect LayoutEngine::planFrameOf(std::uint32_t base) {
+  foundation::Point o = planOrigin(base);
+  const double* x = &plan_.values[base * 4];
   foundation::Rect f{tidy(x[0] - o.x), tidy(x[1] - o.y), tidy(x[2]), tidy(x[3])};
   if (f.size.width < 0) f.size.width = 0;
   if (f.size.height < 0) f.size.height = 0;
@@ -887,53 +899,51 @@ foundation::Rect LayoutEngine::planFrameOf(const Vars& v) {
 }
 
 bool LayoutEngine::applyPlan() {
-  const std::vector<double>& x = plan_.values;
-  auto copy = [&](Vars& v) {
-    std::uint32_t b = v.base * 4;
-    v.left.setValue(x[b]);
-    v.top.setValue(x[b + 1]);
-    v.width.setValue(x[b + 2]);
-    v.height.setValue(x[b + 3]);
-  };
+  // The items' variables are the full solver's: the plan's values stay in the plan (read in
+  // place by base), so a resize of thousands of views touches only what each view needs.
   if (++writeEpoch_ == 0) {
-    for (auto& [item, v] : items_) v->writeStamp = 0;
+    for (Slot& slot : slots_) slot.writeStamp = 0;
     writeEpoch_ = 1;
   }
   writeList_.clear();
-  auto mark = [&](Vars* v) {
-    if (v->writeStamp == writeEpoch_) return;
-    v->writeStamp = writeEpoch_;
-    writeList_.push_back(v);
+  auto mark = [&](std::uint32_t base) {
+    Slot& slot = slots_[base];
+    if (slot.writeStamp == writeEpoch_) return;
+    slot.writeStamp = writeEpoch_;
+    writeList_.push_back(base);
   };
   if (writeAll_) {
     writeAll_ = false;
-    for (Vars* v : planGuides_) copy(*v);
     for (Vars* v : planSolved_) {
-      copy(*v);
-      mark(v);
+      slots_[v->base].given = kNoFrame;
+      mark(v->base);
     }
   } else {
     // Only what moved, and what sits inside what moved.
     for (std::uint32_t var : plan_.changedVars()) {
-      Vars* v = var / 4 < planByBase_.size() ? planByBase_[var / 4] : nullptr;
-      if (!v || (v->kind != Vars::Kind::solved && v->kind != Vars::Kind::guide)) continue;
-      Variable* own[4] = {&v->left, &v->top, &v->width, &v->height};
-      own[var % 4]->setValue(x[var]);
-      if (v->kind == Vars::Kind::solved) mark(v);
+      std::uint32_t base = var / 4;
+      if (base >= slots_.size() || slots_[base].kind != Slot::solved) continue;
+      mark(base);
       if (var % 4 < 2)
-        for (Vars* c : v->planChildren) mark(c);
+        for (std::uint32_t i = childStart_[base]; i < childStart_[base + 1]; ++i) mark(children_[i]);
     }
-    for (Vars* v : framesOrigin_) mark(v);
+    for (std::uint32_t base : framesOrigin_) mark(base);
     for (LayoutItem* item : handMoved_)
-      if (Vars* v = varsFor(item); v && v->kind == Vars::Kind::solved) mark(v);
+      if (Vars* v = varsFor(item); v && v->kind == Vars::Kind::solved && v->base < slots_.size()) {
+        slots_[v->base].given = kNoFrame;  // compared with the frame it has now
+        mark(v->base);
+      }
   }
   handMoved_.clear();
   bool changed = false;
-  for (Vars* v : writeList_) {
-    foundation::Rect f = planFrameOf(*v);
-    v->planFrame = f;
-    if (f == v->item->layoutFrame()) continue;
-    v->item->applyLayoutFrame(f);
+  for (std::uint32_t base : writeList_) {
+    foundation::Rect f = planFrameOf(base);
+    Slot& slot = slots_[base];
+    // Given last time and not set by hand since: the item still has it.
+    if (f == slot.given) continue;
+    slot.given = f;
+    if (f == slot.item->layoutFrame()) continue;
+    slot.item->applyLayoutFrame(f);
     changed = true;
   }
   return changed;
@@ -942,16 +952,21 @@ bool LayoutEngine::applyPlan() {
 void LayoutEngine::crossCheck() {
   // Frames are written only where something moved; each must still be what the values say.
   for (Vars* v : planSolved_) {
-    foundation::Rect f = planFrameOf(*v);
-    if (f == v->planFrame) continue;
+    foundation::Rect f = planFrameOf(v->base);
+    foundation::Rect given = slots_[v->base].given;
+    if (f == given) continue;
     ++gMismatches;
     foundation::logError("layout", "frame of {} not brought up to date: {},{} {}x{} given, {},{} {}x{} solved",
-                         v->item->layoutDescription(), v->planFrame.x(), v->planFrame.y(), v->planFrame.width(),
-                         v->planFrame.height(), f.x(), f.y(), f.width(), f.height());
+                         v->item->layoutDescription(), given.x(), given.y(), given.width(), given.height(), f.x(),
+                         f.y(), f.width(), f.height());
   }
   std::vector<std::array<double, 4>> mine, guides;
-  for (Vars* v : planSolved_) mine.push_back({v->left.value(), v->top.value(), v->width.value(), v->height.value()});
-  for (Vars* v : planGuides_) guides.push_back({v->left.value(), v->top.value(), v->width.value(), v->height.value()});
+  auto planValues = [&](const Vars* v) {
+    const double* x = &plan_.values[v->base * 4];
+    return std::array<double, 4>{x[0], x[1], x[2], x[3]};
+  };
+  for (Vars* v : planSolved_) mine.push_back(planValues(v));
+  for (Vars* v : planGuides_) guides.push_back(planValues(v));
   crossChecking_ = true;
   enterFull();
   if (rootVars_ && rootVars_->materialized) {

@@ -101,8 +101,8 @@ class LayoutEngine {
   bool solveByPlan(bool& changed);
   // Copies what the plan changed into the items' variables and writes the frames that moved.
   bool applyPlan();
-  foundation::Point planOrigin(const Vars& v);
-  foundation::Rect planFrameOf(const Vars& v);
+  foundation::Point planOrigin(std::uint32_t base);
+  foundation::Rect planFrameOf(std::uint32_t base);
   void crossCheck();
   // One solver over everything
   void enterFull();
@@ -128,12 +128,28 @@ class LayoutEngine {
   LayoutPlan plan_;
   std::vector<Source> sources_;  // by plan constraint
   std::vector<Vars*> planSolved_, planGuides_, planFixed_;
-  std::vector<Vars*> planByBase_;              // items by variable base
-  std::vector<Vars*> framesOrigin_;            // solved items inside hand-placed ones
-  std::vector<std::uint32_t> guideSources_;    // plan constraints of guides' insets
-  std::vector<LayoutItem*> handMoved_;         // solved items whose frame was set by hand
-  std::vector<std::uint32_t> pendingSources_;  // plan constraints whose constant may have changed
-  std::vector<Vars*> writeList_;
+  std::vector<Vars*> planByBase_;  // items by variable base
+  // Never a frame the plan gives (its sizes are not negative).
+  static inline const foundation::Rect kNoFrame{-1, -1, -1, -1};
+  // What writing frames reads, by variable base and side by side, so that a resize that moves
+  // thousands of views does not chase each one's own allocation.
+  struct Slot {
+    static constexpr std::uint32_t root = UINT32_MAX;            // placed in the root's space
+    static constexpr std::uint32_t fromFrames = UINT32_MAX - 1;  // in a hand-placed item's space
+    enum Kind : std::uint8_t { other, solved, guide };
+    LayoutItem* item = nullptr;
+    std::uint32_t origin = root;  // base of the solved item whose space it is placed in
+    std::uint32_t writeStamp = 0;
+    Kind kind = other;
+    foundation::Rect given = kNoFrame;  // the frame last given from the plan
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> childStart_, children_;  // solved items by the base of their origin
+  std::vector<std::uint32_t> framesOrigin_;           // bases of solved items inside hand-placed ones
+  std::vector<std::uint32_t> guideSources_;           // plan constraints of guides' insets
+  std::vector<LayoutItem*> handMoved_;                // solved items whose frame was set by hand
+  std::vector<std::uint32_t> pendingSources_;         // plan constraints whose constant may have changed
+  std::vector<std::uint32_t> writeList_;
   std::uint32_t writeEpoch_ = 0;
   bool writeAll_ = true;  // items' variables and frames may not match the plan's values
   // Items between a solved item and its parent's place in the root (hand-placed containers

@@ -420,12 +420,27 @@ void LayoutPlan::analyse() {
       ownerKind_[ci] = Owner::component;
       ownerIndex_[ci] = i;
     }
+  stepTerms_.clear();
+  for (Step& st : steps_) {
+    if (st.block != none) continue;
+    const Con& c = cons_[st.con];
+    const PlanTerm* t = termsOf(c);
+    st.firstInput = static_cast<std::uint32_t>(stepTerms_.size());
+    for (std::uint32_t k = 0; k < c.termCount; ++k) {
+      if (t[k].var == st.var)
+        st.coefficient = t[k].coefficient;
+      else
+        stepTerms_.push_back(t[k]);
+    }
+    st.inputCount = static_cast<std::uint32_t>(stepTerms_.size()) - st.firstInput;
+  }
   knownVars_.clear();
   for (std::uint32_t v = 0; v < nv; ++v)
     if (known_[v]) knownVars_.push_back(v);
   lastKnown_.assign(knownVars_.size(), 0.0);
   varStamp_.assign(nv, 0);
   stepStamp_.assign(steps_.size(), 0);
+  stepRun_.assign(steps_.size(), 0);
   checkStamp_.assign(checks_.size(), 0);
   compStamp_.assign(components_.size(), 0);
   needAll_ = true;
@@ -671,8 +686,10 @@ void LayoutPlan::touch(std::uint32_t ci) {
     case Owner::step:
       if (stepStamp_[i] == epoch_) break;
       stepStamp_[i] = epoch_;
-      stepHeap_.push_back(i);
-      std::push_heap(stepHeap_.begin(), stepHeap_.end(), std::greater<>());
+      // Steps run in their order by a sweep over the range touched; a step only feeds later
+      // ones, so the range grows ahead of the sweep.
+      stepPos_ = std::min(stepPos_, i);
+      stepHi_ = std::max(stepHi_, i);
       break;
     case Owner::check:
       if (checkStamp_[i] == epoch_) break;
@@ -718,16 +735,11 @@ void LayoutPlan::runStep(const Step& s) {
     solveBlock(blocks_[s.block], true);  // its coefficients were found regular in analyse()
     return;
   }
-  const Con& c = cons_[s.con];
-  const PlanTerm* t = termsOf(c);
-  double sum = constants_[s.con], mine = 0;
-  for (std::uint32_t k = 0; k < c.termCount; ++k) {
-    if (t[k].var == s.var)
-      mine = t[k].coefficient;
-    else
-      sum += t[k].coefficient * values[t[k].var];
-  }
-  double v = -sum / mine;
+  // Its inputs, copied side by side in the order steps run.
+  const PlanTerm* t = &stepTerms_[s.firstInput];
+  double sum = constants_[s.con];
+  for (std::uint32_t k = 0; k < s.inputCount; ++k) sum += t[k].coefficient * values[t[k].var];
+  double v = -sum / s.coefficient;
   if (s.clamp != none) {
     double lo = -HUGE_VAL, hi = HUGE_VAL;
     for (std::uint32_t ci : clamps_[s.clamp].bounds) {
@@ -954,7 +966,7 @@ bool LayoutPlan::settleBlocks(std::vector<std::uint8_t>& state, std::vector<std:
 LayoutPlan::Outcome LayoutPlan::solve() {
   if (++epoch_ == 0) {
     // Stamps of long ago could pass for this solve's.
-    for (auto* v : {&varStamp_, &stepStamp_, &checkStamp_, &compStamp_}) std::fill(v->begin(), v->end(), 0u);
+    for (auto* v : {&varStamp_, &stepStamp_, &stepRun_, &checkStamp_, &compStamp_}) std::fill(v->begin(), v->end(), 0u);
     epoch_ = 1;
   }
   changed_.clear();
@@ -993,7 +1005,8 @@ LayoutPlan::Outcome LayoutPlan::solveAll() {
 
 LayoutPlan::Outcome LayoutPlan::solveChanged() {
   propagating_ = true;
-  stepHeap_.clear();
+  stepPos_ = none;
+  stepHi_ = 0;
   compHeap_.clear();
   checkQueue_.clear();
   for (std::size_t i = 0; i < knownVars_.size(); ++i) {
@@ -1006,11 +1019,14 @@ LayoutPlan::Outcome LayoutPlan::solveChanged() {
   pendingCons_.clear();
   // Steps come in the order they settle, so each reads only values before it.
   clampConflict_ = false;
-  while (!stepHeap_.empty()) {
-    std::pop_heap(stepHeap_.begin(), stepHeap_.end(), std::greater<>());
-    const Step& s = steps_[stepHeap_.back()];
-    stepHeap_.pop_back();
-    runStep(s);
+  // A sweep instead of a queue: a resize runs most steps, and a stamp read in order costs less
+  // than a heap's reordering. Should a step be touched behind the sweep, the sweep goes back
+  // (touch() moves stepPos_), passing over what already ran.
+  while (stepPos_ <= stepHi_) {
+    std::uint32_t i = stepPos_++;
+    if (stepStamp_[i] != epoch_ || stepRun_[i] == epoch_) continue;
+    stepRun_[i] = epoch_;
+    runStep(steps_[i]);
   }
   std::vector<std::uint32_t> failed;
   bool conflict = clampConflict_;

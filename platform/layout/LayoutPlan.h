@@ -84,6 +84,9 @@ class LayoutPlan {
     std::uint32_t con, var;
     std::uint32_t block = none;
     std::uint32_t clamp = none;
+    // Filled at the end of analyse(): con's other terms in stepTerms_, and var's coefficient.
+    std::uint32_t firstInput = 0, inputCount = 0;
+    double coefficient = 1;
   };
   struct Clamp {
     std::uint32_t shrink;
@@ -133,6 +136,7 @@ class LayoutPlan {
 
   std::vector<std::uint8_t> state_;  // by variable, after analyse()
   std::vector<Step> steps_;
+  std::vector<PlanTerm> stepTerms_;
   std::vector<Block> blocks_;
   std::vector<Clamp> clamps_;
   bool clampConflict_ = false;  // a clamp's bounds crossed: required constraints do not hold
@@ -152,8 +156,9 @@ class LayoutPlan {
   bool needAll_ = true;
   bool propagating_ = false;
   std::uint32_t epoch_ = 0;
-  std::vector<std::uint32_t> varStamp_, stepStamp_, checkStamp_, compStamp_;
-  std::vector<std::uint32_t> stepHeap_, compHeap_, checkQueue_;
+  std::vector<std::uint32_t> varStamp_, stepStamp_, stepRun_, checkStamp_, compStamp_;
+  std::uint32_t stepPos_ = none, stepHi_ = 0;  // the sweep over touched steps
+  std::vector<std::uint32_t> compHeap_, checkQueue_;
   std::vector<std::uint32_t> changed_;
 };
 

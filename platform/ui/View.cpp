@@ -575,12 +575,19 @@ void View::layoutSubtree() {
     needsLayout_ = false;
     layoutSubviews();
   }
+  // A child that needs layout marks its ancestors (markSubtreeNeedsLayout), so without the mark
+  // none does and the children are not visited: a resize that changes a thousand rows' widths
+  // but not their cells reads no cell.
+  if (!subtreeNeedsLayout_) return;
   subtreeNeedsLayout_ = false;
-  // Children that need nothing return at once, so the copy is only made when one does.
-  bool any = false;
-  for (auto& s : subviews_) any = any || s->needsLayout_ || s->subtreeNeedsLayout_;
-  if (!any) return;
-  for (auto& s : std::vector<std::shared_ptr<View>>(subviews_))
+  // Only those that need it, held while their layout may change the list.
+  std::vector<std::shared_ptr<View>> work;
+  for (auto& s : subviews_)
+    if (s->needsLayout_ || s->subtreeNeedsLayout_) {
+      if (work.empty()) work.reserve(subviews_.size());
+      work.push_back(s);
+    }
+  for (auto& s : work)
     if (s->superview_ == this) s->layoutSubtree();
 }
 

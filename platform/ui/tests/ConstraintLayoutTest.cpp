@@ -1,5 +1,8 @@
 // Constraint layout: a host window with fixed-size children, one layout pass, exact frames.
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Log.h"
@@ -393,6 +396,81 @@ TEST_F(ConstraintLayoutTest, UnchangedWindowDoesNoLayoutWork) {
   window->layoutIfNeeded();
   EXPECT_EQ(v->passes, passes);
   EXPECT_FALSE(window->ownLayoutEngine()->needsSolve());
+}
+
+// Counts its layouts; onLayout runs in each.
+class CountingView : public View {
+ public:
+  using View::View;
+  int layouts = 0;
+  std::function<void()> onLayout;
+  void layoutSubviews() override {
+    ++layouts;
+    if (onLayout) onLayout();
+  }
+};
+
+// A pass lays out the views whose size changed or that asked, and only those: rows widened by a
+// resize, not the cells in them; one cell that asks, deep in the tree; and a view that one
+// view's layout resizes, before or after it in the tree, within the same pass.
+TEST_F(ConstraintLayoutTest, APassLaysOutOnlyTheViewsThatNeedIt) {
+  std::vector<std::shared_ptr<CountingView>> rows, cells;
+  std::shared_ptr<View> above;
+  for (int r = 0; r < 4; ++r) {
+    auto row = View::make<CountingView>();
+    window->addSubview(row);
+    row->makeConstraints([&](ConstraintMaker& make) {
+      make.left.right.equalToSuperview();
+      make.height.equalTo(30);
+      if (above)
+        make.top.equalTo(above->bottomAnchor());
+      else
+        make.top.equalToSuperview();
+    });
+    for (int c = 0; c < 3; ++c) {
+      auto cell = View::make<CountingView>();
+      row->addSubview(cell);
+      cell->makeConstraints([&](ConstraintMaker& make) {
+        make.left.equalToSuperview().offset(10 + 60 * c);
+        make.top.equalToSuperview();
+        make.size.equalTo(Size{50, 30});
+      });
+      cells.push_back(cell);
+    }
+    rows.push_back(row);
+    above = row;
+  }
+  window->layoutPass();
+  auto counts = [](std::vector<std::shared_ptr<CountingView>>& views) {
+    std::vector<int> out;
+    for (auto& v : views) out.push_back(std::exchange(v->layouts, 0));
+    return out;
+  };
+  counts(rows);
+  counts(cells);
+
+  window->setSize({500, 300});
+  window->layoutPass();
+  EXPECT_EQ(rows[3]->frame(), Rect(0, 90, 500, 30));
+  EXPECT_EQ(counts(rows), std::vector<int>(4, 1));
+  EXPECT_EQ(counts(cells), std::vector<int>(12, 0));
+
+  cells[7]->setNeedsLayout();
+  window->layoutPass();
+  EXPECT_EQ(counts(rows), std::vector<int>(4, 0));
+  EXPECT_EQ(counts(cells), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+
+  // The third row's layout resizes a cell of the first row (laid out before it) and one of the
+  // last (after it), as a layoutSubviews placing views by hand may.
+  rows[2]->onLayout = [&] {
+    cells[1]->setFrame({70, 0, 40, 30});
+    cells[10]->setFrame({70, 0, 40, 30});
+  };
+  rows[2]->setNeedsLayout();
+  window->layoutPass();
+  rows[2]->onLayout = nullptr;
+  EXPECT_EQ(counts(cells), (std::vector<int>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+  EXPECT_FALSE(window->needsLayout());
 }
 
 }  // namespace
