@@ -255,18 +255,22 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
     s.currencyId = entry_.currencyId;
     s.isTournament = tournament_.has_value();
     s.isFixedLimit = entry_.limit == limit::fixedLimit;
+    if (!tournament_) s.dealerStatus = dealerStatus();
   }
   return s;
 }
 
-void TableSession::emitTo(const Watcher& w, std::string_view event, const Json& payload, TurnField turn) {
+void TableSession::emitTo(const Watcher& w, std::string_view event, const Json& payload, TurnField turn,
+                          bool withDealer) {
   auto link = w.link.lock();
   if (!link) return;
-  send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, event, payload, snapshotFor(w, turn, false))));
+  TableSnapshot state = snapshotFor(w, turn, false);
+  if (withDealer && !tournament_) state.dealerStatus = dealerStatus();
+  send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, event, payload, state)));
 }
 
-void TableSession::emit(std::string_view event, const Json& payload, TurnField turn) {
-  for (const auto& w : watchers_) emitTo(w, event, payload, turn);
+void TableSession::emit(std::string_view event, const Json& payload, TurnField turn, bool withDealer) {
+  for (const auto& w : watchers_) emitTo(w, event, payload, turn, withDealer);
 }
 
 void TableSession::emitToAccount(std::int64_t account, std::string_view event, const Json& payload) {
@@ -313,12 +317,17 @@ int TableSession::seatIndexOf(std::int64_t playerId) const {
 
 void TableSession::promptBuyIn(int index) {
   Seat& s = seats_[static_cast<std::size_t>(index)];
-  std::int64_t player = s.playerId;
-  emitToAccount(player, "buyChipsStatus",
+  // "Value" names the seat (the client reloads it), "Value2" the seconds left to buy in.
+  emitToAccount(s.playerId, "buyChipsStatus",
                 Json{{p::table::kTableId, entry_.id},
-                     {"PlayerData", Json{{"Id", player}, {"Status", seat_status::noChips}}},
-                     {"Value", entry_.minBuyIn},
+                     {"PlayerData", Json{{"Id", s.playerId}, {"Status", seat_status::noChips}}},
+                     {"Value", index},
                      {"Value2", shared_.timing->buyInSeconds}});
+  holdSeatForBuyIn(index);
+}
+
+void TableSession::holdSeatForBuyIn(int index) {
+  std::int64_t player = seats_[static_cast<std::size_t>(index)].playerId;
   // A seat nobody buys chips for goes back to the table.
   after(shared_.timing->buyInSeconds, [index, player](TableSession& t) {
     Seat& seat = t.seats_[static_cast<std::size_t>(index)];
@@ -366,7 +375,7 @@ RoomAnswer TableSession::buyChips(std::int64_t account, Chips amount) {
   emitToAccount(account, "buyChipsStatus",
                 Json{{p::table::kTableId, entry_.id},
                      {"PlayerData", Json{{"Id", account}, {"Status", s->status}}},
-                     {"Value", amount},
+                     {"Value", seatIndexOf(account)},
                      {"Value2", 0}});
   emit("playerStatusChanged", jsonEvent(account));
   emit("tableChanged", Json::object());
@@ -905,7 +914,24 @@ void TableSession::endHand() {
   betweenHands();
 }
 
+DealerStatus TableSession::dealerStatus() const {
+  DealerStatus d;
+  char image[40];
+  std::snprintf(image, sizeof image, "images/dealer_%d.svg", dealerShift_ % kDealerFigures + 1);
+  d.imageURL = shared_.pictureBaseURL + image;
+  d.nextLevel = dealerShift_ % kDealerLevels + 1;
+  // Tips are offered in big blinds: one for the next level, two for another dealer.
+  d.nextLevelPrice = static_cast<double>(entry_.bigBlind);
+  d.nextDealerPrice = static_cast<double>(2 * entry_.bigBlind);
+  return d;
+}
+
 void TableSession::betweenHands() {
+  // The dealers take turns at the table: watchers hear of the new one's offer.
+  if (handsPlayed_ % kHandsPerDealer == 0) {
+    ++dealerShift_;
+    emit("dealerStatusChanged", Json::object(), TurnField::none, true);
+  }
   for (int i = 0; i < static_cast<int>(seats_.size()); ++i) {
     Seat& s = seats_[static_cast<std::size_t>(i)];
     if (s.free()) continue;
@@ -921,8 +947,9 @@ void TableSession::betweenHands() {
     }
     if (!s.bot && s.stack == 0 && s.status == seat_status::playing) {
       s.status = seat_status::noChips;
+      // One prompt: the rebuy offer. The seat is kept for the buy-in's time all the same.
       emit("rebuyNeeded", Json{{m::kTableID, entry_.id}, {m::kNumbers, Json::array({s.playerId})}});
-      promptBuyIn(i);
+      holdSeatForBuyIn(i);
     }
   }
   botsBetweenHands();
@@ -968,7 +995,6 @@ void TableSession::vacate(int index) {
     shared_.purse->credit(player, entry_.currencyId, s.stack + s.pendingChips);
   s = Seat{};
   emit("playerSeatUpdated", message(player));
-  if (index == button_) emit("dealerStatusChanged", Json::object());
 }
 
 void TableSession::seatPlayer(int index, std::int64_t account, std::string name) {
@@ -1159,7 +1185,6 @@ Chips TableSession::removeTournamentPlayer(std::int64_t playerId) {
   Chips chips = s.stack + s.pendingChips;
   s = Seat{};
   emit("playerSeatUpdated", message(playerId));
-  if (index == button_) emit("dealerStatusChanged", Json::object());
   syncLobby();
   return chips;
 }
