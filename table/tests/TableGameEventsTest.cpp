@@ -157,6 +157,41 @@ TEST_F(TableGameEventsTest, MalformedAndLateEventsEndQuietly) {
   EXPECT_EQ(engine::ServerMessageHandler::shared().delegateCount(), 0u);
 }
 
+TEST_F(TableGameEventsTest, TheHudFollowsTheTablesFlagsOnEveryRefresh) {
+  struct Case {
+    const char* name;
+    bool tripleDraw;
+    engine::GameStatusType status;
+    int64_t pot;
+    bool drawDetail, potText;
+  };
+  const std::vector<Case> cases{
+      {"hold'em pre-flop with a pot", false, engine::GameStatusType::preFlop, 30, false, true},
+      {"draw game while a hand runs", true, engine::GameStatusType::preFlop, 30, true, true},
+      {"hand over", true, engine::GameStatusType::handOver, 30, false, false},
+      {"nothing in the pot", false, engine::GameStatusType::flop, 0, false, false},
+  };
+  auto t = table(7);
+  auto w = open(7);
+  int posts = 0;
+  struct Listener : engine::ObservableClass {};
+  Listener listener;
+  listener.addListener(NotificationNames::tableUpdated, [&](const engine::Notification&) { ++posts; });
+  const auto& felt = *w.controller->gameContainer();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t->isTripleDraw = c.tripleDraw;
+    t->status = c.status;
+    t->game->pots = {engine::PotDetail{c.pot, false}};
+    const int before = posts;
+    w.controller->tableChanged();
+    EXPECT_EQ(felt.tableTextDetailLabel->alpha(), c.drawDetail ? 1 : 0);
+    EXPECT_EQ(felt.potAmountlabel->isHidden(), !c.potText);
+    EXPECT_EQ(felt.blindAndNameLabel->text(), t->blindAndNameText());
+    EXPECT_EQ(posts, before + 1);
+  }
+}
+
 TEST_F(TableGameEventsTest, TwentyWindowsOpenedAndClosedLeaveNoRegistrationBehind) {
   const std::vector<NotificationNames> heard{NotificationNames::mergeTable,        NotificationNames::currencyChanged,
                                              NotificationNames::reloadTable,       NotificationNames::tick,
