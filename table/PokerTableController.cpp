@@ -27,7 +27,9 @@ PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableP
                                        : std::make_shared<engine::CurrentTableProvider>(0)),
       requestOpenReplayer_(std::move(requestOpenReplayer)),
       configurations_(settings::loadGameConfigurations()),
-      gameContainer_(ui::View::make<GameContainerView>()) {}
+      gameContainer_(ui::View::make<GameContainerView>()) {
+  gameContainer_->setAccessibilityIdentifier("table.felt");
+}
 
 PokerTableController::~PokerTableController() {
   engine::debugPrintPretty("Deinit.");

@@ -21,6 +21,7 @@
 #include "table/GameSettingsMenu.h"
 #include "table/container/GameContainerView.h"
 #include "ui/BaseController.h"
+#include "ui/QuestionViewPopup.h"
 #include "ui/platform/Engine.h"
 #include "ui/platform/Notifications.h"
 
@@ -146,6 +147,7 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void turnTimerStarted(const engine::ServerMsg& msg) override;
   void playerValueChanged(const engine::ServerMsg& msg) override;
   void gameStatusChanged(const engine::GameStatusChange& change) override;
+  void showCardsQuestion(const engine::ServerMsg& msg) override;
   void rebuyNeeded(const engine::ServerMsg& msg) override;
   void buyChipsStatus(const foundation::Json& data) override;
   void joinResult(bool accepted) override;
@@ -157,6 +159,8 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   bool isEventForThisTable(int64_t tableID) const;
 
   // ---- Prompts ----
+  // "Do you want to show your cards?", made on first use.
+  const std::shared_ptr<QuestionViewPopup>& askShowCardPopup();
   // "Not enough funds", with "Deposit now" where deposits are open and the window can take one.
   void showNoFunds();
   std::shared_ptr<viewlayer::QelAlertView> noFundsAlert() const { return noFundsAlert_.lock(); }
@@ -196,6 +200,7 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   runloop::AnyCancellable tableChange_;
   std::weak_ptr<ui::AlertController> passwordPrompt_;
   std::weak_ptr<viewlayer::QelAlertView> noFundsAlert_;
+  std::shared_ptr<QuestionViewPopup> askShowCardPopup_;
   bool initialViewDidAppear_ = true;
   bool left_ = false;
   bool observing_ = false;

@@ -339,6 +339,30 @@ void PokerTableController::gameStatusChanged(const engine::GameStatusChange& cha
   }
 }
 
+void PokerTableController::showCardsQuestion(const engine::ServerMsg& msg) {
+  if (!isOwn(msg)) return;
+  const auto& popup = askShowCardPopup();
+  popup->seconds = static_cast<int>(msg.value);
+  popup->actionCompletion = [weak = weakSelf<PokerTableController>()](int index) {
+    auto self = weak.lock();
+    if (!self || index != 1) return;
+    if (auto table = self->currentTable()) table->showCards(true);
+  };
+  if (msg.value > 0) {
+    popup->startCountdown(static_cast<int>(msg.value));
+  } else {
+    popup->show();
+  }
+}
+
+const std::shared_ptr<QuestionViewPopup>& PokerTableController::askShowCardPopup() {
+  if (!askShowCardPopup_)
+    askShowCardPopup_ = ui::View::make<QuestionViewPopup>(
+        std::string(), engine::clean("LABEL.SHOWCARDS"),
+        std::vector<std::string>{engine::clean("BUTTON.CANCEL"), engine::clean("TEXT.YES")}, view(), 240, 110);
+  return askShowCardPopup_;
+}
+
 void PokerTableController::rebuyNeeded(const engine::ServerMsg& msg) {
   if (!msg.numbers || msg.numbers->empty() || !isOwn(msg) || *msg.tableID == engine::kReplayerTableID) return;
   const auto& session = engine::SessionManager::shared();

@@ -192,6 +192,29 @@ TEST_F(TableGameEventsTest, TheHudFollowsTheTablesFlagsOnEveryRefresh) {
   }
 }
 
+TEST_F(TableGameEventsTest, TheShowCardsQuestionCountsDownAndYesShowsTheCards) {
+  table(7);
+  table(8);
+  auto w7 = open(7), w8 = open(8);
+  takeSent();
+  engine::ServerMessageHandler::shared().dispatch(
+      [](engine::PokerGameHandleDelegate& d) { d.showCardsQuestion(msg(7, kUserId, 0, 3)); });
+  const auto& popup = w7.controller->askShowCardPopup();
+  EXPECT_TRUE(popup->isShowing());
+  EXPECT_EQ(popup->seconds, 3);
+  EXPECT_FALSE(w8.controller->askShowCardPopup()->isShowing());
+  // Cancel shows nothing; yes asks the room to show them.
+  popup->actionCompletion(0);
+  EXPECT_TRUE(takeSent().empty());
+  popup->actionCompletion(1);
+  EXPECT_EQ(takeSent(), std::vector<std::string>{R"(table.showCards {"show":true,"tableId":7})"});
+  // Unanswered, the question goes when its seconds are up.
+  engine::ServerMessageHandler::shared().dispatch(
+      [](engine::PokerGameHandleDelegate& d) { d.showCardsQuestion(msg(7, kUserId, 0, 2)); });
+  advance(3.5);
+  EXPECT_FALSE(popup->isShowing());
+}
+
 TEST_F(TableGameEventsTest, TwentyWindowsOpenedAndClosedLeaveNoRegistrationBehind) {
   const std::vector<NotificationNames> heard{NotificationNames::mergeTable,        NotificationNames::currencyChanged,
                                              NotificationNames::reloadTable,       NotificationNames::tick,

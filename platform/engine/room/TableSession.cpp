@@ -458,6 +458,20 @@ RoomAnswer TableSession::waitingList(const std::shared_ptr<RoomConnection>& link
   return RoomAnswer::success(Json{{"position", static_cast<int>(waiting_.size())}});
 }
 
+RoomAnswer TableSession::showCards(std::int64_t account, bool show) {
+  if (!hand_ || showCardsAsked_ != account) return RoomAnswer::failure(p::error::kRefused, "no cards to show");
+  showCardsAsked_.reset();
+  int index = seatIndexOf(account);
+  if (index < 0) return RoomAnswer::failure(p::error::kRefused, "not seated");
+  if (show) {
+    Seat& s = seats_[static_cast<std::size_t>(index)];
+    if (const auto* st = hand_->seat(index)) s.view.cards = st->cards;
+    s.view.shown = true;
+    emit("playerCardsChanged", jsonEvent(account));
+  }
+  return RoomAnswer::success();
+}
+
 RoomAnswer TableSession::acceptCallTime(std::int64_t account) {
   if (entry_.callTimeMinutes <= 0 || tournament_) return RoomAnswer::failure(p::error::kRefused, "no call time here");
   Seat* s = seatOf(account);
@@ -793,6 +807,23 @@ double TableSession::publish(std::size_t& index) {
     deadMoney_ = 0;
     status_ = raw(GameStatusType::handOver);
     emit("gameStatusChanged", Json{{p::table::kStatus, status_}}, TurnField::clear);
+    // Won without a showdown: the winner may show the cards while the result is on the table.
+    showCardsAsked_.reset();
+    int standing = -1, left = 0;
+    bool shown = false;
+    for (const auto& st : hand_->seats()) {
+      const Seat& s = seatAt(st.seat);
+      shown = shown || s.view.shown;
+      if (st.dealtIn && !s.view.folded) {
+        standing = st.seat;
+        ++left;
+      }
+    }
+    if (!shown && left == 1 && !seatAt(standing).bot && !tournament_) {
+      showCardsAsked_ = seatAt(standing).playerId;
+      emitToAccount(*showCardsAsked_, "showCardsQuestion",
+                    message(*showCardsAsked_, static_cast<std::int64_t>(std::max(1.0, std::floor(timing.endPause)))));
+    }
     return timing.endPause;
   }
   return 0;
@@ -893,6 +924,7 @@ poker::ActionResult TableSession::apply(int seat, const poker::Action& action, b
 }
 
 void TableSession::endHand() {
+  showCardsAsked_.reset();
   std::unique_ptr<poker::HandEngine> finished = std::move(hand_);
   ++handsPlayed_;
   board_.clear();

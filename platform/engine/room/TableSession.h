@@ -179,6 +179,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
                          bool join);
   // Starts the call-time clock of the player's seat (call-time tables only).
   RoomAnswer acceptCallTime(std::int64_t account);
+  // The answer to the show-cards question: the cards turn face up while the hand's result shows.
+  RoomAnswer showCards(std::int64_t account, bool show);
   // Takes the bot's connection away for `seconds` (its seat is protected meanwhile).
   void disconnectBot(int index, double seconds);
   // action: a BidType code; amount: the street total for bets and raises.
@@ -311,6 +313,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::vector<Outgoing> outgoing_;
   std::optional<TournamentHooks> tournament_;
   int dealerShift_ = 0;
+  std::optional<std::int64_t> showCardsAsked_;  // the player asked whether to show, this hand
   bool closed_ = false;
 };
 

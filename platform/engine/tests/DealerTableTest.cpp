@@ -261,6 +261,36 @@ TEST_F(DealerTableTest, ABustedUserIsOfferedOneRebuyAndTheSeatIsKeptForTheBuyInT
   EXPECT_EQ(count("rebuyNeeded", me), 1u);
 }
 
+TEST_F(DealerTableTest, AUserWhoWinsWithoutAShowdownMayShowTheCards) {
+  joinAndSit();
+  // The user checks where it can and folds otherwise, until everybody folds to its big blind.
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (myTurn()) {
+          send(p::kTableAction, {{p::table::kAction, 13}, {p::table::kAmount, 0}});
+          send(p::kTableAction, {{p::table::kAction, 17}, {p::table::kAmount, 0}});
+        }
+        return count("showCardsQuestion", me) > 0;
+      },
+      40000));
+  const auto& q = recorder->heard[static_cast<std::size_t>(indexOf("showCardsQuestion", 0, me))];
+  EXPECT_GE(q.value, 1);
+  EXPECT_FALSE(mySeat().view.shown);
+  const auto cardsHeard = count("playerCardsChanged", me);
+  replies.clear();
+  send(p::kShowCards, {{p::table::kShow, true}});
+  advance(0.1);
+  EXPECT_EQ(replies, std::vector<std::string>{"ok"});
+  EXPECT_TRUE(mySeat().view.shown);
+  EXPECT_FALSE(mySeat().view.cards.empty());
+  EXPECT_EQ(count("playerCardsChanged", me), cardsHeard + 1);
+  // One answer per question; none once the hand is cleared.
+  send(p::kShowCards, {{p::table::kShow, true}});
+  send(p::kShowCards, {{p::table::kShow, "yes"}});
+  advance(0.1);
+  EXPECT_EQ(replies, (std::vector<std::string>{"ok", p::error::kRefused, p::error::kBadPayload}));
+}
+
 TEST_F(DealerTableTest, TheDealerOnDutyComesWithTheTableAndANewOneIsAnnounced) {
   tableId = pickTable();
   Socket::shared().joinTable(tableId);

@@ -92,6 +92,7 @@ class Recorder : public PokerGameHandleDelegate {
     add("rebuyNeeded", m.numbers && !m.numbers->empty() ? static_cast<int64_t>(m.numbers->front()) : 0);
   }
   void dealerStatusChanged() override { add("dealerStatusChanged"); }
+  void showCardsQuestion(const ServerMsg& m) override { add("showCardsQuestion", pid(m), 0, m.value); }
 };
 
 class RoomTableTest : public runloop::testing::VirtualTimeTest {
