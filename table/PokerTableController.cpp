@@ -29,7 +29,9 @@ PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableP
                                        : std::make_shared<engine::CurrentTableProvider>(0)),
       requestOpenReplayer_(std::move(requestOpenReplayer)),
       configurations_(settings::loadGameConfigurations()),
-      gameContainer_(ui::View::make<GameContainerView>()) {}
+      gameContainer_(ui::View::make<GameContainerView>()) {
+  gameContainer_->setAccessibilityIdentifier("table.felt");
+}
 
 PokerTableController::~PokerTableController() {
   engine::debugPrintPretty("Deinit.");
@@ -41,17 +43,7 @@ std::shared_ptr<engine::ActiveTableModel> PokerTableController::currentTable() c
   return engine::TableManager::shared().table(tableIDProvider_->currentValue());
 }
 
-bool PokerTableController::isEventForThisTable(int64_t tableID) const {
-  const int64_t current = tableIDProvider_->currentValue();
-  if (current == engine::kReplayerTableID) return tableID == engine::kReplayerTableID;
-  return tableID == current;
-}
-
 // ---- Life cycle ----
-
-void PokerTableController::addListeners() {
-  addListener(&PokerTableController::tableChanged, NotificationNames::reloadTable);
-}
 
 void PokerTableController::viewDidLoad() {
   hideNavigationView();
@@ -62,11 +54,13 @@ void PokerTableController::viewDidLoad() {
   containerView()->setBackgroundColor(design::Colors::greytertiaryBackgroundColor());
   resetTableViews();
   loadInitialTableState();
+  installSeatTaps();
   engine::ServerMessageHandler::shared().addDelegate(sharedSelf<engine::PokerGameHandleDelegate>());
+  addListener(&PokerTableController::reloadReplayTable, NotificationNames::replayTableUpdated);
   // The provider gives its current id at once; that table was loaded just above.
   tableChange_ =
       tableIDProvider_->onChange().dropFirst().sink([weak = weakSelf<PokerTableController>()](const int64_t& id) {
-        if (auto self = weak.lock()) self->reloadForProvider(id);
+        if (auto self = weak.lock()) self->tableIDChanged(id);
       });
 }
 
@@ -139,194 +133,6 @@ void PokerTableController::updateBackgroundImages() {
 void PokerTableController::viewDidLayoutSubviews() {
   BaseController::viewDidLayoutSubviews();
   gameContainer_->applyTableScale(containerView()->bounds().size);
-}
-
-void PokerTableController::reloadForProvider(int64_t) {
-  // Whatever the old table showed goes; the new one loads when the engine holds it.
-  blindAndNameLabel_->setText("");
-  if (auto table = currentTable()) {
-    loadTable(*table);
-    joinIfNeeded();
-  }
-}
-
-void PokerTableController::loadTable(const engine::ActiveTableModel&) {
-  auto table = currentTable();
-  if (!table) return;
-  gameContainer_->tableData = table;
-  gameContainer_->tableTextDetailLabel->setText(engine::stringValue(table->status));
-  gameContainer_->potAmountlabel->setAlpha(table->status == engine::GameStatusType::handOver ? 0 : 1);
-  gameContainer_->populateCommunityCards();
-  gameContainer_->totalBetAmounts.clear();
-  layoutPots();
-  engine::Loggers::log("reconstructPlayersAndChips");
-  gameContainer_->performReloadAll();
-  restoreTurn(*table);
-  updateHUD();
-}
-
-void PokerTableController::restoreTurn(const engine::ActiveTableModel& table) {
-  if (!table.game) return;
-  if (const auto& turn = table.currentTurn()) {
-    if (auto seat = table.game->seatIndex(turn->playerID())) {
-      gameContainer_->setActive(*seat, turn->remainingTime());
-      return;
-    }
-  }
-  if (const auto& turn = table.currentCardsReturnTurn()) {
-    if (auto seat = table.game->seatIndex(turn->playerID())) gameContainer_->setActive(*seat, turn->remainingTime());
-  }
-}
-
-void PokerTableController::layoutPots() {
-  auto table = currentTable();
-  if (!table) return;
-  std::vector<engine::PotDetail> main, secondBoard;
-  if (table->game)
-    for (const auto& pot : table->game->pots) (pot.isR2T ? secondBoard : main).push_back(pot);
-  gameContainer_->firstPotChipView->setData(main, table->currency, table->chipDisplayType());
-  gameContainer_->r2tPotChipView->setData(secondBoard, table->currency, table->chipDisplayType());
-  gameContainer_->potAmountlabel->setText(table->potText());
-  gameContainer_->potAmountlabel->setHidden(!table->showsPotAmount());
-}
-
-void PokerTableController::reloadFelt(bool remap) {
-  auto table = currentTable();
-  if (!table || !table->game) return;
-  gameContainer_->tableData = table;
-  if (remap) {
-    gameContainer_->performReloadAll();
-  } else {
-    gameContainer_->reloadAllPlayersAndChips();
-  }
-  gameContainer_->populateCommunityCards();
-  layoutPots();
-  updateHUD();
-}
-
-bool PokerTableController::isOwn(const foundation::Json& data) const {
-  return data.is_object() && isEventForThisTable(foundation::jsonInt(data, "tableId"));
-}
-
-void PokerTableController::communityCardsChanged() { reloadFelt(false); }
-void PokerTableController::potsLayoutChanged() { reloadFelt(false); }
-void PokerTableController::potsLayoutChangedForTable(int64_t tableID) {
-  if (isEventForThisTable(tableID)) reloadFelt(false);
-}
-void PokerTableController::playerChanged(const engine::ServerMsg& msg) {
-  if (isOwn(msg)) reloadFelt(false);
-}
-void PokerTableController::playerBid(const engine::ServerMsg& msg) {
-  if (isOwn(msg)) reloadFelt(false);
-}
-void PokerTableController::playerUpdated(const engine::ServerMsg& msg) {
-  if (isOwn(msg)) reloadFelt(false);
-}
-void PokerTableController::handReset(const engine::ServerMsg& msg) {
-  if (!isOwn(msg)) return;
-  gameContainer_->totalBetAmounts.clear();
-  reloadFelt(true);
-}
-void PokerTableController::betsCollected(const foundation::Json&, int64_t tableID) {
-  if (isEventForThisTable(tableID)) reloadFelt(false);
-}
-void PokerTableController::playerStatusChanged(const foundation::Json& data) {
-  if (isOwn(data)) reloadFelt(false);
-}
-void PokerTableController::reconstructPlayersAndChips(const foundation::Json& data) {
-  if (isOwn(data)) reloadFelt(true);
-}
-void PokerTableController::playerCardsChanged(const foundation::Json& data) {
-  if (isOwn(data)) reloadFelt(false);
-}
-void PokerTableController::playerSeatUpdated(const engine::ServerMsg& msg) {
-  if (isOwn(msg)) reloadFelt(true);
-}
-void PokerTableController::potResults(const engine::PotResult& result) {
-  if (!isEventForThisTable(result.tableID)) return;
-  gameContainer_->setActiveIndex(std::nullopt);
-  reloadFelt(false);
-}
-void PokerTableController::tableCleared(int64_t tableID) {
-  if (isEventForThisTable(tableID)) reloadFelt(true);
-}
-void PokerTableController::gameStatusChanged(const engine::GameStatusChange& change) {
-  if (!isEventForThisTable(change.tableID)) return;
-  auto table = currentTable();
-  if (!table) return;
-  gameContainer_->tableTextDetailLabel->setText(engine::stringValue(change.status));
-  gameContainer_->potAmountlabel->setAlpha(change.status == engine::GameStatusType::handOver ? 0 : 1);
-  if (change.status == engine::GameStatusType::handOver) gameContainer_->setActiveIndex(std::nullopt);
-  reloadFelt(false);
-}
-void PokerTableController::turnStarted(const engine::PlayerTurnChange& turn) {
-  if (!isEventForThisTable(turn.tableID())) return;
-  auto table = currentTable();
-  if (!table || !table->game) return;
-  if (auto seat = table->game->seatIndex(turn.playerID())) gameContainer_->setActive(*seat, turn.totalTime());
-  updateHUD();
-}
-void PokerTableController::turnTimerStarted(const engine::ServerMsg& msg) {
-  if (!isOwn(msg) || !msg.playerID) return;
-  auto table = currentTable();
-  if (!table || !table->game) return;
-  if (auto seat = table->game->seatIndex(*msg.playerID))
-    gameContainer_->setActive(*seat, static_cast<double>(msg.value));
-}
-void PokerTableController::cardsReturnTurnStarted(const engine::PlayerTurnCardsReturnChange& turn) {
-  if (!isEventForThisTable(turn.tableID())) return;
-  auto table = currentTable();
-  if (!table || !table->game) return;
-  if (auto seat = table->game->seatIndex(turn.playerID())) gameContainer_->setActive(*seat, turn.remainingTime());
-  updateHUD();
-}
-
-void PokerTableController::tableDataReceived(const engine::TableGame& game) {
-  if (!isEventForThisTable(game.tableID)) return;
-  Loader::shared().hide();
-  if (auto table = currentTable()) loadTable(*table);
-}
-
-void PokerTableController::joinIfNeeded() {
-  auto table = currentTable();
-  if (!table) return;
-  if (table->game) {
-    tableDataReceived(*table->game);
-    return;
-  }
-  if (table->isTournament) {
-    joinTournamentTable();
-  } else {
-    joinRingTable();
-  }
-}
-
-void PokerTableController::joinRingTable() {
-  const int64_t id = tableIDProvider_->currentValue();
-  engine::Socket::shared().joinTable(id);
-  engine::Socket::shared().getTableDetails(id);
-  if (auto window = viewlayer::mainWindow()) Loader::shared().show(*window);
-}
-
-void PokerTableController::joinTournamentTable() {
-  engine::Socket::shared().joinTable(tableIDProvider_->currentValue());
-}
-
-// ---- Game events ----
-
-void PokerTableController::updateHUD() {
-  if (!blindAndNameLabel_) return;
-  auto table = currentTable();
-  blindAndNameLabel_->setText(table ? table->blindAndNameText() : std::string());
-}
-
-void PokerTableController::tableDataLoaded() {
-  auto table = currentTable();
-  if (table && table->game) tableDataReceived(*table->game);
-}
-
-void PokerTableController::tableChanged() {
-  if (auto table = currentTable()) loadTable(*table);
 }
 
 // ---- Title bar and menu ----

@@ -8,16 +8,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "betting/GameConfigurations.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/runloop/Cancellable.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/viewlayer/LabelText.h"
+#include "platform/viewlayer/QelAlertView.h"
 #include "table/GameSettingsMenu.h"
 #include "table/container/GameContainerView.h"
 #include "ui/BaseController.h"
+#include "ui/QuestionViewPopup.h"
 #include "ui/platform/Engine.h"
 #include "ui/platform/Notifications.h"
 
@@ -50,10 +54,34 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void resetTableViews();
   void loadInitialTableState();
   void updateBackgroundImages();
+  // ---- Joining and loading (table/window/PokerTableControllerJoin.cpp) ----
   // The window's table (again) into the screen; the engine must hold it.
   void loadTable(const engine::ActiveTableModel& table);
-  // The join decision of every appearance: the table's data loaded when it is there, else a join.
+  // The join decision of every appearance: the table's data loaded when it is there, else a
+  // join (asking for the password of a private table).
   void joinIfNeeded();
+  // Asks for the table's password; cancel leaves the table, an empty answer asks again.
+  void showTablePasswordPrompt();
+  // The prompt on screen, while it shows.
+  std::shared_ptr<ui::AlertController> tablePasswordPrompt() const { return passwordPrompt_.lock(); }
+  void joinTable(int64_t tableID, const std::optional<std::string>& password);
+  // The table's data arrived: loaded when it is this window's table.
+  void tableDataReceived(const engine::TableGame& game);
+  // Listener of currencyChanged: seats again, then the table's data.
+  void refreshEverything();
+  // Listener of reloadTable.
+  void reloadTableChange();
+  // Asks for the seat, unless the user already sits here.
+  void takeSeat(int64_t tableID, int seatIndex);
+  // Listener of mergeTable: the window follows the player to the table it was moved to.
+  void handleMergeTable(const engine::Notification& notification);
+  // A tap on the seat cell tagged `seatTag`: an empty seat is asked for, else the player tapped.
+  void didSelectPlayerCell(int seatTag);
+  void tapEmptySeat(int seatIndex);
+  void tapPlayer(int64_t playerID);
+  // Fires when the user is asked to buy chips (the buy-chips popup is the cashier's); the
+  // argument says whether it is a rebuy after busting.
+  std::function<void(bool isRebuy)> onBuyChipsNeeded;
 
   // ---- Title bar and menu ----
   // The table's information; nothing at a table that has none to show yet.
@@ -82,13 +110,26 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   const std::shared_ptr<viewlayer::LabelText>& blindAndNameLabel() const { return blindAndNameLabel_; }
   const std::shared_ptr<GameContainerView>& gameContainer() const { return gameContainer_; }
 
-  // ---- Game events: the felt follows its own table's ----
+  // ---- Engine listeners (table/window/PokerTableControllerListeners.cpp) ----
+  // The window switched to another table: loaded when the engine holds it.
+  void tableIDChanged(int64_t tableID);
+  void reloadReplayTable();
+  void endSpellCasting();
+  void showFoldQuestion(const engine::Notification& notification);
+  void updateWaitingList(const engine::Notification& notification);
+  void tick(const engine::Notification& notification);
+  void themeChange();
+  void showPasswordPopupNotification() { showTablePasswordPrompt(); }
+
+  // ---- Game events (table/events/PokerTableControllerEvents.cpp) ----
   void updateHUD() override;
   void tableDataLoaded() override;
   void tableChanged() override;
   void communityCardsChanged() override;
   void potsLayoutChanged() override;
   void potsLayoutChangedForTable(int64_t tableID) override;
+  void chipsMovedToPlayer(const engine::ServerMsg& msg) override;
+  void chipsMovedToPot(const engine::ServerMsg& msg) override;
   void playerChanged(const engine::ServerMsg& msg) override;
   void turnStarted(const engine::PlayerTurnChange& turn) override;
   void playerBid(const engine::ServerMsg& msg) override;
@@ -99,26 +140,53 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void reconstructPlayersAndChips(const foundation::Json& data) override;
   void playerCardsChanged(const foundation::Json& data) override;
   void playerSeatUpdated(const engine::ServerMsg& msg) override;
+  void playerDataChanged(const foundation::Json& data) override;
+  void playerDataUpdated(const foundation::Json& data) override;
   void potResults(const engine::PotResult& result) override;
   void tableCleared(int64_t tableID) override;
   void turnTimerStarted(const engine::ServerMsg& msg) override;
+  void playerValueChanged(const engine::ServerMsg& msg) override;
   void gameStatusChanged(const engine::GameStatusChange& change) override;
+  void showCardsQuestion(const engine::ServerMsg& msg) override;
+  void rebuyNeeded(const engine::ServerMsg& msg) override;
+  void buyChipsStatus(const foundation::Json& data) override;
+  void joinResult(bool accepted) override;
+  void bettingControlsChanged(int64_t tableID) override;
   void cardsReturnTurnStarted(const engine::PlayerTurnCardsReturnChange& turn) override;
 
-  // The event's table is the one the window shows (the replayer's table only for -11).
+  // The event's table is the one the window shows (the replayer's window: only -11). A felt
+  // that lost its table is attached again while the engine holds it.
   bool isEventForThisTable(int64_t tableID) const;
 
+  // ---- Prompts ----
+  // "Do you want to show your cards?", made on first use.
+  const std::shared_ptr<QuestionViewPopup>& askShowCardPopup();
+  // "Not enough funds", with "Deposit now" where deposits are open and the window can take one.
+  void showNoFunds();
+  std::shared_ptr<viewlayer::QelAlertView> noFundsAlert() const { return noFundsAlert_.lock(); }
+  std::function<void()> onDepositRequested;
+
+  // ---- Turn controls ----
+  void refreshTurnState();
+  void refreshTurnControls();
+  void resetSitoutButton();
+  void updateDrawState();
+  // Ends the running turn on the felt: the active seat's clock stops.
+  void clearRunningTurn();
+
  private:
-  void tableDataReceived(const engine::TableGame& game);
   void joinRingTable();
   void joinTournamentTable();
-  void reloadForProvider(int64_t tableId);
+  void installSeatTaps();
+  void setPotText();
+  std::optional<int> seatOf(int64_t playerID) const;
+  // The user's balance covers the table's minimum buy-in (both in the currency's display units).
+  static bool affordsMinimumBuyIn(const engine::ActiveTableModel& table);
+  void reloadCellOf(int64_t playerID);
   void leave(bool stopSpectating);
   void closeWindow();
-  // The seats, chips, board and pots again from the model; `remap` when seats may have moved.
-  void reloadFelt(bool remap);
+  // The pots under the board and the pot text from the model.
   void layoutPots();
-  void restoreTurn(const engine::ActiveTableModel& table);
   bool isOwn(const engine::ServerMsg& msg) const { return msg.tableID && isEventForThisTable(*msg.tableID); }
   bool isOwn(const foundation::Json& data) const;
 
@@ -130,6 +198,9 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   std::shared_ptr<GameContainerView> gameContainer_;
   std::shared_ptr<viewlayer::LabelText> blindAndNameLabel_;
   runloop::AnyCancellable tableChange_;
+  std::weak_ptr<ui::AlertController> passwordPrompt_;
+  std::weak_ptr<viewlayer::QelAlertView> noFundsAlert_;
+  std::shared_ptr<QuestionViewPopup> askShowCardPopup_;
   bool initialViewDidAppear_ = true;
   bool left_ = false;
   bool observing_ = false;

@@ -12,6 +12,7 @@
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
+#include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/engine/room/Room.h"
 #include "platform/engine/room/TableSession.h"
 #include "platform/foundation/Keychain.h"
@@ -67,6 +68,26 @@ void playAlongUntilTheFlop(int64_t tableId) {
   socket.sendTableAction(tableId, static_cast<int>(engine::BidType::check), 0);
   socket.sendTableAction(tableId, static_cast<int>(engine::BidType::call), 0);
 }
+
+// Hears the pot results of one table: the showdown's picture is taken while the winner's
+// notice shows.
+class ResultWatcher : public engine::PokerGameHandleDelegate {
+ public:
+  explicit ResultWatcher(int64_t tableId) : tableId_(tableId) {}
+  void potResults(const engine::PotResult& result) override {
+    if (result.tableID != tableId_) return;
+    auto table = engine::TableManager::shared().table(tableId_);
+    if (!table || !table->game) return;
+    // A showdown: two hands or more turned face up.
+    int shown = 0;
+    for (const auto& p : table->game->players) shown += !p.isEmpty() && !p.isFolded && !p.knownCards().empty();
+    if (shown >= 2) showdown = true;
+  }
+  bool showdown = false;
+
+ private:
+  int64_t tableId_;
+};
 
 }  // namespace
 
@@ -147,6 +168,53 @@ bool tourLiveTables(const TourShot& shoot) {
     loop.advance(0.3);  // part of the turn gone
     window->layoutPass();
     ok = shoot(*window, shot.name) && ok;
+    if (shot.seats != 6) continue;
+    // The same table at its next showdown: the cards turned and the winner's notice.
+    auto watcher = std::make_shared<ResultWatcher>(id);
+    engine::ServerMessageHandler::shared().addDelegate(watcher);
+    const bool reached = advanceUntil(
+        [&] {
+          playAlongUntilTheFlop(id);
+          return watcher->showdown;
+        },
+        1200);
+    engine::ServerMessageHandler::shared().removeDelegate(watcher.get());
+    if (!reached) {
+      foundation::logError("tour", "table {} reached no showdown", id);
+      ok = false;
+      continue;
+    }
+    loop.advance(0.6);  // the notice slid in
+    window->layoutPass();
+    ok = shoot(*window, "table-showdown") && ok;
+  }
+
+  // A private table: its window asks for the password before it joins.
+  if (loggedIn) {
+    const engine::room::LobbyEntry* locked = nullptr;
+    for (const auto& e : room->room()->lobby().entries())
+      if (!e.password.empty() && engine::room::TableSession::deals(e)) {
+        locked = &e;
+        break;
+      }
+    if (!locked) {
+      foundation::logError("tour", "no private table in the lobby");
+      ok = false;
+    } else {
+      auto table = engine::TableManager::shared().openTable(locked->id);
+      table->summary.name = locked->name;
+      table->summary.isPasswordProtected = true;
+      viewlayer::startSceneWith(locked->id);
+      loop.advance(1.0);
+      auto window = newestTableWindow(*application);
+      if (!window) {
+        foundation::logError("tour", "no window for the private table {}", locked->id);
+        ok = false;
+      } else {
+        window->layoutPass();
+        ok = shoot(*window, "table-join-password") && ok;
+      }
+    }
   }
 
   application.reset();

@@ -166,6 +166,13 @@ std::shared_ptr<ui::Scene> sceneWith(TableId tableId) {
   return nullptr;
 }
 
+void updateTableId(ui::SceneSession& session, int64_t oldId, int64_t newId) {
+  if (tableIdOf(session) != oldId) return;
+  foundation::Json info = *session.userInfo();
+  info[kTableIdKey] = newId;
+  session.setUserInfo(std::move(info));
+}
+
 std::shared_ptr<ui::Scene> sceneWith(TournamentId tournamentId) {
   const std::string wanted = std::to_string(tournamentId.value);
   auto* app = ui::Application::current();

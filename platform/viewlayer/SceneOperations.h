@@ -57,6 +57,9 @@ struct TournamentId {
 };
 // The connected scene of a table's window (its "table_id"), or nothing.
 std::shared_ptr<ui::Scene> sceneWith(TableId tableId);
+// The session names `newId` as its table where it named `oldId`; a session of another table
+// (or of no table) is left as it is.
+void updateTableId(ui::SceneSession& session, int64_t oldId, int64_t newId);
 // The connected scene of a tournament's window (its "scene_id" is the id in decimal).
 std::shared_ptr<ui::Scene> sceneWith(TournamentId tournamentId);
 void focusScene(const std::shared_ptr<ui::SceneSession>& session);

@@ -54,7 +54,7 @@ RoomAnswer outOfRange(const char* key) {
 bool Dealer::handles(const std::string& name) {
   return name == p::kJoinTable || name == p::kTableDetails || name == p::kTakeSeat || name == p::kBuyChips ||
          name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction ||
-         name == p::kWaitingList || name == p::kAcceptCallTime;
+         name == p::kWaitingList || name == p::kAcceptCallTime || name == p::kShowCards;
 }
 
 TableSession* Dealer::session(std::int64_t tableId) {
@@ -75,6 +75,7 @@ TableSession* Dealer::open(std::int64_t tableId) {
   shared.wallClockAtZero = lobby_.wallClockAtZero();
   shared.loop = &loop_;
   shared.purse = purse_;
+  shared.pictureBaseURL = config_.resourceBaseURL;
   shared.profileOf = [this](std::int64_t account) {
     SeatProfile profile;
     if (const Account* a = accounts_.account(account)) {
@@ -166,6 +167,11 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
       return s->waitingList(c.link(), *c.accountId, player, *value.value != 0);
     }
     if (name == p::kAcceptCallTime) return s->acceptCallTime(*c.accountId);
+    if (name == p::kShowCards) {
+      const Json* show = foundation::jsonMember(payload, t::kShow);
+      if (!show || !show->is_boolean()) return RoomAnswer::failure(p::error::kBadPayload, "show missing");
+      return s->showCards(*c.accountId, show->get<bool>());
+    }
     if (name == p::kTableAction) {
       auto action = number(payload, t::kAction, INT_MIN, INT_MAX);
       auto amount = number(payload, t::kAmount, 0, p::kMaxAmount);

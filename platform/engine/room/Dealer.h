@@ -12,9 +12,9 @@
 //             else joinResult {accepted: true} with the table's summary. "table.details" then
 //             answers tableDataLoaded with the full snapshot (seats, board, pots, turn, limits).
 //   Seat      "table.takeSeat" {tableId, seat}: playerSeatUpdated -> reconstructPlayersAndChips
-//             -> buyChipsStatus {PlayerData {Id, Status 6}, Value: minimum, Value2: seconds left}
-//             (to the player only). "table.buyChips" {amount} within the table's minimum and
-//             maximum: buyChipsStatus {Status 1, Value: amount} -> playerStatusChanged ->
+//             -> buyChipsStatus {PlayerData {Id, Status 6}, Value: the seat, Value2: seconds
+//             left} (to the player only). "table.buyChips" {amount} within the table's minimum
+//             and maximum: buyChipsStatus {Status 1, Value: the seat} -> playerStatusChanged ->
 //             tableChanged. A seat without chips when the seconds run out is given up.
 //   Hand      handReset -> gameStatusChanged(1 dealing) -> playerBid per ante and blind (codes
 //             12, 10, 11) -> playerCardsChanged per player dealt in (the recipient's own first)
@@ -29,9 +29,11 @@
 //             gameStatusChanged(7) -> playerCardsChanged per hand shown. Then potResults per pot
 //             {winners [{playerID, amount, showsPotAmount}], potAmount, isSecondBoard} (pause
 //             after each) -> gameStatusChanged(5 hand over) -> (pause) -> tableCleared -> seat
-//             changes between hands (playerSeatUpdated, playerStatusChanged, rebuyNeeded with
-//             the buy-in prompt for a player without chips) -> (pause) -> the next handReset, or
-//             gameStatusChanged(0 waiting for players) when fewer than two can play.
+//             changes between hands (playerSeatUpdated, playerStatusChanged, rebuyNeeded alone
+//             for a user without chips: one prompt, the seat kept for the buy-in's time; every
+//             25 hands a new dealer: dealerStatusChanged with the tip offer in state.dealerStatus)
+//             -> (pause) -> the next handReset, or gameStatusChanged(0 waiting for players) when
+//             fewer than two can play.
 //   Status    "table.changeStatus" {status}: 1 back, 4 sit out next hand, 8 sit out next big
 //             blind (at once when not in a hand), 7 leave the seat (mid-hand: folded when the
 //             turn comes, the seat freed after the hand) -> playerStatusChanged / playerSeatUpdated.

@@ -255,18 +255,22 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
     s.currencyId = entry_.currencyId;
     s.isTournament = tournament_.has_value();
     s.isFixedLimit = entry_.limit == limit::fixedLimit;
+    if (!tournament_) s.dealerStatus = dealerStatus();
   }
   return s;
 }
 
-void TableSession::emitTo(const Watcher& w, std::string_view event, const Json& payload, TurnField turn) {
+void TableSession::emitTo(const Watcher& w, std::string_view event, const Json& payload, TurnField turn,
+                          bool withDealer) {
   auto link = w.link.lock();
   if (!link) return;
-  send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, event, payload, snapshotFor(w, turn, false))));
+  TableSnapshot state = snapshotFor(w, turn, false);
+  if (withDealer && !tournament_) state.dealerStatus = dealerStatus();
+  send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, event, payload, state)));
 }
 
-void TableSession::emit(std::string_view event, const Json& payload, TurnField turn) {
-  for (const auto& w : watchers_) emitTo(w, event, payload, turn);
+void TableSession::emit(std::string_view event, const Json& payload, TurnField turn, bool withDealer) {
+  for (const auto& w : watchers_) emitTo(w, event, payload, turn, withDealer);
 }
 
 void TableSession::emitToAccount(std::int64_t account, std::string_view event, const Json& payload) {
@@ -313,12 +317,17 @@ int TableSession::seatIndexOf(std::int64_t playerId) const {
 
 void TableSession::promptBuyIn(int index) {
   Seat& s = seats_[static_cast<std::size_t>(index)];
-  std::int64_t player = s.playerId;
-  emitToAccount(player, "buyChipsStatus",
+  // "Value" names the seat (the client reloads it), "Value2" the seconds left to buy in.
+  emitToAccount(s.playerId, "buyChipsStatus",
                 Json{{p::table::kTableId, entry_.id},
-                     {"PlayerData", Json{{"Id", player}, {"Status", seat_status::noChips}}},
-                     {"Value", entry_.minBuyIn},
+                     {"PlayerData", Json{{"Id", s.playerId}, {"Status", seat_status::noChips}}},
+                     {"Value", index},
                      {"Value2", shared_.timing->buyInSeconds}});
+  holdSeatForBuyIn(index);
+}
+
+void TableSession::holdSeatForBuyIn(int index) {
+  std::int64_t player = seats_[static_cast<std::size_t>(index)].playerId;
   // A seat nobody buys chips for goes back to the table.
   after(shared_.timing->buyInSeconds, [index, player](TableSession& t) {
     Seat& seat = t.seats_[static_cast<std::size_t>(index)];
@@ -366,7 +375,7 @@ RoomAnswer TableSession::buyChips(std::int64_t account, Chips amount) {
   emitToAccount(account, "buyChipsStatus",
                 Json{{p::table::kTableId, entry_.id},
                      {"PlayerData", Json{{"Id", account}, {"Status", s->status}}},
-                     {"Value", amount},
+                     {"Value", seatIndexOf(account)},
                      {"Value2", 0}});
   emit("playerStatusChanged", jsonEvent(account));
   emit("tableChanged", Json::object());
@@ -447,6 +456,20 @@ RoomAnswer TableSession::waitingList(const std::shared_ptr<RoomConnection>& link
   }
   syncLobby();
   return RoomAnswer::success(Json{{"position", static_cast<int>(waiting_.size())}});
+}
+
+RoomAnswer TableSession::showCards(std::int64_t account, bool show) {
+  if (!hand_ || showCardsAsked_ != account) return RoomAnswer::failure(p::error::kRefused, "no cards to show");
+  showCardsAsked_.reset();
+  int index = seatIndexOf(account);
+  if (index < 0) return RoomAnswer::failure(p::error::kRefused, "not seated");
+  if (show) {
+    Seat& s = seats_[static_cast<std::size_t>(index)];
+    if (const auto* st = hand_->seat(index)) s.view.cards = st->cards;
+    s.view.shown = true;
+    emit("playerCardsChanged", jsonEvent(account));
+  }
+  return RoomAnswer::success();
 }
 
 RoomAnswer TableSession::acceptCallTime(std::int64_t account) {
@@ -784,6 +807,23 @@ double TableSession::publish(std::size_t& index) {
     deadMoney_ = 0;
     status_ = raw(GameStatusType::handOver);
     emit("gameStatusChanged", Json{{p::table::kStatus, status_}}, TurnField::clear);
+    // Won without a showdown: the winner may show the cards while the result is on the table.
+    showCardsAsked_.reset();
+    int standing = -1, left = 0;
+    bool shown = false;
+    for (const auto& st : hand_->seats()) {
+      const Seat& s = seatAt(st.seat);
+      shown = shown || s.view.shown;
+      if (st.dealtIn && !s.view.folded) {
+        standing = st.seat;
+        ++left;
+      }
+    }
+    if (!shown && left == 1 && !seatAt(standing).bot && !tournament_) {
+      showCardsAsked_ = seatAt(standing).playerId;
+      emitToAccount(*showCardsAsked_, "showCardsQuestion",
+                    message(*showCardsAsked_, static_cast<std::int64_t>(std::max(1.0, std::floor(timing.endPause)))));
+    }
     return timing.endPause;
   }
   return 0;
@@ -884,6 +924,7 @@ poker::ActionResult TableSession::apply(int seat, const poker::Action& action, b
 }
 
 void TableSession::endHand() {
+  showCardsAsked_.reset();
   std::unique_ptr<poker::HandEngine> finished = std::move(hand_);
   ++handsPlayed_;
   board_.clear();
@@ -905,7 +946,24 @@ void TableSession::endHand() {
   betweenHands();
 }
 
+DealerStatus TableSession::dealerStatus() const {
+  DealerStatus d;
+  char image[40];
+  std::snprintf(image, sizeof image, "images/dealer_%d.svg", dealerShift_ % kDealerFigures + 1);
+  d.imageURL = shared_.pictureBaseURL + image;
+  d.nextLevel = dealerShift_ % kDealerLevels + 1;
+  // Tips are offered in big blinds: one for the next level, two for another dealer.
+  d.nextLevelPrice = static_cast<double>(entry_.bigBlind);
+  d.nextDealerPrice = static_cast<double>(2 * entry_.bigBlind);
+  return d;
+}
+
 void TableSession::betweenHands() {
+  // The dealers take turns at the table: watchers hear of the new one's offer.
+  if (handsPlayed_ % kHandsPerDealer == 0) {
+    ++dealerShift_;
+    emit("dealerStatusChanged", Json::object(), TurnField::none, true);
+  }
   for (int i = 0; i < static_cast<int>(seats_.size()); ++i) {
     Seat& s = seats_[static_cast<std::size_t>(i)];
     if (s.free()) continue;
@@ -921,8 +979,9 @@ void TableSession::betweenHands() {
     }
     if (!s.bot && s.stack == 0 && s.status == seat_status::playing) {
       s.status = seat_status::noChips;
+      // One prompt: the rebuy offer. The seat is kept for the buy-in's time all the same.
       emit("rebuyNeeded", Json{{m::kTableID, entry_.id}, {m::kNumbers, Json::array({s.playerId})}});
-      promptBuyIn(i);
+      holdSeatForBuyIn(i);
     }
   }
   botsBetweenHands();
@@ -968,7 +1027,6 @@ void TableSession::vacate(int index) {
     shared_.purse->credit(player, entry_.currencyId, s.stack + s.pendingChips);
   s = Seat{};
   emit("playerSeatUpdated", message(player));
-  if (index == button_) emit("dealerStatusChanged", Json::object());
 }
 
 void TableSession::seatPlayer(int index, std::int64_t account, std::string name) {
@@ -1159,7 +1217,6 @@ Chips TableSession::removeTournamentPlayer(std::int64_t playerId) {
   Chips chips = s.stack + s.pendingChips;
   s = Seat{};
   emit("playerSeatUpdated", message(playerId));
-  if (index == button_) emit("dealerStatusChanged", Json::object());
   syncLobby();
   return chips;
 }

@@ -89,7 +89,13 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     // The players' money: a cash buy-in is taken from it and a seat's chips go back to it when
     // the seat is given up (chips are the currency's smallest units). None: chips are free.
     Purse* purse = nullptr;
+    std::string pictureBaseURL;  // "http://127.0.0.1:PORT/", or empty without a picture server
   };
+
+  // A new dealer comes to the table this often.
+  static constexpr int kHandsPerDealer = 25;
+  static constexpr int kDealerFigures = 21;
+  static constexpr int kDealerLevels = 5;
 
   struct SeatView {  // what the watchers have been told of the seat during the hand
     bool dealtIn = false;
@@ -173,6 +179,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
                          bool join);
   // Starts the call-time clock of the player's seat (call-time tables only).
   RoomAnswer acceptCallTime(std::int64_t account);
+  // The answer to the show-cards question: the cards turn face up while the hand's result shows.
+  RoomAnswer showCards(std::int64_t account, bool show);
   // Takes the bot's connection away for `seconds` (its seat is protected meanwhile).
   void disconnectBot(int index, double seconds);
   // action: a BidType code; amount: the street total for bets and raises.
@@ -223,9 +231,11 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   int seatIndexOf(std::int64_t playerId) const;
   Watcher* watcher(const RoomConnection* key);
   // Sends the event to every watcher, each with its own view of the table.
-  void emit(std::string_view event, const foundation::Json& payload, TurnField turn = TurnField::none);
+  // withDealer: the dealer's tip offer goes with the state.
+  void emit(std::string_view event, const foundation::Json& payload, TurnField turn = TurnField::none,
+            bool withDealer = false);
   void emitTo(const Watcher& w, std::string_view event, const foundation::Json& payload,
-              TurnField turn = TurnField::none);
+              TurnField turn = TurnField::none, bool withDealer = false);
   TableSnapshot snapshotFor(const Watcher& w, TurnField turn, bool full) const;
   SeatSnapshot seatSnapshot(int index, std::optional<std::int64_t> viewer) const;
   foundation::Json message(std::int64_t playerId = 0, std::optional<std::int64_t> value = {},
@@ -242,6 +252,10 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void maybeStart(double pause);
   void emitToAccount(std::int64_t account, std::string_view event, const foundation::Json& payload);
   void promptBuyIn(int index);
+  // The seat goes back to the table when no chips are bought for it in time.
+  void holdSeatForBuyIn(int index);
+  // The tip offer of the dealer on duty (cash tables).
+  DealerStatus dealerStatus() const;
   void startHand();
   void pump();
   double publish(std::size_t& index);
@@ -298,6 +312,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::size_t accountingErrors_ = 0;
   std::vector<Outgoing> outgoing_;
   std::optional<TournamentHooks> tournament_;
+  int dealerShift_ = 0;
+  std::optional<std::int64_t> showCardsAsked_;  // the player asked whether to show, this hand
   bool closed_ = false;
 };
 

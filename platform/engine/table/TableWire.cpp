@@ -197,6 +197,14 @@ void to_json(Json& j, const TableSnapshot& v) {
   put(j, "hidesBreakLine", v.hidesBreakLine);
   put(j, "handStrengthKey", v.handStrengthKey);
   put(j, "battleshipBoard", v.battleshipBoard);
+  if (v.clearDealerStatus) {
+    j["dealerStatus"] = nullptr;
+  } else if (v.dealerStatus) {
+    j["dealerStatus"] = Json{{"imageURL", v.dealerStatus->imageURL},
+                             {"nextLevel", v.dealerStatus->nextLevel},
+                             {"nextLevelPrice", v.dealerStatus->nextLevelPrice},
+                             {"nextDealerPrice", v.dealerStatus->nextDealerPrice}};
+  }
 }
 
 void from_json(const Json& j, TableSnapshot& v) {
@@ -244,6 +252,20 @@ void from_json(const Json& j, TableSnapshot& v) {
   take(j, "hidesBreakLine", v.hidesBreakLine);
   take(j, "handStrengthKey", v.handStrengthKey);
   if (j.contains("battleshipBoard") && !j["battleshipBoard"].is_null()) v.battleshipBoard = j["battleshipBoard"];
+  if (j.contains("dealerStatus")) {
+    const Json& d = j["dealerStatus"];
+    if (d.is_null()) {
+      v.clearDealerStatus = true;
+    } else {
+      requireObject(d);
+      DealerStatus status;
+      d.at("imageURL").get_to(status.imageURL);
+      if (d.contains("nextLevel")) status.nextLevel = smallInteger(d, "nextLevel");
+      takeOr(d, "nextLevelPrice", status.nextLevelPrice);
+      takeOr(d, "nextDealerPrice", status.nextDealerPrice);
+      v.dealerStatus = status;
+    }
+  }
 }
 
 const std::vector<std::string_view> kTableEventNames = {
@@ -374,6 +396,8 @@ std::optional<std::string> snapshotFault(const TableSnapshot& s) {
   if (!turnValid(s.turn) || !turnValid(s.cardsReturnTurn)) return "bad turn";
   if (!potsValid(s.pots)) return "pot amount out of range";
   if (!amountValid(s.minimumBuyIn) || !amountValid(s.maximumBuyIn)) return "buy-in out of range";
+  if (s.dealerStatus && (!amountValid(s.dealerStatus->nextLevelPrice) || !amountValid(s.dealerStatus->nextDealerPrice)))
+    return "dealer price out of range";
   return std::nullopt;
 }
 
@@ -498,6 +522,10 @@ bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
   if (s.bigBlindPosted) m.bigBlindPosted = *s.bigBlindPosted;
   if (s.breakSecondsLeft) m.breakSecondsLeft = *s.breakSecondsLeft;
   if (s.handStrengthKey) m.handStrengthKey = *s.handStrengthKey;
+  if (s.clearDealerStatus)
+    m.dealerStatus.reset();
+  else if (s.dealerStatus)
+    m.dealerStatus = *s.dealerStatus;
   if (s.battleshipBoard) {
     if (!m.tournamentInfo) {
       m.tournamentInfo.emplace();

@@ -43,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Json.h"
 
 namespace engine {
@@ -135,6 +136,9 @@ struct TableSnapshot {
   std::optional<bool> hidesBreakLine;
   std::optional<std::string> handStrengthKey;
   std::optional<foundation::Json> battleshipBoard;
+  // The dealer's tip offer {imageURL, nextLevel, nextLevelPrice, nextDealerPrice}; null: none.
+  std::optional<DealerStatus> dealerStatus;
+  bool clearDealerStatus = false;
 };
 
 void to_json(foundation::Json& j, const CallTimeSnapshot& v);

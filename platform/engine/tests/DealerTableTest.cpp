@@ -97,6 +97,8 @@ TEST_F(DealerTableTest, SeatAndBuyInWithinTheTableLimits) {
   auto asked = indexOf("buyChipsStatus", 0, me);
   ASSERT_GE(asked, 0);
   EXPECT_EQ(recorder->heard[static_cast<std::size_t>(asked)].code, 6);
+  // Its value names the seat, not an amount.
+  EXPECT_EQ(recorder->heard[static_cast<std::size_t>(asked)].value, seat);
   EXPECT_LT(indexOf("playerSeatUpdated", 0, me), asked);
   EXPECT_EQ(mySeat().status, room::seat_status::noChips);
 
@@ -231,6 +233,85 @@ TEST_F(DealerTableTest, AHandRunsFromResetToClearedWithTheChipsKept) {
   for (const auto& pl : model->game->players) modelChips += pl.chips;
   EXPECT_EQ(modelChips, static_cast<double>(atStart));
   EXPECT_TRUE(model->game->publicCards.empty());
+}
+
+TEST_F(DealerTableTest, ABustedUserIsOfferedOneRebuyAndTheSeatIsKeptForTheBuyInTime) {
+  const int64_t table = pickTable();
+  joinAndSit(room().lobby().find(table)->minBuyIn, table);
+  const int64_t bought = mySeat().stack;
+  ASSERT_GT(bought, 0);
+  const auto askedBefore = count("buyChipsStatus", me);
+  // All in at every turn until the chips are gone.
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (myTurn()) send(p::kTableAction, {{p::table::kAction, 18}, {p::table::kAmount, 0}});
+        return session()->hand() == nullptr && mySeat().playerId == me && mySeat().stack == 0;
+      },
+      20000));
+  ASSERT_TRUE(runUntil([&] { return count("rebuyNeeded", me) > 0; }, 10));
+  const double bustedAt = now();
+  EXPECT_EQ(count("rebuyNeeded", me), 1u);
+  // One prompt: no second buy-in prompt comes with the rebuy offer.
+  advance(1.0);
+  EXPECT_EQ(count("buyChipsStatus", me), askedBefore);
+  EXPECT_EQ(mySeat().status, room::seat_status::noChips);
+  // Nobody buys: the seat goes back to the table when the buy-in time is up, not before.
+  ASSERT_TRUE(runUntil([&] { return mySeat().playerId != me; }, dealer().timing().buyInSeconds + 5));
+  EXPECT_GE(now() - bustedAt, dealer().timing().buyInSeconds - 1);
+  EXPECT_EQ(count("rebuyNeeded", me), 1u);
+}
+
+TEST_F(DealerTableTest, AUserWhoWinsWithoutAShowdownMayShowTheCards) {
+  joinAndSit();
+  // The user checks where it can and folds otherwise, until everybody folds to its big blind.
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (myTurn()) {
+          send(p::kTableAction, {{p::table::kAction, 13}, {p::table::kAmount, 0}});
+          send(p::kTableAction, {{p::table::kAction, 17}, {p::table::kAmount, 0}});
+        }
+        return count("showCardsQuestion", me) > 0;
+      },
+      40000));
+  const auto& q = recorder->heard[static_cast<std::size_t>(indexOf("showCardsQuestion", 0, me))];
+  EXPECT_GE(q.value, 1);
+  EXPECT_FALSE(mySeat().view.shown);
+  const auto cardsHeard = count("playerCardsChanged", me);
+  replies.clear();
+  send(p::kShowCards, {{p::table::kShow, true}});
+  advance(0.1);
+  EXPECT_EQ(replies, std::vector<std::string>{"ok"});
+  EXPECT_TRUE(mySeat().view.shown);
+  EXPECT_FALSE(mySeat().view.cards.empty());
+  EXPECT_EQ(count("playerCardsChanged", me), cardsHeard + 1);
+  // One answer per question; none once the hand is cleared.
+  send(p::kShowCards, {{p::table::kShow, true}});
+  send(p::kShowCards, {{p::table::kShow, "yes"}});
+  advance(0.1);
+  EXPECT_EQ(replies, (std::vector<std::string>{"ok", p::error::kRefused, p::error::kBadPayload}));
+}
+
+TEST_F(DealerTableTest, TheDealerOnDutyComesWithTheTableAndANewOneIsAnnounced) {
+  tableId = pickTable();
+  Socket::shared().joinTable(tableId);
+  advance(0.5);
+  Socket::shared().getTableDetails(tableId);
+  advance(0.5);
+  auto model = TableManager::shared().table(tableId);
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(model->dealerStatus.has_value());
+  const DealerStatus first = *model->dealerStatus;
+  EXPECT_NE(first.imageURL.find("dealer_"), std::string::npos);
+  EXPECT_EQ(first.nextLevelPrice, static_cast<double>(session()->entry().bigBlind));
+  EXPECT_EQ(count("dealerStatusChanged"), 0u);
+  // The shift changes after a round of hands: the watchers hear of it with the new offer.
+  const auto handsBefore = session()->handsPlayed();
+  ASSERT_TRUE(runUntil([&] { return count("dealerStatusChanged") > 0; }, 20000));
+  EXPECT_EQ((session()->handsPlayed() / TableSession::kHandsPerDealer) - (handsBefore / TableSession::kHandsPerDealer),
+            1);
+  ASSERT_TRUE(model->dealerStatus.has_value());
+  EXPECT_NE(model->dealerStatus->imageURL, first.imageURL);
+  EXPECT_NE(model->dealerStatus->nextLevel, first.nextLevel);
 }
 
 TEST_F(DealerTableTest, TheTurnClockAndTimeBankFoldASlowPlayerThenSitItOut) {

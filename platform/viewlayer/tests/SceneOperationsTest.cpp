@@ -90,6 +90,16 @@ TEST_F(SceneOperationsTest, WindowsByIdentifierAreFoundAgainAndByTournament) {
   EXPECT_EQ(sceneWith(TableId{42}), scene(2));
   EXPECT_EQ(sceneWith(TournamentId{42}), scene(1));
   EXPECT_EQ(sceneWith(TableId{43}), nullptr);
+  // A merge renames the table a window shows: only where it named the table being left, and
+  // the rest of its user info stays.
+  scene(2)->session().setUserInfo(foundation::Json{{kTableIdKey, 42}, {"extra", 1}});
+  updateTableId(scene(2)->session(), 41, 43);
+  updateTableId(scene(1)->session(), 42, 43);
+  EXPECT_EQ(sceneWith(TableId{42}), scene(2));
+  updateTableId(scene(2)->session(), 42, 43);
+  EXPECT_EQ(sceneWith(TableId{43}), scene(2));
+  EXPECT_EQ(scene(2)->session().userInfo(), (foundation::Json{{kTableIdKey, 43}, {"extra", 1}}));
+  EXPECT_EQ(scene(1)->session().userInfo(), (foundation::Json{{kSceneIdKey, "42"}}));
 
   EXPECT_TRUE(focusScene("main"));
   EXPECT_EQ(app->keyWindow(), scene(0)->window());

@@ -88,6 +88,11 @@ class Recorder : public PokerGameHandleDelegate {
   void playerStatusChanged(const foundation::Json& j) override { add("playerStatusChanged", pid(j)); }
   void tableChanged() override { add("tableChanged"); }
   void chipsMovedToPlayer(const ServerMsg& m) override { add("chipsMovedToPlayer", pid(m), 0, m.value); }
+  void rebuyNeeded(const ServerMsg& m) override {
+    add("rebuyNeeded", m.numbers && !m.numbers->empty() ? static_cast<int64_t>(m.numbers->front()) : 0);
+  }
+  void dealerStatusChanged() override { add("dealerStatusChanged"); }
+  void showCardsQuestion(const ServerMsg& m) override { add("showCardsQuestion", pid(m), 0, m.value); }
 };
 
 class RoomTableTest : public runloop::testing::VirtualTimeTest {

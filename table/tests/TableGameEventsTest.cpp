@@ -1,0 +1,256 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/ObservableClass.h"
+#include "platform/engine/table/TableWire.h"
+#include "platform/runloop/RunLoop.h"
+#include "table/PokerTableController.h"
+#include "table/tests/support/OpenTables.h"
+
+namespace app {
+namespace {
+
+using engine::ServerMsg;
+using foundation::Json;
+
+// Three windows on three tables; each has the user at seat 0 and a player at seat 1.
+class TableGameEventsTest : public testing::OpenTablesTest {
+ protected:
+  static constexpr int64_t kOther = 903;
+
+  struct Window {
+    std::shared_ptr<engine::CurrentTableProvider> provider;
+    std::shared_ptr<PokerTableController> controller;
+    std::shared_ptr<ui::Window> window;
+  };
+
+  std::shared_ptr<engine::ActiveTableModel> table(int64_t id) {
+    auto t = openTable(id, "Table " + std::to_string(id));
+    t->summary.seatCount = 2;
+    t->summary.seatPositions = {5, 0};
+    seatUser(*t, {"AS", "KD"});
+    t->game->players[1].id = kOther;
+    t->game->players[1].name = "Oskar";
+    t->game->players[1].chips = 500;
+    return t;
+  }
+
+  Window open(int64_t id) {
+    Window w;
+    w.provider = std::make_shared<engine::CurrentTableProvider>(id);
+    w.controller = std::make_shared<PokerTableController>(w.provider);
+    w.window = ui::View::make<ui::Window>(ui::Size{800, 600});
+    w.window->setRootViewController(w.controller);
+    w.window->makeKeyAndVisible();
+    runUntilIdle();
+    w.window->layoutIfNeeded();
+    return w;
+  }
+
+  static ServerMsg msg(int64_t table, std::optional<int64_t> player = std::nullopt, int code = 0, int64_t value = 0) {
+    ServerMsg m;
+    m.tableID = table;
+    m.playerID = player;
+    m.code = code;
+    m.value = value;
+    return m;
+  }
+  static Json json(int64_t table, int64_t player) { return Json{{"tableId", table}, {"playerID", player}}; }
+
+  // What a window shows that the events change.
+  struct Shown {
+    std::optional<int> active;
+    std::string status, pot;
+    int64_t otherBet = 0;
+    bool operator==(const Shown&) const = default;
+  };
+  static Shown shown(const Window& w) {
+    const auto& felt = *w.controller->gameContainer();
+    Shown s;
+    s.active = felt.activeIndex();
+    s.status = felt.tableTextDetailLabel->text();
+    s.pot = felt.potAmountlabel->text();
+    if (auto chip = felt.chipCellWithTag(1)) s.otherBet = chip->amount().value_or(0);
+    return s;
+  }
+};
+
+TEST_F(TableGameEventsTest, AnEventOfAnotherTableChangesNothingInTheOtherWindows) {
+  auto a = table(7), b = table(8), c = table(9);
+  auto wa = open(7), wb = open(8), wc = open(9);
+  const Shown before = shown(wb);
+
+  // Table 7 changes; the events reach every window.
+  a->game->players[1].betAmount = 40;
+  a->game->pots = {engine::PotDetail{120, false}};
+  a->status = engine::GameStatusType::flop;
+  auto& handler = engine::ServerMessageHandler::shared();
+  handler.dispatch(
+      [](engine::PokerGameHandleDelegate& d) { d.turnStarted(engine::PlayerTurnChange(7, kOther, 20, 20, false)); });
+  handler.dispatch([](engine::PokerGameHandleDelegate& d) { d.playerBid(msg(7, kOther, 15, 40)); });
+  handler.dispatch([](engine::PokerGameHandleDelegate& d) {
+    d.gameStatusChanged(engine::GameStatusChange{7, engine::GameStatusType::flop});
+  });
+  handler.dispatch([](engine::PokerGameHandleDelegate& d) { d.betsCollected(Json::object(), 7); });
+
+  EXPECT_EQ(shown(wa).active, 1);
+  EXPECT_EQ(shown(wa).status, engine::stringValue(engine::GameStatusType::flop));
+  EXPECT_EQ(shown(wa).otherBet, 40);
+  EXPECT_FALSE(shown(wa).pot.empty());
+  EXPECT_EQ(shown(wb), before);
+  EXPECT_EQ(shown(wc), before);
+
+  // Events that carry no table (or a table the message lacks) change nothing either.
+  handler.dispatch([](engine::PokerGameHandleDelegate& d) { d.playerBid(msg(0, kOther, 15, 40)); });
+  ServerMsg noTable;
+  noTable.playerID = kOther;
+  handler.dispatch([&](engine::PokerGameHandleDelegate& d) { d.turnTimerStarted(noTable); });
+  EXPECT_EQ(shown(wb), before);
+  EXPECT_EQ(shown(wc), before);
+  EXPECT_EQ(shown(wa).active, 1);
+}
+
+TEST_F(TableGameEventsTest, TheReplayersWindowHearsOnlyTheReplayersEvents) {
+  auto real = table(7);
+  auto replay = table(engine::kReplayerTableID);
+  replay->isReplay = true;
+  auto w = open(engine::kReplayerTableID);
+  EXPECT_TRUE(w.controller->isEventForThisTable(engine::kReplayerTableID));
+  EXPECT_FALSE(w.controller->isEventForThisTable(7));
+  // A felt that lost its table is attached again by the next event.
+  w.controller->gameContainer()->tableData.reset();
+  auto plain = open(7);
+  plain.controller->gameContainer()->tableData.reset();
+  EXPECT_TRUE(plain.controller->isEventForThisTable(7));
+  EXPECT_EQ(plain.controller->gameContainer()->tableData.lock(), real);
+}
+
+TEST_F(TableGameEventsTest, MalformedAndLateEventsEndQuietly) {
+  auto t = table(7);
+  auto w = open(7);
+  const Shown before = shown(w);
+  auto& c = *w.controller;
+  // Members missing, seats unknown, codes outside the bid types.
+  c.playerBid(msg(7, std::nullopt, 15, 40));
+  c.playerBid(msg(7, kOther, 20, 40));
+  c.playerChanged(msg(7, 123456));
+  c.turnStarted(engine::PlayerTurnChange(7, 123456, 20, 20, false));
+  c.playerStatusChanged(Json::array());
+  c.playerCardsChanged(Json{{"tableId", "seven"}});
+  c.buyChipsStatus(Json{{"tableId", 7}, {"PlayerData", 5}});
+  c.rebuyNeeded(msg(7));
+  c.chipsMovedToPot(msg(7, 123456, 0, 10));
+  EXPECT_EQ(shown(w), before);
+
+  // The table goes; its late events find nothing to change, and a rebuild of the seats leaves.
+  engine::TableManager::shared().removeTable(7);
+  c.playerBid(msg(7, kOther, 15, 40));
+  c.gameStatusChanged(engine::GameStatusChange{7, engine::GameStatusType::handOver});
+  c.potResults(engine::PotResult{{}, 7, 100, false, {}});
+  c.tableCleared(7);
+  EXPECT_EQ(shown(w), before);
+  EXPECT_EQ(engine::ServerMessageHandler::shared().delegateCount(), 1u);
+  c.reconstructPlayersAndChips(json(7, kUserId));
+  EXPECT_EQ(engine::ServerMessageHandler::shared().delegateCount(), 0u);
+}
+
+TEST_F(TableGameEventsTest, TheHudFollowsTheTablesFlagsOnEveryRefresh) {
+  struct Case {
+    const char* name;
+    bool tripleDraw;
+    engine::GameStatusType status;
+    int64_t pot;
+    bool drawDetail, potText;
+  };
+  const std::vector<Case> cases{
+      {"hold'em pre-flop with a pot", false, engine::GameStatusType::preFlop, 30, false, true},
+      {"draw game while a hand runs", true, engine::GameStatusType::preFlop, 30, true, true},
+      {"hand over", true, engine::GameStatusType::handOver, 30, false, false},
+      {"nothing in the pot", false, engine::GameStatusType::flop, 0, false, false},
+  };
+  auto t = table(7);
+  auto w = open(7);
+  int posts = 0;
+  struct Listener : engine::ObservableClass {};
+  Listener listener;
+  listener.addListener(NotificationNames::tableUpdated, [&](const engine::Notification&) { ++posts; });
+  const auto& felt = *w.controller->gameContainer();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    t->isTripleDraw = c.tripleDraw;
+    t->status = c.status;
+    t->game->pots = {engine::PotDetail{c.pot, false}};
+    const int before = posts;
+    w.controller->tableChanged();
+    EXPECT_EQ(felt.tableTextDetailLabel->alpha(), c.drawDetail ? 1 : 0);
+    EXPECT_EQ(felt.potAmountlabel->isHidden(), !c.potText);
+    EXPECT_EQ(felt.blindAndNameLabel->text(), t->blindAndNameText());
+    EXPECT_EQ(posts, before + 1);
+  }
+}
+
+TEST_F(TableGameEventsTest, TheShowCardsQuestionCountsDownAndYesShowsTheCards) {
+  table(7);
+  table(8);
+  auto w7 = open(7), w8 = open(8);
+  takeSent();
+  engine::ServerMessageHandler::shared().dispatch(
+      [](engine::PokerGameHandleDelegate& d) { d.showCardsQuestion(msg(7, kUserId, 0, 3)); });
+  const auto& popup = w7.controller->askShowCardPopup();
+  EXPECT_TRUE(popup->isShowing());
+  EXPECT_EQ(popup->seconds, 3);
+  EXPECT_FALSE(w8.controller->askShowCardPopup()->isShowing());
+  // Cancel shows nothing; yes asks the room to show them.
+  popup->actionCompletion(0);
+  EXPECT_TRUE(takeSent().empty());
+  popup->actionCompletion(1);
+  EXPECT_EQ(takeSent(), std::vector<std::string>{R"(table.showCards {"show":true,"tableId":7})"});
+  // Unanswered, the question goes when its seconds are up.
+  engine::ServerMessageHandler::shared().dispatch(
+      [](engine::PokerGameHandleDelegate& d) { d.showCardsQuestion(msg(7, kUserId, 0, 2)); });
+  advance(3.5);
+  EXPECT_FALSE(popup->isShowing());
+}
+
+TEST_F(TableGameEventsTest, TwentyWindowsOpenedAndClosedLeaveNoRegistrationBehind) {
+  const std::vector<NotificationNames> heard{NotificationNames::mergeTable,        NotificationNames::currencyChanged,
+                                             NotificationNames::reloadTable,       NotificationNames::tick,
+                                             NotificationNames::showFold,          NotificationNames::showPasswordPopup,
+                                             NotificationNames::replayTableUpdated};
+  std::vector<std::size_t> baseline;
+  for (auto name : heard) baseline.push_back(engine::ObservableClass::listenerCount(name));
+  // Every other window is at a private table with its prompt up, or mid-turn with a pot.
+  for (int i = 0; i < 20; ++i) {
+    auto t = table(100 + i);
+    if (i % 2) {
+      t->game.reset();
+      t->summary.isPasswordProtected = true;
+    } else {
+      t->setCurrentTurn(std::make_shared<engine::PlayerTurnChange>(t->tableID, kOther, 600, 600, false));
+    }
+  }
+  advance(1.0);
+  const std::size_t pending = runloop::RunLoop::main().pendingCount();
+  std::vector<std::weak_ptr<PokerTableController>> gone;
+  for (int i = 0; i < 20; ++i) {
+    auto w = open(100 + i);
+    engine::ServerMessageHandler::shared().dispatch(
+        [id = 100 + i](engine::PokerGameHandleDelegate& d) { d.betsCollected(Json::object(), id); });
+    gone.push_back(w.controller);
+    w.window->setRootViewController(nullptr);
+    w = {};
+    advance(1.0);
+  }
+  for (std::size_t i = 0; i < gone.size(); ++i) EXPECT_TRUE(gone[i].expired()) << "window " << i;
+  EXPECT_EQ(engine::ServerMessageHandler::shared().delegateCount(), 0u);
+  for (std::size_t i = 0; i < heard.size(); ++i)
+    EXPECT_EQ(engine::ObservableClass::listenerCount(heard[i]), baseline[i]) << static_cast<int>(heard[i]);
+  // Nothing of theirs left waiting on the run loop either.
+  EXPECT_EQ(runloop::RunLoop::main().pendingCount(), pending);
+}
+
+}  // namespace
+}  // namespace app
