@@ -17,6 +17,7 @@
 #include "platform/ui/WindowScene.h"
 #include "platform/viewlayer/SceneOperations.h"
 #include "settings/GameConfigurationsStore.h"
+#include "table/RootGameViewController.h"
 #include "ui/Loader.h"
 
 namespace app {
@@ -27,7 +28,8 @@ PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableP
                                        : std::make_shared<engine::CurrentTableProvider>(0)),
       requestOpenReplayer_(std::move(requestOpenReplayer)),
       configurations_(settings::loadGameConfigurations()),
-      gameContainer_(ui::View::make<GameContainerView>()) {}
+      gameContainer_(ui::View::make<GameContainerView>()),
+      screen_(std::make_shared<TableScreen>(tableIDProvider_, gameContainer_)) {}
 
 PokerTableController::~PokerTableController() {
   engine::debugPrintPretty("Deinit.");
@@ -84,36 +86,17 @@ void PokerTableController::viewDidAppear(bool animated) {
 }
 
 void PokerTableController::resetTableViews() {
-  auto& root = *containerView();
-  for (auto& subview : std::vector<std::shared_ptr<ui::View>>(root.subviews())) {
-    subview->removeConstraints();
-    subview->removeFromSuperview();
-  }
-  if (!backgroundImageView_) {
-    backgroundImageView_ = ui::View::make<ui::ImageView>();
-    backgroundImageView_->setContentMode(ui::ContentMode::scaleAspectFill);
-  }
-  if (!blindAndNameLabel_) {
-    blindAndNameLabel_ = ui::View::make<viewlayer::LabelText>();
-    blindAndNameLabel_->setAccessibilityIdentifier("table.blindAndName");
-    blindAndNameLabel_->setFont(design::customBoldFont(14));
-    blindAndNameLabel_->setTextColor(design::Colors::primaryText());
-    blindAndNameLabel_->setTextAlignment(ui::TextAlignment::center);
-  }
-  root.addSubview(backgroundImageView_);
-  backgroundImageView_->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
-  root.addSubview(gameContainer_);
-  gameContainer_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.center.equalToSuperview();
-    make.width.equalTo(GameContainerView::kFeltSize.width);
-    make.height.equalTo(GameContainerView::kFeltSize.height);
-  });
-  gameContainer_->applyTableScale(root.bounds().size);
-  gameContainer_->makeAllConstraints();
-  root.addSubview(blindAndNameLabel_);
-  blindAndNameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.top.equalToSuperview().offset(8);
-    make.centerX.equalToSuperview();
+  auto* root = dynamic_cast<RootGameViewController*>(parent().get());
+  screen_->resetTableViews(
+      {*view(), *containerView(), root ? root->navigationView().get() : nullptr, gameSettingMenu_.get()});
+}
+
+void PokerTableController::handleOrientationChange() {
+  screen_->scheduleRebuild([weak = weakSelf<PokerTableController>()] {
+    auto self = weak.lock();
+    if (!self || !self->isViewLoaded()) return;
+    self->resetTableViews();
+    self->loadInitialTableState();
   });
 }
 
@@ -131,17 +114,24 @@ void PokerTableController::loadInitialTableState() {
 void PokerTableController::updateBackgroundImages() {
   gameContainer_->backgroundImageView->setImage(
       ui::Image::named(engine::SkinControllerDataSource::tableImageViewName()));
-  backgroundImageView_->setImage(ui::Image::named(engine::SkinControllerDataSource::backgroundImageViewName()));
+  screen_->backgroundImageView->setImage(ui::Image::named(engine::SkinControllerDataSource::backgroundImageViewName()));
 }
 
 void PokerTableController::viewDidLayoutSubviews() {
   BaseController::viewDidLayoutSubviews();
-  gameContainer_->applyTableScale(containerView()->bounds().size);
+  screen_->scaleGameContainer(view()->bounds().size);
+  // The window is known from the first layout on; a flip between portrait and landscape
+  // rebuilds the screen.
+  if (auto* window = view()->window(); window && !screen_->followsOrientationOf(*window)) {
+    screen_->followOrientation(*window, [weak = weakSelf<PokerTableController>()] {
+      if (auto self = weak.lock()) self->handleOrientationChange();
+    });
+  }
 }
 
 void PokerTableController::reloadForProvider(int64_t) {
   // Whatever the old table showed goes; the new one loads when the engine holds it.
-  blindAndNameLabel_->setText("");
+  screen_->blindAndNameLabel->setText("");
   if (auto table = currentTable()) {
     loadTable(*table);
     joinIfNeeded();
@@ -313,9 +303,9 @@ void PokerTableController::joinTournamentTable() {
 // ---- Game events ----
 
 void PokerTableController::updateHUD() {
-  if (!blindAndNameLabel_) return;
   auto table = currentTable();
-  blindAndNameLabel_->setText(table ? table->blindAndNameText() : std::string());
+  screen_->blindAndNameLabel->setText(table ? table->blindAndNameText() : std::string());
+  if (table) screen_->applyVisibility(*table);
 }
 
 void PokerTableController::tableDataLoaded() {

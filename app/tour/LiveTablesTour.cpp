@@ -28,6 +28,8 @@ namespace app {
 
 namespace {
 
+constexpr ui::Size kPortraitSize{720, 1150};
+
 bool advanceUntil(const std::function<bool()>& done, double seconds) {
   auto& loop = runloop::RunLoop::main();
   for (double t = 0; t < seconds; t += 0.1) {
@@ -147,6 +149,16 @@ bool tourLiveTables(const TourShot& shoot) {
     loop.advance(0.3);  // part of the turn gone
     window->layoutPass();
     ok = shoot(*window, shot.name) && ok;
+    if (shot.seats == 6) {
+      // The same table in a window turned upright: the screen is rebuilt for it.
+      const ui::Size landscape = window->bounds().size;
+      window->setSize({kPortraitSize.width, kPortraitSize.height});
+      loop.advance(0.1);
+      window->layoutPass();
+      ok = shoot(*window, "table-screen-portrait") && ok;
+      window->setSize(landscape);
+      loop.advance(0.1);
+    }
   }
 
   application.reset();

@@ -7,7 +7,8 @@
 
 namespace app {
 
-// table-heads-up, table-6-max and table-9-max; false when a table did not reach a hand.
+// table-heads-up, table-6-max, table-9-max and table-screen-portrait (the six-seat table in an
+// upright window); false when a table did not reach a hand.
 bool tourLiveTables(const TourShot& shoot);
 
 }  // namespace app

@@ -58,6 +58,7 @@ inline constexpr const char* kShowCards = "table.showCards";                // {
 inline constexpr const char* kPostBigBlind = "table.postBigBlind";          // {tableId, handNumber}
 inline constexpr const char* kAcceptCallTime = "table.acceptCallTime";      // {tableId}
 inline constexpr const char* kAskRabbitHunting = "table.askRabbitHunting";  // {tableId, handNumber}
+inline constexpr const char* kAllInOrFold = "table.allInOrFold";            // {tableId, value: the switch}
 // An HTTP-shaped request {method, path, body} answered with {status, body}.
 inline constexpr const char* kHttp = "http";
 

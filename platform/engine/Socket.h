@@ -121,6 +121,8 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void postBigBlind(int64_t tableID, int64_t handNumber);
   void askRabbitHunting(int64_t tableID, int64_t handNumber);
   void joinWaitingList(int64_t tableID, int value);
+  // The all-in-or-fold switch of the table; the engine's cache (AOFCache) keeps what was sent.
+  void sendAOFValue(bool on, int64_t tableID);
   void stopSpectating(int64_t tournamentId);
 
   // --- Tournaments (payloads in engine/tournament/TournamentWire.h; answers land in the

@@ -21,7 +21,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/CurrentTableProvider.h"
@@ -29,6 +31,9 @@
 #include "platform/engine/table/BetManager.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/runloop/Cancellable.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/StackView.h"
 #include "platform/viewlayer/AspectFillImage.h"
 #include "platform/viewlayer/AspectFitImage.h"
@@ -89,10 +94,8 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   static constexpr double kChatHeightShare = 0.245;
   static constexpr foundation::Size kChatMinSize{290, 160};
   static constexpr double kWaitingListAnimation = 0.4;
-  // Depths: the backgrounds behind everything, the rabbit-hunting button over everything.
-  static constexpr double kBackgroundZ = -1001;
-  static constexpr double kWideBackgroundZ = -1000;
-  static constexpr double kAskRabbitHuntingZ = 99999;
+  // The felt is never scaled below this, however small the window.
+  static constexpr double kMinimumScale = 0.1;
 
   // What the controls do; each does nothing while unset.
   struct Actions {
@@ -147,6 +150,7 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   void scheduleRebuild(std::function<void()> rebuild);
   // Announces a flip of the window between portrait and landscape through `onFlip`.
   void followOrientation(ui::Window& window, std::function<void()> onFlip);
+  bool followsOrientationOf(const ui::Window& window) const { return followed_ == &window; }
 
   // ---- Waiting list, all-in-or-fold ----
   // Joins the list when the user's name is not on it, else leaves it; retitles the button.
@@ -211,6 +215,11 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   void constrainChatPanel();
   void wireControlActions(const Host& host);
   void makeWaitingListConstraints(bool shown);
+  void showPulsing(ui::View& button, bool shown);
+  // The dealer figure over the seat at position 0 of the scaled felt.
+  void placeDealerFigure();
+  // The control's touch-up action, replacing the one wired before (a rebuild wires again).
+  void rewire(ui::Control& control, std::function<void(ui::Control&)> action);
   // Runs one of the actions, when set.
   static void run(const std::function<void()>& action) {
     if (action) action();
@@ -220,7 +229,13 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   std::weak_ptr<ui::View> container_;
   std::weak_ptr<ui::View> rootView_;
   bool rebuildScheduled_ = false;
+  std::map<const ui::Control*, ui::ActionId> wired_;
+  std::shared_ptr<ui::ImageView> previousHandCTA_;
+  std::shared_ptr<ui::GestureRecognizer> previousHandTap_;
+  std::shared_ptr<ui::GestureRecognizer> waitingListTap_;
   runloop::Subscription orientation_;
+  const ui::Window* followed_ = nullptr;
+  std::optional<foundation::Point> dealerOffset_;
 };
 
 }  // namespace app
