@@ -107,12 +107,12 @@ TableScreen::TableScreen(std::shared_ptr<engine::CurrentTableProvider> tableIDPr
   blindAndNameLabel->setFont(design::customBoldFont(14));
   blindAndNameLabel->setTextColor(design::Colors::primaryText());
   blindAndNameLabel->setTextAlignment(ui::TextAlignment::center);
-  blindAndNameLabel->setNumberOfLines(2);
   macBettingButtons = ui::View::make<BottomBettingBarSlot>();
   macBettingButtons->setAccessibilityIdentifier("table.bettingBar");
   preBettingButtonsView = ui::View::make<PreBettingSlot>();
   preBettingButtonsView->setAccessibilityIdentifier("table.preBetting");
   precheckToggleView = ui::View::make<PrecheckToggleView>();
+  precheckToggleView->setHidden(true);
   tripleDrawButtonsView = ui::View::make<TripleDrawButtonContainer>();
   postBigBlindButton = ui::View::make<viewlayer::BetButton>(true, false, 1);
   postBigBlindButton->setAccessibilityIdentifier("table.postBigBlind");
@@ -531,6 +531,8 @@ void TableScreen::applyVisibility(const engine::ActiveTableModel& table, bool au
   waitingListView->setHidden(!table.showsWaitingList());
   blindAndNameLabel->setHidden(!engine::Skin::shared().showsBlindAndNameLabel);
   dealerBountyLabel->setHidden(!(table.game && table.game->bountyCount >= 1));
+  // The draw state's own refresh sets the toggle's selection; here only whether it shows.
+  precheckToggleView->setHidden(!table.drawUIState.precheckToggled);
 }
 
 void TableScreen::showPulsing(ui::View& button, bool shown) {

@@ -400,6 +400,9 @@ TEST_F(TableScreenTest, EachOptionalControlShowsExactlyUnderItsCondition) {
          t.game->players[0] = engine::Player::empty();
        },
        true},
+      {"precheck: no draw to choose ahead", [](const TableScreen& s) { return s.precheckToggleView; }, none, false},
+      {"precheck: a draw table's toggle", [](const TableScreen& s) { return s.precheckToggleView; },
+       [](auto& t) { t.drawUIState.precheckToggled = true; }, true},
       {"dealer bounty: none", [](const TableScreen& s) { return s.dealerBountyLabel; }, none, false},
       {"dealer bounty: a bounty on the table", [](const TableScreen& s) { return s.dealerBountyLabel; },
        [](auto& t) { t.game->bountyCount = 1; }, true},
