@@ -19,6 +19,7 @@
 #include "platform/ui/WindowScene.h"
 #include "platform/viewlayer/SceneOperations.h"
 #include "settings/GameConfigurationsStore.h"
+#include "table/RootGameViewController.h"
 #include "ui/Loader.h"
 
 namespace app {
@@ -29,7 +30,8 @@ PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableP
                                        : std::make_shared<engine::CurrentTableProvider>(0)),
       requestOpenReplayer_(std::move(requestOpenReplayer)),
       configurations_(settings::loadGameConfigurations()),
-      gameContainer_(ui::View::make<GameContainerView>()) {
+      gameContainer_(ui::View::make<GameContainerView>()),
+      screen_(std::make_shared<TableScreen>(tableIDProvider_, gameContainer_)) {
   gameContainer_->setAccessibilityIdentifier("table.felt");
 }
 
@@ -80,36 +82,17 @@ void PokerTableController::viewDidAppear(bool animated) {
 }
 
 void PokerTableController::resetTableViews() {
-  auto& root = *containerView();
-  for (auto& subview : std::vector<std::shared_ptr<ui::View>>(root.subviews())) {
-    subview->removeConstraints();
-    subview->removeFromSuperview();
-  }
-  if (!backgroundImageView_) {
-    backgroundImageView_ = ui::View::make<ui::ImageView>();
-    backgroundImageView_->setContentMode(ui::ContentMode::scaleAspectFill);
-  }
-  if (!blindAndNameLabel_) {
-    blindAndNameLabel_ = ui::View::make<viewlayer::LabelText>();
-    blindAndNameLabel_->setAccessibilityIdentifier("table.blindAndName");
-    blindAndNameLabel_->setFont(design::customBoldFont(14));
-    blindAndNameLabel_->setTextColor(design::Colors::primaryText());
-    blindAndNameLabel_->setTextAlignment(ui::TextAlignment::center);
-  }
-  root.addSubview(backgroundImageView_);
-  backgroundImageView_->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
-  root.addSubview(gameContainer_);
-  gameContainer_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.center.equalToSuperview();
-    make.width.equalTo(GameContainerView::kFeltSize.width);
-    make.height.equalTo(GameContainerView::kFeltSize.height);
-  });
-  gameContainer_->applyTableScale(root.bounds().size);
-  gameContainer_->makeAllConstraints();
-  root.addSubview(blindAndNameLabel_);
-  blindAndNameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.top.equalToSuperview().offset(8);
-    make.centerX.equalToSuperview();
+  auto* root = dynamic_cast<RootGameViewController*>(parent().get());
+  screen_->resetTableViews(
+      {*view(), *containerView(), root ? root->navigationView().get() : nullptr, gameSettingMenu_.get()});
+}
+
+void PokerTableController::handleOrientationChange() {
+  screen_->scheduleRebuild([weak = weakSelf<PokerTableController>()] {
+    auto self = weak.lock();
+    if (!self || !self->isViewLoaded()) return;
+    self->resetTableViews();
+    self->loadInitialTableState();
   });
 }
 
@@ -127,12 +110,19 @@ void PokerTableController::loadInitialTableState() {
 void PokerTableController::updateBackgroundImages() {
   gameContainer_->backgroundImageView->setImage(
       ui::Image::named(engine::SkinControllerDataSource::tableImageViewName()));
-  backgroundImageView_->setImage(ui::Image::named(engine::SkinControllerDataSource::backgroundImageViewName()));
+  screen_->backgroundImageView->setImage(ui::Image::named(engine::SkinControllerDataSource::backgroundImageViewName()));
 }
 
 void PokerTableController::viewDidLayoutSubviews() {
   BaseController::viewDidLayoutSubviews();
-  gameContainer_->applyTableScale(containerView()->bounds().size);
+  screen_->scaleGameContainer(view()->bounds().size);
+  // The window is known from the first layout on; a flip between portrait and landscape
+  // rebuilds the screen.
+  if (auto* window = view()->window(); window && !screen_->followsOrientationOf(*window)) {
+    screen_->followOrientation(*window, [weak = weakSelf<PokerTableController>()] {
+      if (auto self = weak.lock()) self->handleOrientationChange();
+    });
+  }
 }
 
 // ---- Title bar and menu ----

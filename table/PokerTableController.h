@@ -20,6 +20,7 @@
 #include "platform/viewlayer/QelAlertView.h"
 #include "table/GameSettingsMenu.h"
 #include "table/container/GameContainerView.h"
+#include "table/screen/TableScreen.h"
 #include "ui/BaseController.h"
 #include "ui/QuestionViewPopup.h"
 #include "ui/platform/Engine.h"
@@ -49,6 +50,8 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void viewDidAppear(bool animated) override;
   // The felt keeps its own size and is scaled as a whole to the screen.
   void viewDidLayoutSubviews() override;
+  // The screen is rebuilt on the next turn of the main queue, when the window has its new shape.
+  void handleOrientationChange() override;
 
   // Rebuilds the screen's views and shows the table's current state.
   void resetTableViews();
@@ -107,8 +110,10 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void cleanUpMemory();
 
   bool initialViewDidAppear() const { return initialViewDidAppear_; }
-  const std::shared_ptr<viewlayer::LabelText>& blindAndNameLabel() const { return blindAndNameLabel_; }
+  const std::shared_ptr<viewlayer::LabelText>& blindAndNameLabel() const { return screen_->blindAndNameLabel; }
   const std::shared_ptr<GameContainerView>& gameContainer() const { return gameContainer_; }
+  // The chrome around the felt: its buttons, labels and panels (made with the controller).
+  const std::shared_ptr<TableScreen>& screen() const { return screen_; }
 
   // ---- Engine listeners (table/window/PokerTableControllerListeners.cpp) ----
   // The window switched to another table: loaded when the engine holds it.
@@ -194,9 +199,8 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   std::function<void()> requestOpenReplayer_;
   betting::GameConfigurations configurations_;
   std::shared_ptr<GameSettingsMenu> gameSettingMenu_;
-  std::shared_ptr<ui::ImageView> backgroundImageView_;
   std::shared_ptr<GameContainerView> gameContainer_;
-  std::shared_ptr<viewlayer::LabelText> blindAndNameLabel_;
+  std::shared_ptr<TableScreen> screen_;
   runloop::AnyCancellable tableChange_;
   std::weak_ptr<ui::AlertController> passwordPrompt_;
   std::weak_ptr<viewlayer::QelAlertView> noFundsAlert_;

@@ -29,6 +29,8 @@ namespace app {
 
 namespace {
 
+constexpr ui::Size kPortraitSize{720, 1150};
+
 bool advanceUntil(const std::function<bool()>& done, double seconds) {
   auto& loop = runloop::RunLoop::main();
   for (double t = 0; t < seconds; t += 0.1) {
@@ -169,6 +171,17 @@ bool tourLiveTables(const TourShot& shoot) {
     window->layoutPass();
     ok = shoot(*window, shot.name) && ok;
     if (shot.seats != 6) continue;
+    // The same table in a window turned upright: the screen is rebuilt for it.
+    {
+      const ui::Size landscape = window->bounds().size;
+      window->setSize({kPortraitSize.width, kPortraitSize.height});
+      loop.advance(0.1);
+      window->layoutPass();
+      ok = shoot(*window, "table-screen-portrait") && ok;
+      window->setSize(landscape);
+      loop.advance(0.1);
+      window->layoutPass();
+    }
     // The same table at its next showdown: the cards turned and the winner's notice.
     auto watcher = std::make_shared<ResultWatcher>(id);
     engine::ServerMessageHandler::shared().addDelegate(watcher);

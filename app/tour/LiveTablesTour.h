@@ -7,9 +7,9 @@
 
 namespace app {
 
-// table-heads-up, table-6-max (then table-showdown at its next showdown), table-9-max and
-// table-join-password (a private table's window asking for the password); false when a
-// table did not reach a hand.
+// table-heads-up, table-6-max (then table-screen-portrait, the same table in an upright window,
+// and table-showdown at its next showdown), table-9-max and table-join-password (a private
+// table's window asking for the password); false when a table did not reach a hand.
 bool tourLiveTables(const TourShot& shoot);
 
 }  // namespace app

@@ -66,6 +66,7 @@ inline constexpr const char* kWithdraw = "cashier.withdraw";  // {amount, gatewa
 inline constexpr const char* kCancelWithdrawal = "cashier.cancelWithdrawal";  // {currency}
 inline constexpr const char* kSendMoney = "cashier.sendMoney";                // {amount, playerName, currency}
 inline constexpr const char* kTransactionHistory = "cashier.history";  // {offset, limit} -> {transactions, total}
+inline constexpr const char* kAllInOrFold = "table.allInOrFold";            // {tableId, value: the switch}
 // An HTTP-shaped request {method, path, body} answered with {status, body}.
 inline constexpr const char* kHttp = "http";
 

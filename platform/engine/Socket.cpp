@@ -2,6 +2,7 @@
 
 #include "platform/engine/CashierModels.h"
 
+#include "platform/engine/AOFCache.h"
 #include "platform/engine/Analytics.h"
 #include "platform/engine/AskQuestionDTO.h"
 #include "platform/engine/BattleShipAskPlayerHitData.h"
@@ -822,6 +823,10 @@ void Socket::askRabbitHunting(int64_t tableID, int64_t handNumber) {
 }
 void Socket::joinWaitingList(int64_t tableID, int value) {
   request(p::kWaitingList, Json{{tf::kTableId, tableID}, {tf::kValue, value}});
+}
+void Socket::sendAOFValue(bool on, int64_t tableID) {
+  request(p::kAllInOrFold, Json{{tf::kTableId, tableID}, {tf::kValue, on}});
+  AOFCache::set(tableID, on);
 }
 void Socket::stopSpectating(int64_t tournamentId) {
   request(p::kStopSpectating, Json{{f::kTournamentId, tournamentId}});

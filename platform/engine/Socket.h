@@ -122,6 +122,8 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void postBigBlind(int64_t tableID, int64_t handNumber);
   void askRabbitHunting(int64_t tableID, int64_t handNumber);
   void joinWaitingList(int64_t tableID, int value);
+  // The all-in-or-fold switch of the table; the engine's cache (AOFCache) keeps what was sent.
+  void sendAOFValue(bool on, int64_t tableID);
   void stopSpectating(int64_t tournamentId);
 
   // --- Cashier (amounts in whole smallest units of the currency id given) ---

@@ -66,3 +66,23 @@ void transitionFlipFromLeft(ui::View& view, double duration, std::function<void(
 }
 
 }  // namespace viewlayer
+
+namespace viewlayer {
+
+void startPulsing(ui::View& view) {
+  if (ui::hasAnimations(view)) return;
+  ui::AnimationOptions options;
+  options.repeat = true;
+  options.autoreverse = true;
+  options.allowUserInteraction = true;
+  auto* target = &view;
+  ui::animate(kPulseDuration, 0, options,
+              [target] { target->setTransform(foundation::AffineTransform::scale(kPulseScale, kPulseScale)); });
+}
+
+void stopPulsing(ui::View& view) {
+  ui::removeAllAnimations(view);
+  view.setTransform(foundation::AffineTransform::identity());
+}
+
+}  // namespace viewlayer

@@ -32,3 +32,15 @@ void transitionFlipFromLeft(ui::View& view, double duration, std::function<void(
                             ui::AnimationCompletion completion = {});
 
 }  // namespace viewlayer
+
+namespace viewlayer {
+
+// The call-to-action pulse: the view grows to kPulseScale and back, over and over, until
+// stopPulsing(). Nothing happens while the view already animates.
+inline constexpr double kPulseScale = 1.08;
+inline constexpr double kPulseDuration = 0.6;
+void startPulsing(ui::View& view);
+// Ends the pulse and leaves the view at its own size.
+void stopPulsing(ui::View& view);
+
+}  // namespace viewlayer

@@ -105,17 +105,17 @@ void PokerTableController::updateDrawState() {
 // ---- Game events ----
 
 void PokerTableController::updateHUD() {
-  if (!blindAndNameLabel_) return;
   auto table = currentTable();
   if (!table) {
     engine::debugPrintPretty("[EVENT] - Tried updateHUD() without active table.");
-    blindAndNameLabel_->setText("");
+    screen_->blindAndNameLabel->setText("");
     return;
   }
   gameContainer_->tableTextDetailLabel->setAlpha(table->showsDrawDetail() ? 1 : 0);
   gameContainer_->potAmountlabel->setHidden(!table->showsPotAmount());
   gameContainer_->blindAndNameLabel->setText(table->blindAndNameText());
-  blindAndNameLabel_->setText(table->blindAndNameText());
+  screen_->blindAndNameLabel->setText(table->blindAndNameText());
+  screen_->applyVisibility(*table);
   engine::postNotification(NotificationNames::tableUpdated);
 }
 

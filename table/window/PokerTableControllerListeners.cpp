@@ -36,7 +36,7 @@ void PokerTableController::addListeners() {
 
 void PokerTableController::tableIDChanged(int64_t) {
   // Whatever the old table showed goes; the new one loads when the engine holds it.
-  blindAndNameLabel_->setText("");
+  screen_->blindAndNameLabel->setText("");
   if (auto table = currentTable()) loadTable(*table);
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// What a table window needs of the betting controls, and where it gets them. The betting
+// subsystem makes the bottom betting bar and the pre-action row; the table only places them in
+// its screen and calls the operations below. The composition root installs the maker once at
+// start-up; a table made while none is installed keeps its slots empty.
+//
+//   betting::TableBettingControls::install(std::make_shared<MyMaker>());
+//   auto bar = betting::TableBettingControls::maker()->makeBettingBar(provider, manager);
+// Main thread only.
+
+#include <memory>
+
+#include "platform/engine/CurrentTableProvider.h"
+#include "platform/engine/table/BetManager.h"
+#include "platform/engine/table/PlayerTurn.h"
+#include "platform/engine/table/TableTypes.h"
+#include "platform/ui/View.h"
+
+namespace betting {
+
+// The bottom betting bar of one table window.
+class BottomBettingBar {
+ public:
+  virtual ~BottomBettingBar() = default;
+  // The view the table lays out (bottom right, 150 high).
+  virtual std::shared_ptr<ui::View> view() = 0;
+  // Reads the current table and turn again: the user's own turn, or the idle bar.
+  virtual void refresh() = 0;
+  // While active the bar follows the bet value and shows; inactive it fades out.
+  virtual bool active() const = 0;
+  virtual void setActive(bool active) = 0;
+  // Applies active (a 0.2 s fade).
+  virtual void updateActiveState() = 0;
+};
+
+// The pre-action buttons along the bar (call any, raise any, fold, check/call).
+class PreBetting {
+ public:
+  virtual ~PreBetting() = default;
+  virtual std::shared_ptr<ui::View> view() = 0;
+  // Titles and states of the buttons for a turn and the user's player.
+  virtual void update(const engine::PlayerTurnChange& turn, const engine::Player& player) = 0;
+};
+
+class TableBettingControls {
+ public:
+  virtual ~TableBettingControls() = default;
+  virtual std::shared_ptr<BottomBettingBar> makeBettingBar(
+      std::shared_ptr<engine::CurrentTableProvider> tableIDProvider, std::shared_ptr<engine::BetManager> manager) = 0;
+  virtual std::shared_ptr<PreBetting> makePreBetting(std::shared_ptr<engine::CurrentTableProvider> tableIDProvider) = 0;
+
+  // The installed maker (nullptr while none is).
+  static const std::shared_ptr<TableBettingControls>& maker() { return slot(); }
+  static void install(std::shared_ptr<TableBettingControls> maker) { slot() = std::move(maker); }
+
+ private:
+  static std::shared_ptr<TableBettingControls>& slot() {
+    static std::shared_ptr<TableBettingControls> installed;
+    return installed;
+  }
+};
+
+}  // namespace betting
