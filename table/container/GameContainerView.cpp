@@ -241,6 +241,9 @@ void GameContainerView::performReloadAll() {
   Loggers::log("performReloadAll for seat count: " + std::to_string(seatCount));
   for (auto& chip : chipCells) chip->setAlpha(chip->tag() < seatCount ? 1 : 0);
   for (auto& c : userCells) c->view().setAlpha(c->tag() < seatCount ? 1 : 0);
+  // A slot no seat uses shows no folded hand either; the seats' own are set up with their cells.
+  for (auto& f : foldCardViews)
+    if (f->tag() >= seatCount) f->setHidden(true);
   reloadAllPlayersAndChips();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/engine/SessionManager.h"
@@ -136,6 +137,7 @@ TEST_P(SeatCountTest, ShowsExactlyTheSeatsOfThePositionsInUseWithoutOverlap) {
       EXPECT_EQ(cell.tag(), GameContainerView::kUnusedSlotTag) << p;
       EXPECT_EQ(cell.alpha(), 0) << p;
       EXPECT_EQ(chip->view().alpha(), 0) << p;
+      EXPECT_TRUE(container->foldCardsView(static_cast<CellPosition>(p))->isHidden()) << p;
       continue;
     }
     const int seat = int(std::find(positions.begin(), positions.end(), p) - positions.begin());
@@ -143,6 +145,14 @@ TEST_P(SeatCountTest, ShowsExactlyTheSeatsOfThePositionsInUseWithoutOverlap) {
     EXPECT_EQ(cell.alpha(), 1) << p;
     EXPECT_EQ(cell.playerID(), players[seat].id) << p;
     EXPECT_EQ(chip->amount(), int64_t(10 * (seat + 1))) << p;
+    // Nobody folded: no seat shows a folded hand.
+    EXPECT_TRUE(container->foldCardsView(static_cast<CellPosition>(p))->isHidden()) << p;
+    // The bet lies on the felt, between the seat and the board.
+    Rect bet = frameOf(chip->view()), felt = frameOf(*container->backgroundImageView);
+    EXPECT_TRUE(felt.contains({bet.minX(), bet.minY()}) && felt.contains({bet.maxX(), bet.maxY()})) << p;
+    EXPECT_LT(std::hypot(bet.midX() - felt.midX(), bet.midY() - felt.midY()),
+              std::hypot(frameOf(cell).midX() - felt.midX(), frameOf(cell).midY() - felt.midY()))
+        << p;
     shown.push_back(frameOf(cell));
   }
   ASSERT_EQ(int(shown.size()), seats);
