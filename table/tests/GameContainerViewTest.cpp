@@ -422,6 +422,47 @@ TEST_F(GameContainerViewTest, SpellsAndCastingFollowWhoseSeatItIs) {
   EXPECT_EQ(opened, 1);
 }
 
+TEST_F(GameContainerViewTest, ThePotsStandUnderTheBoardOrBesideItAndHoldTheHandsPotsInOrder) {
+  auto t = makeTable(6, {seated(kMe, "me"), seated(11, "a")});
+  t->game->pots = {{500, false}, {120, false}};
+  load(t);
+  container->updatePots();
+  window->layoutPass();
+  auto& stack = *container->potsStackView();
+  // The board is drawn at 0.9 of its laid-out size; the pots are placed against the laid-out one.
+  const auto& cards = *container->communityCardsView;
+  Rect board{cards.center().x - cards.bounds().width() / 2, cards.center().y - cards.bounds().height() / 2,
+             cards.bounds().width(), cards.bounds().height()};
+  Rect felt = frameOf(*container->backgroundImageView);
+  Rect pots = frameOf(stack);
+  EXPECT_EQ(container->potCachedPosition, GameContainerView::ChipPosition::below);
+  EXPECT_EQ(stack.axis(), layout::Axis::horizontal);
+  EXPECT_NEAR(pots.minY(), board.maxY(), 0.01);
+  EXPECT_NEAR(pots.midX(), board.midX(), 0.01);
+  EXPECT_TRUE(felt.contains({pots.minX(), pots.minY()}) && felt.contains({pots.maxX(), pots.maxY()}));
+  // A main pot and a side pot without a second run: both in the first row, in the hand's order.
+  auto first = container->firstPotChipView->shownPots();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0]->amount(), 500);
+  EXPECT_EQ(first[1]->amount(), 120);
+  EXPECT_TRUE(container->r2tPotChipView->shownPots().empty());
+
+  // A table of two boards wants its pots beside the board: the stack turns upright, left of it.
+  t->summary.isDoubleBoard = true;
+  container->updatePots();
+  window->layoutPass();
+  pots = frameOf(stack);
+  EXPECT_EQ(container->potCachedPosition, GameContainerView::ChipPosition::leftSide);
+  EXPECT_EQ(stack.axis(), layout::Axis::vertical);
+  EXPECT_NEAR(pots.maxX(), board.minX() - 6, 0.01);
+  EXPECT_NEAR(pots.midY(), board.midY(), 0.01);
+
+  // Without a game the pots empty.
+  t->game.reset();
+  container->updatePots();
+  EXPECT_TRUE(container->firstPotChipView->shownPots().empty());
+}
+
 TEST_F(GameContainerViewTest, FoldedCardsShowWhileTheSeatIsHeld) {
   Player folded = seated(11, "a");
   folded.isFolded = true;
