@@ -10,6 +10,8 @@
 // BM_TurnTimerTick: one tick of the turn clock (a tenth of a second of the run loop's virtual
 // clock) and the repaint of what it damaged, with 1 and 24 windows open; reported besides the
 // time: the damaged rectangles and their area per window.
+// BM_TableWindow*: the same two measures over the whole table window (title bar, strip, table
+// screen and felt), the window made as a table window is, its table held by the engine.
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +31,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
+#include "table/GameModel.h"
+#include "table/RootGameViewController.h"
 #include "table/container/GameContainerView.h"
+#include "ui/testing/RecordingTransport.h"
 
 namespace {
 
@@ -128,8 +135,8 @@ app::GameContainerView::CellFactory seatFactory() {
 
 engine::Card card(const char* text) { return *engine::Card::fromString(text); }
 
-std::shared_ptr<engine::ActiveTableModel> midHand(int64_t tableID) {
-  auto table = std::make_shared<engine::ActiveTableModel>(tableID);
+void fillMidHand(engine::ActiveTableModel* table) {
+  const int64_t tableID = table->tableID;
   table->summary.name = "Felt " + std::to_string(tableID);
   table->summary.seatCount = kSeats;
   for (int p : {5, 4, 3, 2, 1, 9, 8, 7, 6}) table->summary.seatPositions.push_back(p);
@@ -153,6 +160,11 @@ std::shared_ptr<engine::ActiveTableModel> midHand(int64_t tableID) {
   }
   table->game->publicCards = {card("QH"), card("JH"), card("4C"), card("9S")};
   table->game->pots = {{186000, false}};
+}
+
+std::shared_ptr<engine::ActiveTableModel> midHand(int64_t tableID) {
+  auto table = std::make_shared<engine::ActiveTableModel>(tableID);
+  fillMidHand(table.get());
   return table;
 }
 
@@ -215,12 +227,70 @@ class Session {
     me.id = kMe;
     me.userName = "me";
     engine::SessionManager::shared().setUser(me);
+    // The windows' requests go nowhere: no room answers, and none refuses a join.
+    engine::Socket::shared().resetForTesting();
+    engine::Socket::shared().setTransport(std::make_shared<app::testing::RecordingTransport>());
   }
   ~Session() {
+    engine::TableManager::shared().clear();
+    engine::Socket::shared().resetForTesting();
     engine::SessionManager::shared().resetForTesting();
     runloop::RunLoop::main().reset();
   }
 };
+
+// A whole table window: the title bar with its strip, the table screen around the felt, and
+// the felt in the middle of the same hand, the table held by the engine's table manager.
+struct TableWindow {
+  std::shared_ptr<ui::Window> window = ui::View::make<ui::Window>(kWindow);
+  std::shared_ptr<engine::ActiveTableModel> table;
+  std::shared_ptr<app::GameModel> model;
+  std::shared_ptr<app::RootGameViewController> root;
+  std::shared_ptr<app::GameContainerView> felt;
+  std::unique_ptr<render::Backbuffer> backbuffer;
+  int actingSeat = 3;
+
+  explicit TableWindow(int64_t tableID) {
+    table = engine::TableManager::shared().openTable(tableID);
+    fillMidHand(table.get());
+    model = std::make_shared<app::GameModel>(nullptr, app::GameModel::table(tableID), nullptr, nullptr, nullptr);
+    root = std::make_shared<app::RootGameViewController>(model);
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    runloop::RunLoop::main().runUntilIdle();
+    if (auto controller = root->activeGameViewController().tableController()) felt = controller->gameContainer();
+    startTurn();
+    backbuffer = std::make_unique<render::Backbuffer>(*window);
+    backbuffer->update();
+  }
+  ~TableWindow() {
+    window->setRootViewController(nullptr);
+    runloop::RunLoop::main().runUntilIdle();
+  }
+
+  void startTurn() {
+    const auto& p = table->game->players[actingSeat];
+    table->setCurrentTurn(std::make_shared<engine::PlayerTurnChange>(table->tableID, p.id, 15, 15, false));
+    if (felt) felt->setActive(actingSeat, 15);
+  }
+  void keepTurnRunning() {
+    if (table->currentTurn() && table->currentTurn()->remainingTime() > 2 * kTick) return;
+    actingSeat = (actingSeat + 1) % kSeats;
+    startTurn();
+  }
+};
+
+std::size_t viewCount(ui::View* root) {
+  std::size_t n = 0;
+  std::vector<ui::View*> stack{root};
+  while (!stack.empty()) {
+    ui::View* v = stack.back();
+    stack.pop_back();
+    ++n;
+    for (const auto& s : v->subviews()) stack.push_back(s.get());
+  }
+  return n;
+}
 
 void BM_FeltFullLayoutAndPaint(benchmark::State& state) {
   Session session;
@@ -276,6 +346,53 @@ void BM_TurnTimerTick(benchmark::State& state) {
   state.counters["area_per_window_pt2"] = area / ticks / double(felts.size());
 }
 BENCHMARK(BM_TurnTimerTick)->Arg(1)->Arg(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// BM_TableWindowFullLayoutAndPaint: the whole window laid out anew (its height changes by a
+// point each time, so every view, the felt's scale with them, is placed again) and painted.
+void BM_TableWindowFullLayoutAndPaint(benchmark::State& state) {
+  Session session;
+  TableWindow table(1);
+  bool tall = true;
+  for (auto _ : state) {
+    tall = !tall;
+    table.window->setSize({kWindow.width, kWindow.height - (tall ? 0 : 1)});
+    auto painted = table.backbuffer->update();
+    benchmark::DoNotOptimize(painted);
+  }
+  state.counters["views"] = double(viewCount(table.window.get()));
+}
+BENCHMARK(BM_TableWindowFullLayoutAndPaint)->Unit(benchmark::kMillisecond);
+
+// BM_TableWindowTurnTimerTick: one tick of the turn clock with 1 and 24 whole table windows
+// open, and the repaint of what it damaged in each.
+void BM_TableWindowTurnTimerTick(benchmark::State& state) {
+  Session session;
+  std::vector<std::unique_ptr<TableWindow>> windows;
+  for (int i = 0; i < state.range(0); ++i) windows.push_back(std::make_unique<TableWindow>(i + 1));
+  auto& loop = runloop::RunLoop::main();
+  for (int i = 0; i < 3; ++i) {
+    loop.advance(kTick);
+    for (auto& w : windows) w->backbuffer->update();
+  }
+  double rects = 0, area = 0, ticks = 0;
+  for (auto _ : state) {
+    for (auto& w : windows) w->keepTurnRunning();
+    for (auto& w : windows) w->backbuffer->update();
+    auto start = std::chrono::steady_clock::now();
+    loop.advance(kTick);
+    for (auto& w : windows)
+      for (const Rect& r : w->backbuffer->update()) {
+        rects += 1;
+        area += r.width() * r.height();
+      }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    ticks += 1;
+  }
+  state.counters["windows"] = double(windows.size());
+  state.counters["rects_per_window"] = rects / ticks / double(windows.size());
+  state.counters["area_per_window_pt2"] = area / ticks / double(windows.size());
+}
+BENCHMARK(BM_TableWindowTurnTimerTick)->Arg(1)->Arg(24)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

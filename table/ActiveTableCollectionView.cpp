@@ -52,8 +52,7 @@ std::shared_ptr<ui::CollectionViewCell> ActiveTableCollectionView::cellForItem(u
   // The list can shrink between the count and this question: such an item stays empty.
   if (!item || !table) return cell;
   item->isCellSelected = currentTableId && *currentTableId == table->tableID;
-  item->bgIv->setImage(ui::Image::named(item->isCellSelected ? engine::SkinImages::named("topBarPreviewActive")
-                                                             : engine::SkinImages::named("topBarPreviewInactive")));
+  item->bgIv->setImage(ActiveTableCell::background(item->isCellSelected));
   const auto turns = engine::TableManager::shared().myTurnTableIDs();
   const bool isMyTurn = std::find(turns.begin(), turns.end(), table->tableID) != turns.end();
   item->configure(*table, isMyTurn);

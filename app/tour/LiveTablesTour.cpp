@@ -18,12 +18,14 @@
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MemoryKeychain.h"
+#include "platform/net/testing/MainContextPump.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "app/tour/SceneOnlyDelegate.h"
 #include "platform/ui/HeadlessHost.h"
 #include "platform/ui/WindowScene.h"
 #include "platform/viewlayer/SceneOperations.h"
+#include "platform/webimage/ImageManager.h"
 
 namespace app {
 
@@ -95,6 +97,8 @@ class ResultWatcher : public engine::PokerGameHandleDelegate {
 
 bool tourLiveTables(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
+  // The seats' avatars come over HTTP from the room's picture server, on the GLib context.
+  net::testing::MainContextPump pump;
   foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   engine::room::RoomConfig config;
   config.seed = 424242;
@@ -168,6 +172,7 @@ bool tourLiveTables(const TourShot& shoot) {
       continue;
     }
     loop.advance(0.3);  // part of the turn gone
+    pump.until([] { return webimage::ImageManager::shared().runningLoads() == 0; }, 5);
     window->layoutPass();
     ok = shoot(*window, shot.name) && ok;
     if (shot.seats != 6) continue;

@@ -15,7 +15,7 @@ namespace app {
 namespace {}  // namespace
 
 TableWindowTour::TableWindowTour(const std::string& storeDirectory, int64_t tableId, const std::string& tableName)
-    : storeDirectory_(storeDirectory), tableId_(tableId) {
+    : storeDirectory_(storeDirectory), tableId_(tableId), tableName_(tableName) {
   std::error_code ec;
   std::filesystem::remove_all(storeDirectory_, ec);
   std::filesystem::create_directories(storeDirectory_, ec);
@@ -39,6 +39,9 @@ TableWindowTour::~TableWindowTour() {
 
 void TableWindowTour::openMoreTables() {
   auto& tables = engine::TableManager::shared();
+  // No room stands behind the tour's table window, so its join was refused and the engine let
+  // the table go; the strip is drawn from the engine's list, where the shown table comes first.
+  if (!tables.table(tableId_)) tables.openTable(tableId_)->summary.name = tableName_;
   const int64_t user =
       engine::SessionManager::shared().currentUser() ? engine::SessionManager::shared().currentUser()->id : 0;
   auto borealis = tables.openTable(tableId_ + 1);
@@ -53,7 +56,7 @@ void TableWindowTour::openMoreTables() {
     borealis->game = game;
   }
   auto carina = tables.openTable(tableId_ + 2);
-  carina->summary.name = "Carina 5/10";
+  carina->summary.name = "Carina 5/10 Deep Stack Turbo";
   if (user != 0)
     carina->setCurrentTurn(std::make_shared<engine::PlayerTurnChange>(carina->tableID, user, 15, 15, false));
   moreTables_ = {borealis->tableID, carina->tableID};

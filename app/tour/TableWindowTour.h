@@ -26,13 +26,14 @@ class TableWindowTour {
 
   // Null when the window did not open.
   std::shared_ptr<ui::Window> tableWindow() const;
-  // Two more open tables for the title bar's strip: one where the user holds cards, one where
-  // it is the user's turn.
+  // Two more open tables for the title bar's strip: one where the user holds cards, one of a
+  // long name where it is the user's turn; the shown table stays first.
   void openMoreTables();
 
  private:
   std::string storeDirectory_;
   int64_t tableId_;
+  std::string tableName_;
   std::vector<int64_t> moreTables_;
   std::unique_ptr<ui::HeadlessHost> host_;
   std::unique_ptr<ui::Application> application_;

@@ -255,6 +255,19 @@ std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode m) cons
   copy->size_ = size_;
   copy->scale_ = scale_;
   copy->mode_ = m;
+  copy->capInsets_ = capInsets_;
+  copy->resizable_ = resizable_;
+  return copy;
+}
+
+std::shared_ptr<const Image> Image::resizable(foundation::EdgeInsets capInsets) const {
+  auto copy = std::shared_ptr<Image>(new Image);
+  copy->impl_ = impl_;
+  copy->size_ = size_;
+  copy->scale_ = scale_;
+  copy->mode_ = mode_;
+  copy->capInsets_ = capInsets;
+  copy->resizable_ = true;
   return copy;
 }
 

@@ -36,6 +36,11 @@ class Image {
   double scale() const { return scale_; }
   ImageRenderingMode renderingMode() const { return mode_; }
   std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode m) const;
+  // The same picture, stretched only between its caps when it fills a rectangle
+  // (ContentMode::scaleToFill): the corners keep their size, the edges stretch along one axis.
+  std::shared_ptr<const Image> resizable(foundation::EdgeInsets capInsets) const;
+  const foundation::EdgeInsets& capInsets() const { return capInsets_; }
+  bool isResizable() const { return resizable_; }
   // Pixels, premultiplied ARGB32; for SVG, rendered at the size asked for and cached.
   cairo_surface_t* surface(foundation::Size forSize = {}) const;
   // Bytes of decoded pixels held (0 for SVG, which renders on demand); what caches count.
@@ -50,6 +55,8 @@ class Image {
   foundation::Size size_;
   double scale_ = 1;
   ImageRenderingMode mode_ = ImageRenderingMode::automatic;
+  foundation::EdgeInsets capInsets_;
+  bool resizable_ = false;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

@@ -240,6 +240,10 @@ Rect placeByContentMode(Size image, const Rect& r, ContentMode mode) {
 void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode, std::optional<Color> tint,
                              double alpha) {
   if (alpha <= 0) return;
+  if (mode == ContentMode::scaleToFill && image.isResizable() && !tint) {
+    drawResizableImage(image, r, alpha);
+    return;
+  }
   Rect dst = placeByContentMode(image.size(), r, mode);
   if (dst.isEmpty()) return;
   // Device pixels per point, so an SVG renders at the resolution it lands on.
@@ -277,6 +281,63 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
       cairo_paint_with_alpha(cr_, alpha);
   }
   cairo_restore(cr_);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+// Nine pieces: the corners at their own size, the edges stretched along one axis, the middle
+// along both. Caps that do not fit the rectangle shrink in proportion.
+void PaintContext::drawResizableImage(const Image& image, const Rect& r, double alpha) {
+  if (r.isEmpty()) return;
+  const Size natural = image.size();
+  if (natural.isEmpty()) return;
+  double ux = 1, uy = 0, vx = 0, vy = 1;
+  cairo_user_to_device_distance(cr_, &ux, &uy);
+  cairo_user_to_device_distance(cr_, &vx, &vy);
+  const double sx = std::hypot(ux, uy), sy = std::hypot(vx, vy);
+  cairo_surface_t* s = image.surface({natural.width * sx, natural.height * sy});
+  if (!s) return;
+  const int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
+  if (pw <= 0 || ph <= 0) return;
+  const double kx = pw / natural.width, ky = ph / natural.height;  // source pixels per point
+
+  foundation::EdgeInsets caps = image.capInsets();
+  caps.left = std::clamp(caps.left, 0.0, natural.width);
+  caps.right = std::clamp(caps.right, 0.0, natural.width - caps.left);
+  caps.top = std::clamp(caps.top, 0.0, natural.height);
+  caps.bottom = std::clamp(caps.bottom, 0.0, natural.height - caps.top);
+  const double fitX = caps.left + caps.right > r.width() ? r.width() / (caps.left + caps.right) : 1;
+  const double fitY = caps.top + caps.bottom > r.height() ? r.height() / (caps.top + caps.bottom) : 1;
+  // Slices on whole source pixels, each drawn from a surface of its own, so that no slice
+  // samples its neighbour's pixels when it is stretched.
+  auto px = [](double v, double k, int limit) { return std::clamp(static_cast<int>(std::lround(v * k)), 0, limit); };
+  const int srcX[4] = {0, px(caps.left, kx, pw), px(natural.width - caps.right, kx, pw), pw};
+  const int srcY[4] = {0, px(caps.top, ky, ph), px(natural.height - caps.bottom, ky, ph), ph};
+  const double dstX[4] = {r.minX(), r.minX() + caps.left * fitX, r.maxX() - caps.right * fitX, r.maxX()};
+  const double dstY[4] = {r.minY(), r.minY() + caps.top * fitY, r.maxY() - caps.bottom * fitY, r.maxY()};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const int sw = srcX[col + 1] - srcX[col], sh = srcY[row + 1] - srcY[row];
+      const double dw = dstX[col + 1] - dstX[col], dh = dstY[row + 1] - dstY[row];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      cairo_surface_t* slice = cairo_surface_create_for_rectangle(s, srcX[col], srcY[row], sw, sh);
+      cairo_save(cr_);
+      cairo_rectangle(cr_, dstX[col], dstY[row], dw, dh);
+      cairo_clip(cr_);
+      cairo_translate(cr_, dstX[col], dstY[row]);
+      cairo_scale(cr_, dw / sw, dh / sh);
+      cairo_set_source_surface(cr_, slice, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+      cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+      if (alpha >= 1)
+        cairo_paint(cr_);
+      else
+        cairo_paint_with_alpha(cr_, alpha);
+      cairo_restore(cr_);
+      cairo_surface_destroy(slice);
+    }
 }
 
 }  // namespace ui

@@ -29,11 +29,13 @@ class PaintContext {
   void strokeArc(foundation::Point center, double radius, double startAngle, double endAngle, double width, Color c);
   // Text at the layout's origin; colour from the layout's style and runs.
   void drawText(const TextLayout& layout, foundation::Point origin);
-  // An image fitted into r by the content mode; a template image is filled with tint.
+  // An image fitted into r by the content mode; a template image is filled with tint. A
+  // resizable image filling r stretches between its caps only.
   void drawImage(const Image& image, const foundation::Rect& r, ContentMode mode = ContentMode::scaleToFill,
                  std::optional<Color> tint = std::nullopt, double alpha = 1.0);
 
  private:
+  void drawResizableImage(const Image& image, const foundation::Rect& r, double alpha);
   cairo_t* cr_;
 };
 

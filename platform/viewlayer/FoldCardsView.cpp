@@ -13,6 +13,8 @@ FoldCardsView::FoldCardsView(Passkey key, engine::CellPosition cellPosition) : B
 
 void FoldCardsView::setupView() {
   setUserInteractionEnabled(false);
+  // Shown only while its seat's folded cards are to be seen.
+  setHidden(true);
   setNumberOfCards(count_);
 }
 

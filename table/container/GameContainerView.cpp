@@ -241,6 +241,9 @@ void GameContainerView::performReloadAll() {
   Loggers::log("performReloadAll for seat count: " + std::to_string(seatCount));
   for (auto& chip : chipCells) chip->setAlpha(chip->tag() < seatCount ? 1 : 0);
   for (auto& c : userCells) c->view().setAlpha(c->tag() < seatCount ? 1 : 0);
+  // A slot no seat uses shows no folded hand either; the seats' own are set up with their cells.
+  for (auto& f : foldCardViews)
+    if (f->tag() >= seatCount) f->setHidden(true);
   reloadAllPlayersAndChips();
 }
 
@@ -423,6 +426,46 @@ std::shared_ptr<viewlayer::FoldCardsView> GameContainerView::foldCardsView(engin
   for (const auto& f : foldCardViews)
     if (f->cellPosition() == position) return f;
   return nullptr;
+}
+
+// ---- Pots ----
+
+void GameContainerView::layoutPots() {
+  auto table = tableData.lock();
+  if (!table) return;
+  const ChipPosition wanted =
+      table->potsBesideBoard() || table->showsStrengthDetail() ? ChipPosition::leftSide : ChipPosition::below;
+  if (wanted == potCachedPosition) return;
+  potCachedPosition = wanted;
+  auto& stack = *potsStackView();
+  ui::View& board = *communityCardsView;
+  if (wanted == ChipPosition::leftSide) {
+    stack.setAxis(layout::Axis::vertical);
+    stack.remakeConstraints([&](layout::ConstraintMaker& make) {
+      make.centerY.equalTo(board.centerYAnchor());
+      make.right.equalTo(board.leftAnchor()).offset(-6);
+    });
+  } else {
+    stack.setAxis(layout::Axis::horizontal);
+    stack.remakeConstraints([&](layout::ConstraintMaker& make) {
+      make.top.equalTo(board.bottomAnchor());
+      make.centerX.equalTo(board.centerXAnchor());
+    });
+  }
+}
+
+void GameContainerView::updatePots() {
+  layoutPots();
+  auto table = tableData.lock();
+  if (!table || !table->game) {
+    firstPotChipView->reset();
+    r2tPotChipView->reset();
+    return;
+  }
+  std::vector<engine::PotDetail> first, second;
+  for (const auto& pot : table->game->pots) (pot.isR2T ? second : first).push_back(pot);
+  firstPotChipView->setData(first, table->currency, table->chipDisplayType());
+  r2tPotChipView->setData(second, table->currency, table->chipDisplayType());
 }
 
 // ---- Board and draw games ----

@@ -99,6 +99,14 @@ class GameContainerView : public viewlayer::BaseView {
   std::shared_ptr<viewlayer::ChipViewProtocol> chipCell(engine::CellPosition position) const;
   std::shared_ptr<viewlayer::FoldCardsView> foldCardsView(engine::CellPosition position) const;
 
+  // ---- Pots ----
+  // Places the pot stack for the table: below the board, or left of it when the table wants
+  // its pots beside the board or shows the detailed hand strength. Re-laid out only when the
+  // place changes.
+  void layoutPots();
+  // Places the pots, then fills them from the hand: the first run's pots, then the second's.
+  void updatePots();
+
   // ---- Board and draw games ----
   void populateCommunityCards();
   // The user tapped their own cards at a draw table.

@@ -59,6 +59,7 @@ void PokerTableController::reloadCellOf(int64_t playerID) {
 void PokerTableController::layoutPots() {
   auto table = currentTable();
   if (!table) return;
+  gameContainer_->layoutPots();
   std::vector<engine::PotDetail> main, secondBoard;
   if (table->game)
     for (const auto& pot : table->game->pots) (pot.isR2T ? secondBoard : main).push_back(pot);

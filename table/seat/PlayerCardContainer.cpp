@@ -37,11 +37,14 @@ void PlayerCardContainer::setCards(const std::vector<std::optional<engine::Card>
   isR2TContainer = isR2T;
 
   double width = widthFor(cards.size(), frame().size.height);
+  // Made apart from the constraint maker: the seat remakes the container's placement whenever
+  // its cards change from backs to faces, and that must not take the width with it.
   if (!widthConstraint) {
-    makeConstraints([&](layout::ConstraintMaker& make) { widthConstraint = make.width.equalTo(width).constraint(); });
+    widthConstraint = widthAnchor().constraintEqualToConstant(width);
   } else {
     widthConstraint->setConstant(width);
   }
+  if (!widthConstraint->isActive()) widthConstraint->activate();
   layoutIfNeeded();
   rebuildCardViews();
 }

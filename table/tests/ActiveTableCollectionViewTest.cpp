@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include "platform/design/Fonts.h"
 #include "platform/engine/Notification.h"
+#include "platform/render/Backbuffer.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Image.h"
 #include "table/ActiveTableCell.h"
@@ -50,8 +53,8 @@ class ActiveTableCollectionViewTest : public testing::OpenTablesTest {
       auto cell = std::dynamic_pointer_cast<ActiveTableCell>(strip->cellForItem(ui::IndexPath::forItem(i, 0)));
       EXPECT_TRUE(cell) << "item " << i;
       if (!cell) continue;
-      const bool active = cell->bgIv->image() == ui::Image::named("skin/topBarPreviewActive");
-      EXPECT_NE(active, cell->bgIv->image() == ui::Image::named("skin/topBarPreviewInactive"));
+      const bool active = cell->bgIv->image() == ActiveTableCell::background(true);
+      EXPECT_NE(active, cell->bgIv->image() == ActiveTableCell::background(false));
       out.push_back({tables[i]->tableID, cell->nameLabel->text(), active, !cell->turnMark->isHidden()});
     }
     return out;
@@ -161,6 +164,76 @@ TEST_F(ActiveTableCollectionViewTest, AnItemShowsTheUsersCardsInPlaceOfTheName) 
   EXPECT_FALSE(cell->cardsStackView->isHidden());
   // Only known cards are the user's to show.
   ASSERT_EQ(cell->cardsStackView->arrangedSubviews().size(), 2u);
+}
+
+// What a player sees of the strip: the items side by side in the engine's order, each holding
+// its name (two lines at most) or its cards within its own background, the turn mark on the
+// middle of its bottom edge.
+TEST_F(ActiveTableCollectionViewTest, ItemsLieSideBySideEachHoldingItsNameOrCardsAndItsTurnMark) {
+  const std::string longName = "Borealis 1/2 Deep Stack Six Max Turbo Marathon of the Northern Lights Series";
+  openTable(10, "Aurora");
+  openTable(11, longName);
+  auto cards = openTable(12, "Cygnus");
+  seatUser(*cards, {"AS", "KD", "QH", "JC", "TS", "9H"});
+  auto turn = openTable(13, "Carina 5/10");
+  startUserTurn(*turn);
+  strip->setFrame({0, 0, 1200, ActiveTableCollectionView::itemHeight});
+  strip->currentTableId = 10;
+  strip->setCurrentTableID();
+  window->setBackgroundColor(ui::Color::rgb(255, 0, 0));
+  window->layoutIfNeeded();
+
+  std::vector<std::shared_ptr<ActiveTableCell>> cells;
+  for (int i = 0; i < 4; ++i)
+    cells.push_back(std::dynamic_pointer_cast<ActiveTableCell>(strip->cellForItem(ui::IndexPath::forItem(i, 0))));
+  double right = 0;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE("item " + std::to_string(i));
+    ASSERT_TRUE(cells[i]);
+    const auto& cell = *cells[i];
+    const ui::Rect item = frameInWindow(cell);
+    EXPECT_NEAR(item.minX(), right, 0.01) << "the items follow one another from the strip's start";
+    EXPECT_EQ(item.size, strip->itemSize(i));
+    right = item.maxX();
+    EXPECT_EQ(frameInWindow(*cell.bgIv), item);
+    if (!cell.nameLabel->isHidden()) {
+      const ui::Rect name = frameInWindow(*cell.nameLabel);
+      EXPECT_TRUE(item.contains({name.minX(), name.minY()}) && item.contains({name.maxX() - 0.01, name.maxY() - 0.01}));
+      ui::TextStyle style;
+      style.font = cell.nameLabel->font();
+      const auto text = ui::measureText(ui::AttributedString(cell.nameLabel->text()), style, name.width());
+      EXPECT_LE(text.width, name.width() + 0.01);
+      EXPECT_LE(text.height, name.height() + 0.01) << "the name fits its item in two lines";
+    } else {
+      const ui::Rect row = frameInWindow(*cell.cardsStackView);
+      EXPECT_GE(row.minX(), item.minX() - 0.01);
+      EXPECT_LE(row.maxX(), item.maxX() + 0.01);
+    }
+    const ui::Rect mark = frameInWindow(*cell.turnMark);
+    EXPECT_NEAR(mark.midX(), item.midX(), 0.01);
+    EXPECT_NEAR(mark.midY(), item.maxY(), 0.01);
+    EXPECT_EQ(mark.width(), ActiveTableCell::kTurnMarkSize);
+    EXPECT_EQ(!cell.turnMark->isHidden(), i == 3);
+  }
+  EXPECT_EQ(cells[1]->nameLabel->numberOfLines(), ActiveTableCell::kNameLines);
+  EXPECT_TRUE(cells[2]->nameLabel->isHidden());
+
+  // The background covers the whole item, its corners at their own size: 4 points in from
+  // either end of the long item it shows, not the window behind.
+  render::Backbuffer buffer(*window);
+  buffer.update();
+  cairo_surface_t* s = buffer.surface();
+  cairo_surface_flush(s);
+  const ui::Rect wide = frameInWindow(*cells[1]);
+  auto red = [&](double x, double y) {
+    const double k = buffer.scale();
+    const auto* row = cairo_image_surface_get_data(s) + int(y * k) * cairo_image_surface_get_stride(s);
+    const uint32_t v = reinterpret_cast<const uint32_t*>(row)[int(x * k)];
+    return (v >> 16 & 0xff) > 200 && (v >> 8 & 0xff) < 50;
+  };
+  EXPECT_TRUE(red(wide.midX(), wide.maxY() + 20)) << "the window shows under the strip";
+  EXPECT_FALSE(red(wide.minX() + 4, wide.midY()));
+  EXPECT_FALSE(red(wide.maxX() - 4, wide.midY()));
 }
 
 TEST_F(ActiveTableCollectionViewTest, CardRowHasOneViewPerElementAndAnEmptyElementShowsNoFace) {

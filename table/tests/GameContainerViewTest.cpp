@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/engine/SessionManager.h"
@@ -136,6 +137,7 @@ TEST_P(SeatCountTest, ShowsExactlyTheSeatsOfThePositionsInUseWithoutOverlap) {
       EXPECT_EQ(cell.tag(), GameContainerView::kUnusedSlotTag) << p;
       EXPECT_EQ(cell.alpha(), 0) << p;
       EXPECT_EQ(chip->view().alpha(), 0) << p;
+      EXPECT_TRUE(container->foldCardsView(static_cast<CellPosition>(p))->isHidden()) << p;
       continue;
     }
     const int seat = int(std::find(positions.begin(), positions.end(), p) - positions.begin());
@@ -143,6 +145,14 @@ TEST_P(SeatCountTest, ShowsExactlyTheSeatsOfThePositionsInUseWithoutOverlap) {
     EXPECT_EQ(cell.alpha(), 1) << p;
     EXPECT_EQ(cell.playerID(), players[seat].id) << p;
     EXPECT_EQ(chip->amount(), int64_t(10 * (seat + 1))) << p;
+    // Nobody folded: no seat shows a folded hand.
+    EXPECT_TRUE(container->foldCardsView(static_cast<CellPosition>(p))->isHidden()) << p;
+    // The bet lies on the felt, between the seat and the board.
+    Rect bet = frameOf(chip->view()), felt = frameOf(*container->backgroundImageView);
+    EXPECT_TRUE(felt.contains({bet.minX(), bet.minY()}) && felt.contains({bet.maxX(), bet.maxY()})) << p;
+    EXPECT_LT(std::hypot(bet.midX() - felt.midX(), bet.midY() - felt.midY()),
+              std::hypot(frameOf(cell).midX() - felt.midX(), frameOf(cell).midY() - felt.midY()))
+        << p;
     shown.push_back(frameOf(cell));
   }
   ASSERT_EQ(int(shown.size()), seats);
@@ -410,6 +420,47 @@ TEST_F(GameContainerViewTest, SpellsAndCastingFollowWhoseSeatItIs) {
   EXPECT_TRUE(weak.expired());
   callback();
   EXPECT_EQ(opened, 1);
+}
+
+TEST_F(GameContainerViewTest, ThePotsStandUnderTheBoardOrBesideItAndHoldTheHandsPotsInOrder) {
+  auto t = makeTable(6, {seated(kMe, "me"), seated(11, "a")});
+  t->game->pots = {{500, false}, {120, false}};
+  load(t);
+  container->updatePots();
+  window->layoutPass();
+  auto& stack = *container->potsStackView();
+  // The board is drawn at 0.9 of its laid-out size; the pots are placed against the laid-out one.
+  const auto& cards = *container->communityCardsView;
+  Rect board{cards.center().x - cards.bounds().width() / 2, cards.center().y - cards.bounds().height() / 2,
+             cards.bounds().width(), cards.bounds().height()};
+  Rect felt = frameOf(*container->backgroundImageView);
+  Rect pots = frameOf(stack);
+  EXPECT_EQ(container->potCachedPosition, GameContainerView::ChipPosition::below);
+  EXPECT_EQ(stack.axis(), layout::Axis::horizontal);
+  EXPECT_NEAR(pots.minY(), board.maxY(), 0.01);
+  EXPECT_NEAR(pots.midX(), board.midX(), 0.01);
+  EXPECT_TRUE(felt.contains({pots.minX(), pots.minY()}) && felt.contains({pots.maxX(), pots.maxY()}));
+  // A main pot and a side pot without a second run: both in the first row, in the hand's order.
+  auto first = container->firstPotChipView->shownPots();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0]->amount(), 500);
+  EXPECT_EQ(first[1]->amount(), 120);
+  EXPECT_TRUE(container->r2tPotChipView->shownPots().empty());
+
+  // A table of two boards wants its pots beside the board: the stack turns upright, left of it.
+  t->summary.isDoubleBoard = true;
+  container->updatePots();
+  window->layoutPass();
+  pots = frameOf(stack);
+  EXPECT_EQ(container->potCachedPosition, GameContainerView::ChipPosition::leftSide);
+  EXPECT_EQ(stack.axis(), layout::Axis::vertical);
+  EXPECT_NEAR(pots.maxX(), board.minX() - 6, 0.01);
+  EXPECT_NEAR(pots.midY(), board.midY(), 0.01);
+
+  // Without a game the pots empty.
+  t->game.reset();
+  container->updatePots();
+  EXPECT_TRUE(container->firstPotChipView->shownPots().empty());
 }
 
 TEST_F(GameContainerViewTest, FoldedCardsShowWhileTheSeatIsHeld) {

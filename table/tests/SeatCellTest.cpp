@@ -71,8 +71,9 @@ TEST_F(SeatCellTest, EachPlayerStateHasItsDetailLine) {
       {"playing", PlayerStatus::playing, false, 1500, false, "", false},
       {"no chips left", PlayerStatus::playing, false, 0, false, "-", false},
       {"all in", PlayerStatus::playing, true, 0, false, allIn, false},
-      {"sitting out", PlayerStatus::sittingOut, false, 1500, false, "", true},
-      {"all in and sitting out", PlayerStatus::sittingOut, true, 0, false, "", true},
+      {"sitting out", PlayerStatus::sittingOut, false, 1500, false, "SIT OUT", false},
+      {"all in and sitting out", PlayerStatus::sittingOut, true, 0, false, "SIT OUT", false},
+      {"disconnected while sitting out", PlayerStatus::sittingOut, false, 1500, true, "", true},
       {"waiting for the big blind", PlayerStatus::waitingForBigBlind, false, 1500, false, "", true},
       {"disconnected", PlayerStatus::playing, false, 1500, true, "", true},
   };

@@ -6,6 +6,7 @@
 
 #include "platform/engine/BountySpellVariant.h"
 #include "platform/engine/GameSpeedType.h"
+#include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/Animation.h"
 #include "table/tests/support/SeatFixture.h"
 
@@ -145,6 +146,43 @@ TEST_F(SeatEffectsTest, CardsStandCentredWhenKnownAndTuckedAtTheOuterCornerAsBac
     }
     EXPECT_EQ(cell->lastCardViewLayout()->rotation, !c.known);
     EXPECT_EQ(cell->cardsView->useRotationEffect, !c.known);
+    cell->removeFromSuperview();
+  }
+}
+
+// The felt configures its seats before its first layout pass, and a seat shows the backs of a
+// deal before the cards are known: the hand still stands centred on the seat, half a card per
+// card plus half a card wide, with every card inside that width.
+TEST_F(SeatEffectsTest, AKnownHandOfTwoToSixCardsStandsCentredOnASeatConfiguredBeforeItsLayout) {
+  for (std::size_t n : {2u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(std::to_string(n) + " cards");
+    engine::Player p = player(9);
+    p.cards = std::vector<std::optional<engine::Card>>(n, card("QS"));
+    seatAt(2, p);
+    // Placed by constraints, as the felt places its seats.
+    auto cell = ui::View::make<PokerPlayerCell>(CellPosition::p2);
+    window->addSubview(cell);
+    static_cast<ui::View&>(*cell).makeConstraints([](layout::ConstraintMaker& make) {
+      make.left.equalToSuperview().offset(150);
+      make.top.equalToSuperview().offset(200);
+    });
+    // First the backs of the deal, then the cards known: the placement changes under the hand.
+    engine::Player dealt = p;
+    dealt.cards = std::vector<std::optional<engine::Card>>(n, std::nullopt);
+    cell->configure(table, dealt, false);
+    cell->configure(table, p, false);
+    window->layoutIfNeeded();
+
+    ui::Rect hand = cell->cardsView->frame();
+    EXPECT_NEAR(hand.height(), PokerPlayerCell::kHeight * cell->lastCardViewLayout()->multiplier, 0.01);
+    EXPECT_NEAR(hand.width(), PlayerCardContainer::widthFor(n, hand.height()), 0.01);
+    EXPECT_NEAR(hand.midX(), PokerPlayerCell::kWidth / 2, 0.01);
+    ASSERT_EQ(cell->cardsView->cardViews.size(), n);
+    for (const auto& v : cell->cardsView->cardViews) {
+      EXPECT_GE(v->frame().minX(), -0.01);
+      EXPECT_LE(v->frame().maxX(), hand.width() + 0.01);
+      EXPECT_NEAR(v->frame().height(), hand.height(), 0.01);
+    }
     cell->removeFromSuperview();
   }
 }

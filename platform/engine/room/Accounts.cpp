@@ -49,6 +49,10 @@ Accounts::Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunL
   demo.avatar = "avatar_01";
   demo.profileComplete = true;
   demo.balances = Json{{"USD", 250000}, {"PLAY", 100000}};  // 2,500.00 dollars, 100,000 play chips
+  // A few regulars the demo player has met before (bots draw these names now and then).
+  demo.notes = {{"LuckyOwl", "Calls too wide from the blinds."},  {"SharkOwl", "Three-bets light in position."},
+                {"BoldJack", "Folds to a second barrel."},        {"StackFalcon", "Slow-plays big hands."},
+                {"RoyalCobra", "Bluffs rivers when checked to."}, {"MistyMia", "Tight; believe her raises."}};
   accounts_.push_back(std::move(demo));
 }
 

@@ -32,6 +32,9 @@ struct Account {
   // By currency code, in whole smallest units (ServerInfo's RoomCurrency): {"USD": 250000}.
   foundation::Json balances = foundation::Json::object();
   foundation::Json profile = foundation::Json::object();
+  // The user's notes on other players, by the player's screen name: the seats the user sees
+  // carry a note mark for each of them.
+  std::map<std::string, std::string> notes;
   // The user's own settings: the run-it-twice default, the colour marks on players.
   foundation::Json preferences = foundation::Json{{"r2t", 0}, {"colors", foundation::Json::object()}};
 

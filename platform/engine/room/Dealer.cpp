@@ -79,7 +79,7 @@ TableSession* Dealer::open(std::int64_t tableId) {
   shared.profileOf = [this](std::int64_t account) {
     SeatProfile profile;
     if (const Account* a = accounts_.account(account)) {
-      if (!a->avatar.empty()) profile.avatar = "avatars/" + a->avatar;
+      if (!a->avatar.empty()) profile.avatar = a->avatar;
       std::string code = foundation::jsonString(a->profile, "countryCode");
       for (auto& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       profile.country = code;
@@ -89,9 +89,7 @@ TableSession* Dealer::open(std::int64_t tableId) {
   };
   shared.hasNote = [this](std::int64_t viewer, const std::string& name) {
     const Account* a = accounts_.account(viewer);
-    if (!a) return false;
-    const Json* notes = foundation::jsonMember(a->profile, "notes");
-    return notes && notes->is_object() && notes->contains(name);
+    return a && a->notes.count(name) > 0;
   };
   auto s = std::make_shared<TableSession>(std::move(entry), std::move(shared),
                                           config_.seed ^ (static_cast<std::uint64_t>(tableId) * 0x9e3779b97f4a7c15ull));

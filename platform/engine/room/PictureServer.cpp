@@ -1,11 +1,14 @@
 #include "platform/engine/room/PictureServer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 #include <cairo.h>
 #include <libsoup/soup.h>
@@ -126,6 +129,20 @@ std::optional<std::string> bundleFile(const std::string& relative) {
   std::ostringstream data;
   data << in.rdbuf();
   return data.str();
+}
+
+// The skin's avatar picture a seat names, for /avatar/<name>: letters, digits, "_" and "-"
+// only, so no name reaches outside the avatars folder.
+std::optional<std::pair<std::string, const char*>> seatAvatar(const std::string& path) {
+  static const std::string prefix = "/avatar/";
+  if (path.rfind(prefix, 0) != 0) return std::nullopt;
+  const std::string name = path.substr(prefix.size());
+  if (name.empty() || name.size() > 64 ||
+      !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; }))
+    return std::nullopt;
+  if (auto svg = bundleFile("avatars/" + name + ".svg")) return std::make_pair(*svg, "image/svg+xml");
+  if (auto png = bundleFile("avatars/" + name + ".png")) return std::make_pair(*png, "image/png");
+  return std::nullopt;
 }
 
 const char* contentTypeFor(const std::string& path) {
@@ -255,11 +272,14 @@ void PictureServer::answer(SoupServerMessage* message, const std::string& path, 
   }
   const std::string key = path + "?" + query;
   if (auto it = pictures_.find(key); it != pictures_.end()) {
-    respond(message, SOUP_STATUS_OK, contentTypeFor(path), it->second);
+    respond(message, SOUP_STATUS_OK, it->second.type, it->second.body);
     return;
   }
   std::string body;
-  if (int n = pictureNumber(path, "/avatars/"); n >= 0) {
+  const char* type = contentTypeFor(path);
+  if (auto avatar = seatAvatar(path)) {
+    std::tie(body, type) = *avatar;
+  } else if (int n = pictureNumber(path, "/avatars/"); n >= 0) {
     body = avatarPNG(n, std::clamp(queryInt(query, "size", 256), kMinAvatarSize, kMaxAvatarSize));
   } else if (int b = pictureNumber(path, "/banners/"); b >= 0) {
     body = bannerPNG(b);
@@ -270,8 +290,8 @@ void PictureServer::answer(SoupServerMessage* message, const std::string& path, 
     respond(message, SOUP_STATUS_NOT_FOUND, "text/plain", "no such picture");
     return;
   }
-  pictures_.emplace(key, body);
-  respond(message, SOUP_STATUS_OK, contentTypeFor(path), body);
+  pictures_.emplace(key, Picture{body, type});
+  respond(message, SOUP_STATUS_OK, type, body);
 }
 
 std::string PictureServer::avatarPNG(int number, int size) {

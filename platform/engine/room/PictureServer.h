@@ -3,7 +3,9 @@
 // the system picks. It runs on the GLib main context it is given and on nothing else, so it
 // does not care which thread drives the room; every call below is made on that context's thread.
 //
-// Paths: /avatars/<n>.png[?size=<pixels>], /banners/<n>.png, /images/<file in the bundle>.
+// Paths: /avatar/<name> (the skin's avatar picture a seat names: the client asks for the
+// resource base URL, "avatar/", then the seat's avatar name), /avatars/<n>.png[?size=<pixels>],
+// /banners/<n>.png, /images/<file in the bundle>.
 // Tests make it misbehave through setBehaviour().
 
 #include <cstddef>
@@ -71,7 +73,11 @@ class PictureServer {
   std::vector<Held> held_;
   std::map<std::string, std::size_t> counts_;
   std::size_t total_ = 0;
-  std::map<std::string, std::string> pictures_;  // encoded once per path and query
+  struct Picture {
+    std::string body;
+    const char* type;
+  };
+  std::map<std::string, Picture> pictures_;  // encoded once per path and query
 };
 
 }  // namespace engine::room

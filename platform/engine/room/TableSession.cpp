@@ -1002,7 +1002,7 @@ constexpr int kAvatarCount = 12;
 
 void TableSession::giveBotProfile(Seat& s) {
   char avatar[32];
-  std::snprintf(avatar, sizeof avatar, "avatars/avatar_%02d", static_cast<int>(random_.between(1, kAvatarCount)));
+  std::snprintf(avatar, sizeof avatar, "avatar_%02d", static_cast<int>(random_.between(1, kAvatarCount)));
   s.avatar = avatar;
   s.country = kCountries[random_.index(kCountries.size())];
   s.rock = random_.chance(0.15);
@@ -1012,7 +1012,7 @@ void TableSession::giveBotProfile(Seat& s) {
 
 void TableSession::giveUserProfile(Seat& s) {
   SeatProfile profile = shared_.profileOf ? shared_.profileOf(s.playerId) : SeatProfile{};
-  s.avatar = profile.avatar.empty() ? "avatars/avatar_01" : profile.avatar;
+  s.avatar = profile.avatar.empty() ? "avatar_01" : profile.avatar;
   s.country = profile.country;
   s.r2t = profile.r2t;
 }

@@ -63,7 +63,7 @@ struct DealerTiming {
 // What the room knows of a player who sits down: the picture, the flag, the run-it-twice
 // default (R2TState's numbers).
 struct SeatProfile {
-  std::string avatar;   // "avatars/avatar_01"
+  std::string avatar;   // the skin's avatar picture, "avatar_01"; the picture server serves it
   std::string country;  // "mt"
   int r2t = 0;
 };

@@ -138,7 +138,9 @@ std::optional<StatusNote> ActiveTableModel::statusNote(const Player& player) con
   if (player.isEmpty()) return std::nullopt;
   if (auto protection = disconnectionProtection(player.id)) return StatusNote{clean("STATUSNOTE.DISCONNECTED")};
   switch (player.status) {
+    // A seat writes its own sit-out text for a player who sits out; a note would hide it.
     case PlayerStatus::sittingOut:
+      return std::nullopt;
     case PlayerStatus::sitOutNextHand:
     case PlayerStatus::sitOutNextBigBlind:
       return StatusNote{clean("STATUSNOTE.SITTINGOUT")};

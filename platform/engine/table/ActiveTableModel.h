@@ -141,8 +141,9 @@ class ActiveTableModel {
   // The user silenced this player's chat and emoticons at this table.
   bool isMuted(int64_t playerID) const;
   void setMuted(int64_t playerID, bool muted);
-  // Why the player is not playing (disconnected, sitting out, buying chips, waiting for the
-  // big blind); nothing while the player plays.
+  // Why the player is not playing (disconnected, sitting out from the next hand or big blind,
+  // away, buying chips, waiting for the big blind); nothing while the player plays, and nothing
+  // for one who simply sits out: the seat shows its own sit-out text then.
   std::optional<StatusNote> statusNote(const Player& player) const;
   // Rebuys the player made: the tournament's count, or at a cash table the chips bought after
   // busting this session.

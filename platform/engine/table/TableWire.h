@@ -75,7 +75,7 @@ struct SeatSnapshot {
   std::optional<int> r2tState;
   std::optional<CallTimeSnapshot> callTime;
   std::string country;               // ISO 3166 alpha-2, lower case ("de"); the flag is flags/<country>
-  std::string avatarName;            // a picture of the skin ("avatars/avatar_03")
+  std::string avatarName;            // a picture of the skin ("avatar_03"), served at avatar/<name>
   std::string frameImageName;        // the seat's frame ("" for the default frame)
   std::string avatarFrameImageName;  // the ring around the avatar ("" for none)
   bool isRock = false;               // plays few hands (the room's mark)

@@ -113,12 +113,13 @@ TEST_F(TableSeatsTest, TheSeatsCarryTheirPlayersPicturesFlagsAndMarks) {
     }
     return dealtIn() && model()->game && !model()->game->publicCards.empty() && !model()->game->myCards().empty();
   }));
-  const TableGame& game = *model()->game;
+  const TableGame game = *model()->game;
   int others = 0;
   for (const Player& player : game.players) {
     if (player.isEmpty()) continue;
     SCOPED_TRACE(player.name);
-    EXPECT_TRUE(resourceExists(player.avatarName)) << player.avatarName;
+    // The skin's picture the room's picture server answers at avatar/<name>.
+    EXPECT_TRUE(resourceExists("avatars/" + player.avatarName)) << player.avatarName;
     EXPECT_TRUE(resourceExists("flags/" + player.country)) << player.country;
     EXPECT_FALSE(player.isRock && player.isPro);
     EXPECT_EQ(player.isPro, !player.frameImageName.empty());
@@ -127,9 +128,26 @@ TEST_F(TableSeatsTest, TheSeatsCarryTheirPlayersPicturesFlagsAndMarks) {
     others += player.id != me;
   }
   EXPECT_GE(others, 1);
+
+  // The user's notes on players: a seat carries the mark for a player the user wrote one on,
+  // from the room's next word on the seats, and for nobody else.
+  const Player* noted = nullptr;
+  for (const Player& player : game.players)
+    if (!player.isEmpty() && player.id != me) noted = noted ? noted : &player;
+  ASSERT_TRUE(noted);
+  const int64_t notedId = noted->id;
+  auto& notes = room().accounts().mutableAccount(me)->notes;
+  notes.clear();
+  notes[noted->name] = "Raises every button.";
+  ASSERT_TRUE(runUntil([&] {
+    const Player* p = model()->game ? model()->game->player(notedId) : nullptr;
+    return p && p->hasNote;
+  }));
+  for (const Player& player : model()->game->players)
+    if (!player.isEmpty()) EXPECT_EQ(player.hasNote, player.id == notedId) << player.name;
   const Player* mine = model()->myPlayer();
   ASSERT_TRUE(mine);
-  EXPECT_EQ(mine->avatarName, "avatars/avatar_01");  // the demo account's
+  EXPECT_EQ(mine->avatarName, "avatar_01");  // the demo account's
   EXPECT_EQ(mine->country, "mt");
   // The user's hand at the flop: five cards of the best hand, each one the user holds or the
   // board shows.

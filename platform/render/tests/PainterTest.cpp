@@ -13,6 +13,8 @@
 #include "platform/runloop/testing/VirtualTime.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PaintContext.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/View.h"
@@ -623,4 +625,35 @@ TEST_F(DamagePaintTest, AHiddenWindowKeepsNoPictureAndIsPaintedWholeWhenShown) {
   EXPECT_TRUE(isColor(buffer->surface(), 5 * 40 + 20, 3, Color::blue()));  // the change made while hidden
   EXPECT_TRUE(isColor(buffer->surface(), 6 * 40 + 20, 3, Color::red()));
   EXPECT_TRUE(isColor(buffer->surface(), 1, 1, Color::white()));
+}
+
+// A resizable picture filling a wide, short view: its caps keep their size (a 4-point red
+// border stays 4 points), the middle stretches; the same picture not resizable stretches whole.
+TEST_F(PainterTest, AResizableImageStretchesOnlyBetweenItsCaps) {
+  auto framed = Image::drawn(
+      {20, 20},
+      [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 1, 0);
+        cairo_rectangle(cr, 4, 4, 12, 12);
+        cairo_fill(cr);
+      },
+      1.0);
+  auto fitted = View::make<ImageView>(framed->resizable(foundation::EdgeInsets::all(4)));
+  fitted->setContentMode(ContentMode::scaleToFill);
+  fitted->setFrame(Rect(0, 10, 100, 30));
+  auto stretched = View::make<ImageView>(framed);
+  stretched->setContentMode(ContentMode::scaleToFill);
+  stretched->setFrame(Rect(0, 60, 100, 30));
+  window->addSubview(fitted);
+  window->addSubview(stretched);
+  paint();
+  for (int x : {1, 98}) EXPECT_TRUE(isColor(surface, x, 25, Color::red(), 10)) << x;
+  for (int x : {6, 50, 93}) EXPECT_TRUE(isColor(surface, x, 25, Color::rgb(0, 255, 0), 10)) << x;
+  EXPECT_TRUE(isColor(surface, 50, 11, Color::red(), 10));
+  EXPECT_TRUE(isColor(surface, 50, 18, Color::rgb(0, 255, 0), 10));
+  // Without caps the border grows with the picture: 20 points at this width.
+  EXPECT_TRUE(isColor(surface, 10, 75, Color::red(), 10));
+  EXPECT_TRUE(isColor(surface, 25, 75, Color::rgb(0, 255, 0), 10));
 }
