@@ -21,12 +21,19 @@
 
 namespace app {
 
+namespace {
+
+constexpr double kBettingInset = 8;
+
+}  // namespace
+
 PokerTableController::PokerTableController(std::shared_ptr<engine::CurrentTableProvider> tableIDProvider,
                                            std::function<void()> requestOpenReplayer)
     : tableIDProvider_(tableIDProvider ? std::move(tableIDProvider)
                                        : std::make_shared<engine::CurrentTableProvider>(0)),
       requestOpenReplayer_(std::move(requestOpenReplayer)),
       configurations_(settings::loadGameConfigurations()),
+      betManager_(std::make_shared<engine::BetManager>(tableIDProvider_)),
       gameContainer_(ui::View::make<GameContainerView>()) {}
 
 PokerTableController::~PokerTableController() {
@@ -115,6 +122,42 @@ void PokerTableController::resetTableViews() {
     make.top.equalToSuperview().offset(8);
     make.centerX.equalToSuperview();
   });
+  placeBettingControls();
+}
+
+void PokerTableController::placeBettingControls() {
+  const auto& maker = betting::TableBettingControls::maker();
+  if (!bettingBar_ && maker) bettingBar_ = maker->makeBettingBar(tableIDProvider_, betManager_);
+  if (!preBetting_ && maker) preBetting_ = maker->makePreBetting(tableIDProvider_);
+  if (!bettingBar_ || !preBetting_) return;
+  auto& root = *containerView();
+  // The bar over the felt's lower right corner; the toggles in the same place while the user
+  // waits for the turn.
+  for (const auto& [view, height] :
+       {std::pair{preBetting_->view(), kPreBettingHeight}, std::pair{bettingBar_->view(), kBettingBarHeight}}) {
+    root.addSubview(view);
+    view->makeConstraints([height = height](layout::ConstraintMaker& make) {
+      make.right.equalToSuperview().offset(-kBettingInset);
+      make.bottom.equalToSuperview().offset(-kBettingInset);
+      make.width.equalTo(kBettingBarWidth);
+      make.height.equalTo(height);
+    });
+  }
+  preBetting_->view()->setHidden(true);
+  refreshBettingControls();
+}
+
+void PokerTableController::refreshBettingControls() {
+  if (!bettingBar_ || !preBetting_) return;
+  bettingBar_->refresh();
+  auto table = currentTable();
+  const engine::Player* me = table && !table->isDrawRound ? table->preBetOfferPlayer() : nullptr;
+  if (!me) {
+    preBetting_->view()->setHidden(true);
+    return;
+  }
+  preBetting_->update(*table->turn(), *me);
+  preBetting_->view()->setHidden(false);
 }
 
 void PokerTableController::loadInitialTableState() {
@@ -215,7 +258,14 @@ void PokerTableController::playerChanged(const engine::ServerMsg& msg) {
   if (isOwn(msg)) reloadFelt(false);
 }
 void PokerTableController::playerBid(const engine::ServerMsg& msg) {
-  if (isOwn(msg)) reloadFelt(false);
+  if (!isOwn(msg)) return;
+  // The user's own bet: the bar goes at once, whatever the refresh finds.
+  const auto& user = engine::SessionManager::shared().currentUser();
+  if (bettingBar_ && user && msg.playerID && *msg.playerID == user->id) {
+    bettingBar_->setActive(false);
+    bettingBar_->updateActiveState();
+  }
+  reloadFelt(false);
 }
 void PokerTableController::playerUpdated(const engine::ServerMsg& msg) {
   if (isOwn(msg)) reloadFelt(false);
@@ -316,6 +366,7 @@ void PokerTableController::updateHUD() {
   if (!blindAndNameLabel_) return;
   auto table = currentTable();
   blindAndNameLabel_->setText(table ? table->blindAndNameText() : std::string());
+  refreshBettingControls();
 }
 
 void PokerTableController::tableDataLoaded() {

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "betting/GameConfigurations.h"
+#include "betting/TableBettingControls.h"
+#include "platform/engine/table/BetManager.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/runloop/Cancellable.h"
 #include "platform/ui/ImageView.h"
@@ -34,6 +36,18 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
 
   const std::shared_ptr<engine::CurrentTableProvider>& tableIDProvider() const { return tableIDProvider_; }
   const betting::GameConfigurations& configurations() const { return configurations_; }
+
+  // ---- Betting ----
+  const std::shared_ptr<engine::BetManager>& betManager() const { return betManager_; }
+  // Made with the view by the installed maker (betting/TableBettingControls.h); none without.
+  const std::shared_ptr<betting::BottomBettingBar>& bettingBar() const { return bettingBar_; }
+  const std::shared_ptr<betting::PreBetting>& preBetting() const { return preBetting_; }
+  // The bar for the user's turn, the pre-action toggles while the user waits (hidden where the
+  // engine offers no pre-actions, and in a draw round).
+  void refreshBettingControls();
+  static constexpr double kBettingBarWidth = 420;
+  static constexpr double kBettingBarHeight = 150;
+  static constexpr double kPreBettingHeight = 92;
   // The table the window shows, when the engine holds it.
   std::shared_ptr<engine::ActiveTableModel> currentTable() const;
 
@@ -125,6 +139,10 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   std::shared_ptr<engine::CurrentTableProvider> tableIDProvider_;
   std::function<void()> requestOpenReplayer_;
   betting::GameConfigurations configurations_;
+  std::shared_ptr<engine::BetManager> betManager_;
+  std::shared_ptr<betting::BottomBettingBar> bettingBar_;
+  std::shared_ptr<betting::PreBetting> preBetting_;
+  void placeBettingControls();
   std::shared_ptr<GameSettingsMenu> gameSettingMenu_;
   std::shared_ptr<ui::ImageView> backgroundImageView_;
   std::shared_ptr<GameContainerView> gameContainer_;
