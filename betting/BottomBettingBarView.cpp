@@ -31,6 +31,9 @@ std::shared_ptr<viewlayer::BetButton> makeButton(int seed, const std::string& ba
   if (!background.empty()) b->setBackgroundImg(ui::Image::named(background));
   b->setAccessibilityIdentifier(id);
   b->setShrinksTitleToFit(true);
+  // BET and RAISE carry their amount on a second line.
+  b->titleLabel()->setNumberOfLines(2);
+  b->titleLabel()->setTextAlignment(ui::TextAlignment::center);
   return b;
 }
 

@@ -109,13 +109,17 @@ void PokerTableController::resetTableViews() {
   }
   root.addSubview(backgroundImageView_);
   backgroundImageView_->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+  makeBettingControls();
   root.addSubview(gameContainer_);
-  gameContainer_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.center.equalToSuperview();
+  // With the betting bar the felt keeps to the space above it, so the bar hides no seat.
+  const double reserve = feltReserve();
+  gameContainer_->makeConstraints([reserve](layout::ConstraintMaker& make) {
+    make.centerX.equalToSuperview();
+    make.centerY.equalToSuperview().offset(-reserve / 2);
     make.width.equalTo(GameContainerView::kFeltSize.width);
     make.height.equalTo(GameContainerView::kFeltSize.height);
   });
-  gameContainer_->applyTableScale(root.bounds().size);
+  gameContainer_->applyTableScale(feltArea());
   gameContainer_->makeAllConstraints();
   root.addSubview(blindAndNameLabel_);
   blindAndNameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
@@ -125,10 +129,22 @@ void PokerTableController::resetTableViews() {
   placeBettingControls();
 }
 
-void PokerTableController::placeBettingControls() {
+void PokerTableController::makeBettingControls() {
   const auto& maker = betting::TableBettingControls::maker();
   if (!bettingBar_ && maker) bettingBar_ = maker->makeBettingBar(tableIDProvider_, betManager_);
   if (!preBetting_ && maker) preBetting_ = maker->makePreBetting(tableIDProvider_);
+}
+
+double PokerTableController::feltReserve() const {
+  return bettingBar_ && preBetting_ ? kBettingBarHeight + kBettingInset : 0;
+}
+
+ui::Size PokerTableController::feltArea() const {
+  ui::Size size = containerView()->bounds().size;
+  return {size.width, std::max(0.0, size.height - feltReserve())};
+}
+
+void PokerTableController::placeBettingControls() {
   if (!bettingBar_ || !preBetting_) return;
   auto& root = *containerView();
   // The bar over the felt's lower right corner; the toggles in the same place while the user
@@ -179,7 +195,7 @@ void PokerTableController::updateBackgroundImages() {
 
 void PokerTableController::viewDidLayoutSubviews() {
   BaseController::viewDidLayoutSubviews();
-  gameContainer_->applyTableScale(containerView()->bounds().size);
+  gameContainer_->applyTableScale(feltArea());
 }
 
 void PokerTableController::reloadForProvider(int64_t) {

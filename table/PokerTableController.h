@@ -142,7 +142,11 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   std::shared_ptr<engine::BetManager> betManager_;
   std::shared_ptr<betting::BottomBettingBar> bettingBar_;
   std::shared_ptr<betting::PreBetting> preBetting_;
+  void makeBettingControls();
   void placeBettingControls();
+  // The height kept free for the betting bar under the felt, and the felt's area.
+  double feltReserve() const;
+  ui::Size feltArea() const;
   std::shared_ptr<GameSettingsMenu> gameSettingMenu_;
   std::shared_ptr<ui::ImageView> backgroundImageView_;
   std::shared_ptr<GameContainerView> gameContainer_;
