@@ -36,6 +36,8 @@ struct Bar {
   std::unique_ptr<ui::testing::EventGenerator> gen;
 
   Bar() {
+    runloop::RunLoop::main().useVirtualClock();
+    engine::Socket::shared().resetForTesting();
     engine::Socket::shared().setTransport(transport);
     engine::UserModel user;
     user.id = kMe;
@@ -91,9 +93,12 @@ void BM_PresetToRequestSent(benchmark::State& state) {
     bar.startTurn();
     engine::Socket::shared().clearSentRequests();
     state.ResumeTiming();
-    bar.gen->click(*bar.bar->betButtonA);
-    bar.gen->click(*bar.bar->betButton);
-    if (engine::Socket::shared().sentRequests().size() != 1) state.SkipWithError("no request went out");
+    bool pressed = bar.gen->click(*bar.bar->betButtonA);
+    pressed = bar.gen->click(*bar.bar->betButton) && pressed;
+    if (!pressed || engine::Socket::shared().sentRequests().size() != 1) {
+      state.SkipWithError(pressed ? "no request went out" : "a press missed its button");
+      break;
+    }
   }
 }
 BENCHMARK(BM_PresetToRequestSent)->Unit(benchmark::kMicrosecond);
