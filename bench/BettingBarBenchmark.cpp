@@ -43,6 +43,7 @@ struct Bar {
     user.id = kMe;
     engine::SessionManager::shared().setUser(user);
     table = engine::TableManager::shared().openTable(kTable);
+    table->summary.id = kTable;
     table->summary.limit = 1;
     table->status = engine::GameStatusType::flop;
     engine::TableGame game(kTable);
@@ -79,6 +80,7 @@ struct Bar {
     b.street = 1;
     auto turn = std::make_shared<engine::PlayerTurnChange>(kTable, kMe, 15, 15, false);
     turn->setBetting(b);
+    table->setCurrentTurn(nullptr);  // the last action ended the last turn, as the room's do
     table->setCurrentTurn(turn);
     bar->refresh();
     runloop::RunLoop::main().advance(0.5);  // the fade in
