@@ -1,5 +1,7 @@
 #include "app/PokerTableSceneDelegate.h"
 
+#include "betting/BettingControls.h"
+
 #include "ui/platform/Engine.h"
 #include "ui/platform/ViewLayer.h"
 #include "platform/foundation/Log.h"
@@ -26,6 +28,8 @@ void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
   const auto tableId = idValue ? foundation::jsonAsInt(*idValue) : std::nullopt;
   if (!tableId) return;
 
+  // Every table window bets through the bottom bar and the pre-action toggles.
+  betting::installBettingControls();
   auto model = std::make_shared<GameModel>(
       nullptr, GameModel::table(*tableId), std::make_shared<ActiveCasinoSessionModel>(),
       [](GameModel::DelegateEvent) {}, nullptr);

@@ -8,6 +8,10 @@
 
 #include "platform/foundation/Json.h"
 
+namespace engine {
+class BetManager;
+}
+
 namespace betting {
 
 class BetValueType {
@@ -49,6 +53,12 @@ class BetValueType {
   // Nothing when a key is missing, a value has the wrong JSON type or "type" is unknown. A
   // percentage outside 10...90 reads as 50; an unknown name reads as `disabled` (logged).
   static std::optional<BetValueType> fromJson(const foundation::Json& j);
+
+  // The amount the preset stands for at the table's running turn, in the bet manager's units:
+  // 0 without a turn, -1 for `disabled`; all-in and pot from the turn (pot capped at the
+  // maximum, unless the stack cannot cover the pot: then all in), the rest as the bet manager
+  // gives them, unclamped.
+  int64_t amount(const engine::BetManager& manager) const;
 
   bool operator==(const BetValueType& o) const {
     return case_ == o.case_ && (case_ != Case::percentage || percent_ == o.percent_);

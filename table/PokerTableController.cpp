@@ -96,6 +96,31 @@ void PokerTableController::handleOrientationChange() {
   });
 }
 
+const std::shared_ptr<engine::BetManager>& PokerTableController::betManager() const { return screen_->manager; }
+
+const std::shared_ptr<betting::BottomBettingBar>& PokerTableController::bettingBar() const {
+  return screen_->macBettingButtons->bar();
+}
+
+const std::shared_ptr<betting::PreBetting>& PokerTableController::preBetting() const {
+  return screen_->preBettingButtonsView->row();
+}
+
+void PokerTableController::refreshBettingControls() {
+  const auto& bar = bettingBar();
+  const auto& row = preBetting();
+  if (!bar || !row) return;
+  bar->refresh();
+  auto table = currentTable();
+  const engine::Player* me = table && !table->isDrawRound ? table->preBetOfferPlayer() : nullptr;
+  if (!me || !table->turn()) {
+    row->view()->setHidden(true);
+    return;
+  }
+  row->update(*table->turn(), *me);
+  row->view()->setHidden(false);
+}
+
 void PokerTableController::loadInitialTableState() {
   if (auto table = currentTable()) {
     if (table->game) {

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "betting/GameConfigurations.h"
+#include "betting/TableBettingControls.h"
+#include "platform/engine/table/BetManager.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/runloop/Cancellable.h"
 #include "platform/ui/AlertController.h"
@@ -39,6 +41,17 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
 
   const std::shared_ptr<engine::CurrentTableProvider>& tableIDProvider() const { return tableIDProvider_; }
   const betting::GameConfigurations& configurations() const { return configurations_; }
+
+  // ---- Betting ----
+  // The screen's slots hold the controls the installed maker made (betting/TableBettingControls.h);
+  // none without a maker.
+  const std::shared_ptr<engine::BetManager>& betManager() const;
+  const std::shared_ptr<betting::BottomBettingBar>& bettingBar() const;
+  const std::shared_ptr<betting::PreBetting>& preBetting() const;
+  // The bar for the user's turn, the pre-action toggles while the user waits (hidden where the
+  // engine offers no pre-actions, and in a draw round).
+  void refreshBettingControls();
+  static constexpr double kBettingBarHeight = 150;
   // The table the window shows, when the engine holds it.
   std::shared_ptr<engine::ActiveTableModel> currentTable() const;
 

@@ -13,6 +13,7 @@
 #include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
 #include "app/tour/ImagesTour.h"
+#include "app/tour/BettingTour.h"
 #include "app/tour/LiveTablesTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
@@ -124,6 +125,8 @@ bool walkTour(const TourShot& shoot) {
 
   // Table windows in the middle of a hand at two, six and nine seats.
   if (!tourLiveTables(shoot)) return false;
+  // The betting bar and the pre-action toggles in a table window.
+  if (!tourBetting(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {

@@ -117,6 +117,7 @@ void PokerTableController::updateHUD() {
   gameContainer_->blindAndNameLabel->setText(table->blindAndNameText());
   screen_->blindAndNameLabel->setText(table->blindAndNameText());
   screen_->applyVisibility(*table);
+  refreshBettingControls();
   engine::postNotification(NotificationNames::tableUpdated);
 }
 
@@ -184,6 +185,12 @@ void PokerTableController::turnStarted(const engine::PlayerTurnChange& turn) {
 
 void PokerTableController::playerBid(const engine::ServerMsg& msg) {
   if (!isOwn(msg)) return;
+  // The user's own bet: the bar goes at once, whatever the refresh finds.
+  const auto& user = engine::SessionManager::shared().currentUser();
+  if (const auto& bar = bettingBar(); bar && user && msg.playerID && *msg.playerID == user->id) {
+    bar->setActive(false);
+    bar->updateActiveState();
+  }
   updateHUD();
   auto bid = engine::bidTypeFromRaw(msg.code);
   if (!bid) return;

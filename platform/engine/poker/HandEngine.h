@@ -256,6 +256,8 @@ class HandEngine {
   // The seat to act, -1 when nobody is (hand over).
   int actor() const { return actor_ < 0 ? -1 : seats_[actor_].seat; }
   LegalActions legalActions() const;
+  // How far the next bet or raise must go over the bet to match to be a full one.
+  Chips fullRaise() const { return fullRaiseSize(); }
   std::optional<event::ActionTaken> lastAction() const { return lastAction_; }
 
   // Validates and applies the actor's action, then runs the hand on as far as it goes without

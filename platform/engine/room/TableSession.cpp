@@ -829,6 +829,36 @@ double TableSession::publish(std::size_t& index) {
   return 0;
 }
 
+namespace {
+
+// What the actor may bet now, as the table's clients size their bets and pre-actions from it.
+TurnBetting turnBetting(const poker::HandEngine& hand) {
+  TurnBetting b;
+  const poker::SeatState* st = hand.seat(hand.actor());
+  if (!st) return b;
+  poker::LegalActions legal = hand.legalActions();
+  const poker::Stakes& stakes = hand.config().stakes;
+  b.betToMatch = hand.currentBet();
+  b.callAmount = legal.canCall ? legal.callAmount : 0;
+  if (legal.canBet || legal.canRaise) {
+    b.minTotal = legal.minTotal;
+    b.maxTotal = legal.maxTotal;
+    b.raises = legal.canRaise;
+  }
+  b.roundBet = st->bet;
+  b.stack = st->stack;
+  b.pot = hand.totalPot();
+  Chips toCall = std::max<Chips>(0, hand.currentBet() - st->bet);
+  b.potBet = hand.currentBet() + b.pot + toCall;
+  b.bigBlind = stakes.bigBlind;
+  b.smallBlind = stakes.smallBlind;
+  b.raiseSize = hand.fullRaise();
+  b.street = static_cast<int>(hand.street());
+  return b;
+}
+
+}  // namespace
+
 void TableSession::openTurn() {
   int seat = hand_->actor();
   if (seat < 0) return;
@@ -847,9 +877,9 @@ void TableSession::openTurn() {
   turnOpen_ = true;
   inTimeBank_ = false;
   turnStartedAt_ = now();
-  turn_ = TurnSnapshot{s.playerId, timing.turnSeconds, std::nullopt, false};
+  turn_ = TurnSnapshot{s.playerId, timing.turnSeconds, std::nullopt, false, turnBetting(*hand_)};
   emit("turnStarted", Json(*turn_), TurnField::set);
-  if (!s.bot) emitToAccount(s.playerId, "bettingControlsChanged", Json::object());
+  if (!s.bot) emitToAccount(s.playerId, "bettingControlsChanged", Json(*turn_->betting));
   turnTimer_ = after(timing.turnSeconds, [serial](TableSession& t) { t.turnExpired(serial); });
   if (!s.bot) return;
   if (s.disconnectedUntil > now()) return;  // away: the clocks run, nobody decides
@@ -873,7 +903,7 @@ void TableSession::turnExpired(std::uint64_t serial) {
   }
   inTimeBank_ = true;
   turnStartedAt_ = now();
-  turn_ = TurnSnapshot{s.playerId, s.timeBank, std::nullopt, true};
+  turn_ = TurnSnapshot{s.playerId, s.timeBank, std::nullopt, true, turnBetting(*hand_)};
   emit("turnTimerStarted", message(s.playerId, static_cast<std::int64_t>(std::lround(s.timeBank))), TurnField::set);
   turnTimer_ = after(s.timeBank, [serial](TableSession& t) { t.timeBankExpired(serial); });
 }

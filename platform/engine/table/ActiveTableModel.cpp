@@ -277,10 +277,95 @@ StyledText ActiveTableModel::handStrengthDetail() const {
   return out;
 }
 
+std::pair<int64_t, int> ActiveTableModel::bettingScope() const {
+  return {game ? game->handNumber : 0, static_cast<int>(status)};
+}
+
 void ActiveTableModel::setCurrentTurn(std::shared_ptr<PlayerTurnChange> turn) {
   if (currentTurn_ && currentTurn_ != turn) currentTurn_->stop();
+  // The time bank replaces the user's running turn: what was done on it stays done.
+  bool acted = turn && currentTurn_ && currentTurn_ != turn && currentTurn_->hasActed() &&
+               currentTurn_->playerID() == turn->playerID();
   currentTurn_ = std::move(turn);
-  if (currentTurn_) currentTurn_->start();
+  if (!currentTurn_) return;
+  if (acted) currentTurn_->markActed();
+  auto scope = bettingScope();
+  PreBetStore& store = *preBetStore_;
+  auto none = static_cast<uint8_t>(PreBetAction::none);
+  if (store.action != none && store.scope != scope) store = PreBetStore{};
+  currentTurn_->useStore(preBetStore_, scope);
+  if (store.action != none && currentTurn_->betting()) {
+    auto chosen = static_cast<PreBetAction>(store.action);
+    const Player* me = myPlayer();
+    int64_t toMatch = currentTurn_->betToMatch();
+    double myBet = me ? me->betAmount : 0;
+    bool raisedInFront = (chosen == PreBetAction::check && static_cast<double>(toMatch) > myBet) ||
+                         (chosen == PreBetAction::call && toMatch != store.amount);
+    if (raisedInFront) store = PreBetStore{};
+  }
+  currentTurn_->start();
+  if (currentTurn_->isOwnTurn() && !currentTurn_->hasActed()) playPreBetAction(*currentTurn_);
+}
+
+void ActiveTableModel::playPreBetAction(PlayerTurnChange& turn) {
+  auto chosen = static_cast<PreBetAction>(preBetStore_->action);
+  if (chosen == PreBetAction::none || isReplay) return;
+  *preBetStore_ = PreBetStore{};
+  auto model = PlayerTurnChangeModel::from(turn);
+  if (!model) return;
+  bool canCheck = model->callAmount == 0;
+  std::optional<std::pair<BidType, int64_t>> action;
+  switch (chosen) {
+    case PreBetAction::callAny:
+      action = {canCheck ? BidType::check : BidType::call, 0};
+      break;
+    case PreBetAction::raiseAny:
+      if (model->canBetOrRaise())
+        action = {model->raises ? BidType::raise : BidType::bet, model->lowest()};
+      else
+        action = {canCheck ? BidType::check : BidType::call, 0};
+      break;
+    case PreBetAction::fold:
+    case PreBetAction::checkFold:
+      action = {canCheck ? BidType::check : BidType::fold, 0};
+      break;
+    case PreBetAction::check:
+      if (canCheck) action = {BidType::check, 0};
+      break;
+    case PreBetAction::call:
+      action = {canCheck ? BidType::check : BidType::call, 0};
+      break;
+    case PreBetAction::none:
+      break;
+  }
+  if (!action) return;
+  turn.markActed();
+  Socket::shared().sendTableAction(tableID, static_cast<int>(action->first), action->second);
+}
+
+std::optional<PlayerTurnChangeModel> ActiveTableModel::turnModel() const {
+  if (!currentTurn_) return std::nullopt;
+  return PlayerTurnChangeModel::from(*currentTurn_);
+}
+
+bool ActiveTableModel::isPreFlop() const {
+  if (auto m = turnModel()) return m->street == 0;
+  return status == GameStatusType::preFlop;
+}
+
+bool ActiveTableModel::isPotLimit() const { return summary.limit == 2; }
+
+const Player* ActiveTableModel::preBetOfferPlayer() const {
+  if (isReplay || !game || !currentTurn_ || currentTurn_->isOwnTurn()) return nullptr;
+  const Player* me = game->userPlayer();
+  if (!me || me->chips <= 0) return nullptr;
+  if (!me->cards || me->cards->empty()) return nullptr;
+  // Out of the hand, or not playing it.
+  using S = PlayerStatus;
+  if (me->isFolded || me->status == S::sittingOut || me->status == S::away || me->status == S::noChips ||
+      me->status == S::watching)
+    return nullptr;
+  return me;
 }
 
 void ActiveTableModel::setCurrentCardsReturnTurn(std::shared_ptr<PlayerTurnCardsReturnChange> turn) {

@@ -20,6 +20,7 @@
 #include "platform/engine/TournamentInfo.h"
 #include "platform/engine/Variant2.h"
 #include "platform/engine/table/PlayerTurn.h"
+#include "platform/engine/table/PlayerTurnChangeModel.h"
 #include "platform/engine/table/TableTypes.h"
 
 namespace engine {
@@ -165,8 +166,24 @@ class ActiveTableModel {
   // --- Turns ---
   const std::shared_ptr<PlayerTurnChange>& currentTurn() const { return currentTurn_; }
   const std::shared_ptr<PlayerTurnCardsReturnChange>& currentCardsReturnTurn() const { return cardsReturnTurn_; }
-  // Installs (and starts) the turn; the one it replaces stops. nullptr clears.
+  // Installs (and starts) the turn; the one it replaces stops. nullptr clears. Every turn shares
+  // the table's pre-action store. A pre-action counts only in the hand and street it was chosen
+  // in; a check is dropped once a bet is to match, a call once the amount to match changed (a
+  // raise in front). When the user's own turn comes with a pre-action standing, the engine
+  // plays it at once (the turn is then acted on) and the store is cleared.
   void setCurrentTurn(std::shared_ptr<PlayerTurnChange> turn);
+  const std::shared_ptr<PlayerTurnChange>& turn() const { return currentTurn_; }
+  // The running turn's betting picture, when it carries one.
+  std::optional<PlayerTurnChangeModel> turnModel() const;
+  bool isPreFlop() const;
+  bool isPotLimit() const;
+  // The betting controls stay away for this turn: a pre-action already answered it.
+  bool turnControlsHidden() const { return currentTurn_ && currentTurn_->hasActed(); }
+  // Pre-actions may be offered now: the user's player, when the table is no replay, another
+  // player's turn runs, and the user sits in the hand with cards and chips; else nothing.
+  const Player* preBetOfferPlayer() const;
+  // The store the table's turns share (tests and the pre-action controls read it).
+  const std::shared_ptr<PreBetStore>& preBetStore() const { return preBetStore_; }
   void setCurrentCardsReturnTurn(std::shared_ptr<PlayerTurnCardsReturnChange> turn);
 
   // --- Questions ---
@@ -214,8 +231,12 @@ class ActiveTableModel {
   void finishDraw();
 
  private:
+  std::pair<int64_t, int> bettingScope() const;
+  void playPreBetAction(PlayerTurnChange& turn);
+
   std::shared_ptr<PlayerTurnChange> currentTurn_;
   std::shared_ptr<PlayerTurnCardsReturnChange> cardsReturnTurn_;
+  std::shared_ptr<PreBetStore> preBetStore_ = std::make_shared<PreBetStore>();
   std::optional<TableQuestion> pendingQuestion_;
   std::vector<int64_t> mutedPlayers_;
 };

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/engine/table/TurnBetting.h"
 #include "platform/runloop/Publisher.h"
 #include "platform/runloop/Subject.h"
 #include "platform/runloop/Timer.h"
@@ -47,6 +50,21 @@ class TurnClock : public std::enable_shared_from_this<TurnClock> {
   runloop::CurrentValueSubject<double> subject_;
 };
 
+struct Currency;
+
+// The user's pre-chosen action, one byte as the room's clients store it.
+enum class PreBetAction : uint8_t { callAny = 0, raiseAny = 1, fold = 2, checkFold = 3, check = 4, call = 5, none = 6 };
+
+// Where a table keeps the user's pre-action. Turns come and go (every action ends one); the
+// table gives each of its turns the same store, so a choice made on one turn is still there
+// when the user's own turn comes. `scope` is the hand and street it was made in: it counts only
+// there.
+struct PreBetStore {
+  uint8_t action = static_cast<uint8_t>(PreBetAction::none);
+  int64_t amount = 0;
+  std::pair<int64_t, int> scope{0, 0};
+};
+
 // The turn to act.
 class PlayerTurnChange : public TurnClock {
  public:
@@ -55,9 +73,36 @@ class PlayerTurnChange : public TurnClock {
   double totalTime() const { return totalTime_; }
   bool isTimeBank() const { return isTimeBank_; }
 
+  // --- Betting ---
+  const std::optional<TurnBetting>& betting() const { return betting_; }
+  void setBetting(std::optional<TurnBetting> betting) { betting_ = std::move(betting); }
+  int64_t betToMatch() const { return betting_ ? betting_->betToMatch : 0; }
+  // The turn is the logged-in user's.
+  bool isOwnTurn() const;
+  // The user acted on this turn already (a press, or the pre-action the engine played): nothing
+  // more goes out for it.
+  bool hasActed() const { return acted_; }
+  void markActed() { acted_ = true; }
+
+  // --- Pre-action (stored in the table's store; a turn without one keeps its own) ---
+  uint8_t preBetAction() const { return store_->action; }
+  void setPreBetAction(uint8_t action);
+  int64_t preBetAmount() const { return store_->amount; }
+  void setPreBetAmount(int64_t amount) { store_->amount = amount; }
+  void useStore(std::shared_ptr<PreBetStore> store, std::pair<int64_t, int> scope);
+  // Where a raise by the user would leave no chips behind (its smallest raise takes them all).
+  bool raiseIsAllIn(double chips, double roundBet) const;
+  int64_t allInRaiseAmount(double chips, double roundBet) const;
+  // What calling costs the user now ("12.50 USD"), never more than its chips.
+  std::string callAmountText(const Currency& currency, double roundBet, double chips) const;
+
  private:
   double totalTime_;
   bool isTimeBank_;
+  std::optional<TurnBetting> betting_;
+  bool acted_ = false;
+  std::shared_ptr<PreBetStore> store_ = std::make_shared<PreBetStore>();
+  std::pair<int64_t, int> scope_{0, 0};
 };
 
 // The turn to return cards in a draw game.

@@ -147,9 +147,35 @@ void from_json(const Json& j, PotSnapshot& v) {
   takeOr(j, "isR2T", v.isR2T);
 }
 
+void to_json(Json& j, const TurnBetting& v) {
+  j = Json{{"betToMatch", v.betToMatch}, {"callAmount", v.callAmount}, {"minTotal", v.minTotal},
+           {"maxTotal", v.maxTotal},     {"raises", v.raises},         {"roundBet", v.roundBet},
+           {"stack", v.stack},           {"potBet", v.potBet},         {"pot", v.pot},
+           {"bigBlind", v.bigBlind},     {"smallBlind", v.smallBlind}, {"raiseSize", v.raiseSize},
+           {"doubleBet", v.doubleBet},   {"street", v.street}};
+}
+void from_json(const Json& j, TurnBetting& v) {
+  requireObject(j);
+  v.betToMatch = integer(j, "betToMatch");
+  v.callAmount = integer(j, "callAmount");
+  v.minTotal = integer(j, "minTotal");
+  v.maxTotal = integer(j, "maxTotal");
+  takeOr(j, "raises", v.raises);
+  v.roundBet = integer(j, "roundBet");
+  v.stack = integer(j, "stack");
+  v.potBet = integer(j, "potBet");
+  v.pot = integer(j, "pot");
+  v.bigBlind = integer(j, "bigBlind");
+  v.smallBlind = integer(j, "smallBlind");
+  v.raiseSize = integer(j, "raiseSize");
+  v.doubleBet = integer(j, "doubleBet");
+  v.street = static_cast<int>(integer(j, "street"));
+}
+
 void to_json(Json& j, const TurnSnapshot& v) {
   j = Json{{"playerID", v.playerID}, {"totalTime", v.totalTime}, {"isTimeBank", v.isTimeBank}};
   put(j, "remainingTime", v.remainingTime);
+  put(j, "betting", v.betting);
 }
 void from_json(const Json& j, TurnSnapshot& v) {
   requireObject(j);
@@ -157,6 +183,7 @@ void from_json(const Json& j, TurnSnapshot& v) {
   j.at("totalTime").get_to(v.totalTime);
   take(j, "remainingTime", v.remainingTime);
   takeOr(j, "isTimeBank", v.isTimeBank);
+  take(j, "betting", v.betting);
 }
 
 void to_json(Json& j, const TableSnapshot& v) {
@@ -368,8 +395,16 @@ bool potsValid(const std::optional<std::vector<PotSnapshot>>& pots) {
   }
   return true;
 }
+bool bettingValid(const std::optional<TurnBetting>& b) {
+  if (!b) return true;
+  auto ok = [](int64_t v) { return v >= 0 && v <= protocol::kMaxAmount; };
+  return ok(b->betToMatch) && ok(b->callAmount) && ok(b->minTotal) && ok(b->maxTotal) && ok(b->roundBet) &&
+         ok(b->stack) && ok(b->potBet) && ok(b->pot) && ok(b->bigBlind) && ok(b->smallBlind) && ok(b->raiseSize) &&
+         ok(b->doubleBet) && b->minTotal <= b->maxTotal && b->street >= 0 && b->street <= 8;
+}
 bool turnValid(const std::optional<TurnSnapshot>& t) {
-  return !t || (t->playerID != 0 && t->totalTime >= 0 && (!t->remainingTime || *t->remainingTime >= 0));
+  return !t || (t->playerID != 0 && t->totalTime >= 0 && (!t->remainingTime || *t->remainingTime >= 0) &&
+                bettingValid(t->betting));
 }
 
 // Refuses what would put the model out of its ranges.
@@ -442,8 +477,10 @@ std::shared_ptr<Turn> turnFrom(int64_t tableId, const TurnSnapshot& s);
 
 template <>
 std::shared_ptr<PlayerTurnChange> turnFrom<PlayerTurnChange>(int64_t tableId, const TurnSnapshot& s) {
-  return std::make_shared<PlayerTurnChange>(tableId, s.playerID, s.totalTime, s.remainingTime.value_or(s.totalTime),
-                                            s.isTimeBank);
+  auto turn = std::make_shared<PlayerTurnChange>(tableId, s.playerID, s.totalTime,
+                                                 s.remainingTime.value_or(s.totalTime), s.isTimeBank);
+  turn->setBetting(s.betting);
+  return turn;
 }
 template <>
 std::shared_ptr<PlayerTurnCardsReturnChange> turnFrom<PlayerTurnCardsReturnChange>(int64_t tableId,

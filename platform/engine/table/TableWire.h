@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "platform/engine/table/TableTypes.h"
+#include "platform/engine/table/TurnBetting.h"
 #include "platform/foundation/Json.h"
 
 namespace engine {
@@ -99,6 +100,7 @@ struct TurnSnapshot {
   double totalTime = 0;
   std::optional<double> remainingTime;  // totalTime when absent
   bool isTimeBank = false;
+  std::optional<TurnBetting> betting;  // the actor's betting situation
 };
 
 // A full or partial picture of a table: what is absent stays as it was.
@@ -147,6 +149,8 @@ void to_json(foundation::Json& j, const SeatSnapshot& v);
 void from_json(const foundation::Json& j, SeatSnapshot& v);
 void to_json(foundation::Json& j, const PotSnapshot& v);
 void from_json(const foundation::Json& j, PotSnapshot& v);
+void to_json(foundation::Json& j, const TurnBetting& v);
+void from_json(const foundation::Json& j, TurnBetting& v);
 void to_json(foundation::Json& j, const TurnSnapshot& v);
 void from_json(const foundation::Json& j, TurnSnapshot& v);
 void to_json(foundation::Json& j, const TableSnapshot& v);

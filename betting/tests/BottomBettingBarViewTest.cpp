@@ -1,0 +1,258 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "betting/BottomBettingBarView.h"
+#include "platform/ui/Animation.h"
+#include "betting/tests/support/BettingTable.h"
+#include "platform/engine/Localisation.h"
+#include "platform/engine/ObservableClass.h"
+#include "platform/engine/table/BetAmountEntryValidator.h"
+#include "platform/engine/table/TableTypes.h"
+
+namespace betting {
+namespace {
+
+using engine::BidType;
+
+class BottomBettingBarViewTest : public testing::BettingTableTest {
+ protected:
+  std::shared_ptr<BottomBettingBarView> showBar(const engine::TurnBetting& b = betting()) {
+    startUserTurn(b);
+    bar->refresh();
+    advance(1);
+    window->layoutIfNeeded();
+    return bar;
+  }
+  static bool visible(const ui::View& v) { return v.alpha() > 0 && !v.isHidden(); }
+  std::vector<std::string> visibleButtons() {
+    std::vector<std::string> out;
+    for (const auto& b : {bar->foldButton, bar->callButton, bar->betButton, bar->minButton, bar->betButtonA,
+                          bar->betButtonB, bar->betButtonC})
+      if (visible(*b)) out.push_back(b->accessibilityIdentifier());
+    if (visible(*bar->slider)) out.push_back("bet.slider");
+    if (visible(*bar->betInputView)) out.push_back("bet.amount");
+    return out;
+  }
+  static std::string title(const viewlayer::BetButton& b) { return b.title(ui::ControlState::normal).value_or(""); }
+
+  std::shared_ptr<engine::BetManager> manager = std::make_shared<engine::BetManager>(provider);
+  std::shared_ptr<BottomBettingBarView> bar =
+      place(ui::View::make<BottomBettingBarView>(provider, manager), ui::Rect{0, 400, 420, 150});
+};
+
+TEST_F(BottomBettingBarViewTest, FadesInOnTheUsersTurnAndOutOtherwiseListeningOnlyWhileActive) {
+  EXPECT_EQ(bar->alpha(), 0);
+  showBar();
+  EXPECT_TRUE(bar->active);
+  EXPECT_EQ(bar->alpha(), 1);
+  bar->refresh();
+  EXPECT_EQ(engine::ObservableClass::listenerCount(engine::NotificationNames::betValueChanged), 1)
+      << "a second refresh registers nothing twice";
+
+  startTurn(kOtherId, betting());
+  bar->refresh();
+  advance(BottomBettingBarView::kFadeSeconds / 2);
+  EXPECT_GT(ui::presentedAlpha(*bar), 0);
+  EXPECT_LT(ui::presentedAlpha(*bar), 1);
+  advance(BottomBettingBarView::kFadeSeconds);
+  EXPECT_EQ(ui::presentedAlpha(*bar), 0);
+  EXPECT_FALSE(bar->hasListener());
+  EXPECT_EQ(engine::ObservableClass::listenerCount(engine::NotificationNames::betValueChanged), 0);
+  // A replay table, and a table without a turn, are no turn of the user's either.
+  showBar();
+  table->isReplay = true;
+  bar->refresh();
+  EXPECT_FALSE(bar->active);
+  table->isReplay = false;
+  showBar();
+  table->setCurrentTurn(nullptr);
+  bar->refresh();
+  EXPECT_FALSE(bar->active);
+}
+
+TEST_F(BottomBettingBarViewTest, TheTurnDecidesWhichControlsShow) {
+  struct Case {
+    const char* name;
+    int64_t callAmount, stack, minTotal, maxTotal;
+    std::vector<std::string> shown;
+    std::string callTitle, betTitle;
+  };
+  const std::string allIn = engine::clean("BUTTON.ALLIN");
+  const std::vector<Case> cases = {
+      {"calling is all in", 1000, 1000, 0, 0, {"bet.fold", "bet.call"}, allIn, ""},
+      {"no raise open", 40, 1000, 0, 0, {"bet.fold", "bet.call"}, "", ""},
+      {"only a short all-in raise", 280, 380, 400, 400, {"bet.fold", "bet.call", "bet.bet"}, "", allIn},
+      {"a full raise",
+       40,
+       1000,
+       100,
+       1020,
+       {"bet.fold", "bet.call", "bet.bet", "bet.min", "bet.presetA", "bet.presetB", "bet.presetC", "bet.slider",
+        "bet.amount"},
+       "",
+       ""},
+  };
+  for (const auto& c : cases) {
+    auto b = betting();
+    b.callAmount = c.callAmount;
+    b.betToMatch = b.roundBet + c.callAmount;
+    b.raiseSize = 200;
+    b.stack = c.stack;
+    b.minTotal = c.minTotal;
+    b.maxTotal = c.maxTotal;
+    showBar(b);
+    auto shown = visibleButtons();
+    // Off presets are dimmed, still there.
+    EXPECT_EQ(shown, c.shown) << c.name;
+    if (!c.callTitle.empty()) {
+      EXPECT_EQ(title(*bar->callButton), c.callTitle) << c.name;
+    }
+    if (!c.betTitle.empty()) {
+      EXPECT_EQ(title(*bar->betButton), c.betTitle) << c.name;
+    }
+  }
+}
+
+TEST_F(BottomBettingBarViewTest, BetOrRaiseWithTheAmountOnASecondLine) {
+  auto b = betting();
+  showBar(b);
+  EXPECT_EQ(title(*bar->betButton), engine::clean("BUTTON.RAISE") + "\n" + manager->betAmountText());
+  b.callAmount = 0;
+  b.betToMatch = b.roundBet;
+  showBar(b);
+  EXPECT_EQ(title(*bar->betButton).substr(0, engine::clean("BUTTON.BET").size()), engine::clean("BUTTON.BET"));
+}
+
+TEST_F(BottomBettingBarViewTest, PresetTitlesAndWhatTheyCall) {
+  struct Case {
+    const char* name;
+    int limit;
+    int street;
+    int64_t maxTotal, potBet, stack, roundBet;
+    std::string a, b, c;
+    int64_t afterB;  // the amount after pressing B
+  };
+  const std::string pot = engine::clean("BUTTON.POT"), allIn = engine::clean("BUTTON.ALLIN"),
+                    max = engine::clean("BUTTON.MAX");
+  const std::vector<Case> cases = {
+      {"no limit pre-flop", 1, 0, 1020, 190, 1000, 20, "2BB", "3BB", allIn, 100},
+      {"no limit post-flop: B is the pot", 1, 1, 1020, 190, 1000, 20, "1/2", pot, allIn, 190},
+      {"pot limit post-flop, short of the pot", 2, 1, 500, 400, 150, 100, "1/2", "3/4", allIn, 127},
+      {"pot limit post-flop, covering it", 2, 1, 500, 400, 900, 100, "1/2", "3/4", pot, 127},
+      {"pot limit post-flop, capped below it", 2, 1, 300, 400, 900, 100, "1/2", "3/4", max, 127},
+  };
+  for (const auto& c : cases) {
+    table->summary.limit = c.limit;
+    auto bt = betting();
+    bt.street = c.street;
+    bt.maxTotal = c.maxTotal;
+    bt.potBet = c.potBet;
+    bt.stack = c.stack;
+    bt.roundBet = c.roundBet;
+    showBar(bt);
+    EXPECT_EQ(title(*bar->betButtonA), c.a) << c.name;
+    EXPECT_EQ(title(*bar->betButtonB), c.b) << c.name;
+    EXPECT_EQ(title(*bar->betButtonC), c.c) << c.name;
+    if (bar->betButtonB->isEnabled()) {
+      EXPECT_TRUE(gen->click(*bar->betButtonB)) << c.name;
+      EXPECT_EQ(manager->amount(), c.afterB) << c.name;
+    }
+    gen->click(*bar->betButtonC);
+    EXPECT_EQ(manager->amount(), c.maxTotal) << c.name << ": C sets the maximum whatever its title";
+  }
+}
+
+TEST_F(BottomBettingBarViewTest, FixedLimitShowsTheActionsOnlyAndTheStudDoubleBetBringsBackC) {
+  table->isFixedLimit = true;
+  auto b = betting();
+  b.minTotal = b.maxTotal = 100;
+  showBar(b);
+  EXPECT_EQ(visibleButtons(), (std::vector<std::string>{"bet.fold", "bet.call", "bet.bet"}));
+
+  table->summary.variant = engine::serverNumber(engine::Variant2::stud);
+  b.doubleBet = 140;
+  b.street = 1;
+  showBar(b);
+  EXPECT_EQ(visibleButtons(), (std::vector<std::string>{"bet.fold", "bet.call", "bet.bet", "bet.presetC"}));
+  EXPECT_EQ(title(*bar->betButtonC), engine::clean("BUTTON.BET") + "\n" + manager->doubleBetText());
+  ASSERT_TRUE(gen->click(*bar->betButtonC));
+  ASSERT_TRUE(gen->click(*bar->betButton));
+  EXPECT_EQ(takeSent(), std::vector<std::string>{action(static_cast<int>(BidType::raise), 140)});
+}
+
+TEST_F(BottomBettingBarViewTest, RefusedTypedAmountsSayWhyAndSendNothing) {
+  showBar();
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"50", engine::BetAmountEntryValidator::kBelowMinimum},  {"5000", engine::BetAmountEntryValidator::kAboveMaximum},
+      {"abc", engine::BetAmountEntryValidator::kNotANumber},   {"-300", engine::BetAmountEntryValidator::kSigned},
+      {"300.5", engine::BetAmountEntryValidator::kWholeChips},
+  };
+  for (const auto& [text, reason] : bad) {
+    bar->betInputView->setText(text);
+    bar->textChanged();
+    EXPECT_FALSE(bar->validTextAmount) << text;
+    EXPECT_FALSE(bar->betButton->isEnabled()) << text;
+    EXPECT_FALSE(bar->entryMessage->isHidden()) << text;
+    EXPECT_EQ(bar->entryMessage->text().substr(0, engine::clean(reason).size()), engine::clean(reason)) << text;
+    EXPECT_EQ(bar->betInputView->text(), text) << "the field keeps what was typed";
+    gen->click(*bar->betButton);
+    EXPECT_TRUE(takeSent().empty()) << text;
+  }
+  // A later change from the engine makes the field good again.
+  gen->click(*bar->minButton);
+  EXPECT_TRUE(bar->validTextAmount);
+  EXPECT_TRUE(bar->betButton->isEnabled());
+  EXPECT_TRUE(bar->entryMessage->isHidden());
+  EXPECT_EQ(bar->betInputView->text(), "100");
+
+  // A good amount keeps the typed text and is what BET sends.
+  bar->betInputView->setText("340");
+  bar->textChanged();
+  EXPECT_TRUE(bar->validTextAmount);
+  EXPECT_EQ(bar->betInputView->text(), "340");
+  gen->click(*bar->betButton);
+  EXPECT_EQ(takeSent(), std::vector<std::string>{action(static_cast<int>(BidType::raise), 340)});
+}
+
+TEST_F(BottomBettingBarViewTest, TheSliderGoesToTheEngineTwiceAndItsResetSendsNothing) {
+  showBar();
+  engine::ObservableClass listener;
+  std::vector<bool> editingDuringPost;
+  listener.addListener(engine::NotificationNames::betValueChanged,
+                       [&](const engine::Notification&) { editingDuringPost.push_back(bar->editingSlider); });
+  bar->refresh();
+  EXPECT_TRUE(editingDuringPost.empty()) << "the slider reset sends nothing";
+  bar->slider->setValue(50);
+  bar->sliderValueChanged();
+  EXPECT_EQ(editingDuringPost, (std::vector<bool>{true, false}));
+  EXPECT_EQ(manager->amount(), 560);
+  EXPECT_DOUBLE_EQ(bar->slider->value(), manager->sliderPercent());
+  EXPECT_EQ(bar->betInputView->text(), "560");
+}
+
+TEST_F(BottomBettingBarViewTest, PressesAfterTheTurnOrTheTableAreGoneSendNothing) {
+  showBar();
+  ASSERT_TRUE(gen->click(*bar->callButton));
+  gen->click(*bar->callButton);
+  gen->click(*bar->foldButton);
+  EXPECT_EQ(takeSent(), std::vector<std::string>{action(static_cast<int>(BidType::call), 0)});
+
+  showBar();
+  startTurn(kOtherId, betting());  // the turn passed before the bar heard of it
+  gen->click(*bar->foldButton);
+  EXPECT_TRUE(takeSent().empty());
+
+  showBar();
+  engine::TableManager::shared().clear();
+  bar->foldTapped();
+  bar->betTapped();
+  bar->minTapped();
+  bar->textChanged();
+  bar->handleBetValueChangeNotification();
+  EXPECT_TRUE(takeSent().empty());
+}
+
+}  // namespace
+}  // namespace betting
