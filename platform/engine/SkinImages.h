@@ -35,6 +35,9 @@ class SkinImages {
   static std::string bottomBarSliderPointer() { return named("bottomBarSliderPointer"); }
   static std::string verticalSliderOpen() { return named("verticalSliderOpen"); }
   static std::string lobbyLogo() { return named("lobbyLogo"); }
+  static std::string loginUserIcon() { return named("loginUserIcon"); }
+  static std::string loginPassIcon() { return named("loginPassIcon"); }
+  static std::string ctaSelected() { return named("ctaSelected"); }
 };
 
 }  // namespace engine
