@@ -266,6 +266,8 @@ void LoginController::localize() {
   languageToggle_->setAttributedTitle(languageToggleTitle());
   if (languageToggle_->titleLabel()) {
     languageToggle_->titleLabel()->setNumberOfLines(0);
+    // Measured at the switch's width, not at the width the last language's name needed.
+    languageToggle_->titleLabel()->setPreferredMaxLayoutWidth(kLanguageToggleMinWidth);
     languageToggle_->titleLabel()->setTextAlignment(ui::TextAlignment::left);
   }
   errorLabel_->setText(errorKey_ ? engine::clean(*errorKey_) : std::string());

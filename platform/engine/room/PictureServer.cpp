@@ -201,6 +201,15 @@ void respondJson(SoupServerMessage* message, guint status, const foundation::Jso
 }  // namespace
 
 void PictureServer::answerSignUp(SoupServerMessage* message) {
+  // Only the room's own page signs up: a page of another site may post here too (a plain form
+  // needs no permission), and the browser says which site it came from.
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  const char* origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  std::string own = baseURL_.empty() ? std::string() : baseURL_.substr(0, baseURL_.size() - 1);
+  if (origin && own != origin) {
+    respondJson(message, SOUP_STATUS_FORBIDDEN, signUpError("forbidden", "sign-up from another site"));
+    return;
+  }
   SoupMessageBody* request = soup_server_message_get_request_body(message);
   const std::size_t length = request && request->length > 0 ? static_cast<std::size_t>(request->length) : 0;
   if (length > kMaxRequestBody) {

@@ -38,10 +38,11 @@ class RoomPagesTest : public runloop::testing::VirtualTimeTest {
   }
 
   // The server and the client share the main context; the room runs on the main loop.
-  Reply fetch(const char* method, const std::string& url, const std::string& body = {}) {
+  Reply fetch(const char* method, const std::string& url, const std::string& body = {}, const char* origin = nullptr) {
     SoupMessage* message = soup_message_new(method, url.c_str());
     EXPECT_TRUE(message) << url;
     if (!message) return {};
+    if (origin) soup_message_headers_append(soup_message_get_request_headers(message), "Origin", origin);
     if (!body.empty()) {
       GBytes* bytes = g_bytes_new(body.data(), body.size());
       soup_message_set_request_body_from_bytes(message, "application/json", bytes);
@@ -110,7 +111,9 @@ TEST_F(RoomPagesTest, TheSettingsNameTheRoomsPagesAndTheRoomServesThem) {
 
 TEST_F(RoomPagesTest, ASignUpCreatesAnAccountThatLogsIn) {
   const std::string request = R"({"username": "nova", "password": "stars-42", "email": "nova@zarvo.test"})";
-  auto reply = fetch("POST", page("signup"), request);
+  std::string own = local->pictures()->baseURL();
+  own.pop_back();
+  auto reply = fetch("POST", page("signup"), request, own.c_str());
   ASSERT_EQ(reply.status, 200) << reply.body;
   auto body = foundation::parseJson(reply.body);
   ASSERT_TRUE(body);
@@ -150,6 +153,13 @@ TEST_F(RoomPagesTest, ABadSignUpIsRefusedWithTheRoomsReasonAndCreatesNothing) {
     auto body = foundation::parseJson(reply.body);
     ASSERT_TRUE(body);
     EXPECT_EQ(foundation::jsonString(*body, "error"), c.error);
+  }
+  // A page of another site (a look-alike port too) signs up nobody.
+  for (const char* origin : {"https://evil.example", "http://127.0.0.1:1", "null"}) {
+    SCOPED_TRACE(origin);
+    auto reply = fetch("POST", page("signup"),
+                       R"({"username": "fresh", "password": "secret-4", "email": "x@zarvo.test"})", origin);
+    EXPECT_EQ(reply.status, 403);
   }
   EXPECT_EQ(local->room()->accounts().accountCount(), before);
   // Nothing but the sign-up takes a POST.
