@@ -1,10 +1,12 @@
 #include "account/IFrameViewController.h"
 
-#include "platform/foundation/Log.h"
-#include "platform/foundation/URL.h"
 #include "platform/design/Colors.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/URL.h"
+#include "platform/net/URLSession.h"
+#include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/platform/Design.h"
 
 namespace app {
 
@@ -13,15 +15,41 @@ IFrameViewController::IFrameViewController(std::string url, bool showNavBar,
     : url_(std::move(url)),
       showNavBar_(showNavBar),
       delegate_(std::move(delegate)),
-      webView_(ui::View::make<ui::WebView>()) {
+      webView_(ui::View::make<ui::WebView>()),
+      loadingLabel_(ui::View::make<LabelText>()),
+      spinner_(ui::View::make<ui::ActivityIndicatorView>()) {
   webView_->setAccessibilityIdentifier(kWebViewId);
+  loadingLabel_->setAccessibilityIdentifier("iframe.loading");
 }
 
 void IFrameViewController::setupView() {
-  view()->setBackgroundColor(design::Colors::primaryBackgroundColor());
-  containerView()->setBackgroundColor(design::Colors::primaryBackgroundColor());
+  view()->setBackgroundColor(design::Colors::secondaryBackgroundColor());
+  containerView()->setBackgroundColor(design::Colors::secondaryBackgroundColor());
+  // The page covers the loading line once the host draws it; until then the line shows.
+  spinner_->setHidesWhenStopped(true);
+  spinner_->startAnimating();
+  loadingLabel_->setFont(customFont(14));
+  loadingLabel_->setTextColor(design::Colors::secondaryText());
+  loadingLabel_->setTextAlignment(ui::TextAlignment::center);
+  auto page = foundation::URL::parse(url_);
+  loadingLabel_->setText(engine::clean("LABEL.LOADING") + (page && !page->host().empty() ? " " + page->host() : ""));
+  containerView()->addSubview(spinner_);
+  containerView()->addSubview(loadingLabel_);
+  spinner_->makeConstraints([](layout::ConstraintMaker& make) {
+    make.centerX.equalToSuperview();
+    make.centerY.equalToSuperview().offset(-16);
+  });
+  loadingLabel_->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.centerX.equalToSuperview();
+    make.top.equalTo(spinner_->bottomAnchor()).offset(12);
+  });
   containerView()->addSubview(webView_);
   makeEdgesEqualToSuperview(*webView_);
+}
+
+void IFrameViewController::pageSettled() {
+  spinner_->stopAnimating();
+  loadingLabel_->setHidden(true);
 }
 
 void IFrameViewController::viewDidLoad() {
@@ -39,7 +67,7 @@ void IFrameViewController::viewDidLoad() {
     foundation::logWarning("web", "web screen without an address; nothing to load");
     return;
   }
-  webView_->loadURL(url_);
+  webView_->load(ui::URLRequest{url_, 60});
 }
 
 void IFrameViewController::scriptMessageReceived(const ui::ScriptMessage& message) {
@@ -57,12 +85,22 @@ void IFrameViewController::scriptMessageReceived(const ui::ScriptMessage& messag
   if (auto nav = navigationController()) nav->pop(true);
 }
 
+bool isAllowedWebLink(const std::string& url) { return net::isWebAddress(url); }
+
+ui::NavigationPolicy IFrameViewController::decidePolicyForNavigation(ui::WebView&, const ui::NavigationAction& action) {
+  if (isAllowedWebLink(action.url)) return ui::NavigationPolicy::allow;
+  foundation::logWarning("web", "the web screen refused to open {}", foundation::URL::forLog(action.url));
+  return ui::NavigationPolicy::cancel;
+}
+
 void IFrameViewController::didFinish(ui::WebView&) {
+  pageSettled();
   if (auto d = delegate_.lock()) d->iFrameDidFinishLoading(*this);
 }
 
 void IFrameViewController::didFail(ui::WebView&, const ui::WebError& error) {
   foundation::logWarning("web", "{} did not load: {}", foundation::URL::forLog(url_), error.message);
+  pageSettled();
   if (auto d = delegate_.lock()) d->iFrameDidFailLoading(*this, error);
 }
 

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/BaseController.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/WebView.h"
+#include "ui/BaseController.h"
 
 namespace app {
 
@@ -27,6 +28,9 @@ class RegisterViewControllerDelegate {
   virtual void didRegister(const std::string& username) = 0;
 };
 
+// The link policy of the client's web views: web addresses only (http and https, with a host).
+bool isAllowedWebLink(const std::string& url);
+
 class IFrameViewController : public BaseController, public ui::WebViewNavigationDelegate {
  public:
   static constexpr const char* kWebViewId = "iframe.web";
@@ -39,6 +43,8 @@ class IFrameViewController : public BaseController, public ui::WebViewNavigation
   const std::string& url() const { return url_; }
   bool showNavBar() const { return showNavBar_; }
   const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
+  // Under the page until it first loads: a spinner and the page's host.
+  const std::shared_ptr<LabelText>& loadingLabel() const { return loadingLabel_; }
   void setRegisterDelegate(std::weak_ptr<RegisterViewControllerDelegate> delegate) {
     registerDelegate_ = std::move(delegate);
   }
@@ -52,6 +58,9 @@ class IFrameViewController : public BaseController, public ui::WebViewNavigation
   void viewDidLoad() override;
 
   // ---- ui::WebViewNavigationDelegate ----
+  // The page may go to web addresses only (http, https): a link to a file, a script address or
+  // another application's scheme is refused.
+  ui::NavigationPolicy decidePolicyForNavigation(ui::WebView& webView, const ui::NavigationAction& action) override;
   void didFinish(ui::WebView& webView) override;
   void didFail(ui::WebView& webView, const ui::WebError& error) override;
 
@@ -61,6 +70,10 @@ class IFrameViewController : public BaseController, public ui::WebViewNavigation
   std::weak_ptr<IFrameViewControllerDelegate> delegate_;
   std::weak_ptr<RegisterViewControllerDelegate> registerDelegate_;
   std::shared_ptr<ui::WebView> webView_;
+  std::shared_ptr<LabelText> loadingLabel_;
+  std::shared_ptr<ui::ActivityIndicatorView> spinner_;
+
+  void pageSettled();
 };
 
 }  // namespace app

@@ -197,6 +197,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   record("messageDisplayer");
 
   migrateUserDefaults();
+  // The language chosen in an earlier run, before any screen takes its texts.
+  engine::Localisation::shared().setLanguage(preferences().currentLanguage());
   record("migrateUserDefaults");
 
   preferences().appLaunched();

@@ -173,6 +173,29 @@ TEST_F(AccountScreensTest, TheSignUpBridgeTakesTheUserNameFromItsOwnPageOnly) {
   }
 }
 
+// Web addresses only: whatever else a page links to stays unopened, and the page stays put.
+TEST_F(AccountScreensTest, TheWebScreenFollowsWebAddressesOnly) {
+  auto screen = std::make_shared<IFrameViewController>("https://zarvo.test/signup", true);
+  show(screen);
+  auto* backend = ui::testing::HeadlessWebBackend::of(*screen->webView());
+  backend->finishLoading();
+  struct Case {
+    const char* url;
+    bool allowed;
+  };
+  for (const Case& c : {Case{"https://zarvo.test/terms", true}, Case{"http://127.0.0.1:8123/pages/help", true},
+                        Case{"HTTPS://ZARVO.TEST/", true}, Case{"file:///etc/passwd", false},
+                        Case{"javascript:alert('http://x')", false}, Case{"data:text/html,<b>http</b>", false},
+                        Case{"about:blank", false}, Case{"zarvo://open?url=https://x", false},
+                        Case{"mailto:help@zarvo.test", false}, Case{"http://", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(isAllowedWebLink(c.url), c.allowed);
+    for (auto type : {ui::NavigationType::linkActivated, ui::NavigationType::other})
+      EXPECT_EQ(backend->navigate(c.url, type, false),
+                c.allowed ? ui::NavigationPolicy::allow : ui::NavigationPolicy::cancel);
+  }
+}
+
 TEST_F(AccountScreensTest, AWebScreenWithoutAnAddressLoadsNothing) {
   auto screen = std::make_shared<IFrameViewController>("", true);
   show(screen);

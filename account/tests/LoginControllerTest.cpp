@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,12 +9,17 @@
 #include "account/LoginController.h"
 #include "account/tests/support/LoginForm.h"
 #include "platform/engine/ApiManager.h"
+#include "platform/engine/Language.h"
+#include "platform/engine/UIMessageDisplayer.h"
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/foundation/Preferences.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/SafariViewController.h"
+#include "platform/ui/testing/HeadlessWebBackend.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventGenerator.h"
 #include "ui/Presenters.h"
@@ -36,6 +44,7 @@ class LoginControllerTest : public testing::ConfigDirTest {
     foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
     resetEngine();
     engine::EnginePreferences::standard().appDefaults();
+    engine::Localisation::shared().setLanguage("en");
     engine::Skin::shared().resetToDefault();
     savedPresenters_ = Presenters::shared();
     Presenters::shared().makeLobbyRoot = [this] {
@@ -137,6 +146,7 @@ TEST_F(LoginControllerTest, AWrongPasswordShowsTheErrorAndPushesNothing) {
   logInThroughTheForm("demo", "not-the-password");
   EXPECT_EQ(nav->viewControllers().size(), 1u);
   EXPECT_EQ(login->errorLabel()->text(), engine::clean("TEXT.WRONGPASSWORD"));
+  EXPECT_EQ(login->loginTextField()->text(), "demo");
   EXPECT_FALSE(login->isLoggingIn());
   EXPECT_FALSE(engine::EnginePreferences::standard().credentials().has_value());
 }
@@ -165,10 +175,17 @@ TEST_F(LoginControllerTest, TheLoginTapFollowsTheConnectionState) {
 }
 
 TEST_F(LoginControllerTest, TheLoginButtonNeedsBothFieldsOnceEditingStarted) {
+  startRoom();
   auto nav = launch();
   auto login = loginScreen(nav);
+  // Before the first edit the button works and sends the empty pair.
   EXPECT_TRUE(login->loginButton()->isEnabled());
+  engine::Socket::shared().clearSentRequests();
   ui::testing::EventGenerator gen(*window);
+  ASSERT_TRUE(gen.tapById(LoginController::kLoginButtonId));
+  ASSERT_EQ(engine::Socket::shared().sentRequests().size(), 1u);
+  EXPECT_EQ(foundation::jsonString(engine::Socket::shared().sentRequests()[0].payload, "username"), "");
+  settle();
   ASSERT_TRUE(gen.tapById(LoginController::kUserFieldId));
   gen.typeText("demo");
   EXPECT_FALSE(login->loginButton()->isEnabled());
@@ -192,6 +209,287 @@ TEST_F(LoginControllerTest, RememberedCredentialsFillTheFormOnlyWithRememberMe) 
     EXPECT_EQ(loginScreen(nav)->loginTextField()->text(), c.user) << c.rememberMe;
     EXPECT_EQ(loginScreen(nav)->passwordTextField()->text(), c.rememberMe ? "secret" : "") << c.rememberMe;
   }
+}
+
+// A keychain that says it is the desktop's: what the screen sees when a keyring answered.
+class DesktopKeychainStandIn : public foundation::MemoryKeychain {
+ public:
+  const char* kind() const override { return "libsecret"; }
+};
+
+TEST_F(LoginControllerTest, TheRememberedPairLivesInTheKeychainNeverInThePreferencesFile) {
+  startRoom();
+  auto nav = launch();
+  logInThroughTheForm("demo", engine::room::RoomConfig::kDefaultDemoPassword);
+  ASSERT_EQ(engine::Socket::shared().status(), S::loggedIn);
+
+  auto& store = foundation::Preferences::standard();
+  ASSERT_TRUE(store.synchronize());
+  std::ifstream file(store.filePath());
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str().find(engine::room::RoomConfig::kDefaultDemoPassword), std::string::npos) << text.str();
+  auto stored = engine::EnginePreferences::standard().credentials();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(*stored, (engine::Credentials{"demo", engine::room::RoomConfig::kDefaultDemoPassword}));
+
+  // The next login screen (a later launch, or after a logout) comes back filled in.
+  window->setRootViewController(nullptr);
+  runUntilIdle();
+  auto again = loginScreen(launch());
+  EXPECT_EQ(again->loginTextField()->text(), "demo");
+  EXPECT_EQ(again->passwordTextField()->text(), engine::room::RoomConfig::kDefaultDemoPassword);
+}
+
+TEST_F(LoginControllerTest, WithoutAKeyringTheScreenSaysRememberMeLastsOnlyThisRun) {
+  struct Case {
+    std::shared_ptr<foundation::Keychain> keychain;
+    bool notice;
+  };
+  for (const Case& c : {Case{std::make_shared<foundation::MemoryKeychain>(), true},
+                        Case{std::make_shared<DesktopKeychainStandIn>(), false}}) {
+    SCOPED_TRACE(c.keychain->kind());
+    foundation::Keychain::setSharedForTesting(c.keychain);
+    auto login = loginScreen(launch());
+    EXPECT_EQ(login->noticeLabel()->isHidden(), !c.notice);
+    EXPECT_EQ(login->noticeLabel()->text(), c.notice ? engine::clean("TEXT.REMEMBER_ME_THIS_RUN") : "");
+  }
+}
+
+// Over HTTP the pair buys a token, and the socket logs in with the token.
+TEST_F(LoginControllerTest, TheTokenPathLogsInOverHttpThenOnTheSocketWithTheToken) {
+  engine::EnginePreferences::standard().setLoginMethod(engine::LoginMethod::useRest);
+  std::vector<engine::EngineMessage> popups;
+  engine::UIMessageDisplayer::shared().display = [&](const engine::EngineMessage& m) { popups.push_back(m); };
+  startRoom();
+  auto nav = launch();
+  auto login = loginScreen(nav);
+
+  // A refusal: the room's reason in a popup, nothing sent on the socket, the name kept.
+  engine::Socket::shared().clearSentRequests();
+  logInThroughTheForm("demo", "not-the-password");
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0].title, engine::clean("TEXT.ERROR"));
+  EXPECT_EQ(popups[0].text, engine::clean("TEXT.WRONGPASSWORD"));
+  EXPECT_TRUE(engine::Socket::shared().sentRequests().empty());
+  EXPECT_EQ(login->loginTextField()->text(), "demo");
+  EXPECT_FALSE(login->isLoggingIn());
+
+  login->loginTextField()->setText("");
+  login->passwordTextField()->setText("");
+  logInThroughTheForm("demo", engine::room::RoomConfig::kDefaultDemoPassword);
+  ASSERT_EQ(engine::Socket::shared().status(), S::loggedIn);
+  ASSERT_FALSE(engine::Socket::shared().sentRequests().empty());
+  EXPECT_EQ(engine::Socket::shared().sentRequests()[0].name, engine::protocol::kLoginWithToken);
+  EXPECT_FALSE(engine::SessionManager::shared().authToken().empty());
+  EXPECT_EQ(nav->topViewController(), lobbyRoot_);
+  // No second refusal (the room's own welcome may follow).
+  EXPECT_EQ(
+      std::count_if(popups.begin(), popups.end(), [](const auto& m) { return m.title == engine::clean("TEXT.ERROR"); }),
+      1);
+  engine::UIMessageDisplayer::shared().display = nullptr;
+}
+
+TEST_F(LoginControllerTest, TheRegisterButtonOpensTheRoomsSignUpPageAndTheNewNameComesBack) {
+  startRoom();
+  bool settings = false;
+  engine::ApiManager::shared().updateGameSetting([&](bool ok) { settings = ok; });
+  advance(1.0);
+  ASSERT_TRUE(settings);
+  engine::EnginePreferences::standard().setCredentials({"demo", "old-secret"});
+  auto nav = launch();
+  auto login = loginScreen(nav);
+  ASSERT_FALSE(login->registerButton()->isHidden());
+
+  ui::testing::EventGenerator gen(*window);
+  ASSERT_TRUE(gen.tapById(LoginController::kRegisterButtonId));
+  settle();
+  auto page = std::dynamic_pointer_cast<IFrameViewController>(nav->topViewController());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->url(), room_->pictures()->pageURL("signup"));
+  EXPECT_TRUE(page->showNavBar());
+
+  auto* backend = ui::testing::HeadlessWebBackend::of(*page->webView());
+  ASSERT_TRUE(backend);
+  backend->finishLoading();
+  ::testing::internal::CaptureStdout();
+  EXPECT_TRUE(backend->postMessage(IFrameViewController::kMessageHandlerName, foundation::Json{{"Username", "nova"}}));
+  ::testing::internal::GetCapturedStdout();
+  advance(0.4);
+  // Back on the login screen; the old pair is gone, the new name follows half a second later.
+  EXPECT_EQ(nav->topViewController(), login);
+  EXPECT_FALSE(engine::EnginePreferences::standard().credentials());
+  EXPECT_NE(login->loginTextField()->text(), "nova");
+  advance(0.2);
+  EXPECT_EQ(login->loginTextField()->text(), "nova");
+  EXPECT_EQ(login->passwordTextField()->text(), "");
+}
+
+TEST_F(LoginControllerTest, TheSkinDecidesTheRegisterAndForgottenPasswordButtonsAndTheLanguageSwitch) {
+  struct Case {
+    bool registration, forgotten;
+    std::vector<std::string> languages;
+    bool languageSwitch;
+  };
+  for (const Case& c : {Case{true, false, {"en", "de"}, true}, Case{false, true, {"en"}, false},
+                        Case{true, true, {}, false}, Case{false, false, {"de", "en", "fr"}, true}}) {
+    SCOPED_TRACE(c.languages.size());
+    engine::Skin::shared().registrationEnabled = c.registration;
+    engine::Skin::shared().forgotPasswordEnabled = c.forgotten;
+    engine::Skin::shared().languages = c.languages;
+    auto login = loginScreen(launch());
+    EXPECT_EQ(login->registerButton()->isHidden(), !c.registration);
+    EXPECT_EQ(login->forgotPassButton()->isHidden(), !c.forgotten);
+    EXPECT_EQ(login->languageToggle()->superview() != nullptr, c.languageSwitch);
+  }
+}
+
+// Picking a language re-applies every text of the screens on show at once, with one notice.
+TEST_F(LoginControllerTest, PickingALanguageSwitchesEveryTextOfTheScreenAtOnce) {
+  startRoom();
+  auto nav = launch();
+  auto login = loginScreen(nav);
+  logInThroughTheForm("demo", "not-the-password");  // an error on show, to be said again
+  ObservableClass listener;
+  int posts = 0;
+  listener.addListener(N::languageChanged, [&](const Notification&) { ++posts; });
+
+  ui::testing::EventGenerator gen(*window);
+  ASSERT_TRUE(gen.tapById(LoginController::kLanguageToggleId));
+  settle();
+  ASSERT_TRUE(login->langView());
+  auto list = login->langView()->langSelectView;
+  // The translators' language leads, then the skin's in its order, the current one ticked.
+  EXPECT_EQ(LanguageSelectView::languageCodes(), (std::vector<std::string>{"zz", "en", "de"}));
+  ASSERT_EQ(list->cells.size(), 3u);
+  EXPECT_EQ(list->cells[1].text, "English");
+  EXPECT_TRUE(list->cells[1].isOn);
+  EXPECT_FALSE(list->cells[2].isOn);
+
+  ASSERT_TRUE(gen.tapById("login.language.de"));
+  settle();
+  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(engine::EnginePreferences::standard().currentLanguage(), "de");
+  EXPECT_TRUE(login->langView()->isShowing());
+  EXPECT_TRUE(list->cells[2].isOn);
+  EXPECT_FALSE(list->cells[1].isOn);
+  struct Shown {
+    const char* what;
+    std::string text;
+    std::string german;
+  };
+  for (const Shown& s : {
+           Shown{"user placeholder", login->loginTextField()->placeholder(), "Benutzername"},
+           Shown{"password placeholder", login->passwordTextField()->placeholder(), "Passwort"},
+           Shown{"login", login->loginButton()->currentTitle(), "Anmelden"},
+           Shown{"register", login->registerButton()->currentTitle(), "Registrieren"},
+           Shown{"forgotten password", login->forgotPassButton()->currentTitle(), "Passwort vergessen?"},
+           Shown{"version", login->versionLabel()->text().substr(0, 8), "Version:"},
+           Shown{"error", login->errorLabel()->text(), "Falsches Passwort"},
+           Shown{"remember-me notice", login->noticeLabel()->text(), engine::clean("TEXT.REMEMBER_ME_THIS_RUN")},
+           Shown{"switch", login->languageToggle()->currentAttributedTitle()->text, "SPRACHE\nDeutsch"},
+       }) {
+    EXPECT_EQ(s.text, s.german) << s.what;
+  }
+  EXPECT_NE(login->noticeLabel()->text().find("Schlüsselbund"), std::string::npos);
+
+  // The same language again stores and tells again.
+  ASSERT_TRUE(gen.tapById("login.language.de"));
+  settle();
+  EXPECT_EQ(posts, 2);
+  engine::EnginePreferences::standard().setLanguage("en");
+}
+
+TEST_F(LoginControllerTest, TheLanguageSwitchShowsAnUnknownStoredCodeAsItIs) {
+  engine::EnginePreferences::standard().setLanguage("xx-YY");
+  auto login = loginScreen(launch());
+  EXPECT_EQ(login->languageToggle()->currentAttributedTitle()->text, "LANGUAGE\nxx-YY");
+  engine::EnginePreferences::standard().setLanguage("en");
+}
+
+// The terms strip: its page loads, its scripts run after the load, tapped web links open in
+// the browser sheet and nothing else opens.
+TEST_F(LoginControllerTest, TheTermsStripRunsItsScriptsAndOpensWebLinksOnly) {
+  engine::Skin::shared().termsLinkText = "https://zarvo.test/terms?a=\"b\"\\c\nd";
+  auto nav = launch();
+  auto login = loginScreen(nav);
+  auto strip = login->termsWebView();
+  ASSERT_TRUE(strip);
+  EXPECT_FALSE(strip->isHidden());
+  EXPECT_FALSE(strip->isOpaque());
+  EXPECT_FALSE(strip->isScrollEnabled());
+  EXPECT_EQ(strip->frame().height(), LoginController::kTermsHeight);
+  auto* backend = ui::testing::HeadlessWebBackend::of(*strip);
+  ASSERT_EQ(backend->loads().size(), 1u);
+  EXPECT_EQ(backend->loads()[0].url.rfind("file://", 0), 0u);
+  EXPECT_NE(backend->loads()[0].url.find("TermsHtml.html"), std::string::npos);
+
+  backend->finishLoading();
+  advance(0.05);
+  EXPECT_TRUE(backend->evaluatedScripts().empty());
+  advance(0.1);
+  EXPECT_EQ(backend->evaluatedScripts(),
+            (std::vector<std::string>{R"(addUrl("https://zarvo.test/terms?a=\"b\"\\c\nd"))",
+                                      R"(updateColor("#ffffff"))", R"(updateFontSize("22"))"}));
+
+  struct Case {
+    std::string url;
+    ui::NavigationType type;
+    ui::NavigationPolicy policy;
+    bool presented;
+  };
+  using T = ui::NavigationType;
+  using P = ui::NavigationPolicy;
+  const std::vector<Case> cases = {
+      {"https://zarvo.test/terms", T::linkActivated, P::cancel, true},
+      {"http://127.0.0.1:8080/pages/terms", T::linkActivated, P::cancel, true},
+      {"javascript:alert('http')", T::linkActivated, P::cancel, false},
+      {"file:///etc/http/passwd", T::linkActivated, P::cancel, false},
+      {"zarvo-http://open", T::linkActivated, P::cancel, false},
+      {"mailto:http@zarvo.test", T::linkActivated, P::cancel, false},
+      {"file:///resources/TermsHtml.html", T::other, P::allow, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(backend->navigate(c.url, c.type, false), c.policy);
+    settle();
+    auto sheet = std::dynamic_pointer_cast<ui::SafariViewController>(login->presentedViewController());
+    EXPECT_EQ(sheet != nullptr, c.presented);
+    if (sheet) {
+      EXPECT_EQ(sheet->url().string(), c.url);
+      login->dismiss(false);
+      settle();
+    }
+  }
+}
+
+TEST_F(LoginControllerTest, WithoutATermsLinkTheStripStaysOutOfSight) {
+  engine::Skin::shared().termsLinkText.reset();
+  auto login = loginScreen(launch());
+  EXPECT_TRUE(login->termsWebView()->isHidden());
+  ui::testing::HeadlessWebBackend::of(*login->termsWebView())->finishLoading();
+  advance(1.0);
+  EXPECT_TRUE(ui::testing::HeadlessWebBackend::of(*login->termsWebView())->evaluatedScripts().empty());
+}
+
+TEST_F(LoginControllerTest, TheWelcomeTextsWebAddressesOpenOutsideTheClient) {
+  engine::Setting setting;
+  setting.welcomeText = "Welcome. Help: https://zarvo.test/help, or javascript:alert(1).";
+  engine::SessionManager::shared().setSetting(setting);
+  auto login = loginScreen(launch());
+  postNotification(N::gameSettingsReceived);
+  settle();
+  const auto& text = login->welcomeMessageLabel()->txtValue();
+  EXPECT_EQ(text.text, setting.welcomeText);
+  std::vector<std::string> links;
+  for (const auto& run : text.runs)
+    if (run.attributes.link) links.push_back(*run.attributes.link);
+  EXPECT_EQ(links, std::vector<std::string>{"https://zarvo.test/help"});
+  ui::Application app((testing::ConfigDirTest::configDir() / "app").string());
+  login->welcomeMessageLabel()->didTapOnURL(*foundation::URL::parse("https://zarvo.test/help"));
+  login->welcomeMessageLabel()->didTapOnURL(*foundation::URL::parse("file:///etc/passwd"));
+  ASSERT_EQ(app.openedURLs().size(), 1u);
+  EXPECT_EQ(app.openedURLs()[0].string(), "https://zarvo.test/help");
 }
 
 }  // namespace

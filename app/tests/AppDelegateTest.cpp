@@ -15,6 +15,7 @@
 #include "platform/engine/Analytics.h"
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/LocalRoom.h"
+#include "platform/engine/Localisation.h"
 #include "platform/engine/ObservableClass.h"
 #include "platform/engine/ReachabilityManager.h"
 #include "platform/engine/Skin.h"
@@ -479,6 +480,23 @@ TEST_F(AppDelegateTest, TheLoginFieldsShowTypedTextInTheSkinsPrimaryTextColour) 
     EXPECT_LT(contrastRatio(field->placeholderColor(), field->backgroundColor()),
               contrastRatio(field->textColor(), field->backgroundColor()));
   }
+}
+
+// The language chosen in an earlier run is the one the first screen speaks.
+TEST_F(AppDelegateTest, TheChosenLanguageIsRestoredAtLaunch) {
+  prefs().setAppDefaultsUpdated(true);
+  prefs().setLanguage("de");
+  engine::Localisation::shared().setLanguage("en");  // a new process starts in English
+  startRoom();
+  launch();
+  advance(1.0);
+  EXPECT_EQ(engine::Localisation::shared().currentLanguage(), "de");
+  auto window = viewlayer::mainWindow();
+  ASSERT_TRUE(window);
+  auto button = std::dynamic_pointer_cast<ui::Button>(window->findById(LoginController::kLoginButtonId));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->currentTitle(), "Anmelden");
+  prefs().setLanguage("en");
 }
 
 TEST_F(AppDelegateTest, TheDesignSystemsDefaultColoursAreTheDefaultSkinsInTheSkinsOrder) {

@@ -5,6 +5,8 @@
 #include "account/LoginController.h"
 #include "app/PokerNavigationController.h"
 #include "app/RootViewController.h"
+#include "account/IFrameViewController.h"
+#include "platform/engine/ApiManager.h"
 #include "platform/engine/FilterType.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/Socket.h"
@@ -58,6 +60,8 @@ bool tourLoginAndLobby(const TourShot& shoot) {
   foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   const bool rememberMe = engine::EnginePreferences::standard().rememberMe();
 
+  const std::string language = engine::EnginePreferences::standard().currentLanguage();
+
   auto room = engine::LocalRoom::start(&settings);
   engine::Socket::shared().connect();
   loop.advance(1.0);
@@ -68,7 +72,10 @@ bool tourLoginAndLobby(const TourShot& shoot) {
   auto nav = PokerNavigationController::makeMainRoot();
   window->setRootViewController(nav);
   window->makeKeyAndVisible();
-  loop.advance(0.5);
+  // The room's settings, as the launch asks for them while the login screen shows: the welcome
+  // text and the pages' addresses.
+  engine::ApiManager::shared().updateGameSetting({});
+  loop.advance(1.0);
   auto login = std::dynamic_pointer_cast<LoginController>(nav->viewControllers().front());
   // Whatever a previous run remembered goes: the tour types the demo player's pair.
   login->loginTextField()->setText("");
@@ -78,6 +85,39 @@ bool tourLoginAndLobby(const TourShot& shoot) {
 
   bool ok = true;
   ui::testing::EventGenerator gen(*window);
+
+  // A wrong password: the room's refusal under the form, the name kept.
+  gen.tapById(LoginController::kUserFieldId);
+  gen.typeText(room->config().demoUser);
+  gen.tapById(LoginController::kPasswordFieldId);
+  gen.typeText("not-the-password");
+  gen.tapById(LoginController::kLoginButtonId);
+  for (int i = 0; i < 50 && (login->isLoggingIn() || login->errorLabel()->text().empty()); ++i) loop.advance(0.1);
+  shoot(*window, "login-failed");
+
+  // The language panel, German picked: every text of the screen changes at once.
+  gen.tapById(LoginController::kLanguageToggleId);
+  loop.advance(0.5);
+  gen.tapById("login.language.de");
+  loop.advance(0.5);
+  shoot(*window, "login-language");
+  gen.tapById("login.language." + language);
+  if (login->langView()) login->langView()->hide(false);
+  loop.advance(0.5);
+
+  // The room's sign-up page in the web screen.
+  gen.tapById(LoginController::kRegisterButtonId);
+  loop.advance(1.0);
+  if (std::dynamic_pointer_cast<IFrameViewController>(nav->topViewController())) {
+    shoot(*window, "signup-page");
+    nav->pop(false);
+    loop.advance(0.5);
+  } else {
+    foundation::logError("tour", "the register button did not open the sign-up page: {}", login->errorLabel()->text());
+    ok = false;
+  }
+  login->loginTextField()->setText("");
+  login->passwordTextField()->setText("");
   gen.tapById(LoginController::kUserFieldId);
   gen.typeText(room->config().demoUser);
   gen.tapById(LoginController::kPasswordFieldId);
@@ -95,6 +135,7 @@ bool tourLoginAndLobby(const TourShot& shoot) {
   }
 
   engine::EnginePreferences::standard().setRememberMe(rememberMe);
+  engine::EnginePreferences::standard().setLanguage(language);
   window->setRootViewController(nullptr);
   engine::Socket::shared().disconnect();
   loop.advance(0.5);

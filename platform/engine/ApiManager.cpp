@@ -122,6 +122,24 @@ void ApiManager::checkVersion(const std::string& version, const std::string& pla
           });
 }
 
+void ApiManager::login(const LoginBody& dto,
+                       std::function<void(const std::optional<RoomError>&, const LoginResponse&)> completion) {
+  request(p::kPost, p::path::kLogin, Json{{f::kUsername, dto.username}, {f::kPassword, dto.password}},
+          [completion](const HttpResponse& r) {
+            if (!completion) return;
+            if (!r.ok()) {
+              completion(
+                  r.error ? *r.error : RoomError{"http_" + std::to_string(r.status), "the room refused the login"},
+                  LoginResponse{});
+              return;
+            }
+            LoginResponse response;
+            response.token = foundation::jsonOptionalString(r.body, f::kToken);
+            if (response.token && response.token->empty()) response.token.reset();
+            completion(std::nullopt, response);
+          });
+}
+
 void ApiManager::resetForTesting() {
   setTransport(nullptr);
   waiting_.clear();

@@ -28,6 +28,19 @@ struct VersionCheckResult {
   std::string url;
 };
 
+// The login over HTTP: the pair goes in, a token comes out for Socket::loginWithAuthToken.
+struct LoginBody {
+  std::string username;
+  std::string password;
+  static LoginBody make(std::string username, std::string password) {
+    return {std::move(username), std::move(password)};
+  }
+};
+
+struct LoginResponse {
+  std::optional<std::string> token;
+};
+
 class ApiManager {
  public:
   using Completion = std::function<void(const HttpResponse&)>;
@@ -43,6 +56,10 @@ class ApiManager {
   // GET /version: answers whether this build must be updated; nothing on an error.
   void checkVersion(const std::string& version, const std::string& platform, const std::string& skin,
                     std::function<void(std::optional<VersionCheckResult>)> completion);
+
+  // POST /login. The completion gets the room's refusal (its code and message) or the answer.
+  void login(const LoginBody& dto,
+             std::function<void(const std::optional<RoomError>& error, const LoginResponse& response)> completion);
 
   // Seconds a request may go unanswered before it fails with "timeout".
   double requestTimeout = 15.0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/engine/Localisation.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 
@@ -28,26 +29,13 @@ constexpr const char* showWinningAnimation = "engine.show_winning_animation";
 constexpr const char* showEmptySeat = "engine.show_empty_seat";
 constexpr const char* emoticonTextMuteState = "engine.emoticon_text_mute_state";
 constexpr const char* emoticonGifMuteState = "engine.emoticon_gif_mute_state";
+constexpr const char* currentLanguage = "engine.current_language";
 
-constexpr const char* all[] = {rememberMe,
-                               launchCount,
-                               lastLaunchDate,
-                               appStateLoggedIn,
-                               loginMethod,
-                               freshLogin,
-                               isLoadingLobby,
-                               openingTournamentId,
-                               lastPopupShown,
-                               ignoreInitialPopup,
-                               showRingInfoFeature,
-                               selectedTheme,
-                               isUsingTheme,
-                               isPortraitMode,
-                               showWinningAnimation,
-                               showEmptySeat,
-                               emoticonTextMuteState,
-                               emoticonGifMuteState,
-                               openingTournamentSummaryId};
+constexpr const char* all[] = {
+    rememberMe,           currentLanguage,     launchCount,           lastLaunchDate,       appStateLoggedIn,
+    loginMethod,          freshLogin,          isLoadingLobby,        openingTournamentId,  lastPopupShown,
+    ignoreInitialPopup,   showRingInfoFeature, selectedTheme,         isUsingTheme,         isPortraitMode,
+    showWinningAnimation, showEmptySeat,       emoticonTextMuteState, emoticonGifMuteState, openingTournamentSummaryId};
 }  // namespace keys
 
 EnginePreferences EnginePreferences::standard() {
@@ -75,6 +63,14 @@ void EnginePreferences::setCredentials(const Credentials& c) {
 }
 
 void EnginePreferences::removeCredentials() { keychain_->remove(kCredentialsService, kCredentialsAccount); }
+
+bool EnginePreferences::credentialsOutliveTheRun() const { return std::string(keychain_->kind()) != "memory"; }
+
+std::string EnginePreferences::currentLanguage() const { return store_->string(keys::currentLanguage).value_or("en"); }
+void EnginePreferences::setLanguage(const std::string& code) {
+  store_->set(keys::currentLanguage, code);
+  Localisation::shared().setLanguage(code);
+}
 
 bool EnginePreferences::appDefaultsUpdated() const { return store_->boolean(keys::appDefaultsUpdated, false); }
 void EnginePreferences::setAppDefaultsUpdated(bool done) { store_->set(keys::appDefaultsUpdated, done); }

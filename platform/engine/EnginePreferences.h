@@ -38,6 +38,15 @@ class EnginePreferences {
   std::optional<Credentials> credentials() const;
   void setCredentials(const Credentials& credentials);
   void removeCredentials();
+  // False when the keychain is the in-memory one (no keyring answered): remembered credentials
+  // are gone when the client quits.
+  bool credentialsOutliveTheRun() const;
+
+  // --- Language ---
+  // The interface language's code; "en" until one is chosen.
+  std::string currentLanguage() const;
+  // Stores the code and switches the string tables to it (posting nothing).
+  void setLanguage(const std::string& code);
 
   // --- Launch bookkeeping ---
   bool appDefaultsUpdated() const;

@@ -54,6 +54,24 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
     local->room_ = ready.get();
   }
   local->config_ = local->room_->config();
+  if (local->pictures_) {
+    // A sign-up from the room's page goes to the room on its loop; the answer comes back on the
+    // main queue, where the server runs.
+    local->pictures_->setRegistrar(
+        [weakRoom = std::weak_ptr<room::Room>(local->room_), loop = std::weak_ptr<runloop::RunLoop>(local->loop_)](
+            const Json& request, std::function<void(room::PictureServer::RegistrationResult)> answer) {
+          auto roomLoop = loop.lock();
+          if (!roomLoop) return answer({"unavailable", "the room is closed"});
+          roomLoop->async([weakRoom, request, answer = std::move(answer)] {
+            room::PictureServer::RegistrationResult result{"unavailable", "the room is closed"};
+            if (auto r = weakRoom.lock()) {
+              auto a = r->accounts().registerAccount(request);
+              result = {a.error, a.message};
+            }
+            runloop::RunLoop::main().async([answer, result] { answer(result); });
+          });
+        });
+  }
   local->endpoint_ = std::make_shared<LoopEndpoint>(local->loop_, local->room_);
   // A room on its own thread sends from there; its messages are decoded on a worker before the
   // main thread sees them. Driven by the main loop, they are decoded as they are sent.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/engine/Notification.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
@@ -39,6 +38,7 @@ void Localisation::reload() {
 }
 
 std::string Localisation::clean(std::string_view key) const {
+  if (showKeys_) return std::string(key);
   if (auto it = current_.find(key); it != current_.end()) return it->second;
   if (auto it = english_.find(key); it != english_.end()) return it->second;
   return std::string(key);
@@ -46,9 +46,9 @@ std::string Localisation::clean(std::string_view key) const {
 
 void Localisation::setLanguage(const std::string& code) {
   language_ = code.empty() ? "en" : code;
-  auto cur = language_ == "en" ? std::map<std::string, std::string>{} : loadTable(language_);
+  showKeys_ = language_ == "zz";
+  auto cur = language_ == "en" || showKeys_ ? std::map<std::string, std::string>{} : loadTable(language_);
   current_ = {cur.begin(), cur.end()};
-  postNotification(NotificationNames::languageChanged);
 }
 
 std::vector<std::string> Localisation::availableLanguages() const {

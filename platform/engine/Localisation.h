@@ -16,8 +16,9 @@ class Localisation {
 
   std::string clean(std::string_view key) const;
   const std::string& currentLanguage() const { return language_; }
-  // Loads the language's table and posts languageChanged; an unknown code keeps English texts
-  // but is still the current language (the server may know it).
+  // Loads the language's table; an unknown code keeps English texts but is still the current
+  // language (the server may know it). "zz" shows every text as its key. Posts nothing: the
+  // one who changes the language posts languageChanged once, when every table is in place.
   void setLanguage(const std::string& code);
   // Languages with a table in the resources, "en" first.
   std::vector<std::string> availableLanguages() const;
@@ -31,6 +32,7 @@ class Localisation {
   static std::map<std::string, std::string> loadTable(const std::string& code);
 
   std::string language_ = "en";
+  bool showKeys_ = false;
   std::map<std::string, std::string, std::less<>> english_;
   std::map<std::string, std::string, std::less<>> current_;
 };

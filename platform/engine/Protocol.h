@@ -76,6 +76,7 @@ inline constexpr const char* kPost = "POST";
 namespace path {
 inline constexpr const char* kGameSettings = "/game-settings";  // GET -> settings
 inline constexpr const char* kVersion = "/version";             // GET {version, platform, skin} -> version check
+inline constexpr const char* kLogin = "/login";                 // POST {username, password} -> {token, expiresIn}
 }  // namespace path
 
 // --- Messages the room pushes ---
@@ -291,6 +292,8 @@ inline constexpr const char* kLobbyUpdateInterval = "lobbyUpdateInterval";
 inline constexpr const char* kServerVersion = "serverVersion";
 // Where the room serves its pictures (avatars, emoticons, banners): an http address ending in "/".
 inline constexpr const char* kResourceBaseURL = "resourceBaseURL";
+// The room's terms page, an http address; absent when the room serves no pages.
+inline constexpr const char* kTermsUrl = "termsUrl";
 }  // namespace setting
 
 // One lobby row (a cash table or a tournament of any kind).

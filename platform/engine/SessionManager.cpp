@@ -10,6 +10,8 @@ using namespace foundation;
 
 void SessionManager::setSetting(Setting setting) {
   if (!setting.resourceBaseURL.empty()) Skin::shared().resourceBaseURL = setting.resourceBaseURL;
+  // The skin's own terms link wins; a skin without one links to the room's terms page.
+  if (!setting.termsUrl.empty() && !Skin::shared().termsLinkFromSkin) Skin::shared().termsLinkText = setting.termsUrl;
   // The room's currencies: amounts are divided and named by them from here on, and the skin
   // starts on one the room has.
   if (const Json* list = jsonMember(setting.raw, protocol::setting::kCurrencies)) {
@@ -94,6 +96,7 @@ Setting Setting::fromJson(const Json& j) {
   s.welcomeText = jsonString(j, k::kWelcomeText);
   s.selfExclusionEnabled = jsonBool(j, k::kSelfExclusionEnabled);
   s.resourceBaseURL = jsonString(j, k::kResourceBaseURL);
+  s.termsUrl = jsonString(j, k::kTermsUrl);
   if (j.is_object()) s.raw = j;
   return s;
 }

@@ -50,6 +50,7 @@ struct Setting {
   std::string passwordPattern;  // a regular expression new passwords must match
   std::string passwordRule;     // the rule in words
   std::string welcomeText;
+  std::string termsUrl;  // the room's terms page; empty when it has none
   bool selfExclusionEnabled = false;
   std::string resourceBaseURL;                        // the room's pictures
   foundation::Json raw = foundation::Json::object();  // every field, for readers of the rest

@@ -62,6 +62,11 @@ void Skin::resetToDefault() {
   cardSizeRatio = 1.0;
   lobbySectionsHidden = {false, false, false, false};
   selectedLobbySection = 0;
+  registrationEnabled = true;
+  forgotPasswordEnabled = false;
+  languages = {"en", "de"};
+  termsLinkText.reset();
+  termsLinkFromSkin = false;
 }
 
 void Skin::adoptRoomCurrencies(const std::vector<std::string>& roomCodes) {
@@ -125,6 +130,17 @@ void Skin::apply(const Json& j) {
   useBackgroundGradient = jsonBool(j, "useBackgroundGradient", useBackgroundGradient);
   useInAppWebScreen = jsonBool(j, "useInAppWebScreen", useInAppWebScreen);
   useTabbedLayout = jsonBool(j, "useTabbedLayout", useTabbedLayout);
+  registrationEnabled = jsonBool(j, "registrationEnabled", registrationEnabled);
+  forgotPasswordEnabled = jsonBool(j, "forgotPasswordEnabled", forgotPasswordEnabled);
+  if (jsonIsArray(j, "languages")) {
+    languages.clear();
+    for (const auto& code : jsonArray(j, "languages"))
+      if (code.is_string()) languages.push_back(code.get<std::string>());
+  }
+  if (auto link = jsonOptionalString(j, "termsLinkText")) {
+    termsLinkText = *link;
+    termsLinkFromSkin = true;
+  }
   if (auto mode = foundation::jsonOptionalInt(j, "startingLobbyGameMode"))
     startingLobbyGameMode = static_cast<int>(*mode);
   imageBaseUrl = jsonString(j, "imageBaseUrl", imageBaseUrl);

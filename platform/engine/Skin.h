@@ -60,6 +60,16 @@ class Skin {
   std::string currentCurrency = "USD";
   std::vector<SkinCurrency> currencies{{"dollar", "USD"}, {"play", "PLAY"}};
 
+  // --- The login screen ---
+  bool registrationEnabled = true;     // the register button and the sign-up page
+  bool forgotPasswordEnabled = false;  // the forgotten-password button
+  // The interface languages the skin offers, by code ("en", "de"), in the order listed.
+  std::vector<std::string> languages{"en", "de"};
+  // The address the terms strip links to. A skin may name one ("termsLinkText"); otherwise the
+  // room's terms page is taken from the game settings.
+  std::optional<std::string> termsLinkText;
+  bool termsLinkFromSkin = false;
+
   // --- The table ---
   bool wideTable = false;              // a wide felt where the window is wide enough
   bool showsBlindAndNameLabel = true;  // the navigation bar shows the table's name and blinds

@@ -38,6 +38,9 @@ class SkinImages {
   static std::string updown() { return named("updown"); }
   static std::string stopwatch() { return named("stopwatch"); }
   static std::string tabInactive() { return named("tabInactive"); }
+  static std::string loginUserIcon() { return named("loginUserIcon"); }
+  static std::string loginPassIcon() { return named("loginPassIcon"); }
+  static std::string ctaSelected() { return named("ctaSelected"); }
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <csignal>
 #include <fstream>
+#include <string>
 
 #include <fmt/core.h>
 #include <glib-unix.h>
@@ -66,6 +67,9 @@ bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, con
 }
 
 void dumpOnSignal(std::string path, WindowList windows) {
+  // WebKit's script engine takes SIGUSR1 for its collector unless told another signal: a dump
+  // request would then land in the collector (and crash it) once a page is on screen.
+  g_setenv("JSC_SIGNAL_FOR_GC", std::to_string(SIGUSR2).c_str(), FALSE);
   auto* dump = new SignalDump{std::move(path), std::move(windows)};  // for the life of the process
   g_unix_signal_add(
       SIGUSR1,

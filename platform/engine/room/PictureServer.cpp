@@ -14,6 +14,7 @@
 #include <libsoup/soup.h>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 
 namespace engine::room {
@@ -145,6 +146,15 @@ std::optional<std::pair<std::string, const char*>> seatAvatar(const std::string&
   return std::nullopt;
 }
 
+// The bundle's page for /pages/<name>: only the pages the room has, by name.
+std::optional<std::string> bundlePage(const std::string& path) {
+  static const std::array<const char*, 3> kPages = {"signup", "terms", "help"};
+  for (const char* name : kPages)
+    if (path == std::string("/pages/") + name)
+      return foundation::Bundle::main().readResource(std::string("pages/") + name, "html");
+  return std::nullopt;
+}
+
 const char* contentTypeFor(const std::string& path) {
   if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0) return "image/svg+xml";
   if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0) return "image/jpeg";
@@ -166,6 +176,15 @@ struct PictureServerGlue {
     std::string query = uri && g_uri_get_query(uri) ? g_uri_get_query(uri) : "";
     ++self->total_;
     ++self->counts_[p];
+    const std::string method = soup_server_message_get_method(message);
+    if (p == "/pages/signup" && method == "POST") {
+      self->answerSignUp(message);
+      return;
+    }
+    if (method != "GET" && method != "HEAD") {
+      respond(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "not allowed");
+      return;
+    }
     if (self->behaviourFor(p) == PictureServer::Behaviour::hold) {
       soup_server_message_pause(message);
       // A client that gives up closes the connection; the message is gone with it.
@@ -180,7 +199,69 @@ struct PictureServerGlue {
     auto* self = static_cast<PictureServer*>(data);
     std::erase_if(self->held_, [message](const PictureServer::Held& h) { return h.message == message; });
   }
+
+  static void signUpFinished(SoupServerMessage* message, gpointer data) {
+    std::erase(static_cast<PictureServer*>(data)->signUps_, message);
+  }
 };
+
+namespace {
+
+foundation::Json signUpError(const std::string& code, const std::string& message) {
+  return foundation::Json{{"error", code}, {"message", message}};
+}
+
+void respondJson(SoupServerMessage* message, guint status, const foundation::Json& body) {
+  respond(message, status, "application/json", body.dump());
+}
+
+}  // namespace
+
+void PictureServer::answerSignUp(SoupServerMessage* message) {
+  // Only the room's own page signs up: a page of another site may post here too (a plain form
+  // needs no permission), and the browser says which site it came from.
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  const char* origin = headers ? soup_message_headers_get_one(headers, "Origin") : nullptr;
+  std::string own = baseURL_.empty() ? std::string() : baseURL_.substr(0, baseURL_.size() - 1);
+  if (origin && own != origin) {
+    respondJson(message, SOUP_STATUS_FORBIDDEN, signUpError("forbidden", "sign-up from another site"));
+    return;
+  }
+  SoupMessageBody* request = soup_server_message_get_request_body(message);
+  const std::size_t length = request && request->length > 0 ? static_cast<std::size_t>(request->length) : 0;
+  if (length > kMaxRequestBody) {
+    respondJson(message, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, signUpError("bad_payload", "request too large"));
+    return;
+  }
+  auto body = foundation::parseJson(length ? std::string(request->data, length) : std::string());
+  if (!body || !body->is_object()) {
+    respondJson(message, SOUP_STATUS_BAD_REQUEST, signUpError("bad_payload", "the request is not a JSON object"));
+    return;
+  }
+  if (!registrar_) {
+    respondJson(message, SOUP_STATUS_SERVICE_UNAVAILABLE, signUpError("unavailable", "sign-up is closed"));
+    return;
+  }
+  soup_server_message_pause(message);
+  g_signal_connect(message, "finished", G_CALLBACK(PictureServerGlue::signUpFinished), this);
+  signUps_.push_back(message);
+  const std::string name = foundation::jsonString(*body, "username");
+  std::weak_ptr<bool> alive = alive_;
+  registrar_(*body, [this, alive, message, name](RegistrationResult result) {
+    // The server went, or the page gave up waiting: nobody to answer.
+    if (alive.expired() || std::find(signUps_.begin(), signUps_.end(), message) == signUps_.end()) return;
+    std::erase(signUps_, message);
+    g_signal_handlers_disconnect_by_data(message, this);
+    if (result.error.empty()) {
+      respondJson(message, SOUP_STATUS_OK, foundation::Json{{"username", name}});
+    } else {
+      const guint status = result.error == "name_taken" || result.error == "email_taken" ? SOUP_STATUS_CONFLICT
+                                                                                         : SOUP_STATUS_BAD_REQUEST;
+      respondJson(message, status, signUpError(result.error, result.message));
+    }
+    soup_server_message_unpause(message);
+  });
+}
 
 std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context) {
   std::unique_ptr<PictureServer> server(new PictureServer());
@@ -214,6 +295,9 @@ std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context) {
 PictureServer::~PictureServer() {
   for (auto& h : held_) g_signal_handlers_disconnect_by_data(h.message, this);
   held_.clear();
+  for (auto* m : signUps_) g_signal_handlers_disconnect_by_data(m, this);
+  signUps_.clear();
+  alive_.reset();
   if (server_) {
     soup_server_disconnect(server_);
     g_object_unref(server_);
@@ -285,6 +369,9 @@ void PictureServer::answer(SoupServerMessage* message, const std::string& path, 
     body = bannerPNG(b);
   } else if (path.rfind("/images/", 0) == 0) {
     if (auto file = bundleFile(path.substr(8))) body = *file;
+  } else if (auto page = bundlePage(path)) {
+    respond(message, SOUP_STATUS_OK, "text/html; charset=utf-8", *page);
+    return;
   }
   if (body.empty()) {
     respond(message, SOUP_STATUS_NOT_FOUND, "text/plain", "no such picture");

@@ -1,18 +1,23 @@
 #pragma once
-// The room's pictures (avatars, banners, the bundle's images) over HTTP on 127.0.0.1, on a port
-// the system picks. It runs on the GLib main context it is given and on nothing else, so it
-// does not care which thread drives the room; every call below is made on that context's thread.
+// The room's pictures (avatars, banners, the bundle's images) and its pages (sign-up, terms,
+// help) over HTTP on 127.0.0.1, on a port the system picks. It runs on the GLib main context it is given and on nothing
+// else, so it does not care which thread drives the room; every call below is made on that context's thread.
 //
 // Paths: /avatar/<name> (the skin's avatar picture a seat names: the client asks for the
 // resource base URL, "avatar/", then the seat's avatar name), /avatars/<n>.png[?size=<pixels>],
-// /banners/<n>.png, /images/<file in the bundle>.
+// /banners/<n>.png, /images/<file in the bundle>, /pages/signup, /pages/terms, /pages/help (the
+// bundle's pages/*.html); a POST of {username, password, email} to /pages/signup registers an
+// account through the registrar.
 // Tests make it misbehave through setBehaviour().
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/Json.h"
 
 typedef struct _GMainContext GMainContext;
 typedef struct _SoupServer SoupServer;
@@ -39,6 +44,21 @@ class PictureServer {
   // "http://127.0.0.1:<port>/"
   const std::string& baseURL() const { return baseURL_; }
   std::string avatarURL(int number, int size = 256) const;
+  // "http://127.0.0.1:<port>/pages/<name>"
+  std::string pageURL(const std::string& name) const { return baseURL_ + "pages/" + name; }
+
+  // Creates an account from a sign-up request and answers it later, on this server's context:
+  // with an empty error on success, else the room's error code and message.
+  struct RegistrationResult {
+    std::string error;
+    std::string message;
+  };
+  using Registrar =
+      std::function<void(const foundation::Json& request, std::function<void(RegistrationResult)> answer)>;
+  // Without a registrar a sign-up is refused with 503.
+  void setRegistrar(Registrar registrar) { registrar_ = std::move(registrar); }
+  // Bodies beyond this are refused unread (413): a sign-up is a few hundred bytes.
+  static constexpr std::size_t kMaxRequestBody = 16 * 1024;
 
   // --- Test hook ---
   // Paths beginning with `prefix` answer this way from now on; the longest prefix wins.
@@ -60,6 +80,7 @@ class PictureServer {
   PictureServer() = default;
   friend struct PictureServerGlue;
   void answer(SoupServerMessage* message, const std::string& path, const std::string& query);
+  void answerSignUp(SoupServerMessage* message);
   Behaviour behaviourFor(const std::string& path) const;
 
   SoupServer* server_ = nullptr;
@@ -78,6 +99,11 @@ class PictureServer {
     const char* type;
   };
   std::map<std::string, Picture> pictures_;  // encoded once per path and query
+  Registrar registrar_;
+  // Sign-ups waiting for the room; a message leaves when answered or when its client goes.
+  std::vector<SoupServerMessage*> signUps_;
+  // Tells a late answer from the room that the server is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine::room

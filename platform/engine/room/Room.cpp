@@ -194,6 +194,16 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
   const std::string& name = request.name;
   const Json& payload = request.payload;
   if (name == p::kHello) return RoomAnswer::success(Json{{f::kResumed, c.resumed}});
+  if (name == p::kHttp && foundation::jsonString(payload, f::kMethod) == p::kPost &&
+      foundation::jsonString(payload, f::kPath) == p::path::kLogin) {
+    // The login over HTTP hands out a token only; the session starts when a socket logs in with it.
+    const Json* body = foundation::jsonMember(payload, f::kBody);
+    RoomAnswer a = accounts_.login(body && body->is_object() ? *body : Json::object());
+    if (!a.ok()) return a;
+    return RoomAnswer::success(
+        Json{{f::kStatus, 200},
+             {f::kBody, Json{{f::kToken, a.payload[f::kToken]}, {f::kExpiresIn, a.payload[f::kExpiresIn]}}}});
+  }
   if (name == p::kHttp) return answerHttp(payload);
   if (name == p::kGameSettings) return RoomAnswer::success(serverInfo_.gameSettings());
   if (name == p::kVersionCheck) return serverInfo_.versionCheck(payload);

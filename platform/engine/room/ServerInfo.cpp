@@ -33,22 +33,28 @@ Json ServerInfo::gameSettings() const {
                               {"symbol", c.symbol},
                               {"divisor", c.divisor},
                               {"decimalPlaces", c.decimalPlaces}});
-  return Json{{set::kPasswordPattern, "^.{6,}$"},
-              {set::kPasswordRule, "At least 6 characters."},
-              {set::kWelcomeText, "Welcome to the local room."},
-              {set::kSignUpUrl, "https://zarvo.local/register"},
-              {set::kLoginMessage, ""},
-              {set::kLobbyChatEnabled, true},
-              {set::kSelfExclusionEnabled, true},
-              {set::kIncrementalAdjustment, "bigBlind"},
-              {set::kCurrencies, currencies},
-              {set::kDefaultCurrencyId, ServerInfo::currencies().front().id},
-              {set::kRingLobbyInfo, Json{{set::kImageNames, Json::array({"ring_info_1", "ring_info_2"})},
-                                         {set::kDescription, "Live seats at a glance."}}},
-              {set::kShowPopup, false},
-              {set::kLobbyUpdateInterval, config_.lobbyUpdateInterval},
-              {set::kServerVersion, config_.currentVersion},
-              {set::kResourceBaseURL, config_.resourceBaseURL}};
+  // The room's pages are served next to its pictures; without that server there are none.
+  const std::string& base = config_.resourceBaseURL;
+  const std::string welcome =
+      base.empty() ? "Welcome to the local room." : "Welcome to the local room. Help: " + base + "pages/help";
+  Json settings{{set::kPasswordPattern, "^.{6,}$"},
+                {set::kPasswordRule, "At least 6 characters."},
+                {set::kWelcomeText, welcome},
+                {set::kSignUpUrl, base.empty() ? "https://zarvo.local/register" : base + "pages/signup"},
+                {set::kLoginMessage, ""},
+                {set::kLobbyChatEnabled, true},
+                {set::kSelfExclusionEnabled, true},
+                {set::kIncrementalAdjustment, "bigBlind"},
+                {set::kCurrencies, currencies},
+                {set::kDefaultCurrencyId, ServerInfo::currencies().front().id},
+                {set::kRingLobbyInfo, Json{{set::kImageNames, Json::array({"ring_info_1", "ring_info_2"})},
+                                           {set::kDescription, "Live seats at a glance."}}},
+                {set::kShowPopup, false},
+                {set::kLobbyUpdateInterval, config_.lobbyUpdateInterval},
+                {set::kServerVersion, config_.currentVersion},
+                {set::kResourceBaseURL, config_.resourceBaseURL}};
+  if (!base.empty()) settings[set::kTermsUrl] = base + "pages/terms";
+  return settings;
 }
 
 int ServerInfo::compareVersions(const std::string& a, const std::string& b) {

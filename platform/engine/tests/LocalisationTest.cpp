@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Language.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/ObservableClass.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
@@ -31,14 +32,15 @@ TEST_F(LocalisationTest, UnknownKeyShowsAsItself) {
   EXPECT_EQ(clean(""), "");
 }
 
-TEST_F(LocalisationTest, LanguageChangeSwitchesTextsFallsBackAndPosts) {
+// Switching tables posts nothing: the language selection posts once, so no screen localises twice.
+TEST_F(LocalisationTest, LanguageChangeSwitchesTextsFallsBackAndPostsNothing) {
   ObservableClass listener;
   int posts = 0;
   listener.addListener(NotificationNames::languageChanged, [&](const Notification&) { ++posts; });
 
   Localisation::shared().setLanguage("de");
   EXPECT_EQ(Localisation::shared().currentLanguage(), "de");
-  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(posts, 0);
   struct Case {
     const char* key;
     const char* text;
@@ -49,8 +51,10 @@ TEST_F(LocalisationTest, LanguageChangeSwitchesTextsFallsBackAndPosts) {
   }
 
   Localisation::shared().setLanguage("xx");  // no table: English texts
-  EXPECT_EQ(posts, 2);
   EXPECT_EQ(clean("BUTTON.CANCEL"), "Cancel");
+  Localisation::shared().setLanguage("zz");  // the translators' language: the keys
+  EXPECT_EQ(clean("BUTTON.CANCEL"), "BUTTON.CANCEL");
+  EXPECT_EQ(posts, 0);
 }
 
 TEST_F(LocalisationTest, AvailableLanguagesStartWithEnglish) {
@@ -58,6 +62,42 @@ TEST_F(LocalisationTest, AvailableLanguagesStartWithEnglish) {
   ASSERT_FALSE(languages.empty());
   EXPECT_EQ(languages.front(), "en");
   EXPECT_NE(std::find(languages.begin(), languages.end(), "de"), languages.end());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The seventeen languages keep their places and codes; a code comes back only by exact match.
+TEST(LanguageTest, CodesRoundTripByExactMatchOnly) {
+  ASSERT_EQ(allLanguages().size(), 17u);
+  for (Language l : allLanguages()) {
+    EXPECT_EQ(languageFromCode(code(l)), l) << code(l);
+    EXPECT_STRNE(title(l), "") << code(l);
+  }
+  struct Case {
+    int index;
+    const char* code;
+  };
+  for (Case c : {Case{0, "en"}, Case{3, "de"}, Case{7, "pt-BR"}, Case{8, "mn-MN"}, Case{10, "zh-Hans"}, Case{16, "zz"}})
+    EXPECT_STREQ(code(static_cast<Language>(c.index)), c.code);
+  for (const char* other : {"", "EN", "pt-br", "pt", "de ", "zh", "xx"})
+    EXPECT_FALSE(languageFromCode(other).has_value()) << other;
+}
+
+// German, the skin's second language, says the login screen's and the table's texts itself.
+TEST(LanguageTest, GermanTranslatesTheScreensTexts) {
+  Localisation::shared().setLanguage("de");
+  for (const char* key : {"BUTTON.LOGIN", "BUTTON.REGISTER", "PLACEHOLDER.USERNAME", "LABEL.LANGUAGE",
+                          "TEXT.REMEMBER_ME_THIS_RUN", "TEXT.WRONGPASSWORD", "BUTTON.FOLD", "GAMESTATUS.WAITING"}) {
+    Localisation::shared().setLanguage("en");
+    const std::string english = clean(key);
+    Localisation::shared().setLanguage("de");
+    EXPECT_NE(clean(key), english) << key;
+  }
+  Localisation::shared().setLanguage("en");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/viewlayer/AspectFillImage.h"
 #include "platform/viewlayer/BaseView.h"
 #include "platform/viewlayer/BetButton.h"
+#include "platform/viewlayer/HyperlinkLabel.h"
 #include "platform/viewlayer/LabelText.h"
 #include "platform/viewlayer/LabelWithSymbolView.h"
 #include "platform/viewlayer/OrientationCenter.h"
@@ -350,6 +351,42 @@ TEST_F(ViewLayerTest, AnAlphaFadeRunsTheStandardDurationAndVisibilitySetsAlphaAt
   advance(kStandardAnimationDuration / 2 + 0.01);
   EXPECT_DOUBLE_EQ(ui::presentedAlpha(*view), 1);
   EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace viewlayer
+
+namespace viewlayer {
+namespace {
+
+std::vector<std::string> linksOf(const ui::AttributedString& text) {
+  std::vector<std::string> links;
+  for (const auto& run : text.runs)
+    if (run.attributes.link) links.push_back(*run.attributes.link);
+  return links;
+}
+
+// Web addresses, and nothing else, become links; the text reads as it came.
+TEST(HyperlinkLabelTest, PrepareStringLinksWebAddressesOnly) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> links;
+  };
+  const std::vector<Case> cases = {
+      {"No links here.", {}},
+      {"Help: http://127.0.0.1:8123/pages/help", {"http://127.0.0.1:8123/pages/help"}},
+      {"See https://zarvo.test/a?b=1, then (https://zarvo.test/c).",
+       {"https://zarvo.test/a?b=1", "https://zarvo.test/c"}},
+      {"Grüße: https://zarvo.test/ü ende", {"https://zarvo.test/ü"}},
+      {"javascript:alert('x') file:///etc/passwd zarvo://open mailto:a@b.c", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    auto text = HyperlinkLabel::prepareString(c.input);
+    EXPECT_EQ(text.text, c.input);
+    EXPECT_EQ(linksOf(text), c.links);
+  }
 }
 
 }  // namespace
