@@ -56,6 +56,7 @@ void Skin::resetToDefault() {
   cardSizeRatio = 1.0;
   lobbySectionsHidden = {false, false, false, false};
   selectedLobbySection = 0;
+  imageNames.clear();
 }
 
 void Skin::adoptRoomCurrencies(const std::vector<std::string>& roomCodes) {
