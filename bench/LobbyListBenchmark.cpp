@@ -37,7 +37,8 @@ struct LobbyHost {
   runloop::AnyCancellable reload;
   uint64_t seq = 1;
 
-  explicit LobbyHost(int rows) {
+  // paints: each frame is painted too, else laid out only (the model's and the list's own work).
+  LobbyHost(int rows, bool paints) : paints(paints) {
     auto& loop = runloop::RunLoop::main();
     loop.useVirtualClock(0);
     engine::LobbyManager::shared().resetForTesting();
@@ -73,15 +74,17 @@ struct LobbyHost {
   // Lays out what changed and paints the whole window.
   void frame() {
     window->layoutIfNeeded();
+    if (!paints) return;
     render::Painter::paint(*window, cr, window->bounds());
     cairo_surface_flush(surface);
   }
+  bool paints;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 800);
   cairo_t* cr = cairo_create(surface);
 };
 
 void BM_SearchKeystroke(benchmark::State& state) {
-  LobbyHost host(static_cast<int>(state.range(0)));
+  LobbyHost host(static_cast<int>(state.range(0)), state.range(1) != 0);
   // Typing "sirius 1" and deleting it again, one character per keystroke.
   const std::string word = "sirius 1";
   std::vector<std::string> texts;
@@ -95,10 +98,13 @@ void BM_SearchKeystroke(benchmark::State& state) {
   }
   state.counters["shown"] = static_cast<double>(host.model->dataSourceToShow().size());
 }
-BENCHMARK(BM_SearchKeystroke)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)
+    ->ArgsProduct({{50000}, {0, 1}})
+    ->ArgNames({"rows", "paint"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SortByColumn(benchmark::State& state) {
-  LobbyHost host(static_cast<int>(state.range(0)));
+  LobbyHost host(static_cast<int>(state.range(0)), state.range(1) != 0);
   const engine::FilterType orders[] = {engine::FilterType::stakesAscending, engine::FilterType::playersDescending,
                                        engine::FilterType::nameAscending, engine::FilterType::averagePotDescending};
   std::size_t k = 0;
@@ -107,10 +113,10 @@ void BM_SortByColumn(benchmark::State& state) {
     host.frame();
   }
 }
-BENCHMARK(BM_SortByColumn)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByColumn)->ArgsProduct({{50000}, {0, 1}})->ArgNames({"rows", "paint"})->Unit(benchmark::kMillisecond);
 
 void BM_FilterByVariant(benchmark::State& state) {
-  LobbyHost host(static_cast<int>(state.range(0)));
+  LobbyHost host(static_cast<int>(state.range(0)), state.range(1) != 0);
   const engine::Variant2 variants[] = {engine::Variant2::holdem, engine::Variant2::omahaGames,
                                        engine::Variant2::allGames};
   std::size_t k = 0;
@@ -119,13 +125,16 @@ void BM_FilterByVariant(benchmark::State& state) {
     host.frame();
   }
 }
-BENCHMARK(BM_FilterByVariant)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterByVariant)
+    ->ArgsProduct({{50000}, {0, 1}})
+    ->ArgNames({"rows", "paint"})
+    ->Unit(benchmark::kMillisecond);
 
 // 100 rows change in one delta: the store applies it and posts one live update per row, the
 // model (as the lobby screen hands it each) filters and sorts again, the list reloads keeping
 // its place, and one frame is laid out and painted.
 void BM_LiveUpdateOf100Rows(benchmark::State& state) {
-  LobbyHost host(static_cast<int>(state.range(0)));
+  LobbyHost host(static_cast<int>(state.range(0)), state.range(1) != 0);
   engine::ObservableClass screen;
   screen.addListener<engine::LiveLobbyRing>(
       engine::NotificationNames::liveLobbyRingUpdated,
@@ -153,10 +162,13 @@ void BM_LiveUpdateOf100Rows(benchmark::State& state) {
   state.counters["passes"] =
       static_cast<double>(host.model->filterPasses() - passesBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LiveUpdateOf100Rows)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveUpdateOf100Rows)
+    ->ArgsProduct({{50000}, {0, 1}})
+    ->ArgNames({"rows", "paint"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ScrollOneScreen(benchmark::State& state) {
-  LobbyHost host(static_cast<int>(state.range(0)));
+  LobbyHost host(static_cast<int>(state.range(0)), state.range(1) != 0);
   auto& table = *host.list->tableView;
   double screen = table.bounds().height();
   double limit = table.maximumContentOffset().y;
@@ -170,7 +182,7 @@ void BM_ScrollOneScreen(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(table.cellsCreated());
   state.counters["rows"] = static_cast<double>(host.model->dataSourceToShow().size());
 }
-BENCHMARK(BM_ScrollOneScreen)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollOneScreen)->Args({50000, 1})->ArgNames({"rows", "paint"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

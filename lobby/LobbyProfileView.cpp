@@ -83,8 +83,14 @@ void LobbyProfileView::refresh() {
   balanceLabel->setText(
       engine::CurrencyDisplayer::display(currency.display(static_cast<double>(session.balanceUnits(code))),
                                          engine::CurrencyDisplayer::configuration(currency)));
-  avatarView->setImage(ui::Image::named("avatars/avatar_01"));
-  if (user && !user->avatarUrl.empty()) setCachedImage(avatarView, user->avatarUrl);
+  // An address is loaded; a name is one of the application's avatars.
+  const std::string avatar = user ? user->avatarUrl : std::string();
+  if (avatar.starts_with("http://") || avatar.starts_with("https://")) {
+    setCachedImage(avatarView, avatar);
+  } else {
+    const std::string name = ui::Image::exists(avatar) ? avatar : "avatars/" + avatar;
+    avatarView->setImage(ui::Image::named(ui::Image::exists(name) ? name : "avatars/avatar_01"));
+  }
 }
 
 }  // namespace app

@@ -128,8 +128,7 @@ void LobbyViewController::setupView() {
   };
   root.addSubview(chatView_);
 
-  // The top banner: the lobby's banner when the room places one, else the skin's picture, with
-  // the room's welcome.
+  // The top banner: the lobby's banner when the room places one, else the skin's picture.
   topBannerImageView_ = ui::View::make<RemoteImageView>();
   topBannerImageView_->setAccessibilityIdentifier("lobby.topBanner");
   topBannerImageView_->setClipsToBounds(true);
@@ -140,15 +139,6 @@ void LobbyViewController::setupView() {
   topBannerImageView_->imageView->setImage(ui::Image::named("lobby_banner"));
   if (auto banners = model_->lobbyBanners(); !banners.empty() && !banners.front().imageUrl.empty())
     topBannerImageView_->load(banners.front().imageUrl);
-  topBannerLabel_ = ui::View::make<LabelText>();
-  topBannerLabel_->font(customBoldFont(24)).color(ui::Color::white()).lines(2);
-  if (const auto& setting = engine::SessionManager::shared().setting()) topBannerLabel_->setText(setting->welcomeText);
-  topBannerImageView_->addSubview(topBannerLabel_);
-  topBannerLabel_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.left.equalToSuperview().offset(28);
-    make.centerY.equalToSuperview();
-    make.width.lessThanOrEqualToSuperview().multipliedBy(0.5);
-  });
   desktopBar_ = ui::View::make<LobbyDesktopSupplementaryView>();
   desktopBar_->onEvent = [weak](const LobbyDesktopSupplementaryView::Event& event) {
     auto self = weak.lock();

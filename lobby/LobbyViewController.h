@@ -151,7 +151,6 @@ class LobbyViewController : public BaseController {
   std::shared_ptr<LobbySectionContainerView> segmentContainerView_;
   engine::Timers timers_;
   std::shared_ptr<RemoteImageView> topBannerImageView_;
-  std::shared_ptr<LabelText> topBannerLabel_;
   std::shared_ptr<LobbyDesktopSupplementaryView> desktopBar_;
   std::shared_ptr<LobbyProfileView> profileView_;
   std::shared_ptr<LobbyChatView> chatView_;
