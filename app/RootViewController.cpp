@@ -1,5 +1,6 @@
 #include "app/RootViewController.h"
 
+#include "app/DialogFactory.h"
 #include "app/NotificationDialogFactory.h"
 #include "app/PokerNavigationController.h"
 #include "lobby/LobbyViewController.h"
@@ -25,11 +26,12 @@ void installLobbyRootPresenter() {
   LobbyViewController::toastPresenter() = [](const std::string& message, double hideAfter) {
     NotificationDialogFactory::shared().show(message, hideAfter);
   };
+  LobbyViewController::logoutPresenter() = [] { DialogFactory::shared().confirmLogout(); };
   Presenters::shared().makeLobbyRoot = []() -> std::shared_ptr<ui::ViewController> {
     auto model = std::make_shared<LobbyModel>();
     if (engine::Skin::shared().useTabbedLayout) {
-      // The tab bar is not built yet; the plain lobby stands in for it.
-      engine::Loggers::warning("login: the skin asks for the tabbed lobby, showing the plain lobby");
+      // The tab bar is not built yet; the lobby shows its tabbed layout without it.
+      engine::Loggers::warning("login: the skin asks for the tabbed lobby, showing it without the tab bar");
     }
     auto main = std::make_shared<LobbyViewController>(model);
     return std::make_shared<RootViewController>(model, main);

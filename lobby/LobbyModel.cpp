@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "lobby/InitialPopupModel.h"
 #include "platform/engine/Filters.h"
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/PokerFilters.h"
@@ -30,7 +31,7 @@ engine::LobbyGameModel currentMode() { return engine::PokerFilters::shared().gam
 
 }  // namespace
 
-LobbyModel::LobbyModel() = default;
+LobbyModel::LobbyModel() : popupModel(std::make_shared<InitialPopupModel>()) {}
 
 void LobbyModel::setSelectedLobbyID(std::optional<int64_t> id) {
   auto old = selectedLobbyID_;
@@ -48,7 +49,7 @@ void LobbyModel::selectionChanged(std::optional<int64_t> old) {
     if (old) socket.subscribeToLiveLobbySelected(*old, 0);
     return;
   }
-  auto found = rows(*now, dataSourceToShow_);
+  auto found = rows(*now, *dataSourceToShow_);
   if (found.empty()) {
     // An id the list does not show: the selection is cleared, and the missing id and the one
     // before are both let go.
@@ -79,33 +80,76 @@ void LobbyModel::selectVariant(engine::Variant2 variant) {
 
 void LobbyModel::filterTables() {
   // Variant, limit, sort, search: in this order, always from the engine's whole list.
+  auto& store = engine::LobbyManager::shared();
   const auto& all = engine::TableManager::shared().lobbyTables();
-  auto rows = engine::filtered(all, selectedVariant);
-  rows = engine::filtered(rows, selectedLimitType);
-  loadedDataSource_ = engine::sortByFilter(rows, sortedBy);
+  passVersion_ = store.version();
+  loadedDataSource_ = std::make_shared<const LobbyRows>(
+      engine::sortByFilter(engine::filtered(all, selectedVariant, selectedLimitType), sortedBy));
+  searches_.clear();
   applySearch();
   // A selected row the room took away is let go, so the preview offers no table that is gone.
   // (A row only hidden by the search or a filter stays selected.)
-  if (selectedLobbyID_ && !engine::LobbyManager::shared().row(*selectedLobbyID_)) setSelectedLobbyID(std::nullopt);
+  if (selectedLobbyID_ && !store.row(*selectedLobbyID_)) setSelectedLobbyID(std::nullopt);
+}
+
+bool LobbyModel::coveredByLastPass() const {
+  return coalesced_ == std::pair{engine::LobbyManager::shared().version(), currentMode()};
+}
+
+bool LobbyModel::refilterForStoreChange() {
+  if (coveredByLastPass()) return false;  // filtered for this change already
+  filterTables();
+  coalesced_ = std::pair{engine::LobbyManager::shared().version(), currentMode()};
+  return true;
+}
+
+void LobbyModel::reloadShownRow(int64_t id) {
+  const auto& shown = *dataSourceToShow_;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (shown[i]->id == id) {
+      reloadCellSubject.send(static_cast<int>(i));
+      return;
+    }
+}
+
+void LobbyModel::updateRingRow(const engine::LiveLobbyRing& update) {
+  if (currentMode() != engine::LobbyGameModel::ring) return;
+  // A row that changed since the last pass is redrawn by the pass; one the list already holds
+  // as it is (posted again) is redrawn alone.
+  if (passVersion_ != engine::LobbyManager::shared().version() || coveredByLastPass()) {
+    refilterForStoreChange();
+    return;
+  }
+  reloadShownRow(update.tableID);
 }
 
 void LobbyModel::applySearch() {
   const std::string& text = engine::PokerFilters::shared().tableSearchText.get();
+  // Back to the longest earlier search this text still extends.
+  while (!searches_.empty() && !text.starts_with(searches_.back().first)) searches_.pop_back();
   if (text.empty()) {
+    searches_.clear();
     dataSourceToShow_ = loadedDataSource_;
+  } else if (!searches_.empty() && searches_.back().first == text) {
+    dataSourceToShow_ = searches_.back().second;
   } else {
-    LobbyRows shown;
-    for (const auto& row : loadedDataSource_)
-      if (nameContains(row->name, text)) shown.push_back(row);
-    dataSourceToShow_ = std::move(shown);
+    const LobbyRows& from = searches_.empty() ? *loadedDataSource_ : *searches_.back().second;
+    auto shown = std::make_shared<LobbyRows>();
+    for (const auto& row : from)
+      if (nameContains(row->name, text)) shown->push_back(row);
+    dataSourceToShow_ = shown;
+    if (searches_.size() >= kSearchesKept) searches_.erase(searches_.begin());
+    searches_.emplace_back(text, dataSourceToShow_);
   }
+  ++filterPasses_;
   reloadTableSubject.send();
 }
 
 void LobbyModel::requestLobbyTables() {
   setSelectedLobbyID(std::nullopt);
   engine::TableManager::shared().clearLobbyTables();
-  loadedDataSource_.clear();
+  loadedDataSource_ = std::make_shared<const LobbyRows>();
+  searches_.clear();
   applySearch();
   if (sortedBy != engine::FilterType::byDefault) {
     sortedBy = engine::FilterType::byDefault;
@@ -118,20 +162,18 @@ void LobbyModel::requestLobbyTables() {
 
 void LobbyModel::updateSelectedRing(const engine::LiveLobbyRingSelected& update) {
   if (currentMode() != engine::LobbyGameModel::ring) return;
-  filterTables();
-  auto found = rows(update.tableID, loadedDataSource_);
+  refilterForStoreChange();
+  auto found = rows(update.tableID, *loadedDataSource_);
   if (updateSelectedTable) updateSelectedTable(found.empty() ? nullptr : found.front());
 }
 
 void LobbyModel::updateTournamentRow(const engine::LiveLobbyTournament& update) {
   if (currentMode() == engine::LobbyGameModel::ring) return;
-  filterTables();
-  for (std::size_t i = 0; i < dataSourceToShow_.size(); ++i) {
-    if (dataSourceToShow_[i]->id == update.tournamentID) {
-      reloadCellSubject.send(static_cast<int>(i));
-      return;
-    }
+  if (passVersion_ != engine::LobbyManager::shared().version() || coveredByLastPass()) {
+    refilterForStoreChange();
+    return;
   }
+  reloadShownRow(update.tournamentID);
 }
 
 void LobbyModel::lobbyWillAppear() {

@@ -59,7 +59,7 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   bool didLoadLobby = false;
   // True between the lobby screen's did-appear and did-disappear.
   bool viewIsShown = false;
-  // Set by the shell; none asks nothing.
+  // Asked at every appearance (an InitialPopupModel unless replaced; none asks nothing).
   std::shared_ptr<PopupModel> popupModel;
   std::function<void()> onOpenCasinoView;
   std::function<void(UIViewAction)> onViewActions;
@@ -84,9 +84,11 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   runloop::PassthroughSubject<engine::LobbyGameModel> currentGameModeSubject;
 
   // What the list shows: loadedDataSource narrowed by the search text, in its order.
-  const LobbyRows& dataSourceToShow() const { return dataSourceToShow_; }
+  const LobbyRows& dataSourceToShow() const { return *dataSourceToShow_; }
   // The engine's rows after variant, limit and sort.
-  const LobbyRows& loadedDataSource() const { return loadedDataSource_; }
+  const LobbyRows& loadedDataSource() const { return *loadedDataSource_; }
+  // Filter passes run so far (each sends on reloadTableSubject once).
+  uint64_t filterPasses() const { return filterPasses_; }
 
   // The lobby screen's limit choice writes it, then calls filterTables().
   engine::LimitType selectedLimitType = engine::LimitType::all;
@@ -109,8 +111,15 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   void selectVariant(engine::Variant2 variant);
   // The engine's rows through variant, limit and sort, then the search.
   void filterTables();
-  // loadedDataSource narrowed by the filters' search text; sends on reloadTableSubject.
+  // For a change of the engine's rows: filters unless the last pass already saw the rows as
+  // they are now. The engine posts one live update per changed row after one change of its
+  // list; the first filters, the rest find every row redrawn already. True when it filtered.
+  bool refilterForStoreChange();
+  // loadedDataSource narrowed by the filters' search text; sends on reloadTableSubject. Text
+  // that grows narrows the last result; text back to an earlier prefix takes that one's result.
   void applySearch();
+  // A cash table's row changed (ring games only): the list filters again or redraws the row.
+  void updateRingRow(const engine::LiveLobbyRing& update);
   // Clears the selection and the list and asks the room for the rows of the current mode.
   void requestLobbyTables();
   // The selected cash table's live seats arrived (ring games only).
@@ -128,6 +137,8 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   // The rows with this id, in their order.
   static LobbyRows rows(int64_t withID, const LobbyRows& in);
 
+  // Earlier searches kept for text deleted back to them.
+  static constexpr std::size_t kSearchesKept = 32;
   // Seconds after the lobby appeared at which the rows are filtered again.
   static constexpr double kRefilterDelay = 0.2;
 
@@ -135,10 +146,21 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   void selectionChanged(std::optional<int64_t> old);
   void observeFilterChanges();
 
+  // Redraws the shown row of this id, when one is shown.
+  void reloadShownRow(int64_t id);
+
   std::optional<int64_t> selectedLobbyID_;
   std::vector<runloop::AnyCancellable> subscriptions_;
-  LobbyRows dataSourceToShow_;
-  LobbyRows loadedDataSource_;
+  std::shared_ptr<const LobbyRows> dataSourceToShow_ = std::make_shared<const LobbyRows>();
+  std::shared_ptr<const LobbyRows> loadedDataSource_ = dataSourceToShow_;
+  // The searches since the last pass, each text a prefix of the next (the last is shown).
+  std::vector<std::pair<std::string, std::shared_ptr<const LobbyRows>>> searches_;
+  // Whether the last pass was run for the engine's list as it is now, in the mode shown now.
+  bool coveredByLastPass() const;
+  // The engine's list version the last pass read; the version and mode a store change filtered for.
+  std::optional<uint64_t> passVersion_;
+  std::optional<std::pair<uint64_t, engine::LobbyGameModel>> coalesced_;
+  uint64_t filterPasses_ = 0;
   runloop::AnyCancellable refilter_;
 };
 

@@ -1,18 +1,31 @@
 #pragma once
-// The lobby screen: a strip of the game kinds over the list of the lobby's rows of the chosen
-// kind and variant, with a placeholder when there are none. (The lobby's own subsystem adds the
-// banners, the profile view and the filters.)
+// The lobby screen of the main window. Two layouts, chosen by the skin each time the screen is
+// laid out:
+// - desktop: the top banner, the icon strip of the game sections and the bar of variants,
+//   filter and search over the list; on the right the profile panel, the selected row's
+//   previews and the lobby chat; the status footer along the bottom and the floating casino
+//   button over the list's bottom right (when the room has casinos);
+// - tabbed: the banner carousel, a strip of titled section tabs, the variant and limit tabs
+//   and the filter panel over the list; no profile, previews, footer or casino button.
+// A one-second tick refreshes the tournaments' start times while the lobby is shown.
 
 #include <memory>
 #include <vector>
 
 #include "ui/BaseController.h"
+#include "lobby/LobbyChatView.h"
+#include "lobby/LobbyDesktopSupplementaryView.h"
 #include "lobby/LobbyModel.h"
+#include "lobby/LobbyProfileView.h"
+#include "lobby/LobbyStatusFooterView.h"
+#include "lobby/LobbyTabbedViews.h"
 #include "lobby/LobbyPreviewTableView.h"
 #include "lobby/LobbySectionContainerView.h"
 #include "lobby/LobbySections.h"
 #include "lobby/LobbyTableView.h"
+#include "platform/engine/Timers.h"
 #include "ui/QelLobbySectionsView.h"
+#include "ui/RemoteImageView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
@@ -35,6 +48,10 @@ class LobbyViewController : public BaseController {
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+
+  // The layout the skin asks for now: tabbed or desktop.
+  static bool useTabbedVersion();
 
   // ---- Engine notifications (added while the lobby is visible; three stay while covered) ----
   bool observesOnlyWhenVisible() const override { return true; }
@@ -65,6 +82,10 @@ class LobbyViewController : public BaseController {
   // Filled by the composition root: the tournament window's opener and the bottom toast.
   static std::function<void(const engine::LobbyTable&)>& tournamentOpener();
   static std::function<void(const std::string& message, double hideAfter)>& toastPresenter();
+  // The shell's logout confirmation (the profile panel's logout button).
+  static std::function<void()>& logoutPresenter();
+  // The casino screen (the casino button).
+  static std::function<void()>& casinoPresenter();
   // Before the first table of a started tournament or merged tables is opened.
   static constexpr double kOpenDelay = 0.5;
 
@@ -75,11 +96,50 @@ class LobbyViewController : public BaseController {
   const std::shared_ptr<LobbyPreviewTableView>& previewRing() const { return previewRing_; }
   void handleListEvent(const LobbyTableView::LobbyTableUiEvent& event);
   const std::shared_ptr<LobbySectionContainerView>& segmentContainerView() const { return segmentContainerView_; }
-  static constexpr double kSectionContainerWidth = 330;
+  static constexpr double kSectionContainerWidth = LobbyProfileView::kWidth;
+
+  // ---- the regions ----
+  const std::shared_ptr<RemoteImageView>& topBannerImageView() const { return topBannerImageView_; }
+  const std::shared_ptr<LobbyDesktopSupplementaryView>& desktopSupplementaryView() const { return desktopBar_; }
+  const std::shared_ptr<LobbyProfileView>& profileView() const { return profileView_; }
+  const std::shared_ptr<LobbyChatView>& chatView() const { return chatView_; }
+  const std::shared_ptr<LobbyStatusFooterView>& footer() const { return footer_; }
+  // Made once, when the room has casinos and the layout is the desktop one.
+  const std::shared_ptr<ZarvoButton>& casinoButton() const { return casinoButton_; }
+  const std::shared_ptr<InfiniteCarouselView>& bannerView() const { return bannerView_; }
+  const std::shared_ptr<HorizontalCellStackView>& cellStackView() const { return cellStackView_; }
+  const std::shared_ptr<TabbedGameFiltersView>& tabbedFiltersView() const { return tabbedFiltersView_; }
+  const std::shared_ptr<LobbyFilterDetailView>& filterDetailView() const { return filterDetailView_; }
+  const std::shared_ptr<LobbyFilterViewModel>& filterDetailViewModel() const { return filterDetailViewModel_; }
+  // The strip that picks the game section in the layout in force.
+  GameTypeView* gameNavigationView() const;
+  bool isChatViewOpened() const { return isChatViewOpened_; }
+  engine::Timers& timers() { return timers_; }
+
+  static constexpr double kTopBannerHeight = 150;
+  static constexpr double kStripHeight = 80;
+  static constexpr double kTabbedBannerHeight = 160;
+  static constexpr double kTabbedStripHeight = 40;
+  static constexpr double kCasinoButtonSize = 54;
+  static constexpr double kTabbedChatOpenHeight = 220;
+  static constexpr double kTickInterval = 1.0;
+  // Frames of the casino button's animation (skin 149 has fewer).
+  static int casinoFrameCount();
+
+  void setupCasinoButton();
+  void tick();
 
  private:
   void reloadList();
   void showSelectedSection();
+  void showGameMode(engine::LobbyGameModel mode);
+  void bindings();
+  void chatLayout();
+  void regionLayout();
+  void desktopLayout();
+  void tabbedLayout();
+  void handleTabbedFilterEvent(const TabbedGameFiltersView::Event& event);
+  void handleFilterDetailEvent(const LobbyFilterViewModel::Event& event);
 
   std::shared_ptr<LobbyModel> model_;
   engine::LobbyGameModel selected_ = engine::LobbyGameModel::ring;
@@ -89,6 +149,23 @@ class LobbyViewController : public BaseController {
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<LobbyPreviewTableView> previewRing_;
   std::shared_ptr<LobbySectionContainerView> segmentContainerView_;
+  engine::Timers timers_;
+  std::shared_ptr<RemoteImageView> topBannerImageView_;
+  std::shared_ptr<LobbyDesktopSupplementaryView> desktopBar_;
+  std::shared_ptr<LobbyProfileView> profileView_;
+  std::shared_ptr<LobbyChatView> chatView_;
+  std::shared_ptr<LobbyStatusFooterView> footer_;
+  std::shared_ptr<ZarvoButton> casinoButton_;
+  std::shared_ptr<InfiniteCarouselView> bannerView_;
+  std::shared_ptr<HorizontalCellStackView> cellStackView_;
+  std::shared_ptr<TabbedGameFiltersView> tabbedFiltersView_;
+  std::shared_ptr<LobbyFilterViewModel> filterDetailViewModel_;
+  std::shared_ptr<LobbyFilterDetailView> filterDetailView_;
+  runloop::AnyCancellable filterDetailEvents_;
+  bool isChatViewOpened_ = false;
+  bool firstTime_ = true;
+  // The layout the regions were last placed for.
+  std::optional<bool> laidOutTabbed_;
 };
 
 }  // namespace app

@@ -25,8 +25,6 @@ std::optional<int64_t> idOf(const Notification& n) {
   return std::nullopt;
 }
 
-bool inRingGames() { return engine::PokerFilters::shared().gameModel == engine::LobbyGameModel::ring; }
-
 }  // namespace
 
 std::function<void(const engine::LobbyTable&)>& LobbyViewController::tournamentOpener() {
@@ -44,7 +42,7 @@ void LobbyViewController::addListeners() {
   using C = LobbyViewController;
   addListener(&C::handleOrientationChange, N::orientationChanged);
   addListener(&C::refreshTables, N::lobbyTablesChanged);
-  addListener(&C::refreshTables, N::currencyChanged);
+  addListener(&C::reloadDataWithFilterSettings, N::currencyChanged);
   addListener(&C::refreshActiveTables, N::activeTablesChanged);
   addListener(&C::reloadDataWithFilterSettings, N::lobbyFiltersApplied);
   addListener(&C::goToTournament, N::goToTournament);
@@ -56,6 +54,7 @@ void LobbyViewController::addListeners() {
   addListener(&C::loadPopupTournament, N::loadPopupTournament);
   addListener(&C::reloadLobbyView, N::reloadLobby);
   addListener(&C::recievedSkinSettings, N::skinSettingsReceived);
+  addListener(&C::setupCasinoButton, N::casinosReceived);
 }
 
 void LobbyViewController::viewDidAppear(bool animated) {
@@ -70,7 +69,11 @@ void LobbyViewController::viewDidDisappear(bool animated) {
   engine::SoundManager::stopSound(engine::SoundManager::kLobbySound);
 }
 
-void LobbyViewController::refreshTables() { model_->filterTables(); }
+void LobbyViewController::refreshTables() {
+  // The live updates of the same change that follow find the list filtered already.
+  model_->refilterForStoreChange();
+  if (footer_) footer_->updateText();
+}
 
 void LobbyViewController::reloadDataWithFilterSettings(const Notification&) { model_->filterTables(); }
 
@@ -110,16 +113,7 @@ void LobbyViewController::liveLobbyTournamendUpdate(const Notification& notifica
 }
 
 void LobbyViewController::updateLiveLobbyRing(const Notification& notification) {
-  const auto* update = notification.objectAs<engine::LiveLobbyRing>();
-  if (!update || !inRingGames()) return;
-  model_->filterTables();
-  const auto& shown = model_->dataSourceToShow();
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i]->id == update->tableID) {
-      model_->reloadCellSubject.send(static_cast<int>(i));
-      return;
-    }
-  }
+  if (const auto* update = notification.objectAs<engine::LiveLobbyRing>()) model_->updateRingRow(*update);
 }
 
 void LobbyViewController::updateLiveLobbyRingSelected(const Notification& notification) {

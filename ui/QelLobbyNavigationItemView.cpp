@@ -12,7 +12,8 @@ QelLobbyNavigationItemView::~QelLobbyNavigationItemView() { foundation::logDebug
 
 void QelLobbyNavigationItemView::setupView() {
   setBackgroundColor(ui::Color::clear());
-  nameLabel->font(AppFont::customFont(13)).alignment(ui::TextAlignment::center).lines(0);
+  // One line: under the icon in the lobby's 80-point strip there is room for no second one.
+  nameLabel->font(AppFont::customFont(13)).alignment(ui::TextAlignment::center).lines(1);
   addSubview(containerView);
   containerView->makeConstraints([&](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
 
@@ -40,7 +41,7 @@ void QelLobbyNavigationItemView::setupView() {
     make.left.greaterThanOrEqualTo(containerView->leftAnchor()).offset(2);
     make.right.lessThanOrEqualTo(containerView->rightAnchor()).offset(-2);
     make.height.lessThanOrEqualTo(containerView->heightAnchor()).offset(-4);
-    // As wide as the tab allows, so that a caption wraps only when the tab is narrow.
+    // As wide as the tab allows, so that a caption is cut only when the tab is narrow.
     make.left.equalTo(containerView->leftAnchor()).offset(2).priority(250);
     make.right.equalTo(containerView->rightAnchor()).offset(-2).priority(250);
   });

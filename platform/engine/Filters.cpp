@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/PokerFilters.h"
 
@@ -14,22 +17,33 @@ int playersOf(const LobbyTable& t) { return t.isTournament() ? t.registeredPlaye
 int64_t buyInOf(const LobbyTable& t) { return t.isTournament() ? t.buyIn : t.minBuyIn; }
 int64_t prizeOf(const LobbyTable& t) { return std::max(t.prizePool, t.guaranteed); }
 
+// Sorted on keys read once per row; ties keep the rows' order.
 template <class Key>
-LobbyRows sortedBy(const LobbyRows& rows, Key key, bool descending) {
-  LobbyRows out = rows;
-  std::stable_sort(out.begin(), out.end(), [&](const LobbyRow& a, const LobbyRow& b) {
-    return descending ? key(*b) < key(*a) : key(*a) < key(*b);
+LobbyRows sortedBy(LobbyRows rows, Key key, bool descending) {
+  using K = std::decay_t<decltype(key(*rows.front()))>;
+  std::vector<std::pair<K, uint32_t>> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) keys.emplace_back(key(*rows[i]), static_cast<uint32_t>(i));
+  std::sort(keys.begin(), keys.end(), [descending](const auto& a, const auto& b) {
+    if (a.first < b.first) return !descending;
+    if (b.first < a.first) return descending;
+    return a.second < b.second;
   });
+  LobbyRows out;
+  out.reserve(rows.size());
+  for (const auto& k : keys) out.push_back(std::move(rows[k.second]));
   return out;
 }
 
 // Rows without a start go last both ways.
-LobbyRows sortedByStart(const LobbyRows& rows, bool descending) {
-  LobbyRows out = rows;
-  std::stable_sort(out.begin(), out.end(), [&](const LobbyRow& a, const LobbyRow& b) {
-    if (!a->startTime || !b->startTime) return a->startTime.has_value() && !b->startTime.has_value();
-    return descending ? *b->startTime < *a->startTime : *a->startTime < *b->startTime;
-  });
+LobbyRows sortedByStart(LobbyRows rows, bool descending) {
+  auto firstWithout =
+      std::stable_partition(rows.begin(), rows.end(), [](const LobbyRow& r) { return r->startTime.has_value(); });
+  LobbyRows without(std::make_move_iterator(firstWithout), std::make_move_iterator(rows.end()));
+  rows.erase(firstWithout, rows.end());
+  LobbyRows out = sortedBy(
+      std::move(rows), [](const LobbyTable& t) { return *t.startTime; }, descending);
+  for (auto& r : without) out.push_back(std::move(r));
   return out;
 }
 
@@ -52,16 +66,28 @@ LobbyRows filtered(const LobbyRows& rows, LimitType by) {
   return out;
 }
 
-LobbyRows sortByFilter(const LobbyRows& rows, FilterType by) {
+LobbyRows filtered(const LobbyRows& rows, Variant2 variant, LimitType limit) {
+  const auto number = serverNumber(limit);
+  if (variant == Variant2::allGames && !number) return rows;
+  LobbyRows out;
+  out.reserve(rows.size());
+  for (const auto& row : rows)
+    if ((variant == Variant2::allGames || includes(variant, row->variant)) && (!number || row->limit == *number))
+      out.push_back(row);
+  return out;
+}
+
+LobbyRows sortByFilter(LobbyRows rows, FilterType by) {
+  if (rows.empty()) return rows;
   const bool down = static_cast<int>(by) % 2 == 0;  // the descending case of each pair is even
   switch (by) {
     case FilterType::byDefault:
-      if (PokerFilters::shared().sortHighToLowOverride.get()) return sortedBy(rows, stakesOf, true);
+      if (PokerFilters::shared().sortHighToLowOverride.get()) return sortedBy(std::move(rows), stakesOf, true);
       return rows;
     case FilterType::nameAscending:
     case FilterType::nameDescending:
       return sortedBy(
-          rows, [](const LobbyTable& t) -> const std::string& { return t.name; }, down);
+          std::move(rows), [](const LobbyTable& t) { return std::string_view(t.name); }, down);
     case FilterType::gameAscending:
     case FilterType::gameDescending:
       return sortedBy(
@@ -73,35 +99,35 @@ LobbyRows sortByFilter(const LobbyRows& rows, FilterType by) {
           down);
     case FilterType::stakesAscending:
     case FilterType::stakesDescending:
-      return sortedBy(rows, stakesOf, down);
+      return sortedBy(std::move(rows), stakesOf, down);
     case FilterType::playersAscending:
     case FilterType::playersDescending:
-      return sortedBy(rows, playersOf, down);
+      return sortedBy(std::move(rows), playersOf, down);
     case FilterType::averagePotAscending:
     case FilterType::averagePotDescending:
       return sortedBy(
-          rows, [](const LobbyTable& t) { return t.averagePot; }, down);
+          std::move(rows), [](const LobbyTable& t) { return t.averagePot; }, down);
     case FilterType::playersPerFlopAscending:
     case FilterType::playersPerFlopDescending:
       return sortedBy(
-          rows, [](const LobbyTable& t) { return t.playersPerFlop; }, down);
+          std::move(rows), [](const LobbyTable& t) { return t.playersPerFlop; }, down);
     case FilterType::handsPerHourAscending:
     case FilterType::handsPerHourDescending:
       return sortedBy(
-          rows, [](const LobbyTable& t) { return t.handsPerHour; }, down);
+          std::move(rows), [](const LobbyTable& t) { return t.handsPerHour; }, down);
     case FilterType::waitingAscending:
     case FilterType::waitingDescending:
       return sortedBy(
-          rows, [](const LobbyTable& t) { return t.waitingCount; }, down);
+          std::move(rows), [](const LobbyTable& t) { return t.waitingCount; }, down);
     case FilterType::buyInAscending:
     case FilterType::buyInDescending:
-      return sortedBy(rows, buyInOf, down);
+      return sortedBy(std::move(rows), buyInOf, down);
     case FilterType::startAscending:
     case FilterType::startDescending:
-      return sortedByStart(rows, down);
+      return sortedByStart(std::move(rows), down);
     case FilterType::prizePoolAscending:
     case FilterType::prizePoolDescending:
-      return sortedBy(rows, prizeOf, down);
+      return sortedBy(std::move(rows), prizeOf, down);
   }
   return rows;
 }

@@ -16,10 +16,12 @@ namespace engine {
 LobbyRows filtered(const LobbyRows& rows, Variant2 by);
 // The rows of the limit (all: every row), in order.
 LobbyRows filtered(const LobbyRows& rows, LimitType by);
+// Both at once, in one pass.
+LobbyRows filtered(const LobbyRows& rows, Variant2 variant, LimitType limit);
 // Sorted by the order; stable, so rows that compare equal keep the engine's order. The
 // default order is the engine's own, or the highest stakes first while the filters'
-// sortHighToLowOverride is set.
-LobbyRows sortByFilter(const LobbyRows& rows, FilterType by);
+// sortHighToLowOverride is set. Each row's key is read once.
+LobbyRows sortByFilter(LobbyRows rows, FilterType by);
 
 struct Filters {
   // The named filter values as one object for a lobby request; nothing when none is set.

@@ -280,6 +280,7 @@ inline constexpr const char* kRingLobbyInfo = "ringLobbyInfo";  // {imageNames, 
 inline constexpr const char* kImageNames = "imageNames";
 inline constexpr const char* kDescription = "description";
 inline constexpr const char* kLobbyChatEnabled = "lobbyChatEnabled";
+inline constexpr const char* kCasinos = "casinos";  // [{id, name}]
 inline constexpr const char* kSignUpUrl = "signUpUrl";
 inline constexpr const char* kPasswordPattern = "passwordPattern";
 inline constexpr const char* kPasswordRule = "passwordRule";

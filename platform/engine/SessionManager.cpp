@@ -1,5 +1,6 @@
 #include "platform/engine/SessionManager.h"
 
+#include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/Skin.h"
 #include "platform/foundation/Log.h"
@@ -23,7 +24,14 @@ void SessionManager::setSetting(Setting setting) {
           if (auto registered = Currency::registered(static_cast<int>(*id))) codes.push_back(registered->code);
     Skin::shared().adoptRoomCurrencies(codes);
   }
+  std::vector<CasinoInfo> casinos;
+  if (const Json* list = jsonMember(setting.raw, protocol::setting::kCasinos); list && list->is_array())
+    for (const auto& c : *list)
+      if (auto id = c.is_object() ? jsonOptionalInt(c, "id") : std::nullopt)
+        casinos.push_back({*id, jsonString(c, "name")});
   setting_ = std::move(setting);
+  casinos_ = std::move(casinos);
+  if (!casinos_.empty()) postNotification(NotificationNames::casinosReceived);
 }
 
 std::optional<int> UserPreferences::colorIndex(int64_t playerID) const {

@@ -58,6 +58,12 @@ struct Setting {
   static Setting fromJson(const foundation::Json& j);
 };
 
+// A casino the room offers next to poker.
+struct CasinoInfo {
+  int64_t id = 0;
+  std::string name;
+};
+
 struct UserModel {
   int64_t id = 0;
   std::string userName;
@@ -99,6 +105,8 @@ class SessionManager {
   const std::map<std::string, int64_t>& balances() const { return balances_; }
   const std::vector<foundation::Json>& tickets() const { return tickets_; }
   // The id is the signed-in user's (false when nobody is signed in).
+  // The room's casinos (the settings' list); empty when it offers none.
+  const std::vector<CasinoInfo>& casinos() const { return casinos_; }
   bool isMyid(int64_t id) const { return user_ && id != 0 && user_->id == id; }
   // The user holds a ticket of this id that is not used up (a ticket {id, count?}).
   bool containsTicketWithID(int64_t ticketId) const;
@@ -121,7 +129,8 @@ class SessionManager {
 
   // --- Filled by the engine from the room's answers ---
   void applyLogin(const foundation::Json& answer);  // {user, token, balances, tickets, features, deposit}
-  // The settings' picture address also becomes the skin's resource base URL.
+  // The settings' picture address also becomes the skin's resource base URL; a casino list
+  // posts casinosReceived.
   void setSetting(Setting setting);
   // {"USD": 1050, ...}: smallest units. A value that is not a whole number within
   // 0..protocol::kMaxAmount is logged and left out.
@@ -136,6 +145,7 @@ class SessionManager {
   void resetForTesting() {
     clear();
     setting_.reset();
+    casinos_.clear();
     currentTableiD.reset();
   }
 
@@ -143,6 +153,7 @@ class SessionManager {
   SessionManager() = default;
   std::optional<UserModel> user_;
   std::optional<Setting> setting_;
+  std::vector<CasinoInfo> casinos_;
   std::string authToken_;
   std::map<std::string, int64_t> balances_;  // smallest units by currency code
   std::vector<foundation::Json> tickets_;

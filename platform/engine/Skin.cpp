@@ -67,6 +67,7 @@ void Skin::resetToDefault() {
   languages = {"en", "de"};
   termsLinkText.reset();
   termsLinkFromSkin = false;
+  imageNames.clear();
 }
 
 void Skin::adoptRoomCurrencies(const std::vector<std::string>& roomCodes) {

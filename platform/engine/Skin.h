@@ -97,6 +97,13 @@ class Skin {
   std::vector<bool> lobbySectionsHidden{false, false, false, false};
   // The section the lobby opens on, by its index among the shown sections.
   int selectedLobbySection = 0;
+  // Image names the skin draws under names of its own ("casino_frame_01" -> "mycasino_01").
+  std::map<std::string, std::string> imageNames;
+  // The skin's name for an image: its own where it has one, else the name itself.
+  std::string custom(const std::string& name) const {
+    auto it = imageNames.find(name);
+    return it == imageNames.end() ? name : it->second;
+  }
 
   // Replaces the fields present in the JSON; others keep their values.
   void apply(const foundation::Json& j);

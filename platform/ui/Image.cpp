@@ -257,6 +257,8 @@ std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode m) cons
   copy->mode_ = m;
   copy->capInsets_ = capInsets_;
   copy->resizable_ = resizable_;
+  copy->duration_ = duration_;
+  for (const auto& frame : frames_) copy->frames_.push_back(frame->withRenderingMode(m));
   return copy;
 }
 
@@ -268,7 +270,23 @@ std::shared_ptr<const Image> Image::resizable(foundation::EdgeInsets capInsets) 
   copy->mode_ = mode_;
   copy->capInsets_ = capInsets;
   copy->resizable_ = true;
+  copy->duration_ = duration_;
+  copy->frames_ = frames_;
   return copy;
+}
+
+std::shared_ptr<const Image> Image::animated(std::vector<std::shared_ptr<const Image>> frames, double duration) {
+  std::erase(frames, nullptr);
+  if (frames.empty()) return nullptr;
+  auto image = std::shared_ptr<Image>(new Image);
+  const auto& first = *frames.front();
+  image->impl_ = first.impl_;
+  image->size_ = first.size_;
+  image->scale_ = first.scale_;
+  image->mode_ = first.mode_;
+  image->duration_ = duration > 0 && std::isfinite(duration) ? duration : 1.0;
+  image->frames_ = std::move(frames);
+  return image;
 }
 
 cairo_surface_t* Image::surface(Size forSize) const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Color.h"
@@ -31,6 +32,11 @@ class Image {
   static std::shared_ptr<const Image> drawn(foundation::Size size, const std::function<void(cairo_t*)>& draw,
                                             double scale = 2.0);
   static std::shared_ptr<const Image> solid(foundation::Size size, Color c);
+  // Frames played one after another over `duration` seconds, then from the first again (an
+  // ImageView plays them while it is on screen). Missing frames are left out; null when none is
+  // left. A duration that is not a positive number counts as one second. Drawn as a still, it is
+  // its first frame, of that frame's size.
+  static std::shared_ptr<const Image> animated(std::vector<std::shared_ptr<const Image>> frames, double duration);
 
   foundation::Size size() const { return size_; }  // in points
   double scale() const { return scale_; }
@@ -45,6 +51,11 @@ class Image {
   cairo_surface_t* surface(foundation::Size forSize = {}) const;
   // Bytes of decoded pixels held (0 for SVG, which renders on demand); what caches count.
   std::size_t byteCost() const;
+  // The frames in order; empty for a still image.
+  const std::vector<std::shared_ptr<const Image>>& frames() const { return frames_; }
+  // Seconds for all frames once.
+  double duration() const { return duration_; }
+  bool isAnimated() const { return frames_.size() > 1; }
 
   ~Image();
 
@@ -57,6 +68,8 @@ class Image {
   ImageRenderingMode mode_ = ImageRenderingMode::automatic;
   foundation::EdgeInsets capInsets_;
   bool resizable_ = false;
+  std::vector<std::shared_ptr<const Image>> frames_;
+  double duration_ = 0;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

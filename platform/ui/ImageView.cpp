@@ -3,19 +3,24 @@
 #include <fmt/format.h>
 
 #include "platform/ui/Control.h"
+#include "platform/runloop/RunLoop.h"
 #include "platform/ui/PaintContext.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
 ImageView::ImageView(Passkey key) : View(key) { setUserInteractionEnabled(false); }
 ImageView::ImageView(Passkey key, ImagePtr image) : ImageView(key) { image_ = std::move(image); }
-ImageView::~ImageView() = default;
+ImageView::~ImageView() { stopAnimating(); }
 
 void ImageView::setImage(ImagePtr image) {
   if (image_ == image) return;
   bool sizeChanged = !image_ || !image || image_->size() != image->size();
   image_ = std::move(image);
   if (sizeChanged) invalidateIntrinsicContentSize();
+  stopAnimating();
+  frame_ = 0;
+  startAnimating();
   setNeedsDisplay();
 }
 
@@ -28,6 +33,9 @@ void ImageView::setHighlighted(bool h) {
   if (highlighted_ == h) return;
   highlighted_ = h;
   if (highlightedImage_) setNeedsDisplay();
+  stopAnimating();
+  frame_ = 0;
+  startAnimating();
 }
 
 void ImageView::setContentMode(ContentMode m) {
@@ -47,8 +55,11 @@ Size ImageView::intrinsicContentSize() const {
 Size ImageView::sizeThatFits(Size) const { return image_ ? image_->size() : Size{}; }
 
 void ImageView::draw(PaintContext& ctx, Rect) const {
-  const auto& img = displayedImage();
-  if (!img) return;
+  const ImagePtr& shown = displayedImage();
+  if (!shown) return;
+  const ImagePtr& img = shown->isAnimated() ? shown->frames()[frame_ % shown->frames().size()] : shown;
+  // Drawn means on screen again: an animation stopped off screen goes on.
+  startAnimating();
   std::optional<Color> tint;
   if (img->renderingMode() == ImageRenderingMode::alwaysTemplate) tint = tintColor();
   ctx.drawImage(*img, bounds(), contentMode_, tint);
@@ -57,6 +68,44 @@ void ImageView::draw(PaintContext& ctx, Rect) const {
 void ImageView::tintColorDidChange() {
   const auto& img = displayedImage();
   if (img && img->renderingMode() == ImageRenderingMode::alwaysTemplate) setNeedsDisplay();
+}
+
+void ImageView::didMoveToWindow() {
+  View::didMoveToWindow();
+  if (window())
+    startAnimating();
+  else
+    stopAnimating();
+}
+
+bool ImageView::isOnScreen() const {
+  if (!window()) return false;
+  for (const View* v = this; v; v = v->superview())
+    if (v->isHidden() || v->alpha() <= 0) return false;
+  return true;
+}
+
+void ImageView::startAnimating() const {
+  const auto& img = displayedImage();
+  if (!img || !img->isAnimated() || isAnimating() || !isOnScreen()) return;
+  const double perFrame = img->duration() / static_cast<double>(img->frames().size());
+  step_ = runloop::RunLoop::main().asyncAfter(perFrame, [w = weak_from_this()] {
+    if (auto self = w.lock()) const_cast<ImageView*>(static_cast<const ImageView*>(self.get()))->nextFrame();
+  });
+}
+
+void ImageView::stopAnimating() const {
+  step_.cancel();
+  step_ = {};
+}
+
+void ImageView::nextFrame() {
+  step_ = {};
+  const auto& img = displayedImage();
+  if (!img || !img->isAnimated() || !isOnScreen()) return;  // stays on its frame until drawn again
+  frame_ = (frame_ + 1) % img->frames().size();
+  setNeedsDisplay();
+  startAnimating();
 }
 
 std::string ImageView::describeState() const {

@@ -25,6 +25,13 @@ const RoomCurrency& ServerInfo::currency(int id) {
   return currencies().front();
 }
 
+namespace {
+
+// The casinos the room offers beside poker.
+Json casinos() { return Json::array({Json{{"id", 1}, {"name", "Live casino"}}, Json{{"id", 2}, {"name", "Slots"}}}); }
+
+}  // namespace
+
 Json ServerInfo::gameSettings() const {
   Json currencies = Json::array();
   for (const auto& c : ServerInfo::currencies())
@@ -43,6 +50,7 @@ Json ServerInfo::gameSettings() const {
                 {set::kSignUpUrl, base.empty() ? "https://zarvo.local/register" : base + "pages/signup"},
                 {set::kLoginMessage, ""},
                 {set::kLobbyChatEnabled, true},
+                {set::kCasinos, casinos()},
                 {set::kSelfExclusionEnabled, true},
                 {set::kIncrementalAdjustment, "bigBlind"},
                 {set::kCurrencies, currencies},

@@ -1,0 +1,40 @@
+#pragma once
+// The lobby chat in the lobby's right column: a header whose button opens and closes it, the
+// messages, and the line to write in. Opening or closing reports the new state through
+// onChatStateChanged; the owner lays the chat out again for it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/TextField.h"
+#include "ui/platform/ViewLayer.h"
+
+namespace app {
+
+class LobbyChatView : public BaseView {
+ public:
+  using BaseView::BaseView;
+  std::string typeName() const override { return "LobbyChatView"; }
+
+  static constexpr double kHeaderHeight = 34;
+
+  std::shared_ptr<ui::View> headerView = ui::View::make<ui::View>();
+  std::shared_ptr<LabelText> titleLabel = ui::View::make<LabelText>();
+  std::shared_ptr<ZarvoButton> toggleButton = ui::View::make<ZarvoButton>();
+  std::shared_ptr<LabelText> messagesLabel = ui::View::make<LabelText>();
+  std::shared_ptr<LoginTextField> inputField = ui::View::make<LoginTextField>();
+  std::function<void(bool)> onChatStateChanged;
+
+  bool isOpened() const { return opened_; }
+  // What the header's button does: the other state, reported.
+  void toggle();
+
+  void setupView() override;
+
+ private:
+  void showState();
+  bool opened_ = false;
+};
+
+}  // namespace app
