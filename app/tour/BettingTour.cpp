@@ -8,6 +8,7 @@
 #include "app/PokerTableSceneDelegate.h"
 #include "app/SceneDelegate.h"
 #include "app/tour/SceneOnlyDelegate.h"
+#include "app/tour/TableWindows.h"
 #include "betting/BottomBettingBarView.h"
 #include "betting/PreBettingView.h"
 #include "platform/engine/LocalRoom.h"
@@ -30,6 +31,9 @@ namespace app {
 
 namespace {
 
+using tour::advanceUntil;
+using tour::newestTableWindow;
+
 template <typename T>
 std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root) {
   if (!root) return nullptr;
@@ -37,24 +41,6 @@ std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root) {
   for (const auto& sub : root->subviews())
     if (auto hit = findView<T>(sub)) return hit;
   return nullptr;
-}
-
-bool advanceUntil(const std::function<bool()>& done, double seconds) {
-  auto& loop = runloop::RunLoop::main();
-  for (double t = 0; t < seconds; t += 0.1) {
-    if (done()) return true;
-    loop.advance(0.1);
-  }
-  return done();
-}
-
-std::shared_ptr<ui::Window> newestTableWindow(ui::Application& application) {
-  std::shared_ptr<ui::Window> newest;
-  for (const auto& scene : application.connectedScenes()) {
-    if (!dynamic_cast<PokerTableSceneDelegate*>(scene->delegate())) continue;
-    if (auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene)) newest = windowScene->window();
-  }
-  return newest;
 }
 
 struct Application {

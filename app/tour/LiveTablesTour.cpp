@@ -22,6 +22,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "app/tour/SceneOnlyDelegate.h"
+#include "app/tour/TableWindows.h"
 #include "platform/ui/HeadlessHost.h"
 #include "platform/ui/WindowScene.h"
 #include "platform/viewlayer/SceneOperations.h"
@@ -31,26 +32,10 @@ namespace app {
 
 namespace {
 
+using tour::advanceUntil;
+using tour::newestTableWindow;
+
 constexpr ui::Size kPortraitSize{720, 1150};
-
-bool advanceUntil(const std::function<bool()>& done, double seconds) {
-  auto& loop = runloop::RunLoop::main();
-  for (double t = 0; t < seconds; t += 0.1) {
-    if (done()) return true;
-    loop.advance(0.1);
-  }
-  return done();
-}
-
-// The newest table window: each shot opens its own.
-std::shared_ptr<ui::Window> newestTableWindow(ui::Application& application) {
-  std::shared_ptr<ui::Window> newest;
-  for (const auto& scene : application.connectedScenes()) {
-    if (!dynamic_cast<PokerTableSceneDelegate*>(scene->delegate())) continue;
-    if (auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene)) newest = windowScene->window();
-  }
-  return newest;
-}
 
 // The board is out, the user holds cards and someone is to act.
 bool inTheMiddleOfAHand(int64_t tableId) {

@@ -250,28 +250,16 @@ std::shared_ptr<const Image> Image::solid(Size size, Color c) {
 }
 
 std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode m) const {
-  auto copy = std::shared_ptr<Image>(new Image);
-  copy->impl_ = impl_;
-  copy->size_ = size_;
-  copy->scale_ = scale_;
+  auto copy = std::make_shared<Image>(*this);
   copy->mode_ = m;
-  copy->capInsets_ = capInsets_;
-  copy->resizable_ = resizable_;
-  copy->duration_ = duration_;
-  for (const auto& frame : frames_) copy->frames_.push_back(frame->withRenderingMode(m));
+  for (auto& frame : copy->frames_) frame = frame->withRenderingMode(m);
   return copy;
 }
 
 std::shared_ptr<const Image> Image::resizable(foundation::EdgeInsets capInsets) const {
-  auto copy = std::shared_ptr<Image>(new Image);
-  copy->impl_ = impl_;
-  copy->size_ = size_;
-  copy->scale_ = scale_;
-  copy->mode_ = mode_;
+  auto copy = std::make_shared<Image>(*this);
   copy->capInsets_ = capInsets;
   copy->resizable_ = true;
-  copy->duration_ = duration_;
-  copy->frames_ = frames_;
   return copy;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// What the tours that open live tables share: running the virtual clock until a condition holds,
+// and finding the table window a shot opened.
+
+#include <functional>
+#include <memory>
+
+#include "app/PokerTableSceneDelegate.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WindowScene.h"
+
+namespace app::tour {
+
+// Advances the main loop's clock a tenth of a second at a time until done() or the seconds run out.
+inline bool advanceUntil(const std::function<bool()>& done, double seconds) {
+  auto& loop = runloop::RunLoop::main();
+  for (double t = 0; t < seconds; t += 0.1) {
+    if (done()) return true;
+    loop.advance(0.1);
+  }
+  return done();
+}
+
+// The newest table window: each shot opens its own.
+inline std::shared_ptr<ui::Window> newestTableWindow(ui::Application& application) {
+  std::shared_ptr<ui::Window> newest;
+  for (const auto& scene : application.connectedScenes()) {
+    if (!dynamic_cast<PokerTableSceneDelegate*>(scene->delegate())) continue;
+    if (auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene)) newest = windowScene->window();
+  }
+  return newest;
+}
+
+}  // namespace app::tour
