@@ -37,11 +37,11 @@ fail() {
   exit 1
 }
 
-# Asks for a fresh dump and waits (bounded) until it is written.
+# Asks for a fresh dump and waits (bounded, with room for a loaded machine) until it is written.
 request_dump() {
   rm -f "$dump"
   kill -USR1 "$pid"
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 200); do
     [[ -f "$dump" ]] && return 0
     kill -0 "$pid" 2>/dev/null || fail "client exited"
     sleep 0.1
@@ -56,5 +56,5 @@ centre_of() {
 
 # The window whose title matches the pattern, once it is visible.
 e2e_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1
+  timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
 }

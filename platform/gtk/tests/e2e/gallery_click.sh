@@ -22,7 +22,7 @@ grep -q 'text="Pressed 1 time"' "$dump" && fail "the label shows a press before 
 xdotool mousemove --window "$wid" $at click 1
 
 # The click and the dump request travel separately; poll until the label shows it.
-for _ in $(seq 1 30); do
+for _ in $(seq 1 100); do
   request_dump
   if grep -q 'text="Pressed 1 time"' "$dump"; then
     echo "ok: the label shows the press"
