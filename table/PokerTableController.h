@@ -142,6 +142,7 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   // ---- Game events (table/events/PokerTableControllerEvents.cpp) ----
   void updateHUD() override;
   void tableDataLoaded() override;
+  std::optional<int64_t> delegateTableID() const override;
   void tableChanged() override;
   void communityCardsChanged() override;
   void potsLayoutChanged() override;

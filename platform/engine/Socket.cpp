@@ -783,7 +783,7 @@ void Socket::joinTable(int64_t tableID, std::optional<std::string> password) {
   request(p::kJoinTable, std::move(payload), [tableID](RoomEvent&& r) {
     if (r.ok()) return;
     if (r.error->code == p::error::kWrongPassword) {
-      ServerMessageHandler::shared().dispatch([](PokerGameHandleDelegate& d) { d.joinResult(false); });
+      ServerMessageHandler::shared().dispatch([](PokerGameHandleDelegate& d) { d.joinResult(false); }, tableID);
       return;
     }
     // Any other refusal (a game the room does not deal, a closed table): the player hears it and

@@ -42,6 +42,14 @@ bool PokerTableController::isEventForThisTable(int64_t tableID) const {
   return table->tableID == tableID;
 }
 
+// The engine hands this window the table-less events of its own table only.
+std::optional<int64_t> PokerTableController::delegateTableID() const {
+  if (!tableIDProvider_) return std::nullopt;
+  auto table = currentTable();
+  if (table && table->isReplay) return engine::kReplayerTableID;
+  return tableIDProvider_->currentValue();
+}
+
 bool PokerTableController::isOwn(const foundation::Json& data) const {
   return data.is_object() && isEventForThisTable(foundation::jsonInt(data, "tableId"));
 }

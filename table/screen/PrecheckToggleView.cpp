@@ -18,10 +18,13 @@ void PrecheckToggleView::setupView() {
   label->setTextColor(design::Colors::primaryText());
   addSubview(toggle);
   addSubview(label);
+  // The row is as tall as the switch. Its own height is set too: hidden, the stack lets go of it,
+  // and nothing else would settle it.
   toggle->makeConstraints([](layout::ConstraintMaker& make) {
-    make.left.top.bottom.equalToSuperview();
+    make.left.centerY.equalToSuperview();
     make.size.equalTo(foundation::Size{36, 22});
   });
+  makeConstraints([](layout::ConstraintMaker& make) { make.height.equalTo(22); });
   label->makeConstraints([this](layout::ConstraintMaker& make) {
     make.left.equalTo(toggle->rightAnchor()).offset(4);
     make.right.centerY.equalToSuperview();

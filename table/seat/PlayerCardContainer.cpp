@@ -45,8 +45,10 @@ void PlayerCardContainer::setCards(const std::vector<std::optional<engine::Card>
     widthConstraint->setConstant(width);
   }
   if (!widthConstraint->isActive()) widthConstraint->activate();
-  layoutIfNeeded();
+  // Placed at the height the container has now; the next layout pass places them again should
+  // it settle at another (no layout here: a whole table reload sets nine hands).
   rebuildCardViews();
+  setNeedsLayout();
 }
 
 void PlayerCardContainer::rebuildCardViews() {
@@ -73,7 +75,6 @@ void PlayerCardContainer::rebuildCardViews() {
     }
   }
   updateSelection();
-  layoutIfNeeded();
 }
 
 void PlayerCardContainer::place(CardCell& cell, int k) {

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/engine/ServerMsg.h"
+#include <optional>
+
 #include "platform/engine/table/PlayerTurn.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Json.h"
@@ -26,6 +28,11 @@ namespace engine {
 class PokerGameHandleDelegate {
  public:
   virtual ~PokerGameHandleDelegate() = default;
+
+  // The table this delegate shows, if it shows one. The events that name no table in their
+  // arguments (the HUD, the board, the table's data, the join's result…) reach only the
+  // delegates of the table they came from, and those that show none.
+  virtual std::optional<int64_t> delegateTableID() const { return std::nullopt; }
 
   virtual void updateHUD() {}                                                               // 1
   virtual void jackpotWon(const JackpotWinInfo& info) {}                                    // 2
@@ -88,14 +95,15 @@ class ServerMessageHandler {
   std::size_t delegateCount() const;
 
   // Calls `call` on every live delegate, in the order added, on the main thread: at once from
-  // the main thread, else posted to the main queue.
-  void dispatch(Call call);
+  // the main thread, else posted to the main queue. With `tableID`, a delegate showing another
+  // table is left out.
+  void dispatch(Call call, std::optional<int64_t> tableID = std::nullopt);
 
   void removeAllForTesting();
 
  private:
   ServerMessageHandler() = default;
-  void dispatchOnMain(const Call& call);
+  void dispatchOnMain(const Call& call, std::optional<int64_t> tableID);
 
   struct Entry {
     std::weak_ptr<PokerGameHandleDelegate> delegate;

@@ -33,22 +33,26 @@ std::size_t ServerMessageHandler::delegateCount() const {
   return n;
 }
 
-void ServerMessageHandler::dispatch(Call call) {
+void ServerMessageHandler::dispatch(Call call, std::optional<int64_t> tableID) {
   auto& loop = runloop::RunLoop::main();
   if (loop.isMainThread()) {
-    dispatchOnMain(call);
+    dispatchOnMain(call, tableID);
     return;
   }
-  loop.async([call = std::move(call)] { ServerMessageHandler::shared().dispatchOnMain(call); });
+  loop.async([call = std::move(call), tableID] { ServerMessageHandler::shared().dispatchOnMain(call, tableID); });
 }
 
-void ServerMessageHandler::dispatchOnMain(const Call& call) {
+void ServerMessageHandler::dispatchOnMain(const Call& call, std::optional<int64_t> tableID) {
   // The list as it stands; an entry removed meanwhile is marked and skipped.
   auto entries = entries_;
   for (const auto& e : entries) {
     if (e->removed) continue;
     auto delegate = e->delegate.lock();
     if (!delegate) continue;
+    if (tableID) {
+      auto shown = delegate->delegateTableID();
+      if (shown && *shown != *tableID) continue;
+    }
     call(*delegate);
   }
 }

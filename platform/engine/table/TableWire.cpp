@@ -584,6 +584,8 @@ using D = PokerGameHandleDelegate;
 struct Decoded {
   std::function<void(ActiveTableModel&)> onModel;
   Call call;
+  // The event names no table in its arguments: only that table's delegates hear it.
+  bool tableScoped = false;
 };
 using Decoder = std::function<Decoded(const Json* payload, int64_t tableId)>;
 
@@ -606,7 +608,7 @@ Json jsonData(const Json* p, int64_t tableId) {
 }
 
 Decoder none(void (D::*fn)()) {
-  return [fn](const Json*, int64_t) { return Decoded{{}, [fn](D& d) { (d.*fn)(); }}; };
+  return [fn](const Json*, int64_t) { return Decoded{{}, [fn](D& d) { (d.*fn)(); }, true}; };
 }
 Decoder message(void (D::*fn)(const ServerMsg&)) {
   return [fn](const Json* p, int64_t id) {
@@ -724,7 +726,7 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
   m["reservedEvent34"] = none(&D::reservedEvent34);
   m["joinResult"] = [](const Json* p, int64_t) {
     bool accepted = object(p).at("accepted").get<bool>();
-    return Decoded{{}, [accepted](D& d) { d.joinResult(accepted); }};
+    return Decoded{{}, [accepted](D& d) { d.joinResult(accepted); }, true};
   };
   m["potsLayoutChangedForTable"] = tableId(&D::potsLayoutChangedForTable);
   m["reservedEvent37"] = none(&D::reservedEvent37);
@@ -829,7 +831,8 @@ bool handleTableEvent(const Json& message) {
     if (decoded.onModel) decoded.onModel(*model);
     manager.refreshTurnState();
   }
-  ServerMessageHandler::shared().dispatch(std::move(decoded.call));
+  ServerMessageHandler::shared().dispatch(std::move(decoded.call),
+                                         decoded.tableScoped ? std::optional<int64_t>(*id) : std::nullopt);
   return true;
 }
 

@@ -234,6 +234,33 @@ TEST_F(TableEventsTest, EveryDelegateHearsEveryEventAndReleasedOnesDropOut) {
   EXPECT_EQ(b->events, a->events);
 }
 
+// A window of one table hears the events that name no table (its data, the join's result, the
+// HUD) only from its own table: with every window hearing every table's, each join made all of
+// them reload and ask for their data again.
+TEST_F(TableEventsTest, EventsThatNameNoTableReachOnlyTheirTablesDelegates) {
+  struct AtTable : Recorder {
+    std::optional<int64_t> table;
+    std::optional<int64_t> delegateTableID() const override { return table; }
+  };
+  auto seven = std::make_shared<AtTable>();
+  seven->table = 7;
+  auto eight = std::make_shared<AtTable>();
+  eight->table = 8;
+  auto anyTable = add();
+  ServerMessageHandler::shared().addDelegate(seven);
+  ServerMessageHandler::shared().addDelegate(eight);
+  ASSERT_TRUE(handleTableEvent(tableEventJson(7, "tableDataLoaded")));
+  ASSERT_TRUE(handleTableEvent(tableEventJson(8, "joinResult", Json{{"accepted", true}})));
+  ASSERT_TRUE(handleTableEvent(tableEventJson(8, "updateHUD")));
+  EXPECT_EQ(seven->events, std::vector<std::string>{"tableDataLoaded"});
+  EXPECT_EQ(eight->events, (std::vector<std::string>{"joinResult", "updateHUD"}));
+  EXPECT_EQ(anyTable->events, (std::vector<std::string>{"tableDataLoaded", "joinResult", "updateHUD"}));
+  // Events that carry their table are for each window to check, as before.
+  ASSERT_TRUE(handleTableEvent(tableEventJson(8, "tableCleared")));
+  EXPECT_EQ(seven->events.back(), "tableCleared");
+  EXPECT_EQ(eight->events.back(), "tableCleared");
+}
+
 TEST_F(TableEventsTest, ADelegateRemovedDuringADispatchIsNotCalledAgain) {
   auto a = add();
   auto b = add();
