@@ -8,6 +8,7 @@
 
 #include "app/tour/LiveRoom.h"
 #include "app/tour/TableWindows.h"
+#include "platform/engine/Localisation.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/NotificationNames.h"
 #include "platform/engine/SessionManager.h"
@@ -45,6 +46,7 @@ bool drawShot(const TourShot& shoot) {
   table->summary.variant = engine::serverNumber(engine::Variant2::tripleDraw);
   table->summary.limit = 4;
   table->summary.seatCount = 6;
+  table->summary.seatPositions = {5, 8, 2, 0, 4, 6};
   table->isFixedLimit = true;
   table->isTripleDraw = true;
   table->isDrawRound = true;
@@ -97,9 +99,14 @@ bool drawShot(const TourShot& shoot) {
 }  // namespace
 
 bool tourDraw(const TourShot& shoot) {
+  // In English whatever language an earlier picture left the texts in.
+  auto& texts = engine::Localisation::shared();
+  const std::string language = texts.currentLanguage();
+  texts.setLanguage("en");
   foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   bool ok = drawShot(shoot);
   foundation::Keychain::setSharedForTesting(nullptr);
+  texts.setLanguage(language);
   return ok;
 }
 

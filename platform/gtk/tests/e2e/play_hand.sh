@@ -39,6 +39,7 @@ user_seat() {
 # The digits of the stack the user's seat shows: the first label under the seat with a number.
 shown_stack() {
   awk -v id="#table.seat.$1" '
+    $1 == "frame" || $1 ~ /^room\./ { next }
     index($0, id " ") { depth = match($0, /[^ ]/); inside = 1; next }
     inside {
       if (match($0, /[^ ]/) <= depth) exit
