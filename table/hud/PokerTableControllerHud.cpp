@@ -42,8 +42,11 @@ void PokerTableController::updateHUDValues() {
     const auto [title, blinds] = table->titleAndBlinds();
     ui::AttributedString text;
     text.append(title, {.font = design::customFont(14), .color = design::Colors::accentText()});
-    text.append("\n");
-    text.append(blinds, {.font = design::customFont(12), .color = design::Colors::primaryText()});
+    // A table without blinds (yet) shows its title alone, not over an empty line.
+    if (!blinds.empty()) {
+      text.append("\n");
+      text.append(blinds, {.font = design::customFont(12), .color = design::Colors::primaryText()});
+    }
     screen_->blindAndNameLabel->setAttributedText(std::move(text));
   }
   screen_->hsLabelView->updateText(table->handStrengthText(), table->handStrengthDetail());
