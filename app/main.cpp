@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/e2e/RoomSeatsDump.h"
 #include "app/tour/Tour.h"
 #include "platform/engine/EnginePreferences.h"
 #include "platform/engine/LocalRoom.h"
@@ -21,9 +22,11 @@ namespace {
 int runDesktop(const std::string& debugDump, bool gallery) {
   gtk::GtkHost host;
   ui::Application application;
-  if (!debugDump.empty()) gtk::dumpOnSignal(debugDump, [&host] { return host.windows(); });
   // The engine's room runs in this process; the socket and the HTTP client talk to it.
   auto room = engine::LocalRoom::start(&foundation::Preferences::standard(), engine::EnginePreferences::standard());
+  if (!debugDump.empty())
+    gtk::dumpOnSignal(
+        debugDump, [&host] { return host.windows(); }, [&room] { return app::describeRoomSeats(*room); });
   // The engine connects as soon as it runs; the connection states reach the toast.
   engine::Socket::shared().connect();
   // For developers: the controls gallery in place of the main window.

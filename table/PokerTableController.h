@@ -30,7 +30,9 @@
 
 namespace app {
 
-class PokerTableController : public BaseController, public engine::PokerGameHandleDelegate {
+class PokerTableController : public BaseController,
+                             public engine::PokerGameHandleDelegate,
+                             public TripleDrawActionDelegate {
  public:
   // Played when the window comes on screen at a table (not at the replayer's).
   static constexpr int kJoinSound = 16;
@@ -185,6 +187,24 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   std::shared_ptr<viewlayer::QelAlertView> noFundsAlert() const { return noFundsAlert_.lock(); }
   std::function<void()> onDepositRequested;
 
+  // ---- HUD texts and draw controls (table/hud/PokerTableControllerHud.cpp) ----
+  // The texts and values of the chrome: the sit-out button's title, the bounty, the blinds
+  // labels, hand strength, run it twice, the hand numbers.
+  void updateHUDValues();
+  // "R2T?" while the choice is asked each time, else "R2T", in the state's colour: the table's
+  // state, else the user's default, else off.
+  void updateR2TLabel(std::optional<engine::R2TState> tableState, std::optional<engine::R2TState> userPreference);
+  // The running hand's number (hidden when none or 0) and the previous one's badge (hidden
+  // when none, 0, or `hidePrevious`).
+  void updateHandLabels(std::optional<int64_t> currentHandID, std::optional<int64_t> previousHandID,
+                        bool hidePrevious);
+  void preCheckToggled(bool on);
+  // The chooser's picks became these card positions.
+  void drawSelectionChanged(const std::vector<int>& indexes);
+  // TripleDrawActionDelegate: the user's draw answer (no card, or the chooser's picks).
+  void standPat() override;
+  void drawSelectedCards() override;
+
   // ---- Turn controls ----
   void refreshTurnState();
   void refreshTurnControls();
@@ -197,6 +217,9 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void joinRingTable();
   void joinTournamentTable();
   void installSeatTaps();
+  void installDrawControls();
+  // Sends the draw of these card positions while the user draws at this table.
+  void answerDraw(std::vector<int> indexes);
   void setPotText();
   std::optional<int> seatOf(int64_t playerID) const;
   // The user's balance covers the table's minimum buy-in (both in the currency's display units).

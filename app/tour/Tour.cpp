@@ -14,6 +14,7 @@
 #include "app/tour/DialogsTour.h"
 #include "app/tour/ImagesTour.h"
 #include "app/tour/BettingTour.h"
+#include "app/tour/DrawTour.h"
 #include "app/tour/LiveTablesTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
@@ -127,6 +128,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourLiveTables(shoot)) return false;
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
+  // A draw game's draw: the chooser with picked cards and the draw buttons.
+  if (!tourDraw(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {

@@ -27,6 +27,7 @@ void describeFrames(const ui::View& view, std::string& out) {
 struct SignalDump {
   std::string path;
   WindowList windows;
+  std::function<std::string()> extra;
 };
 
 }  // namespace
@@ -51,13 +52,14 @@ static void grabScreen(const std::string& path) {
   g_object_unref(shot);
 }
 
-bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, const std::string& path) {
+bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, const std::string& path,
+                    const std::string& extra) {
   if (!windows.empty()) render::renderToPNG(*windows.front(), path + ".png");
   grabScreen(path + ".screen.png");
   std::string tmp = path + ".tmp";
   {
     std::ofstream f(tmp, std::ios::trunc);
-    f << describeWindows(windows);
+    f << describeWindows(windows) << extra;
     if (!f) {
       foundation::logError("gtk", "could not write the debug dump {}", tmp);
       return false;
@@ -66,16 +68,17 @@ bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, con
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
-void dumpOnSignal(std::string path, WindowList windows) {
+void dumpOnSignal(std::string path, WindowList windows, std::function<std::string()> extra) {
   // WebKit's script engine takes SIGUSR1 for its collector unless told another signal: a dump
   // request would then land in the collector (and crash it) once a page is on screen.
   g_setenv("JSC_SIGNAL_FOR_GC", std::to_string(SIGUSR2).c_str(), FALSE);
-  auto* dump = new SignalDump{std::move(path), std::move(windows)};  // for the life of the process
+  auto* dump = new SignalDump{std::move(path), std::move(windows), std::move(extra)};  // for the life of the process
   g_unix_signal_add(
       SIGUSR1,
       [](gpointer data) -> gboolean {
         auto* d = static_cast<SignalDump*>(data);
-        writeDebugDump(d->windows ? d->windows() : std::vector<std::shared_ptr<ui::Window>>{}, d->path);
+        writeDebugDump(d->windows ? d->windows() : std::vector<std::shared_ptr<ui::Window>>{}, d->path,
+                       d->extra ? d->extra() : std::string());
         return G_SOURCE_CONTINUE;
       },
       dump);

@@ -17,8 +17,11 @@ using WindowList = std::function<std::vector<std::shared_ptr<ui::Window>>()>;
 
 // "frame #<id> x y width height" lines, then each window's dumpTree.
 std::string describeWindows(const std::vector<std::shared_ptr<ui::Window>>& windows);
-bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, const std::string& path);
-// Installs the SIGUSR1 handler on the GLib main loop.
-void dumpOnSignal(std::string path, WindowList windows);
+// `extra` (lines of the application's own, e.g. what its server holds) goes after the windows'.
+bool writeDebugDump(const std::vector<std::shared_ptr<ui::Window>>& windows, const std::string& path,
+                    const std::string& extra = {});
+// Installs the SIGUSR1 handler on the GLib main loop; `extra`, when set, is asked for its lines
+// at each dump.
+void dumpOnSignal(std::string path, WindowList windows, std::function<std::string()> extra = {});
 
 }  // namespace gtk

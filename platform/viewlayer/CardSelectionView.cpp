@@ -59,6 +59,17 @@ void CardSelectionView::toggleCard(int index) {
   if (onSelectionChanged) onSelectionChanged(selected_);
 }
 
+void CardSelectionView::setSelectedIndexes(std::vector<int> indexes) {
+  const int count = static_cast<int>(cards_.size());
+  std::erase_if(indexes, [count](int i) { return i < 0 || i >= count; });
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  if (indexes == selected_) return;
+  selected_ = std::move(indexes);
+  refreshMarks();
+  setNeedsLayout();
+}
+
 void CardSelectionView::refreshMarks() {
   for (std::size_t i = 0; i < cards_.size(); ++i) {
     const bool picked = std::binary_search(selected_.begin(), selected_.end(), static_cast<int>(i));

@@ -33,6 +33,8 @@ class CardSelectionView : public BaseView {
   const std::vector<int>& selectedCardIndexes() const { return selected_; }
   // A tap on the card at that position (what a click does).
   void toggleCard(int index);
+  // The picks as the table holds them (positions past the cards are dropped); tells nobody.
+  void setSelectedIndexes(std::vector<int> indexes);
   std::function<void(const std::vector<int>&)> onSelectionChanged;
 
   // The card views, one per card.

@@ -39,6 +39,8 @@ QelAlertView::QelAlertView(Passkey key, std::string title, std::string descripti
 
 void QelAlertView::didInit() {
   setBackgroundColor(ui::Color::black().withAlpha(kBackdropAlpha));
+  // Named for scripts, which must answer an alert before anything under it takes a click.
+  setAccessibilityIdentifier("alert");
   card_ = ui::View::make<PopupBackgroundView>();
   titleLabel_ = ui::View::make<LabelText>(title_);
   titleLabel_->font(design::AppFont::customBoldFont(17)).alignment(ui::TextAlignment::center).lines(0);
@@ -63,6 +65,7 @@ std::shared_ptr<BetButton> QelAlertView::makeButton(const std::string& title, bo
                                                     std::function<void()> action) {
   auto button = ui::View::make<BetButton>(!cancel, false, int(buttons_.size()) + 1);
   button->setTitle(title, ui::Color::white());
+  button->setAccessibilityIdentifier("alert.button." + std::to_string(buttons_.size()));
   auto weak = weakSelf<QelAlertView>();
   button->addAction(ui::ControlEvent::touchUpInside, [weak, action = std::move(action)](ui::Control&) {
     auto self = weak.lock();

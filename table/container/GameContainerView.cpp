@@ -213,7 +213,10 @@ void GameContainerView::layOutFixedViews() {
 
 void GameContainerView::retagCells() {
   Loggers::log("retagCells");
-  for (auto& c : userCells) c->setTag(kUnusedSlotTag);
+  for (auto& c : userCells) {
+    c->setTag(kUnusedSlotTag);
+    c->view().setAccessibilityIdentifier("");
+  }
   for (auto& c : chipCells) c->setTag(kUnusedSlotTag);
   for (auto& f : foldCardViews) f->setTag(kUnusedSlotTag);
   auto table = tableData.lock();
@@ -222,7 +225,11 @@ void GameContainerView::retagCells() {
   for (std::size_t i = 0; i < positions.size(); ++i) {
     const auto p = static_cast<engine::CellPosition>(static_cast<int>(positions[i]));
     Loggers::log("Cell " + std::to_string(static_cast<int>(p)) + " tagged with index: " + std::to_string(i));
-    if (auto c = userCell(p)) c->setTag(static_cast<int>(i));
+    if (auto c = userCell(p)) {
+      c->setTag(static_cast<int>(i));
+      // By seat index, as the room numbers seats (scripts find a seat by it).
+      c->view().setAccessibilityIdentifier("table.seat." + std::to_string(i));
+    }
     if (auto c = chipCell(p)) c->view().setTag(static_cast<int>(i));
     if (auto f = foldCardsView(p)) f->setTag(static_cast<int>(i));
   }

@@ -106,11 +106,6 @@ void PokerTableController::resetSitoutButton() {
   updateHUD();
 }
 
-void PokerTableController::updateDrawState() {
-  // The draw buttons and the pre-check toggle come with the table screen; the chooser keeps its
-  // own selection meanwhile.
-}
-
 // ---- Game events ----
 
 void PokerTableController::updateHUD() {
@@ -122,10 +117,10 @@ void PokerTableController::updateHUD() {
   }
   gameContainer_->tableTextDetailLabel->setAlpha(table->showsDrawDetail() ? 1 : 0);
   gameContainer_->potAmountlabel->setHidden(!table->showsPotAmount());
-  gameContainer_->blindAndNameLabel->setText(table->blindAndNameText());
-  screen_->blindAndNameLabel->setText(table->blindAndNameText());
   screen_->applyVisibility(*table);
   refreshBettingControls();
+  updateDrawState();
+  updateHUDValues();
   engine::postNotification(NotificationNames::tableUpdated);
 }
 

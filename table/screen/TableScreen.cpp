@@ -254,13 +254,15 @@ void TableScreen::styleAddChipsButton() {
 
 void TableScreen::setupPlayerCellTaps() {
   auto weak = weak_from_this();
-  for (std::size_t i = 0; i < gameContainer->userCells.size(); ++i) {
-    auto& cell = gameContainer->userCells[i]->view();
+  // The felt makes new cells for each rebuild; each gets this one recognizer (a second one on a
+  // cell would take the tap from it). The tag is read when the tap comes: the felt retags its
+  // cells by seat index for each table, which is not their place.
+  for (const auto& playerCell : gameContainer->userCells) {
+    auto& cell = playerCell->view();
     cell.setUserInteractionEnabled(true);
-    cell.setTag(static_cast<int>(i));
-    cell.addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak, i](ui::GestureRecognizer&) {
-      if (auto self = weak.lock(); self && self->actions.didSelectPlayerCell)
-        self->actions.didSelectPlayerCell(static_cast<int>(i));
+    cell.addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+      if (auto self = weak.lock(); self && self->actions.didSelectPlayerCell && g.view())
+        self->actions.didSelectPlayerCell(g.view()->tag());
     }));
   }
   if (auto table = currentTable()) gameContainer->tableData = table;

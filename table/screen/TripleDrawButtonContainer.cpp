@@ -1,5 +1,8 @@
 #include "table/screen/TripleDrawButtonContainer.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/design/Colors.h"
 #include "platform/engine/Localisation.h"
 #include "platform/layout/ConstraintMaker.h"
@@ -13,7 +16,6 @@ void TripleDrawButtonContainer::setupView() {
   standPatButton->setTitle(engine::clean("BUTTON.STANDPAT"), design::Colors::primaryText());
   drawButton = ui::View::make<viewlayer::BetButton>(true, true, 3);
   drawButton->setAccessibilityIdentifier("table.tripleDraw.draw");
-  drawButton->setTitle(engine::clean("BUTTON.DRAW"), design::Colors::primaryText());
   addSubview(standPatButton);
   addSubview(drawButton);
   standPatButton->makeConstraints([](layout::ConstraintMaker& make) {
@@ -33,6 +35,15 @@ void TripleDrawButtonContainer::setupView() {
     if (auto self = weak.lock())
       if (auto d = self->delegate.lock()) d->drawSelectedCards();
   });
+  selectionDidChange(0);
+}
+
+void TripleDrawButtonContainer::selectionDidChange(int cardCount) {
+  cardCount_ = std::max(cardCount, 0);
+  std::string title = engine::clean("BUTTON.DRAW");
+  if (cardCount_ > 0) title += " " + std::to_string(cardCount_);
+  drawButton->setTitle(title, design::Colors::primaryText());
+  drawButton->setOn(cardCount_ > 0);
 }
 
 }  // namespace app

@@ -23,10 +23,17 @@ class TripleDrawButtonContainer : public viewlayer::BaseView {
   std::string typeName() const override { return "TripleDrawButtonContainer"; }
 
   void setupView() override;
+  // The chosen cards changed: the draw button counts them and takes taps only when there is
+  // something to draw (no card chosen is standing pat).
+  void selectionDidChange(int cardCount);
+  int cardCount() const { return cardCount_; }
 
   std::weak_ptr<TripleDrawActionDelegate> delegate;
   std::shared_ptr<viewlayer::BetButton> standPatButton;
   std::shared_ptr<viewlayer::BetButton> drawButton;
+
+ private:
+  int cardCount_ = 0;
 };
 
 }  // namespace app

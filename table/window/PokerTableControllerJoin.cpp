@@ -211,13 +211,10 @@ bool PokerTableController::affordsMinimumBuyIn(const engine::ActiveTableModel& t
 }
 
 void PokerTableController::installSeatTaps() {
-  for (const auto& cell : gameContainer_->userCells) {
-    auto weak = weakSelf<PokerTableController>();
-    cell->view().addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {
-      auto self = weak.lock();
-      if (self && g.view()) self->didSelectPlayerCell(g.view()->tag());
-    }));
-  }
+  // The screen's one recognizer per seat cell passes the tapped cell's seat index.
+  screen_->actions.didSelectPlayerCell = [weak = weakSelf<PokerTableController>()](int seatTag) {
+    if (auto self = weak.lock()) self->didSelectPlayerCell(seatTag);
+  };
 }
 
 void PokerTableController::didSelectPlayerCell(int seatTag) {

@@ -56,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Transport.h"
 #include "platform/engine/room/BotNames.h"
@@ -95,6 +96,12 @@ class Dealer {
   // Where the cash tables take buy-ins from and pay chips back to (before the first table opens).
   void setPurse(Purse* purse) { purse_ = purse; }
   std::size_t sessionCount() const { return sessions_.size(); }
+  // The cash tables being dealt, by id.
+  std::vector<std::int64_t> sessionIds() const {
+    std::vector<std::int64_t> ids;
+    for (const auto& [id, session] : sessions_) ids.push_back(id);
+    return ids;
+  }
 
   // Clocks and pauses of every table (tests and benchmarks shorten them).
   DealerTiming& timing() { return timing_; }

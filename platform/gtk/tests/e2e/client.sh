@@ -27,6 +27,11 @@ e2e_start_client() {
 e2e_cleanup() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  # ZARVO_E2E_KEEP=DIR keeps the last dump, its pictures and the client's log for a look.
+  if [[ -n "${ZARVO_E2E_KEEP:-}" ]]; then
+    mkdir -p "$ZARVO_E2E_KEEP"
+    cp "$work"/dump.txt* "$work/client.log" "$ZARVO_E2E_KEEP/" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 
@@ -57,4 +62,76 @@ centre_of() {
 # The window whose title matches the pattern, once it is visible.
 e2e_window() {
   timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
+}
+
+# A click at the centre of a view of the dump, in the window given (default: $wid).
+click_view() {
+  local at
+  at="$(centre_of "$1")"
+  [[ -n "$at" ]] || fail "$1 is not in the dump"
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "${2:-$wid}" $at click 1
+  sleep 0.2
+}
+
+# Signs the demo account in through the main window ($wid) and waits for the lobby's rows. An
+# alert on top (the room's welcome after a login) is modal: it takes every click until it is
+# answered, so it is answered here; the lobby counts as ready once rows show and no alert has
+# come for two seconds.
+e2e_login() {
+  local password="${ZARVO_DEMO_PASSWORD:-demo1234}" quiet=0
+  request_dump
+  click_view login.user
+  xdotool type --window "$wid" --delay 20 "demo"
+  click_view login.password
+  xdotool type --window "$wid" --delay 20 "$password"
+  click_view login.button
+  for _ in $(seq 1 150); do
+    request_dump
+    if grep -q 'frame #alert.button.0 ' "$dump"; then
+      click_view alert.button.0
+      quiet=0
+    elif grep -q 'TableView #lobby.tables .* rows=[1-9]' "$dump"; then
+      ((++quiet >= 10)) && return 0
+    fi
+    sleep 0.2
+  done
+  fail "the lobby's tables did not appear"
+}
+
+# Opens the lobby's first hold'em table (the lobby lists games the room does not deal) with a
+# double click on its row; sets tid, the table window. The list's header (its sort columns)
+# sits at the top of the list: the first row is below it.
+e2e_open_first_table() {
+  local row
+  click_view lobby.variant.1
+  for _ in $(seq 1 50); do
+    request_dump
+    grep -q "ZarvoButton #lobby.variant.1 .*title=\"Hold'em\" selected" "$dump" &&
+      grep -q 'TableView #lobby.tables .* rows=[1-9]' "$dump" && break
+    sleep 0.2
+  done
+  row="$(awk '$1 == "frame" && $2 == "#lobby.header" { printf "%d %d", $3 + $5 / 2, $4 + $6 + 24; exit }' "$dump")"
+  [[ -n "$row" ]] || fail "the lobby's list has no header"
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$wid" $row click --repeat 2 --delay 80 1
+  tid=""
+  for _ in $(seq 1 150); do
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      [[ "$w" != "$wid" ]] && [[ -n "$(xdotool getwindowname "$w" 2>/dev/null)" ]] && tid="$w"
+    done
+    [[ -n "$tid" ]] && break
+    sleep 0.2
+  done
+  [[ -n "$tid" ]] || fail "no table window opened"
+  # The room refuses tables it does not deal with an alert in the main window.
+  request_dump
+  if grep -q 'frame #alert ' "$dump"; then
+    fail "the table did not open: $(grep -A2 'QelAlertView' "$dump" | grep -o 'text="[^"]*"' | tail -1)"
+  fi
+}
+
+# The running hand's number shown at the table (empty when none shows yet).
+shown_hand_number() {
+  grep -o 'text="Hand ID: [0-9]*"' "$dump" | head -1 | grep -o '[0-9]*' || true
 }
