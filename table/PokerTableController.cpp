@@ -248,6 +248,7 @@ void PokerTableController::removeObserving() {
   removeAddedListeners();
   engine::ServerMessageHandler::shared().removeDelegate(this);
   tableChange_ = {};
+  dismissTableQuestions();
 }
 
 void PokerTableController::cleanUpMemory() {
