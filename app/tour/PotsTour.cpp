@@ -59,9 +59,13 @@ void shortStacks(engine::room::Room& room, int64_t tableId) {
   const int64_t bb = entry->bigBlind;
   entry->minBuyIn = 2 * bb;
   entry->maxBuyIn = 12 * bb;
-  const int64_t stacks[] = {3, 7, 12, 40, 40, 40, 25, 9, 5, 30};
-  for (std::size_t i = 0; i < entry->seatList.size(); ++i)
-    entry->seatList[i] = engine::room::LobbySeat{i < 6, "", stacks[i % 10] * bb};
+  const int64_t stacks[] = {2, 3, 5, 8, 12, 20, 4, 6, 9, 15};
+  for (std::size_t i = 0; i < entry->seatList.size(); ++i) {
+    auto& seat = entry->seatList[i];
+    seat.occupied = i < 6;
+    if (seat.name.empty()) seat.name = "Player " + std::to_string(i + 1);
+    seat.chips = stacks[i % 10] * bb;
+  }
 }
 
 std::shared_ptr<ui::Window> watchTable(ui::Application& application, int64_t id, const std::string& name) {
@@ -131,7 +135,7 @@ bool liveShots(const TourShot& shoot) {
       foundation::logError("tour", "table {} ran no board twice", id);
       ok = false;
     } else {
-      loop.advance(0.25);  // the chip halfway to its winner
+      loop.advance(0.15);  // the chip on its way to its winner
       pump.until([] { return webimage::ImageManager::shared().runningLoads() == 0; }, 5);
       window->layoutPass();
       ok = shoot(*window, "table-run-it-twice") && ok;
@@ -148,8 +152,12 @@ bool rebuyOfferShot(const TourShot& shoot) {
   constexpr int64_t kTableId = 4811;
   TableWindowTour tables((std::filesystem::temp_directory_path() / "zarvo-tour-rebuy").string(), kTableId,
                          "Sunday Rebuy");
+  runloop::RunLoop::main().advance(0.5);
   auto window = tables.tableWindow();
+  // No room stands behind this window: its join was refused and the engine let the table go.
   auto table = engine::TableManager::shared().table(kTableId);
+  if (!table) table = engine::TableManager::shared().openTable(kTableId);
+  table->summary.name = "Sunday Rebuy";
   if (!engine::SessionManager::shared().currentUser()) {
     engine::UserModel demo;
     demo.id = 77;

@@ -467,7 +467,7 @@ void GameContainerView::updatePots() {
   firstPotChipView->setData(first, table->currency, table->chipDisplayType());
   r2tPotChipView->setData(second, table->currency, table->chipDisplayType());
   // An empty second row would still take the stack's spacing and push the first off centre.
-  r2tPotChipView->setHidden(second.empty());
+  potsStackView()->setSpacing(second.empty() ? 0 : 8);
 }
 
 // ---- Board and draw games ----
