@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "app/SceneDelegate.h"
 #include "app/tour/LiveRoom.h"
 #include "app/tour/TableWindowTour.h"
 #include "app/tour/TableWindows.h"
+#include "table/RootGameViewController.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/table/SeatPositions.h"
@@ -150,9 +152,11 @@ bool liveShots(const TourShot& shoot) {
 // A rebuy tournament's table where the user just lost the last chip: the offer with its price.
 bool rebuyOfferShot(const TourShot& shoot) {
   constexpr int64_t kTableId = 4811;
+  // A fresh application: its first scene is the main window again, the table's window beside it.
+  SceneDelegate::isMainSceneSetUp = false;
   TableWindowTour tables((std::filesystem::temp_directory_path() / "zarvo-tour-rebuy").string(), kTableId,
                          "Sunday Rebuy");
-  runloop::RunLoop::main().advance(0.5);
+  tour::advanceUntil([&] { return tables.tableWindow() != nullptr; }, 3);
   auto window = tables.tableWindow();
   // No room stands behind this window: its join was refused and the engine let the table go.
   auto table = engine::TableManager::shared().table(kTableId);
@@ -196,7 +200,14 @@ bool rebuyOfferShot(const TourShot& shoot) {
   engine::ServerMsg msg;
   msg.tableID = kTableId;
   msg.numbers = std::vector<double>{static_cast<double>(user ? user->id : 0)};
-  engine::ServerMessageHandler::shared().dispatch([&](engine::PokerGameHandleDelegate& d) { d.rebuyNeeded(msg); });
+  // The window's controller stopped listening when its join was refused: it hears this one directly.
+  auto root = std::dynamic_pointer_cast<RootGameViewController>(window->rootViewController());
+  if (auto controller = root ? root->activeGameViewController().tableController() : nullptr) {
+    controller->tableDataLoaded();
+    controller->rebuyNeeded(msg);
+  } else {
+    engine::ServerMessageHandler::shared().dispatch([&](engine::PokerGameHandleDelegate& d) { d.rebuyNeeded(msg); });
+  }
   runloop::RunLoop::main().advance(0.6);
   window->layoutPass();
   const bool ok = shoot(*window, "table-rebuy-offer");
