@@ -249,6 +249,7 @@ void PokerTableController::removeObserving() {
   removeAddedListeners();
   engine::ServerMessageHandler::shared().removeDelegate(this);
   tableChange_ = {};
+  dismissTableQuestions();
 }
 
 void PokerTableController::cleanUpMemory() {

@@ -22,6 +22,8 @@
 #include "platform/viewlayer/QelAlertView.h"
 #include "table/GameSettingsMenu.h"
 #include "table/container/GameContainerView.h"
+#include "table/pots/AddonRebuyPopupView.h"
+#include "table/pots/JackpotPopup.h"
 #include "table/screen/TableScreen.h"
 #include "ui/BaseController.h"
 #include "ui/QuestionViewPopup.h"
@@ -175,6 +177,29 @@ class PokerTableController : public BaseController,
   void bettingControlsChanged(int64_t tableID) override;
   void cardsReturnTurnStarted(const engine::PlayerTurnCardsReturnChange& turn) override;
 
+  // ---- Results, questions and offers (table/pots/PokerTableControllerOffers.cpp) ----
+  void jackpotWon(const engine::JackpotWinInfo& info) override;
+  void rabbitHuntingRequested(const engine::ServerMsg& msg) override;
+  void addonOffered(const engine::ServerMsg& msg) override;
+  void reEntryOffered(const engine::ServerMsg& msg) override;
+  void tournamentEnded(int64_t tournamentID) override;
+  void tournamentFinishedForPlayer(const engine::TournamentFinishInfo& info) override;
+  void rabbitHuntingPriceChanged(int64_t tableID) override;
+  void rabbitHuntingAvailabilityChanged(int64_t tableID) override;
+  void breakStateChanged() override;
+  void mixedVariantChanged(const engine::ServerMsg& msg) override;
+  // The tournament's rebuy or add-on offer and the jackpot's winners, made on first use.
+  const std::shared_ptr<AddonRebuyPopupView>& rebuyPopupView();
+  const std::shared_ptr<JackpotPopup>& jackpotWinnerPopup();
+  // The last tournament result shown to the user, until the next or the table's end.
+  const std::shared_ptr<QuestionViewPopup>& tournamentEndPopup() const { return tournamentEndPopup_; }
+  // The rabbit-hunting button's title for the room's current price.
+  static std::string rabbitHuntingTitle();
+  // Fires when the room offers the user to enter the tournament again.
+  std::function<void()> onReEntryOffered;
+  // The questions and offers on screen go, with their countdowns.
+  void dismissTableQuestions();
+
   // The event's table is the one the window shows (the replayer's window: only -11). A felt
   // that lost its table is attached again while the engine holds it.
   bool isEventForThisTable(int64_t tableID) const;
@@ -242,6 +267,9 @@ class PokerTableController : public BaseController,
   std::weak_ptr<ui::AlertController> passwordPrompt_;
   std::weak_ptr<viewlayer::QelAlertView> noFundsAlert_;
   std::shared_ptr<QuestionViewPopup> askShowCardPopup_;
+  std::shared_ptr<QuestionViewPopup> tournamentEndPopup_;
+  std::shared_ptr<AddonRebuyPopupView> rebuyPopupView_;
+  std::shared_ptr<JackpotPopup> jackpotWinnerPopup_;
   bool initialViewDidAppear_ = true;
   bool left_ = false;
   bool observing_ = false;

@@ -16,6 +16,7 @@
 #include "app/tour/BettingTour.h"
 #include "app/tour/DrawTour.h"
 #include "app/tour/LiveTablesTour.h"
+#include "app/tour/PotsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
@@ -126,6 +127,9 @@ bool walkTour(const TourShot& shoot) {
 
   // Table windows in the middle of a hand at two, six and nine seats.
   if (!tourLiveTables(shoot)) return false;
+  // Side pots, a board run twice and a rebuy offer: the bots' hands decide when the pots come, so
+  // a picture missing is logged and the rest of the tour goes on.
+  tourPots(shoot);
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
   // A draw game's draw: the chooser with picked cards and the draw buttons.

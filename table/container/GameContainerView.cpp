@@ -473,6 +473,8 @@ void GameContainerView::updatePots() {
   for (const auto& pot : table->game->pots) (pot.isR2T ? second : first).push_back(pot);
   firstPotChipView->setData(first, table->currency, table->chipDisplayType());
   r2tPotChipView->setData(second, table->currency, table->chipDisplayType());
+  // An empty second row would still take the stack's spacing and push the first off centre.
+  potsStackView()->setSpacing(second.empty() ? 0 : 8);
 }
 
 // ---- Board and draw games ----

@@ -107,6 +107,31 @@ class GameContainerView : public viewlayer::BaseView {
   // Places the pots, then fills them from the hand: the first run's pots, then the second's.
   void updatePots();
 
+  // ---- Chips in flight (table/pots/GameContainerViewChips.cpp) ----
+  // A chip of the table's currency for one flight (a pot-style chip at the first position); none
+  // without a table.
+  std::shared_ptr<viewlayer::ChipView> makeFlyingChip(int64_t amount) const;
+  // Moves the chip from the centre of `from` to the centre of `to` over kChipFlightSeconds after
+  // `delay`; kChipFadeDelay after landing it fades out and leaves, then completion runs.
+  void flyChip(const std::shared_ptr<viewlayer::ChipView>& chip, ui::View& from, ui::View& to, double delay,
+               std::function<void()> completion = {});
+  // Every seat's bet flies into the pots at once; the seats' chips show 0 from the start.
+  void moveAllBetsToPot();
+  // One amount from a seat to the pots (the seat keeps its bet), or from the pots to a seat
+  // (after kChipFadeDelay; the seat's cell is set up again once the chip is gone).
+  void moveChipsToPot(int seatIndex, int64_t amount);
+  void moveChipsFromPot(int seatIndex, int64_t amount);
+  // A pot's share to a winner: from the second run's pots when it is that run's share.
+  void moveChipsToWinner(int seatIndex, int64_t amount, bool secondBoard);
+  // The pot text's place once a table has loaded: centred, at the top of the board.
+  void placePotAmountLabel();
+  // The emoticon over the player's seat, for kEmoticonSeconds then faded out.
+  void showEmoticon(int64_t playerID, int emoticonID);
+  static constexpr double kChipFlightSeconds = 0.5;
+  static constexpr double kChipFadeDelay = 0.3;
+  static constexpr double kEmoticonSeconds = 2.5;
+  static constexpr double kEmoticonFadeSeconds = 0.5;
+
   // ---- Board and draw games ----
   void populateCommunityCards();
   // The user tapped their own cards at a draw table.

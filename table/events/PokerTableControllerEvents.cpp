@@ -67,19 +67,11 @@ void PokerTableController::reloadCellOf(int64_t playerID) {
 void PokerTableController::layoutPots() {
   auto table = currentTable();
   if (!table) return;
-  gameContainer_->layoutPots();
-  std::vector<engine::PotDetail> main, secondBoard;
-  if (table->game)
-    for (const auto& pot : table->game->pots) (pot.isR2T ? secondBoard : main).push_back(pot);
-  gameContainer_->firstPotChipView->setData(main, table->currency, table->chipDisplayType());
-  gameContainer_->r2tPotChipView->setData(secondBoard, table->currency, table->chipDisplayType());
+  gameContainer_->updatePots();
   setPotText();
 }
 
-void PokerTableController::setPotText() {
-  auto table = gameContainer_->tableData.lock();
-  gameContainer_->potAmountlabel->setText(table ? table->potText() : std::string());
-}
+void PokerTableController::setPotText() { gameContainer_->placePotAmountLabel(); }
 
 void PokerTableController::clearRunningTurn() {
   engine::Loggers::log("Gonna clear cell", engine::Loggers::Category::network);
@@ -143,6 +135,7 @@ void PokerTableController::chipsMovedToPlayer(const engine::ServerMsg& msg) {
   if (!msg.playerID) return;
   if (auto seat = seatOf(*msg.playerID)) {
     gameContainer_->updateChip(*seat);
+    gameContainer_->moveChipsFromPot(*seat, msg.value);
     layoutPots();
   }
 }
@@ -150,7 +143,7 @@ void PokerTableController::chipsMovedToPlayer(const engine::ServerMsg& msg) {
 void PokerTableController::chipsMovedToPot(const engine::ServerMsg& msg) {
   if (!msg.playerID) return;
   if (auto seat = seatOf(*msg.playerID)) {
-    gameContainer_->updateChip(*seat);
+    gameContainer_->moveChipsToPot(*seat, msg.value);
     layoutPots();
   }
 }
@@ -226,8 +219,7 @@ void PokerTableController::handReset(const engine::ServerMsg& msg) {
 void PokerTableController::betsCollected(const foundation::Json&, int64_t tableID) {
   if (!isEventForThisTable(tableID)) return;
   setPotText();
-  for (const auto& chip : gameContainer_->chipCells)
-    if (chip->tag() != GameContainerView::kUnusedSlotTag) gameContainer_->updateChip(chip->tag());
+  gameContainer_->moveAllBetsToPot();
   runloop::RunLoop::main().asyncAfter(kPotRefreshDelay, [weak = weakSelf<PokerTableController>()] {
     if (auto self = weak.lock()) self->layoutPots();
   });
@@ -304,7 +296,9 @@ void PokerTableController::potResults(const engine::PotResult& result) {
     showSlidingMessage(*view(), result.winningMessage(), table->isReplay ? 1.0 : 2.0);
   bool userWon = false;
   for (const auto& winner : result.winners) {
-    if (auto seat = seatOf(winner.playerID)) gameContainer_->reloadCell(*seat);
+    if (auto seat = seatOf(winner.playerID))
+      gameContainer_->moveChipsToWinner(*seat, winner.showsPotAmount ? result.potAmount : winner.amount,
+                                        result.isSecondBoard);
     userWon = userWon || engine::SessionManager::shared().isMyid(winner.playerID);
   }
   if (userWon) engine::SoundManager::playSound(static_cast<engine::PokerSound>(kWinSound));
@@ -383,7 +377,12 @@ void PokerTableController::rebuyNeeded(const engine::ServerMsg& msg) {
   if (!forUser) return;
   engine::postNotification(NotificationNames::jumpToTable, *msg.tableID);
   auto table = currentTable();
-  if (!table || table->isTournament) return;
+  if (!table) return;
+  if (table->isTournament) {
+    rebuyPopupView()->setType(AddonRebuyPopupView::Type::rebuy, table->summary);
+    rebuyPopupView()->show();
+    return;
+  }
   if (affordsMinimumBuyIn(*table)) {
     if (onBuyChipsNeeded) onBuyChipsNeeded(true);
   } else {

@@ -463,6 +463,36 @@ TEST_F(GameContainerViewTest, ThePotsStandUnderTheBoardOrBesideItAndHoldTheHands
   EXPECT_TRUE(container->firstPotChipView->shownPots().empty());
 }
 
+TEST_F(GameContainerViewTest, OneToFourPotsStandSideBySideInOrderCentredUnderTheBoardWithinTheFelt) {
+  for (std::size_t count = 1; count <= 4; ++count) {
+    SCOPED_TRACE(count);
+    auto t = makeTable(6, {seated(kMe, "me"), seated(11, "a")});
+    // A main pot and its side pots, amounts far apart so that their texts differ in width.
+    std::vector<int64_t> amounts{125000, 4000, 350, 20};
+    for (std::size_t i = 0; i < count; ++i) t->game->pots.push_back({amounts[i], false});
+    load(t);
+    container->updatePots();
+    window->layoutPass();
+    const Rect felt = frameOf(*container->backgroundImageView);
+    auto pots = container->firstPotChipView->shownPots();
+    ASSERT_EQ(pots.size(), count);
+    const auto& cards = *container->communityCardsView;
+    const double boardMidX = cards.center().x;
+    double left = 1e9, right = -1e9;
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(pots[i]->amount(), amounts[i]);
+      Rect r = frameOf(*pots[i]);
+      EXPECT_GT(r.width(), 0);
+      EXPECT_TRUE(felt.contains({r.minX(), r.minY()}) && felt.contains({r.maxX(), r.maxY()})) << i;
+      if (i > 0) EXPECT_GE(r.minX(), frameOf(*pots[i - 1]).maxX()) << "pot " << i << " overlaps the one before";
+      left = std::min(left, r.minX());
+      right = std::max(right, r.maxX());
+    }
+    EXPECT_NEAR((left + right) / 2, boardMidX, 1.0);
+    EXPECT_TRUE(container->r2tPotChipView->shownPots().empty());
+  }
+}
+
 TEST_F(GameContainerViewTest, FoldedCardsShowWhileTheSeatIsHeld) {
   Player folded = seated(11, "a");
   folded.isFolded = true;

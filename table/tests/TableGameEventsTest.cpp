@@ -94,11 +94,13 @@ TEST_F(TableGameEventsTest, AnEventOfAnotherTableChangesNothingInTheOtherWindows
   handler.dispatch([](engine::PokerGameHandleDelegate& d) {
     d.gameStatusChanged(engine::GameStatusChange{7, engine::GameStatusType::flop});
   });
+  EXPECT_EQ(shown(wa).otherBet, 40);
+  // Gathered, the bet leaves the seat for the pot.
   handler.dispatch([](engine::PokerGameHandleDelegate& d) { d.betsCollected(Json::object(), 7); });
 
   EXPECT_EQ(shown(wa).active, 1);
   EXPECT_EQ(shown(wa).status, engine::stringValue(engine::GameStatusType::flop));
-  EXPECT_EQ(shown(wa).otherBet, 40);
+  EXPECT_EQ(shown(wa).otherBet, 0);
   EXPECT_FALSE(shown(wa).pot.empty());
   EXPECT_EQ(shown(wb), before);
   EXPECT_EQ(shown(wc), before);

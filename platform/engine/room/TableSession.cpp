@@ -624,6 +624,10 @@ void TableSession::startHand() {
     }
   }
   hand_ = std::make_unique<poker::HandEngine>(std::move(config));
+  if (!tournament_) {
+    if (!jackpot_) jackpot_.emplace(BadBeatJackpotRules{}, entry_.bigBlind);
+    jackpot_->handDealt();
+  }
   button_ = hand_->button();
   previousHandNumber_ = handNumber_;
   handNumber_ = entry_.id * 100000 + handsPlayed_ + 1;
@@ -774,7 +778,9 @@ double TableSession::publish(std::size_t& index) {
     for (const auto& share : e->shares) {
       Seat& s = seatAt(share.seat);
       s.stack += share.amount;
-      winners.push_back(Json{{"playerID", s.playerId}, {"amount", share.amount}, {"showsPotAmount", true}});
+      // The chip shows the whole pot only when one player takes all of it.
+      bool whole = e->shares.size() == 1 && share.amount == e->amount;
+      winners.push_back(Json{{"playerID", s.playerId}, {"amount", share.amount}, {"showsPotAmount", whole}});
     }
     // Pots won without a showdown were never collected from the street (everybody folded). A
     // pot run twice is paid in two halves.
@@ -803,6 +809,7 @@ double TableSession::publish(std::size_t& index) {
       s.view.bet = 0;
     }
     accountingErrors_ += mismatch;
+    payJackpot();
     pots_.clear();
     deadMoney_ = 0;
     status_ = raw(GameStatusType::handOver);

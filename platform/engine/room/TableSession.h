@@ -17,6 +17,7 @@
 
 #include "platform/engine/Transport.h"
 #include "platform/engine/poker/HandEngine.h"
+#include "platform/engine/room/BadBeatJackpot.h"
 #include "platform/engine/room/LobbyEntry.h"
 #include "platform/engine/room/Random.h"
 #include "platform/engine/room/RoomAnswer.h"
@@ -197,6 +198,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   int status() const { return status_; }
   // Hands whose told stacks did not match the dealt ones (always 0 unless something is wrong).
   std::size_t accountingErrors() const { return accountingErrors_; }
+  // The table's bad-beat jackpot (cash tables, from the first hand on; BadBeatJackpot.h).
+  const BadBeatJackpot* jackpot() const { return jackpot_ ? &*jackpot_ : nullptr; }
+  BadBeatJackpot* mutableJackpot() { return jackpot_ ? &*jackpot_ : nullptr; }
   std::size_t watcherCount() const { return watchers_.size(); }
   // Who waits for a seat, first come first served: the user's account, or a bot (no account).
   struct Waiter {
@@ -265,6 +269,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void botDecide(std::uint64_t serial);
   poker::ActionResult apply(int seat, const poker::Action& action, bool timedOut);
   void endHand();
+  // The finished hand's bad-beat jackpot, when it hits: paid to the balances and announced.
+  void payJackpot();
   void betweenHands();
   void setStatus(GameStatusType status);
 
@@ -315,6 +321,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   int dealerShift_ = 0;
   std::optional<std::int64_t> showCardsAsked_;  // the player asked whether to show, this hand
   bool closed_ = false;
+  std::optional<BadBeatJackpot> jackpot_;
 };
 
 }  // namespace engine::room

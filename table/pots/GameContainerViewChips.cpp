@@ -1,0 +1,178 @@
+// The felt's moving parts: chips flying between the seats and the pots, and the emoticons shown
+// over the seats. A flying chip is a view of its own that lives for one flight; nothing keeps it
+// beyond that, and every delayed step holds the felt weakly.
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/engine/EmoticonProviderImpl.h"
+#include "platform/engine/EnginePreferences.h"
+#include "platform/engine/Loggers.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/SoundManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/layout/ConstraintMaker.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/StackView.h"
+#include "table/container/GameContainerView.h"
+
+namespace app {
+
+namespace {
+
+// The file a file:// address names; other addresses are not read from disk.
+std::optional<std::string> localPath(const std::string& url) {
+  constexpr std::string_view scheme = "file://";
+  if (url.rfind(scheme, 0) != 0) return std::nullopt;
+  return url.substr(scheme.size());
+}
+
+void fadeAndRemove(const std::shared_ptr<ui::View>& view, double duration, std::function<void()> done = {}) {
+  ui::animate(
+      duration, [view] { view->setAlpha(0); },
+      [view, done = std::move(done)](bool) {
+        view->removeConstraints();
+        view->removeFromSuperview();
+        if (done) done();
+      });
+}
+
+}  // namespace
+
+std::shared_ptr<viewlayer::ChipView> GameContainerView::makeFlyingChip(int64_t amount) const {
+  auto table = tableData.lock();
+  if (!table) return nullptr;
+  auto chip = viewlayer::Chipmaker::makeChipView(true, engine::CellPosition{0});
+  chip->set(amount, table->currency, table->chipDisplayType());
+  return chip;
+}
+
+void GameContainerView::flyChip(const std::shared_ptr<viewlayer::ChipView>& chip, ui::View& from, ui::View& to,
+                                double delay, std::function<void()> completion) {
+  if (!chip) return;
+  addSubview(chip);
+  // The chip sets out from where the source stands now, even when the source moves on (a pot
+  // emptied by its result shrinks).
+  layoutIfNeeded();
+  const foundation::Rect source = from.convertRectTo(from.bounds(), this);
+  const foundation::Point middle{bounds().width() / 2, bounds().height() / 2};
+  chip->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.centerX.equalToSuperview().offset(source.midX() - middle.x);
+    make.centerY.equalToSuperview().offset(source.midY() - middle.y);
+  });
+  layoutIfNeeded();
+  chip->remakeConstraints([&](layout::ConstraintMaker& make) { make.center.equalTo(to); });
+  auto weak = weakSelf<GameContainerView>();
+  ui::animate(
+      kChipFlightSeconds, delay, ui::AnimationOptions{},
+      [weak] {
+        if (auto self = weak.lock()) self->layoutIfNeeded();
+      },
+      [weak, chip, completion = std::move(completion)](bool) mutable {
+        runloop::RunLoop::main().asyncAfter(kChipFadeDelay, [weak, chip, completion = std::move(completion)] {
+          if (weak.expired()) {
+            chip->removeFromSuperview();
+            return;
+          }
+          fadeAndRemove(chip, kChipFlightSeconds, completion);
+        });
+      });
+}
+
+void GameContainerView::moveAllBetsToPot() {
+  std::vector<int> tags;
+  for (const auto& c : chipCells)
+    if (c->amount() && *c->amount() >= 1) tags.push_back(c->tag());
+  for (int tag : tags) {
+    auto table = tableData.lock();
+    if (!table) continue;
+    auto seatChip = std::dynamic_pointer_cast<viewlayer::ChipView>(chipCellWithTag(tag));
+    if (!seatChip) continue;
+    if (!seatChip->amount()) {
+      engine::debugPrintPretty("[DEBUG] - Tried moving cell with no money to pot");
+      continue;
+    }
+    auto chip = makeFlyingChip(*seatChip->amount());
+    seatChip->set(0, table->currency, table->chipDisplayType());
+    flyChip(chip, *seatChip, *potsStackView(), 0);
+  }
+}
+
+void GameContainerView::moveChipsToPot(int seatIndex, int64_t amount) {
+  auto seatChip = chipCellWithTag(seatIndex);
+  if (!seatChip) return;
+  flyChip(makeFlyingChip(amount), seatChip->view(), *potsStackView(), 0);
+}
+
+void GameContainerView::moveChipsFromPot(int seatIndex, int64_t amount) {
+  auto seatChip = chipCellWithTag(seatIndex);
+  if (!seatChip) return;
+  auto weak = weakSelf<GameContainerView>();
+  flyChip(makeFlyingChip(amount), *potsStackView(), seatChip->view(), kChipFadeDelay, [weak, seatIndex] {
+    auto self = weak.lock();
+    if (self && self->userCellWithTag(seatIndex)) self->reloadCell(seatIndex);
+  });
+}
+
+void GameContainerView::moveChipsToWinner(int seatIndex, int64_t amount, bool secondBoard) {
+  auto table = tableData.lock();
+  if (!table) return;
+  auto seatChip = chipCellWithTag(seatIndex);
+  if (!seatChip) return;
+  ui::View& pot = secondBoard ? static_cast<ui::View&>(*r2tPotChipView) : *firstPotChipView;
+  auto chip = makeFlyingChip(amount);
+  foundation::printLine("👍 moving cell to player");
+  auto weak = weakSelf<GameContainerView>();
+  // The chip leaves the pot as it was drawn; then the pots show what is left in them.
+  flyChip(chip, pot, seatChip->view(), 0, [weak, seatIndex] {
+    auto self = weak.lock();
+    if (self && self->userCellWithTag(seatIndex)) self->reloadCell(seatIndex);
+  });
+  updatePots();
+  seatChip->set(0, table->currency, table->chipDisplayType());
+}
+
+void GameContainerView::placePotAmountLabel() {
+  auto table = tableData.lock();
+  potAmountlabel->setText(table ? table->potText() : std::string());
+  potAmountlabel->remakeConstraints([this](layout::ConstraintMaker& make) {
+    make.centerX.equalToSuperview();
+    make.top.equalTo(communityCardsView->topAnchor());
+    make.width.lessThanOrEqualToSuperview();
+    make.height.lessThanOrEqualToSuperview();
+  });
+}
+
+void GameContainerView::showEmoticon(int64_t playerID, int emoticonID) {
+  auto seat = cell(playerID);
+  if (!seat) return;
+  auto image = ui::View::make<viewlayer::PokerImageView>();
+  image->setContentMode(ui::ContentMode::scaleAspectFit);
+  image->setUserInteractionEnabled(false);
+  addSubview(image);
+  auto emoticon = engine::EmoticonProviderImpl::get(emoticonID);
+  if (emoticon && emoticon->imageURL)
+    if (auto path = localPath(*emoticon->imageURL)) image->setImage(ui::Image::fromFile(*path));
+  if (emoticon && emoticon->soundURL &&
+      engine::EnginePreferences::standard().emoticonGifMuteState() == engine::EmoticonMuteState::showWithSound)
+    engine::SoundManager::shared().playRemoteSound(*emoticon->soundURL);
+  ui::View& cellView = seat->view();
+  const bool mine = engine::SessionManager::shared().isMyid(playerID);
+  image->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.width.equalTo(cellView.widthAnchor());
+    make.height.equalTo(make.width);
+    make.centerY.equalTo(cellView.centerYAnchor());
+    if (mine)
+      make.left.equalTo(cellView.rightAnchor()).offset(-8);
+    else
+      make.centerX.equalTo(cellView.centerXAnchor());
+  });
+  std::weak_ptr<viewlayer::PokerImageView> weakImage = image;
+  runloop::RunLoop::main().asyncAfter(kEmoticonSeconds, [weakImage] {
+    if (auto shown = weakImage.lock()) fadeAndRemove(shown, kEmoticonFadeSeconds);
+  });
+}
+
+}  // namespace app
