@@ -1,5 +1,6 @@
 #include "app/tour/Tour.h"
 #include "app/tour/TableWindowTour.h"
+#include "app/tour/TournamentTour.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -127,6 +128,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourLiveTables(shoot)) return false;
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
+  // The tournament window before and after its tournament starts.
+  if (!tourTournament(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {
