@@ -1,43 +1,275 @@
 #include "tournaments/TournamentViewController.h"
 
-#include "ui/platform/Design.h"
+#include "platform/engine/EnginePreferences.h"
+#include "platform/engine/Localisation.h"
+#include "platform/engine/Loggers.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/UIMessageDisplayer.h"
+#include "platform/engine/tournament/BlindInformationBuilder.h"
+#include "platform/engine/tournament/TournamentManager.h"
+#include "platform/engine/tournament/TournamentPasswords.h"
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Scene.h"
+#include "platform/ui/TextField.h"
+#include "platform/viewlayer/SceneOperations.h"
+#include "tournaments/TournamentRegistration.h"
+#include "tournaments/TournamentRows.h"
 
 namespace app {
 
-TournamentViewController::TournamentViewController(engine::LobbyTable tournament) : tournament_(std::move(tournament)) {
-  addListener(&TournamentViewController::tournamentCleanup, NotificationNames::tournamentCleanup);
+namespace {
+
+using N = NotificationNames;
+
+const int64_t* tournamentIdIn(const Notification& n) { return n.objectAs<int64_t>(); }
+
+}  // namespace
+
+TournamentViewController::TournamentViewController(engine::LobbyTable tournament)
+    : tournament_(std::move(tournament)) {}
+
+TournamentViewController::~TournamentViewController() {
+  timer_.clear();
+  promptDelay_.cancel();
+  engine::debugPrintPretty("Deinit.");
 }
 
-TournamentViewController::~TournamentViewController() = default;
+const std::vector<LobbySection>& TournamentViewController::tabs() {
+  static const std::vector<LobbySection> items{{engine::clean("LABEL.TOURNAMENTINFO"), "tourney_info"},
+                                               {engine::clean("LABEL.PLAYERSANDPRIZES"), "tourney_prizes"},
+                                               {engine::clean("LABEL.ACTIVETABLES"), "tourney_tables"},
+                                               {"Structure", "tourney_structure"}};
+  return items;
+}
+
+const std::shared_ptr<TourneyRegisterConfirmPopup>& TournamentViewController::registerPopup() {
+  if (!registerPopup_) {
+    registerPopup_ = ui::View::make<TourneyRegisterConfirmPopup>(tournament_, view());
+    std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
+    registerPopup_->onRegister = [weak](engine::RegistrationPercentCost share) {
+      if (auto self = weak.lock()) self->registerWithShare(share);
+    };
+  }
+  return registerPopup_;
+}
+
+void TournamentViewController::viewDidLoad() {
+  showNavigationView();
+  ExperimentalController::viewDidLoad();
+  if (!calledBlindSchedule) {
+    calledBlindSchedule = true;
+    engine::Socket::shared().getBlindSchedule(tournamentId());
+  }
+  if (tournament_.gameType == static_cast<int>(engine::LobbyGameType::tournament) && !isCounting_) {
+    isCounting_ = true;
+    std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
+    timer_.addRepeating(1.0, [weak] {
+      if (auto self = weak.lock()) self->updateTimer();
+    });
+  }
+  if (!tournament_.tournamentInfo) {
+    titleView->registerButton->setUserInteractionEnabled(!tournament_.isLocked);
+    if (!tournament_.isPasswordProtected || !tournament_.isLocked) {
+      engine::Socket::shared().subscribeToTournament(tournamentId(), std::nullopt, true);
+    } else {
+      std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
+      promptDelay_ = runloop::RunLoop::main().asyncAfter(kPasswordPromptDelay, [weak] {
+        if (auto self = weak.lock()) self->showPasswordPrompt();
+      });
+    }
+  } else {
+    refreshInfo();
+  }
+}
 
 void TournamentViewController::setupView() {
-  auto& root = *containerView();
-  root.setBackgroundColor(design::Colors::primaryBackgroundColor());
-  nameLabel_ = ui::View::make<ui::Label>();
-  nameLabel_->setAccessibilityIdentifier(kTournamentNameId);
-  nameLabel_->setFont(customBoldFont(22));
-  nameLabel_->setTextColor(design::Colors::primaryText());
-  nameLabel_->setText(tournament_.name);
-  root.addSubview(nameLabel_);
-  nameLabel_->makeConstraints([](layout::ConstraintMaker& make) {
-    make.top.equalToSuperview().offset(24);
-    make.centerX.equalToSuperview();
+  navigationView()->addSubview(titleView);
+  auto* bar = navigationView().get();
+  titleView->makeConstraints([bar](layout::ConstraintMaker& make) {
+    make.left.equalTo(bar->safeAreaLayoutGuide().leftAnchor());
+    make.right.equalTo(bar->safeAreaLayoutGuide().rightAnchor());
+    make.bottom.equalTo(bar->bottomAnchor());
+    make.height.equalTo(kTitleHeight);
   });
-  localize();
+  configurePages();
+  titleView->delegate = weakSelf<TableTitleViewDelegate>();
+  registerPopup();
 }
 
-void TournamentViewController::localize() { setTitle(tournament_.name); }
-
-void TournamentViewController::tournamentCleanup(const Notification& notification) {
-  const int64_t* id = notification.objectAs<int64_t>();
-  if (id && *id == tournament_.id) cleanUp();
+void TournamentViewController::configurePages() {
+  playersPrizesView->setIsSpinNGo(tournament_.gameType >= static_cast<int>(engine::LobbyGameType::spinAndGo));
+  setupPages({infoView, playersPrizesView, activeTablesView, structureView}, tabs());
 }
 
-void TournamentViewController::cleanUp() {
-  if (cleanedUp_) return;
-  cleanedUp_ = true;
+void TournamentViewController::handleOrientationChange() {
+  ExperimentalController::handleOrientationChange();
+  if (!closed_) configurePages();
+}
+
+void TournamentViewController::addListeners() {
+  addListener(&TournamentViewController::showPasswordPopupNotification, N::showTournamentPasswordPopup);
+  addListener(&TournamentViewController::updateInfoWithNotif, N::tournamentInfoUpdated);
+  addListener(&TournamentViewController::handleLeaveAndOpenTable, N::leaveAndOpenTable);
+  addListener(&TournamentViewController::receivedBlindScheduleWithNotif, N::blindScheduleReceived);
+  addListener(&TournamentViewController::cleanupWithNotification, N::tournamentCleanup);
+  // Details and registration answers change the row (status, button, counts).
+  addListener(N::liveLobbyTournamentUpdated, [weak = weakSelf<TournamentViewController>()](const Notification&) {
+    if (auto self = weak.lock()) self->tournamentRowUpdated();
+  });
+}
+
+void TournamentViewController::refreshInfo() {
+  registerPopup()->update(tournament_);
+  titleView->update(tournament_);
+  infoView->update(tournament_);
+  infoView->updateCountdown(tournament_);
+  activeTablesView->tournament = tournament_;
+  activeTablesView->reloadTables();
+  std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
+  // The spell book and menus belong to the table's bounty views; the rows' symbols show only.
+  auto rows = playerRows(tournament_, nullptr, nullptr);
+  playersPrizesView->setPlayers(playersHeader(tournament_), std::move(rows));
+  playersPrizesView->setPrizes(prizesHeader(tournament_), prizeRows(tournament_));
+  structureView->tournament = tournament_;
+  structureView->table->reloadData();
+}
+
+void TournamentViewController::tournamentRowUpdated() {
+  if (closed_) return;
+  const engine::LobbyTable* row = engine::TournamentManager::shared().tournament(tournamentId());
+  if (!row) return;
+  auto info = tournament_.tournamentInfo;
+  tournament_ = *row;
+  if (!tournament_.tournamentInfo) tournament_.tournamentInfo = std::move(info);
+  refreshInfo();
+}
+
+void TournamentViewController::storeInfoAndRefresh(const engine::TournamentInfo& info) {
+  if (closed_ || !engine::SessionManager::shared().currentUser()) return;
+  tournament_.tournamentInfo = info;
+  refreshInfo();
+}
+
+void TournamentViewController::updateInfoWithNotif(const Notification& n) {
+  const auto* info = n.objectAs<engine::TournamentInfo>();
+  if (!info || info->id != tournamentId()) return;
+  titleView->registerButton->setUserInteractionEnabled(true);
+  if (!tournament_.tournamentInfo || !tournament_.bountySpells) {
+    storeInfoAndRefresh(*info);
+  } else {
+    std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
+    engine::TournamentInfo copy = *info;
+    throttler_.throttle([weak, copy] {
+      if (auto self = weak.lock()) self->storeInfoAndRefresh(copy);
+    });
+  }
+  engine::setRealPasswordForTourney(info->id);
+}
+
+void TournamentViewController::receivedBlindScheduleWithNotif(const Notification& n) {
+  const auto* pair = n.objectAs<engine::BlindSchedulePayload>();
+  if (!pair || pair->first != tournamentId()) return;
+  structureView->scheduleData = engine::BlindInformationBuilder::buildTournamentSchedule(
+      pair->second, tournament_, engine::SessionManager::shared().setting(), tournament_.optionReEntry,
+      tournament_.BreakEvery());
+  structureView->tournament = tournament_;
+  structureView->table->reloadData();
+}
+
+void TournamentViewController::showPasswordPopupNotification(const Notification& n) {
+  const int64_t* id = tournamentIdIn(n);
+  if (id && *id == tournamentId()) showPasswordPrompt();
+}
+
+void TournamentViewController::handleLeaveAndOpenTable(const Notification& n) {
+  if (calledLeave) return;
+  calledLeave = true;
+  if (const int64_t* id = tournamentIdIn(n)) engine::EnginePreferences::standard().setOpeningTournamentId(*id);
+  closeWindow();
+}
+
+void TournamentViewController::cleanupWithNotification(const Notification& n) {
+  const int64_t* id = tournamentIdIn(n);
+  if (id && *id == tournamentId()) closeWindow();
+}
+
+void TournamentViewController::updateTimer() {
+  infoView->updateCountdown(tournament_);
+  registerPopup()->update(tournament_);
+}
+
+void TournamentViewController::showPasswordPrompt() {
+  if (closed_ || passwordPrompt_.lock()) return;
+  auto alert = ui::AlertController::make(engine::clean("TEXT.TOURNAMENTPASSWORD"), std::nullopt,
+                                         ui::AlertControllerStyle::alert);
+  alert->addTextField([](ui::TextField& field) {
+    field.setPlaceholder(engine::clean("TEXT.MOREINFO"));
+    field.setSecureTextEntry(true);
+  });
+  std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
+  // The field, not the alert: the action runs once the alert has gone.
+  std::shared_ptr<ui::TextField> field = alert->textFields().empty() ? nullptr : alert->textFields().front();
+  alert->addAction(
+      ui::AlertAction::make(engine::clean("BUTTON.CANCEL"), ui::AlertActionStyle::cancel, [weak](ui::AlertAction&) {
+        if (auto self = weak.lock()) self->closeWindow();
+      }));
+  alert->addAction(ui::AlertAction::make(
+      engine::clean("TEXT.APPLY"), ui::AlertActionStyle::defaultStyle, [weak, field](ui::AlertAction&) {
+        auto self = weak.lock();
+        if (!self) return;
+        const std::string text = field ? field->text() : std::string();
+        engine::setPasswordTryForTourney(self->tournamentId(), text);
+        engine::Socket::shared().subscribeToTournament(self->tournamentId(), text, true);
+      }));
+  passwordPrompt_ = alert;
+  present(alert, true);
+}
+
+void TournamentViewController::closeWindow() {
+  if (closed_) return;
+  closed_ = true;
+  titleView->delegate.reset();
+  titleView->removeFromSuperview();
+  if (scrollView) {
+    for (auto& page : scrollView->views) page->removeFromSuperview();
+    scrollView->views.clear();
+  }
+  timer_.clear();
+  promptDelay_.cancel();
+  throttler_.cancel();
   removeAddedListeners();
+  // The window's scene goes; closing it again (its own cleanup notice) finds nothing to do.
+  if (auto scene = viewlayer::sceneWith(viewlayer::TournamentId{tournamentId()}))
+    if (auto* application = ui::Application::current())
+      application->requestSceneSessionDestruction(scene->sessionPointer());
+}
+
+void TournamentViewController::backTapped() { closeWindow(); }
+
+void TournamentViewController::registerButtonTapped(const engine::LobbyTable& shown) {
+  // What the button showed decides: a registered user's press unregisters before the start and
+  // opens the table after it; anyone else confirms first.
+  if (shown.isRegistered) {
+    if (shown.status == engine::TournamentStatus::running ||
+        shown.status == engine::TournamentStatus::lateRegistration) {
+      engine::Socket::shared().openTournamentTable(tournamentId());
+      return;
+    }
+    auto result = TournamentRegistration::shared().unregisterFrom(tournament_);
+    (void)result;  // busy: the first request's answer is still to come
+    return;
+  }
+  registerPopup()->show();
+}
+
+void TournamentViewController::registerWithShare(engine::RegistrationPercentCost share) {
+  auto result = TournamentRegistration::shared().registerFor(tournament_, share);
+  if (result.outcome == TournamentRegistration::Outcome::refused) registerPopup()->showError(result.message);
 }
 
 }  // namespace app

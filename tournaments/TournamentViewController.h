@@ -1,37 +1,98 @@
 #pragma once
-// The tournament screen, the root of a tournament window. For now it shows the tournament's
-// name and cleans up when the window showing it closes; its tabs grow here.
+// The tournament window's screen: the title bar with the name and the register button, and
+// four pages under a tab strip (info, players and prizes, active tables, blind structure). It
+// follows the tournament live, counts down every second for a scheduled tournament, asks for
+// the password of a locked one, registers and unregisters, and closes its window when the room
+// seats the user at a table or the tournament is cleaned up.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "ui/BaseController.h"
-#include "ui/platform/Engine.h"
-#include "ui/platform/Notifications.h"
 #include "platform/engine/LobbyTable.h"
-#include "platform/ui/Label.h"
+#include "platform/engine/Throttler.h"
+#include "platform/engine/Timers.h"
+#include "platform/runloop/Cancellable.h"
+#include "tournaments/TournamentActiveTablesView.h"
+#include "tournaments/TournamentInfoView.h"
+#include "tournaments/TournamentPlayerAndPrizesView.h"
+#include "tournaments/TournamentStructureView.h"
+#include "tournaments/TournamentTitleView.h"
+#include "tournaments/TourneyRegisterConfirmPopup.h"
+#include "ui/ExperimentalController.h"
+
+namespace ui {
+class AlertController;
+}
 
 namespace app {
 
-class TournamentViewController : public BaseController {
+class TournamentViewController : public ExperimentalController, public TableTitleViewDelegate {
  public:
-  static constexpr const char* kTournamentNameId = "tournament.name";
+  static constexpr double kTitleHeight = 50;
+  static constexpr double kPasswordPromptDelay = 0.4;
+  static constexpr double kInfoThrottle = 0.25;
 
   explicit TournamentViewController(engine::LobbyTable tournament);
   ~TournamentViewController() override;
 
+  // The tournament as the window shows it now.
   const engine::LobbyTable& tournament() const { return tournament_; }
-  bool isCleanedUp() const { return cleanedUp_; }
+  int64_t tournamentId() const { return tournament_.tournamentID.value_or(tournament_.id); }
+  bool isCleanedUp() const { return closed_; }
+  bool isCounting() const { return isCounting_; }
 
+  std::shared_ptr<TournamentTitleView> titleView = ui::View::make<TournamentTitleView>();
+  std::shared_ptr<TournamentInfoView> infoView = ui::View::make<TournamentInfoView>();
+  std::shared_ptr<TournamentPlayerAndPrizesView> playersPrizesView = ui::View::make<TournamentPlayerAndPrizesView>();
+  std::shared_ptr<TournamentActiveTablesView> activeTablesView = ui::View::make<TournamentActiveTablesView>();
+  std::shared_ptr<TournamentStructureView> structureView = ui::View::make<TournamentStructureView>();
+  // Made with the pages; the same popup for every registration in this window.
+  const std::shared_ptr<TourneyRegisterConfirmPopup>& registerPopup();
+  // The password prompt on screen, if any.
+  std::shared_ptr<ui::AlertController> passwordPrompt() const { return passwordPrompt_.lock(); }
+
+  // The tabs' titles and images, fixed at the first window of the process.
+  static const std::vector<LobbySection>& tabs();
+
+  void refreshInfo();
+  void showPasswordPrompt();
+  void closeWindow();
+  // One tick of the countdown.
+  void updateTimer();
+
+  // ---- TableTitleViewDelegate ----
+  void backTapped() override;
+  void registerButtonTapped(const engine::LobbyTable& shown) override;
+
+  // ---- BaseController ----
+  void viewDidLoad() override;
   void setupView() override;
-  void localize() override;
+  void handleOrientationChange() override;
+  void addListeners() override;
 
  private:
-  void tournamentCleanup(const Notification& notification);
-  void cleanUp();
+  void configurePages();
+  void registerWithShare(engine::RegistrationPercentCost share);
+  void showPasswordPopupNotification(const Notification& n);
+  void updateInfoWithNotif(const Notification& n);
+  void handleLeaveAndOpenTable(const Notification& n);
+  void receivedBlindScheduleWithNotif(const Notification& n);
+  void cleanupWithNotification(const Notification& n);
+  void tournamentRowUpdated();
+  void storeInfoAndRefresh(const engine::TournamentInfo& info);
 
   engine::LobbyTable tournament_;
-  std::shared_ptr<ui::Label> nameLabel_;
-  bool cleanedUp_ = false;
+  std::shared_ptr<TourneyRegisterConfirmPopup> registerPopup_;
+  engine::Timers timer_;
+  engine::Throttler throttler_{kInfoThrottle};
+  runloop::Cancellable promptDelay_;
+  std::weak_ptr<ui::AlertController> passwordPrompt_;
+  bool calledBlindSchedule = false;
+  bool calledLeave = false;
+  bool isCounting_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace app

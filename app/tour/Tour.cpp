@@ -1,5 +1,6 @@
 #include "app/tour/Tour.h"
 #include "app/tour/TableWindowTour.h"
+#include "app/tour/TournamentTour.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -134,6 +135,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourBetting(shoot)) return false;
   // A draw game's draw: the chooser with picked cards and the draw buttons.
   if (!tourDraw(shoot)) return false;
+  // The tournament window before and after its tournament starts.
+  if (!tourTournament(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {

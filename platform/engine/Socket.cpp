@@ -625,36 +625,6 @@ void Socket::getTournamentSummaryForID(int64_t tournamentId) {
 
 namespace {
 
-// A refused registration says why; the user tapped something and must hear what happened.
-void showRegistrationRefused(const RoomEvent& reply) {
-  const std::string& code = reply.error->code;
-  const char* key = code == p::error::kWrongPassword ? "TEXT.WRONGTOURNAMENTPASSWORD"
-                    : code == p::error::kNotLoggedIn ? "TEXT.REGISTRATIONNEEDSLOGIN"
-                                                     : "TEXT.REGISTRATIONREFUSED";
-  UIMessageDisplayer::shared().showPopupWithTitle(clean("TEXT.ERROR"), clean(key),
-                                                  MessageAction{clean("TITLE.OK"), false, {}}, false);
-}
-
-void registrationReply(RoomEvent&& reply) {
-  if (!reply.ok()) {
-    showRegistrationRefused(reply);
-    return;
-  }
-  if (auto r = decodeTournament<RegistrationResult>(reply.payload, reply.name))
-    TournamentManager::shared().registrationAnswered(*r);
-}
-
-RegisterRequest registerRequest(int64_t tournamentID, int percentAmount) {
-  RegisterRequest r;
-  r.tournamentId = tournamentID;
-  r.share = percent(registrationPercentCost(percentAmount));
-  if (const LobbyTable* t = TournamentManager::shared().tournament(tournamentID)) {
-    if (t->ticketID && SessionManager::shared().containsTicketWithID(*t->ticketID)) r.ticketId = t->ticketID;
-    if (t->isPasswordProtected) r.password = realPasswordForTourney(tournamentID);
-  }
-  return r;
-}
-
 template <class Page>
 void pageReply(RoomEvent&& reply, const std::function<void(const Page*)>& completion) {
   std::optional<Page> page;
@@ -673,14 +643,17 @@ void Socket::getBlindSchedule(int64_t tournamentID) {
 }
 
 void Socket::toggleRegistrationForTournamentID(int64_t tournamentID, bool newValue, int percentAmount) {
+  auto reply = [](RoomEvent&& event) { TournamentManager::shared().registrationReplied(std::move(event)); };
   if (newValue)
-    request(p::kTournamentRegister, toJson(registerRequest(tournamentID, percentAmount)), registrationReply);
+    request(p::kTournamentRegister, toJson(TournamentManager::shared().registerRequest(tournamentID, percentAmount)),
+            reply);
   else
-    request(p::kTournamentUnregister, toJson(TournamentRequest{tournamentID}), registrationReply);
+    request(p::kTournamentUnregister, toJson(TournamentRequest{tournamentID}), reply);
 }
 
 void Socket::reEnterTournament(int64_t tournamentID, int percentAmount) {
-  request(p::kTournamentReEntry, toJson(registerRequest(tournamentID, percentAmount)), registrationReply);
+  request(p::kTournamentReEntry, toJson(TournamentManager::shared().registerRequest(tournamentID, percentAmount)),
+          [](RoomEvent&& reply) { TournamentManager::shared().registrationReplied(std::move(reply)); });
 }
 
 void Socket::getTournamentPlayers(int64_t tournamentID, int page, int pageSize,

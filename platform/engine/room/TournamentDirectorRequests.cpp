@@ -247,7 +247,9 @@ TournamentDetails TournamentDirector::detailsFor(const Run& run, std::optional<s
   d.passwordProtected = !rules.password.empty();
   d.locked = d.passwordProtected && !mine;
   bool open = t.phase() == TournamentPhase::registering || t.lateRegistrationOpen(at);
-  d.registrationPossible = open && !d.userRegistered && t.aliveCount() < rules.maxPlayers;
+  // The button also serves to unregister before the start.
+  d.registrationPossible = (open && !d.userRegistered && t.aliveCount() < rules.maxPlayers) ||
+                           (d.userRegistered && t.phase() == TournamentPhase::registering);
   d.buttonTitleKey = d.userRegistered && t.phase() == TournamentPhase::registering ? "BUTTON.UNREGISTER"
                      : t.canReEnter(me.value_or(0), at)                            ? "BUTTON.REENTER"
                      : d.userRegistered                                            ? "BUTTON.OPEN_TABLE"

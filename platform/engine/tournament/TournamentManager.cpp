@@ -4,7 +4,12 @@
 
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/Notification.h"
+#include "platform/engine/Localisation.h"
 #include "platform/engine/Protocol.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/Transport.h"
+#include "platform/engine/UIMessageDisplayer.h"
+#include "platform/engine/tournament/TournamentPasswords.h"
 #include "platform/engine/tournament/TournamentWire.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -192,6 +197,34 @@ void TournamentManager::blindScheduleReceived(const BlindSchedule& schedule) {
   schedules_[schedule.tournamentId] = levels;
   postNotification(NotificationNames::blindScheduleReceived,
                    BlindSchedulePayload{schedule.tournamentId, std::move(levels)});
+}
+
+RegisterRequest TournamentManager::registerRequest(int64_t tournamentId, int percentAmount) const {
+  RegisterRequest r;
+  r.tournamentId = tournamentId;
+  r.share = percent(registrationPercentCost(percentAmount));
+  if (const LobbyTable* t = tournament(tournamentId)) {
+    if (t->ticketID && SessionManager::shared().containsTicketWithID(*t->ticketID)) r.ticketId = t->ticketID;
+    if (t->isPasswordProtected) r.password = realPasswordForTourney(tournamentId);
+  }
+  return r;
+}
+
+bool TournamentManager::registrationReplied(RoomEvent&& reply) {
+  namespace p = protocol;
+  if (!reply.ok()) {
+    // The user pressed something and must hear what happened.
+    const std::string& code = reply.error->code;
+    const char* key = code == p::error::kWrongPassword ? "TEXT.WRONGTOURNAMENTPASSWORD"
+                      : code == p::error::kNotLoggedIn ? "TEXT.REGISTRATIONNEEDSLOGIN"
+                                                       : "TEXT.REGISTRATIONREFUSED";
+    UIMessageDisplayer::shared().showPopupWithTitle(clean("TEXT.ERROR"), clean(key),
+                                                    MessageAction{clean("TITLE.OK"), false, {}}, false);
+    return false;
+  }
+  auto r = decodeTournament<RegistrationResult>(reply.payload, reply.name);
+  if (r) registrationAnswered(*r);
+  return r.has_value();
 }
 
 void TournamentManager::registrationAnswered(const RegistrationResult& r) {

@@ -29,6 +29,7 @@ namespace engine {
 struct RoomEvent;
 struct BlindSchedule;
 struct RegistrationResult;
+struct RegisterRequest;
 struct ChipsResult;
 struct TournamentPrizes;
 struct TournamentSummary;
@@ -51,6 +52,13 @@ class TournamentManager {
   // A pushed message of the tournament vocabulary; false for a name it does not handle. A
   // handled message of the wrong shape is dropped (true: it was the manager's).
   bool handleMessage(const std::string& name, const foundation::Json& payload);
+
+  // A registration request for the user: this share of the buy-in, with the user's ticket for
+  // the tournament and its accepted password where there are.
+  RegisterRequest registerRequest(int64_t tournamentId, int percentAmount) const;
+  // The room's answer to a registration or unregistration: applied when accepted, shown to the
+  // user when refused. True when accepted.
+  bool registrationReplied(RoomEvent&& reply);
 
   // --- Answers to the socket's requests ---
   void blindScheduleReceived(const BlindSchedule& schedule);

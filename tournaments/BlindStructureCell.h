@@ -1,0 +1,33 @@
+#pragma once
+// One row of the blind structure: a level's four columns (number, blinds, ante, minutes), or a
+// text row (a break, an announcement) reading across the first columns with its minutes in the
+// fourth.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/MultiHorizontalLabelView.h"
+#include "platform/viewlayer/BaseTableCell.h"
+#include "ui/platform/ViewLayer.h"
+
+namespace app {
+
+class BlindStructureCell : public viewlayer::BaseTableCell {
+ public:
+  using BaseTableCell::BaseTableCell;
+  std::string typeName() const override { return "BlindStructureCell"; }
+
+  static constexpr const char* kReuseIdentifier = "BlindStructureCell";
+
+  std::shared_ptr<MultiHorizontalLabelView> fourLabelView = ui::View::make<MultiHorizontalLabelView>();
+  std::shared_ptr<LabelText> contentLabel = ui::View::make<LabelText>();
+
+  // The four column texts.
+  void setColumns(const std::vector<std::string>& texts);
+  std::vector<std::string> columns() const;
+
+  void setupView() override;
+};
+
+}  // namespace app
