@@ -5,6 +5,7 @@
 
 #include "account/AccountPresenters.h"
 #include "app/AppAppearance.h"
+#include "platform/engine/CachedImages.h"
 #include "app/DialogFactory.h"
 #include "app/GallerySceneDelegate.h"
 #include "app/NotificationDialogFactory.h"
@@ -273,6 +274,8 @@ void AppDelegate::configureDesignSystem() {
     design::FontLoader::loadFonts({skin.regularFont.name, *regularType, skin.boldFont.name, *boldType});
   }
   if (skin.usesDisplayFont) design::FontLoader::loadFont("Anton-Regular", "ttf");
+  // The look the player chose last time (a theme, or pieces of the skin).
+  engine::CachedImages::loadCachedImages();
   design::ColorManager::colors() = design::Colors::skinColorSet();
   applyDesignConfig();
 }

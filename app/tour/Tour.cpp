@@ -16,6 +16,7 @@
 #include "app/tour/BettingTour.h"
 #include "app/tour/LiveTablesTour.h"
 #include "app/tour/LoginTour.h"
+#include "app/tour/MenuTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
 #include "app/tour/PopupsTour.h"
@@ -170,6 +171,8 @@ bool walkTour(const TourShot& shoot) {
 
   // The cashier's paged tabs.
   tourCashier(shoot);
+  // The main menu over the lobby, the skin settings and the issue report.
+  tourMenu(shoot);
 
   // The shared components: label rows and coloured labels, the carousel and its neighbours.
   tourComponents(shoot);
