@@ -8,6 +8,7 @@
 #include "app/PokerTableSceneDelegate.h"
 #include "app/SceneDelegate.h"
 #include "app/tour/SceneOnlyDelegate.h"
+#include "app/tour/LiveRoom.h"
 #include "app/tour/TableWindows.h"
 #include "betting/BottomBettingBarView.h"
 #include "betting/PreBettingView.h"
@@ -43,44 +44,17 @@ std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root) {
   return nullptr;
 }
 
-struct Application {
-  explicit Application(const std::string& name) : store((std::filesystem::temp_directory_path() / name).string()) {
-    std::error_code ec;
-    std::filesystem::remove_all(store, ec);
-    std::filesystem::create_directories(store, ec);
-    host = std::make_unique<ui::HeadlessHost>();
-    application = std::make_unique<ui::Application>(store);
-    application->exitHandler = [](int) {};
-    SceneDelegate::isMainSceneSetUp = false;
-    application->launch(*host, std::make_shared<SceneOnlyDelegate>());
-    advanceUntil([&] { return !application->connectedScenes().empty(); }, 5);
-  }
-  ~Application() {
-    application.reset();
-    host.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(store, ec);
-  }
-  std::string store;
-  std::unique_ptr<ui::HeadlessHost> host;
-  std::unique_ptr<ui::Application> application;
-};
-
 // The user's turn with a raise sized on the bar, and the toggles while another player acts, at
 // a live no-limit table: the user calls or checks through the bar until both are seen.
 bool liveShots(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
   engine::room::RoomConfig config;
   config.seed = 515151;
-  config.connectDelay = 0.01;
-  auto room = engine::LocalRoom::start(config);
+  tour::LiveRoom live(config, "the live betting pictures");
   auto& socket = engine::Socket::shared();
-  socket.connect();
-  loop.advance(1.0);
-  socket.loginWithCredentials({room->config().demoUser, room->config().demoPassword}, true);
-  bool ok = advanceUntil([&] { return socket.status() == engine::ConnectionStatus::loggedIn; }, 10);
+  bool ok = live.loggedIn();
   const engine::room::LobbyEntry* entry = nullptr;
-  for (const auto& e : room->room()->lobby().entries())
+  for (const auto& e : live.room().lobby().entries())
     if (e.seats == 6 && e.variant == engine::room::variant::holdem && e.limit == engine::room::limit::noLimit &&
         engine::room::TableSession::deals(e) && e.minBuyIn > 0 && e.seated() < e.seats && e.seated() >= 2 &&
         e.password.empty()) {
@@ -91,7 +65,7 @@ bool liveShots(const TourShot& shoot) {
     foundation::logError("tour", "no live table to bet at");
     return false;
   }
-  Application app("zarvo-tour-betting");
+  tour::TourApplication app("zarvo-tour-betting");
   const int64_t id = entry->id;
   engine::TableManager::shared().openTable(id)->summary.name = entry->name;
   viewlayer::startSceneWith(id);
@@ -104,7 +78,7 @@ bool liveShots(const TourShot& shoot) {
       }
   loop.advance(0.5);
   socket.buyChips(id, static_cast<double>(entry->maxBuyIn));
-  auto window = newestTableWindow(*app.application);
+  auto window = newestTableWindow(*app);
   auto bar = window ? findView<betting::BottomBettingBarView>(window) : nullptr;
   auto toggles = window ? findView<betting::PreBettingView>(window) : nullptr;
   if (!bar || !toggles) {
@@ -138,11 +112,6 @@ bool liveShots(const TourShot& shoot) {
       900);
   if (!raiseShot || !preActionShot) foundation::logError("tour", "the live betting pictures were not all taken");
   ok = raiseShot && preActionShot;
-  socket.disconnect();
-  loop.advance(0.5);
-  socket.resetForTesting();
-  engine::TableManager::shared().clear();
-  engine::SessionManager::shared().clear();
   return ok;
 }
 
@@ -197,10 +166,10 @@ bool studShot(const TourShot& shoot) {
   auto turn = std::make_shared<engine::PlayerTurnChange>(kTable, kUser, 15, 15, false);
   turn->setBetting(b);
   table->setCurrentTurn(turn);
-  Application app("zarvo-tour-betting-stud");
+  tour::TourApplication app("zarvo-tour-betting-stud");
   viewlayer::startSceneWith(kTable);
   loop.advance(0.5);
-  auto window = newestTableWindow(*app.application);
+  auto window = newestTableWindow(*app);
   if (!window) return false;
   engine::postNotification(engine::NotificationNames::reloadTable);
   loop.advance(0.5);
@@ -214,8 +183,8 @@ bool studShot(const TourShot& shoot) {
 }  // namespace
 
 bool tourBetting(const TourShot& shoot) {
-  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   bool ok = liveShots(shoot);
+  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   ok = studShot(shoot) && ok;
   foundation::Keychain::setSharedForTesting(nullptr);
   return ok;

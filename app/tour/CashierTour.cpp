@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/tour/LiveRoom.h"
 #include "cashier/CashierController.h"
 #include "cashier/gateway/GatewayContainerViewController.h"
 #include "cashier/gateway/TransferMoneyView.h"
@@ -25,15 +26,6 @@
 namespace app {
 
 namespace {
-
-bool runUntil(const std::function<bool()>& done, double seconds) {
-  auto& loop = runloop::RunLoop::main();
-  for (double t = 0; t < seconds; t += 0.1) {
-    if (done()) return true;
-    loop.advance(0.1);
-  }
-  return done();
-}
 
 void showPage(CashierController& screen, ui::Window& window, int index) {
   if (auto strip = screen.tabStrip(); strip && strip->onTabSelected) {
@@ -84,26 +76,19 @@ bool shootBuyChips(const TourShot& shoot) {
 
 bool tourCashier(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
-  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   engine::room::RoomConfig config;
   config.seed = 515151;
-  config.connectDelay = 0.01;
   config.cashTables = 4;
   config.sitAndGos = config.tournaments = config.spinAndGos = 0;
-  auto room = engine::LocalRoom::start(config);
+  tour::LiveRoom live(config, "the cashier");
   auto& socket = engine::Socket::shared();
-  socket.connect();
-  loop.advance(1.0);
-  socket.loginWithCredentials({room->config().demoUser, room->config().demoPassword}, true);
-  bool ok = runUntil([&] { return socket.status() == engine::ConnectionStatus::loggedIn; }, 10) &&
-            engine::SessionManager::shared().currentUser();
-  if (!ok) foundation::logError("tour", "the demo player did not log in for the cashier");
+  bool ok = live.loggedIn();
   // Popups go nowhere here: the pictures show the pages.
   auto savedDisplay = engine::UIMessageDisplayer::shared().display;
   engine::UIMessageDisplayer::shared().display = [](const engine::EngineMessage&) {};
 
   // A few movements for the history: a deposit, a transfer, a withdrawal still pending.
-  room->room()->accounts().registerAccount(
+  live.room().accounts().registerAccount(
       foundation::Json{{"username", "river_rat"}, {"password", "tour-pass-1"}, {"email", "rat@zarvo.local"}});
   socket.deposit(15000, "card", "", 1);
   socket.sendMoney(2500, "river_rat", 1);
@@ -144,13 +129,6 @@ bool tourCashier(const TourShot& shoot) {
   engine::UIMessageDisplayer::shared().display = savedDisplay;
   window.reset();
   screen.reset();
-  socket.disconnect();
-  loop.advance(0.5);
-  socket.resetForTesting();
-  engine::TableManager::shared().clear();
-  engine::SessionManager::shared().clear();
-  room.reset();
-  foundation::Keychain::setSharedForTesting(nullptr);
   return ok;
 }
 

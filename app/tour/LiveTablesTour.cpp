@@ -22,6 +22,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "app/tour/SceneOnlyDelegate.h"
+#include "app/tour/LiveRoom.h"
 #include "app/tour/TableWindows.h"
 #include "platform/ui/HeadlessHost.h"
 #include "platform/ui/WindowScene.h"
@@ -84,33 +85,13 @@ bool tourLiveTables(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
   // The seats' avatars come over HTTP from the room's picture server, on the GLib context.
   net::testing::MainContextPump pump;
-  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   engine::room::RoomConfig config;
   config.seed = 424242;
-  config.connectDelay = 0.01;
-  auto room = engine::LocalRoom::start(config);
+  tour::LiveRoom live(config, "the live tables");
+  tour::TourApplication application("zarvo-tour-live-tables");
   auto& socket = engine::Socket::shared();
-  socket.connect();
-  loop.advance(1.0);
-  socket.loginWithCredentials({room->config().demoUser, room->config().demoPassword}, true);
-  const bool loggedIn = advanceUntil([&] { return socket.status() == engine::ConnectionStatus::loggedIn; }, 10) &&
-                        engine::SessionManager::shared().currentUser();
-
-  const auto store = (std::filesystem::temp_directory_path() / "zarvo-tour-live-tables").string();
-  std::error_code ec;
-  std::filesystem::remove_all(store, ec);
-  std::filesystem::create_directories(store, ec);
-  auto host = std::make_unique<ui::HeadlessHost>();
-  auto application = std::make_unique<ui::Application>(store);
-  application->exitHandler = [](int) {};
-  // A fresh application: its first scene is the main window again.
-  SceneDelegate::isMainSceneSetUp = false;
-  application->launch(*host, std::make_shared<SceneOnlyDelegate>());
-  // A table window is a scene beside the main one: the main scene connects first.
-  advanceUntil([&] { return !application->connectedScenes().empty(); }, 5);
-
+  const bool loggedIn = live.loggedIn();
   bool ok = loggedIn;
-  if (!loggedIn) foundation::logError("tour", "the demo player did not log in for the live tables");
   struct Shot {
     int seats;
     const char* name;
@@ -118,7 +99,7 @@ bool tourLiveTables(const TourShot& shoot) {
   for (const Shot& shot : {Shot{2, "table-heads-up"}, Shot{6, "table-6-max"}, Shot{9, "table-9-max"}}) {
     if (!loggedIn) break;
     const engine::room::LobbyEntry* entry = nullptr;
-    for (const auto& e : room->room()->lobby().entries())
+    for (const auto& e : live.room().lobby().entries())
       if (e.seats == shot.seats && engine::room::TableSession::deals(e) && e.minBuyIn > 0 && e.seated() < e.seats) {
         entry = &e;
         break;
@@ -195,7 +176,7 @@ bool tourLiveTables(const TourShot& shoot) {
   // A private table: its window asks for the password before it joins.
   if (loggedIn) {
     const engine::room::LobbyEntry* locked = nullptr;
-    for (const auto& e : room->room()->lobby().entries())
+    for (const auto& e : live.room().lobby().entries())
       if (!e.password.empty() && engine::room::TableSession::deals(e)) {
         locked = &e;
         break;
@@ -220,16 +201,6 @@ bool tourLiveTables(const TourShot& shoot) {
     }
   }
 
-  application.reset();
-  host.reset();
-  socket.disconnect();
-  loop.advance(0.5);
-  socket.resetForTesting();
-  engine::TableManager::shared().clear();
-  engine::SessionManager::shared().clear();
-  room.reset();
-  foundation::Keychain::setSharedForTesting(nullptr);
-  std::filesystem::remove_all(store, ec);
   return ok;
 }
 

@@ -1,0 +1,101 @@
+#pragma once
+// What the tours that play against a live room share: the room started with the demo user logged
+// in (and everything the session left behind cleared afterwards), and a headless application of
+// its own whose first scene is the main window again.
+//
+// Declare the LiveRoom before the TourApplication: the windows go first, then the connection.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/SceneDelegate.h"
+#include "app/tour/SceneOnlyDelegate.h"
+#include "app/tour/TableWindows.h"
+#include "platform/engine/LocalRoom.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
+#include "platform/engine/room/RoomConfig.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MemoryKeychain.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HeadlessHost.h"
+
+namespace app::tour {
+
+class LiveRoom {
+ public:
+  // Starts the room, connects and logs the demo user in; `purpose` names the tour in the log line
+  // written when the login fails.
+  LiveRoom(engine::room::RoomConfig config, const char* purpose) {
+    foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
+    config.connectDelay = 0.01;
+    room_ = engine::LocalRoom::start(config);
+    auto& socket = engine::Socket::shared();
+    socket.connect();
+    runloop::RunLoop::main().advance(1.0);
+    socket.loginWithCredentials({room_->config().demoUser, room_->config().demoPassword}, true);
+    loggedIn_ = advanceUntil([&] { return socket.status() == engine::ConnectionStatus::loggedIn; }, 10) &&
+                engine::SessionManager::shared().currentUser();
+    if (!loggedIn_) foundation::logError("tour", "the demo player did not log in for {}", purpose);
+  }
+  ~LiveRoom() {
+    auto& socket = engine::Socket::shared();
+    socket.disconnect();
+    runloop::RunLoop::main().advance(0.5);
+    socket.resetForTesting();
+    engine::TableManager::shared().clear();
+    engine::SessionManager::shared().clear();
+    room_.reset();
+    foundation::Keychain::setSharedForTesting(nullptr);
+  }
+  LiveRoom(const LiveRoom&) = delete;
+  LiveRoom& operator=(const LiveRoom&) = delete;
+
+  bool loggedIn() const { return loggedIn_; }
+  engine::LocalRoom& local() { return *room_; }
+  engine::room::Room& room() { return *room_->room(); }
+
+ private:
+  std::shared_ptr<engine::LocalRoom> room_;
+  bool loggedIn_ = false;
+};
+
+// A headless application with its own store under the temporary directory, removed afterwards.
+class TourApplication {
+ public:
+  explicit TourApplication(const std::string& name) : store_((std::filesystem::temp_directory_path() / name).string()) {
+    std::error_code ec;
+    std::filesystem::remove_all(store_, ec);
+    std::filesystem::create_directories(store_, ec);
+    host_ = std::make_unique<ui::HeadlessHost>();
+    application_ = std::make_unique<ui::Application>(store_);
+    application_->exitHandler = [](int) {};
+    SceneDelegate::isMainSceneSetUp = false;
+    application_->launch(*host_, std::make_shared<SceneOnlyDelegate>());
+    // Table windows are scenes beside the main one: the main scene connects first.
+    advanceUntil([&] { return !application_->connectedScenes().empty(); }, 5);
+  }
+  ~TourApplication() {
+    application_.reset();
+    host_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(store_, ec);
+  }
+  TourApplication(const TourApplication&) = delete;
+  TourApplication& operator=(const TourApplication&) = delete;
+
+  ui::Application& operator*() { return *application_; }
+  ui::Application* operator->() { return application_.get(); }
+  const std::string& store() const { return store_; }
+
+ private:
+  std::string store_;
+  std::unique_ptr<ui::HeadlessHost> host_;
+  std::unique_ptr<ui::Application> application_;
+};
+
+}  // namespace app::tour
