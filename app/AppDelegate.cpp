@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "account/AccountPresenters.h"
+#include "bounty/BountyTableSpellMenu.h"
+#include "platform/engine/TableSettings.h"
 #include "app/AppAppearance.h"
 #include "platform/engine/CachedImages.h"
 #include "app/DialogFactory.h"
@@ -223,6 +225,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   installCashierPresenters();
   buyChips_ = BuyChipsCoordinator::install();
   installAccountPresenters();
+  BountyTableSpellMenu::install();
+  engine::SoundManager::shared().muted = engine::TablePreferences::standard().isMuted();
   installLobbyRootPresenter();
   DialogFactory::shared().setLogoutConfirmed([] { logoutConfirmed(); });
   viewlayer::setResetAppStateHandler(&PokerNavigationController::resetMainWindowToLoginScreen);

@@ -1,4 +1,5 @@
 #include "app/tour/Tour.h"
+#include "app/tour/SpellsTour.h"
 #include "app/tour/TableWindowTour.h"
 
 #include <cstdio>
@@ -128,6 +129,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourLiveTables(shoot)) return false;
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
+  // A table window's settings panel and its spell chooser.
+  if (!tourSpellsAndSettings(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {

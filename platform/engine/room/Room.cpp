@@ -4,6 +4,7 @@
 
 #include "platform/engine/IssueReporting.h"
 #include "platform/engine/Protocol.h"
+#include "platform/engine/room/PlayerSettings.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -296,6 +297,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     return a;
   }
   if (Cashier::handles(name)) return cashier_->answer(c.accountId, name, payload);
+  if (isPlayerSetting(name)) return answerPlayerSetting(accounts_, *dealer_, c, request);
   if (Dealer::handles(name)) return dealer_->answer(c, request);
   if (TournamentDirector::handles(name)) {
     const Account* account = c.accountId ? accounts_.account(*c.accountId) : nullptr;
