@@ -87,7 +87,8 @@ bool tourMenu(const TourShot& shoot) {
     foundation::logError("tour", "the lobby's menu button did not open the menu");
     ok = false;
   } else {
-    loop.advance(0.6);  // past the slide and the avatar
+    // Past the slide, and the avatar from the room's picture server.
+    for (int i = 0; i < 30; ++i) loop.advance(0.1);
     window->layoutPass();
     ok = shoot(*window, "main-menu") && ok;
     lobby->drawerView()->hide(false);

@@ -13,7 +13,7 @@
 #include "platform/engine/StackPreferences.h"
 #include "platform/engine/UserStanding.h"
 #include "platform/engine/Socket.h"
-#include "menu/MenuTableSettings.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Preferences.h"

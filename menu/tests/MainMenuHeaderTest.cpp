@@ -99,7 +99,7 @@ TEST_F(MainMenuHeaderTest, TheBalancesBoxIsRebuiltWholeWithTheRowsTheSessionHas)
   auto withPoints = header();
   auto rows = balances(*withPoints);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[2], (std::pair<std::string, std::string>{"POINTS", "120/500"}));
+  EXPECT_EQ(rows[2], (std::pair<std::string, std::string>{"POINTS", "120/2000"}));
   EXPECT_NEAR(withPoints->rakeBackView->progress(), 120.0 / 500, 1e-9);
 }
 

@@ -69,7 +69,7 @@ void SkinFeatures::resetToDefault() {
   rakeback = true;
   runItTwice = true;
   darerurosEnabled = false;
-  pointsFigure = 500;
+  pointsFigure = 2000;
   themeLooks = {{"dark", SkinLook{darkColors(), "table/felt", "table/background", "cards/back", 1.0}},
                 {"light", SkinLook{lightColors(), "table/felt_blue", "table/background_blue", "cards/back_red", 1.0}}};
 }

@@ -53,7 +53,7 @@ struct SkinFeatures {
   bool rakeback = true;    // the rakeback row; also picks the quick hand replay for hand history
   bool runItTwice = true;  // the run-it-twice default row
   bool darerurosEnabled = false;
-  int pointsFigure = 500;  // the points a level takes, shown as "points/figure"
+  int pointsFigure = 2000;  // the points a level takes, shown as "points/figure"
   // The looks of the skin's themes (Skin::themes) by name.
   std::map<std::string, SkinLook> themeLooks;
   // The skin's own look as loaded: what it draws with when no theme is chosen.

@@ -105,6 +105,12 @@ double SkinPieces::cardSizeRatio() {
 }
 
 void SkinPieces::applyChosenLook() {
+  // Nothing chosen, and no look taken up before: the skin keeps what it has.
+  static bool tookUpALook = false;
+  if (!tookUpALook && !EnginePreferences::standard().isUsingTheme() &&
+      !foundation::Preferences::standard().contains(kPiecesKey))
+    return;
+  tookUpALook = true;
   auto& skin = Skin::shared();
   const SkinLook look = chosenLook();
   skin.colors = look.colors;

@@ -44,7 +44,8 @@ class SkinPieces {
   // What the preferences choose now: the selected theme's look when themes are in use, else the
   // skin's own look with the chosen pieces.
   static SkinLook chosenLook();
-  // Makes the skin draw with it (its colours, table pictures and card size).
+  // Makes the skin draw with it (its colours, table pictures and card size); a skin for which
+  // nothing is chosen keeps what it has.
   static void applyChosenLook();
   // The preview's pictures of the chosen look, where the skin ships them.
   static std::optional<std::string> previewBgImageViewName();
