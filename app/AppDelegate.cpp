@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #include "account/AccountPresenters.h"
+#include "bounty/BountyTableSpellMenu.h"
+#include "platform/engine/TableSettings.h"
 #include "app/AppAppearance.h"
+#include "platform/engine/CachedImages.h"
 #include "app/DialogFactory.h"
 #include "app/GallerySceneDelegate.h"
 #include "app/NotificationDialogFactory.h"
@@ -222,6 +225,8 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   installCashierPresenters();
   buyChips_ = BuyChipsCoordinator::install();
   installAccountPresenters();
+  BountyTableSpellMenu::install();
+  engine::SoundManager::shared().muted = engine::TablePreferences::standard().isMuted();
   installLobbyRootPresenter();
   DialogFactory::shared().setLogoutConfirmed([] { logoutConfirmed(); });
   viewlayer::setResetAppStateHandler(&PokerNavigationController::resetMainWindowToLoginScreen);
@@ -273,6 +278,8 @@ void AppDelegate::configureDesignSystem() {
     design::FontLoader::loadFonts({skin.regularFont.name, *regularType, skin.boldFont.name, *boldType});
   }
   if (skin.usesDisplayFont) design::FontLoader::loadFont("Anton-Regular", "ttf");
+  // The look the player chose last time (a theme, or pieces of the skin).
+  engine::CachedImages::loadCachedImages();
   design::ColorManager::colors() = design::Colors::skinColorSet();
   applyDesignConfig();
 }

@@ -22,6 +22,8 @@
 #include "platform/runloop/RunLoop.h"
 #include "tournaments/TournamentUtils.h"
 #include "tournaments/TournamentViewController.h"
+#include "platform/design/ColorManager.h"
+#include "platform/design/Colors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/NavigationController.h"
@@ -50,7 +52,13 @@ void AppDelegate::registerEngineListeners() {
   addListener(&AppDelegate::handleKeyboardStickChange, N::keyboardStickChanged);
   addListener(&AppDelegate::handleAskQuestion, N::askQuestion);
   addListener(&AppDelegate::handleOrientationChange, N::orientationChanged);
-  addListener(N::themeChanged, weakly(this, [](AppDelegate&, const Notification&) { applyDesignConfig(); }));
+  addListener(N::themeChanged, weakly(this, [](AppDelegate&, const Notification&) {
+                // The engine took up the chosen look: the design system copies its colours.
+                design::ColorManager::colors() = design::Colors::skinColorSet();
+                applyDesignConfig();
+                if (auto* app = ui::Application::current())
+                  for (const auto& window : app->windows()) window->setNeedsDisplay();
+              }));
   addListener(&AppDelegate::showToast, N::showToast);
   addListener(&AppDelegate::hideToast, N::hideToast);
   addListener(&AppDelegate::handleJumpToTableNotification, N::jumpToTable);

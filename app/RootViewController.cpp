@@ -1,6 +1,8 @@
 #include "app/RootViewController.h"
 
 #include "app/DialogFactory.h"
+#include "app/MainMenuWiring.h"
+#include "menu/MainMenuView.h"
 #include "app/NotificationDialogFactory.h"
 #include "app/PokerNavigationController.h"
 #include "lobby/LobbyViewController.h"
@@ -27,6 +29,7 @@ void installLobbyRootPresenter() {
     NotificationDialogFactory::shared().show(message, hideAfter);
   };
   LobbyViewController::logoutPresenter() = [] { DialogFactory::shared().confirmLogout(); };
+  installMainMenuActions();
   Presenters::shared().makeLobbyRoot = []() -> std::shared_ptr<ui::ViewController> {
     auto model = std::make_shared<LobbyModel>();
     if (engine::Skin::shared().useTabbedLayout) {
@@ -181,10 +184,15 @@ void RootViewController::showFeatureBanner() {
 
 void RootViewController::variantSelected(engine::Variant2 variant) { lobbyModel_->selectVariant(variant); }
 
-void RootViewController::menuTapped() {
-  // The main-menu drawer belongs to the settings subsystem, which is not built yet.
-  engine::Loggers::warning("lobby root: the main menu is not available yet");
+const std::shared_ptr<MainMenuView>& RootViewController::drawerView() {
+  if (!drawerView_) {
+    drawerView_ = ui::View::make<MainMenuView>(view(), kDrawerWidth);
+    drawerView_->datasource->delegate = drawerView_;
+  }
+  return drawerView_;
 }
+
+void RootViewController::menuTapped() { drawerView()->show(); }
 
 void RootViewController::filterTapped() { filtersView()->show(); }
 

@@ -18,6 +18,8 @@
 
 namespace app {
 
+class MainMenuView;
+
 // Installs the main window's lobby root (a new lobby model, its screen and this root) as the
 // screen a login hands over to.
 void installLobbyRootPresenter();
@@ -37,6 +39,8 @@ class RootViewController : public BaseController,
   // Made on first use, kept for the controller's life.
   const std::shared_ptr<FilterView>& filtersView();
   bool hasFiltersView() const { return filtersView_ != nullptr; }
+  // The main menu, made on first use with this screen's view, kept for the controller's life.
+  const std::shared_ptr<MainMenuView>& drawerView();
   const std::shared_ptr<LobbyModel>& lobbyModel() const { return lobbyModel_; }
   const std::shared_ptr<ui::ViewController>& mainViewController() const { return mainViewController_; }
 
@@ -69,6 +73,7 @@ class RootViewController : public BaseController,
 
   std::shared_ptr<LobbyNavigationBarView> titleView_;
   std::shared_ptr<FilterView> filtersView_;
+  std::shared_ptr<MainMenuView> drawerView_;
   std::shared_ptr<LobbyModel> lobbyModel_;
   std::shared_ptr<ui::ViewController> mainViewController_;
   runloop::Cancellable featureBannerTimer_;

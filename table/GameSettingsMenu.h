@@ -1,54 +1,77 @@
 #pragma once
-// The in-table settings panel: slides in from the right of the table screen with the
-// buy-chips and leave-table buttons, whose actions the table sets. Made once per table
-// controller on first use and kept; its rows come from the datasource.
+// A table window's settings panel: slides in from the left edge, 330 points wide, with the
+// player's header (avatar, name, verification), the buy-chips button, the setting rows and,
+// at their foot, the leave-table button. The table controller makes it once, sets the two
+// buttons' actions and opens and closes it; the rows do every setting change themselves.
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/engine/CurrentTableProvider.h"
-#include "platform/viewlayer/BetButton.h"
-#include "platform/viewlayer/LabelText.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "table/settings/GameSettingsMenuDatasource.h"
 #include "ui/PopInView.h"
+#include "ui/platform/Notifications.h"
 
 namespace app {
 
-class GameSettingsMenu;
-
-// The rows of the menu, rebuilt from the current table.
-class GameSettingsMenuDatasource {
+// A table menu button: drawn half transparent while disabled.
+class PortraitTableButton : public ui::Button {
  public:
-  std::weak_ptr<GameSettingsMenu> provider;
-  std::function<void()> onReload;
-  // The texts of the rows, top first.
-  const std::vector<std::string>& rows() const { return rows_; }
-  void reloadCells();
+  explicit PortraitTableButton(Passkey key) : ui::Button(key, ui::ButtonType::custom) {}
+  std::string typeName() const override { return "PortraitTableButton"; }
 
- private:
-  std::vector<std::string> rows_;
+ protected:
+  void stateDidChange() override;
 };
 
-class GameSettingsMenu : public PopInView {
+class GameSettingsMenu : public PopInView,
+                         public GameSettingsTableProvider,
+                         public ui::TableViewDataSource,
+                         public ui::TableViewDelegate,
+                         public ObservableClass {
  public:
-  static constexpr double kWidth = 280;
+  static constexpr double kWidth = 330;
+  static constexpr double kHeaderHeight = 70;
+  static constexpr double kRowHeight = 50;
+  static constexpr double kOptionHeight = 44;
+  static constexpr double kFooterHeight = 52;
 
   GameSettingsMenu(Passkey key, std::shared_ptr<engine::CurrentTableProvider> tableIDProvider,
                    std::shared_ptr<ui::View> mainWindow);
   std::string typeName() const override { return "GameSettingsMenu"; }
 
-  std::shared_ptr<engine::CurrentTableProvider> tableIDProvider;
-  std::shared_ptr<viewlayer::BetButton> buyChips;
-  std::shared_ptr<viewlayer::BetButton> leaveTable;
   GameSettingsMenuDatasource datasource;
+  std::shared_ptr<AspectFillImage> avatarImageView;
+  std::shared_ptr<ui::Button> homeButton;  // stays hidden: it keeps room at the header's end
+  std::shared_ptr<LabelText> usernameLbl;
+  std::shared_ptr<LabelText> unverifiedLbl;
+  std::shared_ptr<AspectFitImage> verifiedTick;
+  std::shared_ptr<ui::View> topContainer;
+  std::shared_ptr<ui::TableView> tableView;
+  std::shared_ptr<BetButton> buyChips;
+  std::shared_ptr<PortraitTableButton> leaveTable;
+
+  const std::shared_ptr<engine::CurrentTableProvider>& tableIDProvider() const override { return tableIDProvider_; }
 
   void setupContent() override;
+  // The rows as they are in force when the panel opens.
   void show() override;
+  // On every table refresh of any window: the header, the buy-chips state and the rows.
+  void updateTable();
+  // The panel keeps its width in every orientation.
+  void handleOrientationChange() override { viewWidth = kWidth; }
+
+  // The rows' table.
+  int numberOfRows(ui::TableView& tableView, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  std::optional<double> heightForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
  private:
-  std::shared_ptr<viewlayer::LabelText> titleLabel_;
-  std::shared_ptr<viewlayer::LabelText> rowsLabel_;
+  bool hasTable() const;
+  std::shared_ptr<engine::CurrentTableProvider> tableIDProvider_;
 };
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/viewlayer/LabelText.h"
 #include "platform/viewlayer/QelAlertView.h"
+#include "bounty/TableSpellMenu.h"
 #include "table/GameSettingsMenu.h"
 #include "table/container/GameContainerView.h"
 #include "table/pots/AddonRebuyPopupView.h"
@@ -137,6 +138,12 @@ class PokerTableController : public BaseController,
   void tableIDChanged(int64_t tableID);
   void reloadReplayTable();
   void endSpellCasting();
+  // The spell menu (PokerTableControllerSpells.cpp): made on first use through the installed
+  // factory, reloaded when the table's tournament changes, casting what the user uses.
+  void setupSpellMenu();
+  void toggleSpellMenu();
+  void reloadSpellMenu();
+  const std::shared_ptr<TableSpellMenu>& spellMenu();
   void showFoldQuestion(const engine::Notification& notification);
   void updateWaitingList(const engine::Notification& notification);
   void tick(const engine::Notification& notification);
@@ -261,6 +268,7 @@ class PokerTableController : public BaseController,
   std::function<void()> requestOpenReplayer_;
   betting::GameConfigurations configurations_;
   std::shared_ptr<GameSettingsMenu> gameSettingMenu_;
+  std::shared_ptr<TableSpellMenu> spellMenu_;
   std::shared_ptr<GameContainerView> gameContainer_;
   std::shared_ptr<TableScreen> screen_;
   runloop::AnyCancellable tableChange_;

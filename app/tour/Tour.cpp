@@ -1,4 +1,5 @@
 #include "app/tour/Tour.h"
+#include "app/tour/SpellsTour.h"
 #include "app/tour/TableWindowTour.h"
 #include "app/tour/TournamentTour.h"
 
@@ -19,6 +20,7 @@
 #include "app/tour/LiveTablesTour.h"
 #include "app/tour/PotsTour.h"
 #include "app/tour/LoginTour.h"
+#include "app/tour/MenuTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
 #include "app/tour/PopupsTour.h"
@@ -137,6 +139,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourDraw(shoot)) return false;
   // The tournament window before and after its tournament starts.
   if (!tourTournament(shoot)) return false;
+  // A table window's settings panel and its spell chooser.
+  if (!tourSpellsAndSettings(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {
@@ -180,6 +184,8 @@ bool walkTour(const TourShot& shoot) {
 
   // The cashier's paged tabs.
   tourCashier(shoot);
+  // The main menu over the lobby, the skin settings and the issue report.
+  tourMenu(shoot);
 
   // The shared components: label rows and coloured labels, the carousel and its neighbours.
   tourComponents(shoot);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/TableSettings.h"
 
 namespace engine {
 
@@ -68,6 +69,7 @@ std::optional<LobbyTable> LobbyTable::fromJson(const Json& j, double now) {
   t.isAnonymous = jsonBool(j, r::kAnonymous);
   t.isAllInOrFold = jsonBool(j, r::kAllInOrFold);
   t.OptionEnableR2T = jsonBool(j, r::kRunItTwice);
+  setStraddleOffered(t.id, jsonBool(j, "straddle"));
   t.cap = jsonInt(j, r::kCap);
   if (auto unit = foundation::jsonOptionalDouble(j, "displayUnit"); unit && *unit > 0 && *unit < 1e12)
     t.displayUnit = *unit;

@@ -20,6 +20,8 @@ std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* setti
   // So are the room's books: the balances outlive the client.
   if (config.booksPath.empty() && settings)
     config.booksPath = (std::filesystem::path(settings->filePath()).parent_path() / kBooksFileName).string();
+  if (config.reportsDir.empty() && settings)
+    config.reportsDir = (std::filesystem::path(settings->filePath()).parent_path() / kReportsDirName).string();
   return start(std::move(config), std::move(credentials), threading);
 }
 

@@ -42,8 +42,9 @@ class LocalRoom {
   // kOutboxFileName in the preferences' directory. `credentials`, when given, is where the
   // socket keeps the credentials of a remembered login.
   static constexpr const char* kOutboxFileName = "outbox.jsonl";
-  // The room's books (balances, payments) go next to it too.
+  // The room's books (balances, payments) go next to it too, and the issue reports' folder.
   static constexpr const char* kBooksFileName = "room-books.json";
+  static constexpr const char* kReportsDirName = "reports";
   static std::shared_ptr<LocalRoom> start(const foundation::Preferences* settings,
                                           std::optional<EnginePreferences> credentials = std::nullopt,
                                           Threading threading = Threading::automatic);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/SkinFeatures.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
@@ -68,6 +69,8 @@ void Skin::resetToDefault() {
   termsLinkText.reset();
   termsLinkFromSkin = false;
   imageNames.clear();
+  SkinFeatures::shared().resetToDefault();
+  SkinFeatures::shared().ownLook = SkinLook{colors, tableImageName, backgroundImageName, cardBackImageName, cardSizeRatio};
 }
 
 void Skin::adoptRoomCurrencies(const std::vector<std::string>& roomCodes) {
@@ -173,6 +176,8 @@ void Skin::apply(const Json& j) {
       lobbySectionsHidden.push_back(flag.is_boolean() && flag.get<bool>());
   }
   if (auto v = jsonOptionalInt(j, "selectedLobbySection")) selectedLobbySection = static_cast<int>(*v);
+  SkinFeatures::shared().apply(j);
+  SkinFeatures::shared().ownLook = SkinLook{colors, tableImageName, backgroundImageName, cardBackImageName, cardSizeRatio};
 }
 
 }  // namespace engine

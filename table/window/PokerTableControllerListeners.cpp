@@ -32,6 +32,7 @@ void PokerTableController::addListeners() {
   addListener(&PokerTableController::tick, NotificationNames::tick);
   addListener(&PokerTableController::showFoldQuestion, NotificationNames::showFold);
   addListener(&PokerTableController::showPasswordPopupNotification, NotificationNames::showPasswordPopup);
+  setupSpellMenu();
 }
 
 void PokerTableController::tableIDChanged(int64_t) {

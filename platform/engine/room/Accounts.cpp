@@ -34,8 +34,21 @@ Json Account::publicJson() const {
               {f::kIsVerified, verified},
               {f::kIsProfileComplete, profileComplete},
               {f::kMustReset, mustReset},
+              {f::kVerificationStatus, static_cast<int>(verified              ? VerificationStatus::verified
+                                                        : verificationPending ? VerificationStatus::pending
+                                                                              : VerificationStatus::notVerified)},
+              {f::kRakeback,
+               RakebackStanding{Accounts::rakebackLadder(),
+                                std::min(rakebackLevel, Accounts::rakebackLadder().size() - 1), rakebackPoints}
+                   .toJson()},
               {f::kProfile, profile},
               {"preferences", preferences}};
+}
+
+const std::vector<RakebackLevel>& Accounts::rakebackLadder() {
+  static const std::vector<RakebackLevel> ladder{
+      {"Bronze", 10, 0}, {"Silver", 15, 500}, {"Gold", 20, 2000}, {"Platinum", 25, 5000}};
+  return ladder;
 }
 
 Accounts::Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunLoop& loop)
@@ -48,6 +61,8 @@ Accounts::Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunL
   demo.profile = Json{{"firstName", "Demo"}, {"lastName", "Player"}, {"countryCode", "MT"}};
   demo.avatar = "avatar_01";
   demo.profileComplete = true;
+  demo.rakebackLevel = 1;
+  demo.rakebackPoints = 1240;
   demo.balances = Json{{"USD", 250000}, {"PLAY", 100000}};  // 2,500.00 dollars, 100,000 play chips
   // A few regulars the demo player has met before (bots draw these names now and then).
   demo.notes = {{"LuckyOwl", "Calls too wide from the blinds."},  {"SharkOwl", "Three-bets light in position."},

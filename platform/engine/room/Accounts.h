@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/AccountStanding.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/room/Outbox.h"
 #include "platform/engine/room/PasswordHasher.h"
@@ -35,6 +36,11 @@ struct Account {
   // The user's notes on other players, by the player's screen name: the seats the user sees
   // carry a note mark for each of them.
   std::map<std::string, std::string> notes;
+  // The identity check: verified accounts read verified; others pending while documents wait.
+  bool verificationPending = false;
+  // The account's rakeback level on the room's ladder (Accounts::rakebackLadder).
+  std::size_t rakebackLevel = 0;
+  std::int64_t rakebackPoints = 0;
   // The user's own settings: the run-it-twice default, the colour marks on players.
   foundation::Json preferences = foundation::Json{{"r2t", 0}, {"colors", foundation::Json::object()}};
 
@@ -57,6 +63,8 @@ class Accounts {
   static constexpr const char* kNotLoggedIn = protocol::error::kNotLoggedIn;
 
   static constexpr std::size_t kMinimumPasswordLength = 6;
+  // The rakeback levels every account climbs, lowest first.
+  static const std::vector<RakebackLevel>& rakebackLadder();
 
   // Creates the demo account from the config.
   // Lifetimes count on `loop`'s clock (the room's run loop).

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/IssueReporting.h"
 #include "platform/engine/Protocol.h"
+#include "platform/engine/room/PlayerSettings.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -215,6 +217,8 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
       a.payload[f::kWithdrawGateways] = cashier_->gatewaysJson(RoomGateway::Kind::withdraw);
       c.token = foundation::jsonString(a.payload, f::kToken);
       c.accountId = accounts_.accountForToken(c.token);
+      if (c.accountId && a.payload[f::kUser].is_object())
+        a.payload[f::kUser][f::kBugReportingStatus] = static_cast<int>(reports_.statusFor(*c.accountId));
       Json welcome =
           serverInfo_.welcomeMessage(foundation::jsonString(foundation::jsonObject(a.payload, f::kUser), f::kUserName));
       loop_.asyncAfter(1.0, [weak = weak_from_this(), link = c.link(), welcome] {
@@ -235,6 +239,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     return RoomAnswer::success();
   }
   if (name == p::kForgotPassword) return accounts_.forgotPassword(payload);
+  if (name == p::kIssueReport) return reports_.receive(c.accountId, payload);
   if (name == p::kResetPassword)
     return accounts_.resetPassword(
         Json{{f::kToken, c.token}, {f::kPassword, foundation::jsonString(payload, f::kPassword)}});
@@ -292,6 +297,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     return a;
   }
   if (Cashier::handles(name)) return cashier_->answer(c.accountId, name, payload);
+  if (isPlayerSetting(name)) return answerPlayerSetting(accounts_, *dealer_, c, request);
   if (Dealer::handles(name)) return dealer_->answer(c, request);
   if (TournamentDirector::handles(name)) {
     const Account* account = c.accountId ? accounts_.account(*c.accountId) : nullptr;

@@ -22,6 +22,7 @@
 #include "platform/engine/room/Connection.h"
 #include "platform/engine/room/Dealer.h"
 #include "platform/engine/room/Faults.h"
+#include "platform/engine/room/IssueReports.h"
 #include "platform/engine/room/Lobby.h"
 #include "platform/engine/room/Outbox.h"
 #include "platform/engine/room/RoomConfig.h"
@@ -57,6 +58,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   TournamentDirector& tournaments() { return *tournaments_; }
   Cashier& cashier() { return *cashier_; }
   AccountsPurse& purse() { return purse_; }
+  IssueReports& issueReports() { return reports_; }
 
   // Takes a cash table off the lobby at once, as the lobby's turnover does with quiet ones: a
   // session dealing there closes (its watchers hear "tableClosed") and the lobby's followers get
@@ -113,6 +115,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   std::map<const RoomConnection*, std::unique_ptr<Connection>> connections_;
   std::vector<const RoomConnection*> order_;  // opening order
   double resumableUntil_ = -1;                // run loop time until which a dropped session may resume
+  IssueReports reports_{config_.reportsDir, loop_};
 };
 
 }  // namespace engine::room

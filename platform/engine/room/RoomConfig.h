@@ -47,6 +47,9 @@ struct RoomConfig {
   // Where the cashier keeps the books (balances and movements), written atomically after each
   // change ("room.books"); empty keeps them in memory only.
   std::string booksPath;
+  // Where issue reports are filed with their screenshots ("room.reports"); empty keeps them in
+  // memory only.
+  std::string reportsDir;
   // Seconds a withdrawal stays pending, and may be cancelled, before it is paid out.
   double withdrawalHold = 24 * 3600;
 

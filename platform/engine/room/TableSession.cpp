@@ -621,6 +621,8 @@ void TableSession::startHand() {
       const Seat& u = seats_[static_cast<std::size_t>(utg)];
       if (u.bot && u.stack > 4 * config.stakes.bigBlind && random_.chance(shared_.timing->botStraddleChance))
         config.straddleSeat = utg;
+      else if (!u.bot && u.straddle && u.stack > 2 * config.stakes.bigBlind)
+        config.straddleSeat = utg;
     }
   }
   hand_ = std::make_unique<poker::HandEngine>(std::move(config));

@@ -120,6 +120,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     std::string avatar, country;
     bool rock = false, pro = false;  // the room's marks (bots only)
     int r2t = 0;                     // run it twice: 0 agrees, 1 declines, 2 asks
+    bool straddle = false;           // the player straddles when left of the big blind
     double disconnectedUntil = 0;    // room time the player comes back; 0: connected
     double protectedUntil = 0;       // room time the seat's protection ends
     std::optional<double> callTimeAcceptedAt;
@@ -180,6 +181,10 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
                          bool join);
   // Starts the call-time clock of the player's seat (call-time tables only).
   RoomAnswer acceptCallTime(std::int64_t account);
+  // The seated player's choices for this table (TableSessionSettings.cpp): run it twice (the
+  // menu's 1 on, 0 off, 2 ask) and straddling; refused where the table offers neither.
+  RoomAnswer setRunItTwice(std::int64_t account, int menuValue);
+  RoomAnswer setStraddle(std::int64_t account, bool on);
   // The answer to the show-cards question: the cards turn face up while the hand's result shows.
   RoomAnswer showCards(std::int64_t account, bool show);
   // Takes the bot's connection away for `seconds` (its seat is protected meanwhile).

@@ -316,7 +316,9 @@ void Tournament::eliminate(TournamentEntrant& x, std::int64_t by, Changes& c) {
   }
   if (hunter) {
     ++hunter->knockouts;
-    if (rules_.bountySpells && !rules_.spellIds.empty()) hunter->spells.push_back(random_.pick(rules_.spellIds));
+    if (rules_.bountySpells && !rules_.spellIds.empty())
+      hunter->spells.push_back(EarnedSpell{random_.pick(rules_.spellIds) + 2, 0,
+                                           std::to_string(hunter->id) + "-" + std::to_string(hunter->spells.size() + 1)});
   }
   c.eliminations.push_back(Elimination{x.id, x.place, hunter ? hunter->id : 0});
   payPlace(x);

@@ -104,6 +104,14 @@ struct TournamentRules {
   int firstTableNumber = 1;
 };
 
+// A spell a knockout earned: its kind (BountySpellVariant's ordinal), its state
+// (PlayerSpellState's order) and the name the room gave it.
+struct EarnedSpell {
+  int variant = 0;
+  int state = 0;
+  std::string identifier;
+};
+
 struct TournamentEntrant {
   std::int64_t id = 0;
   std::string name;
@@ -125,7 +133,7 @@ struct TournamentEntrant {
   bool addOnTaken = false;
   int knockouts = 0;
   std::int64_t bountyWon = 0;
-  std::vector<int> spells;  // earned by knockouts
+  std::vector<EarnedSpell> spells;  // earned by knockouts, in the order earned
 };
 
 struct TournamentTable {
@@ -231,6 +239,10 @@ class Tournament {
   bool canRebuy(std::int64_t player, double now, int count = 1) const;
   bool canAddOn(std::int64_t player, double now) const;
   bool canReEnter(std::int64_t player, double now) const;
+  // The player casts a castable spell of the room's spell id (its kind's position less 2): the
+  // first of that kind is used up. Refused, with the reason, for a tournament without spells,
+  // a player out of it, or no such spell left to cast.
+  RoomAnswer castSpell(std::int64_t player, int spellId);
 
   // --- Reading ---
   const std::vector<TournamentEntrant>& entrants() const { return entrants_; }

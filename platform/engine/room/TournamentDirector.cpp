@@ -315,7 +315,7 @@ void TournamentDirector::apply(Run& run, const Tournament::Changes& c) {
     if (hunter && !hunter->spells.empty() && run.tournament->rules().bountySpells)
       sendTo(run, hunter->id,
              RoomEvent::push(p::kTournamentSpellEarned,
-                             toJson(SpellEarned{e.tournamentId, hunter->id, SpellWire{hunter->spells.back(), 0, {}}})));
+                             toJson(SpellEarned{e.tournamentId, hunter->id, SpellWire{hunter->spells.back().variant, hunter->spells.back().state, hunter->spells.back().identifier}})));
   }
   for (const auto& m : c.moves) {
     poker::Chips chips = m.stack;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/engine/room/Connection.h"
 #include "platform/engine/room/Lobby.h"
 #include "platform/engine/room/PrizeTable.h"
@@ -52,7 +53,7 @@ TournamentPlayerWire playerWire(const TournamentEntrant& x, int rank, std::int64
   w.rebuysUsed = x.rebuys;
   w.addOnsUsed = x.addOnTaken ? 1 : 0;
   w.hasSpellBook = x.alive && bounty > 0;  // heads carry bounties: their spells are cast from the book
-  for (int spell : x.spells) w.allEarnedSpells.push_back(SpellWire{spell, 0, {}});
+  for (const auto& spell : x.spells) w.allEarnedSpells.push_back(SpellWire{spell.variant, spell.state, spell.identifier});
   if (!w.allEarnedSpells.empty()) w.currentSpell = w.allEarnedSpells.back();
   return w;
 }
@@ -98,7 +99,7 @@ bool TournamentDirector::handles(const std::string& name) {
          name == p::kTournamentUnregister || name == p::kTournamentReEntry || name == p::kTournamentPlayers ||
          name == p::kTournamentTables || name == p::kTournamentBlindSchedule || name == p::kTournamentPrizes ||
          name == p::kTournamentOpenTable || name == p::kTournamentRebuy || name == p::kTournamentAddOn ||
-         name == p::kStopSpectating;
+         name == p::kStopSpectating || name == table_settings::kCastSpell;
 }
 
 std::optional<TournamentRules> TournamentDirector::rulesFor(const LobbyEntry& row) {
@@ -331,6 +332,14 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
       run->standingsChanged = true;  // the new one hears the standings at the next tick
     }
     return RoomAnswer::success(Json{{p::field::kTournamentId, *id}, {"subscribed", r->subscribe}});
+  }
+  if (name == table_settings::kCastSpell) {
+    if (!me) return RoomAnswer::failure(p::error::kNotLoggedIn);
+    auto spellId = foundation::jsonOptionalInt(payload, table_settings::kSpellId);
+    if (!spellId || *spellId < 0 || *spellId > 100) return RoomAnswer::failure(p::error::kBadPayload, "spell id missing");
+    RoomAnswer a = t.castSpell(*me, static_cast<int>(*spellId));
+    if (a.ok()) run->standingsChanged = true;
+    return a;
   }
   if (name == p::kStopSpectating) {
     std::erase_if(run->subscribers, [&](const Subscriber& s) { return s.link.lock() == c.link(); });

@@ -602,6 +602,40 @@ TEST(TournamentRebuyTest, ADoubleRebuyCostsAndBringsTwiceAndCountsTwice) {
 
 // --- Bounties and Spin&Go ---
 
+TEST(TournamentBountyTest, AnEarnedSpellIsUsedUpWhenCastAndCannotBeCastTwice) {
+  FakePurse purse;
+  TournamentRules rules = sitAndGo(3);
+  rules.bounty = 25;
+  rules.bountySpells = true;
+  rules.spellIds = {4};  // freeze, at position 6
+  Tournament t(rules, purse, Random(9));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(t.registerPlayer(player(i), 0).ok());
+  t.tick(0);
+  std::int64_t table = t.tables()[0].id;
+  EXPECT_FALSE(t.castSpell(3, 4).ok()) << "nothing earned yet";
+  t.handFinished(table, {{{1, 1400}, {2, 0}, {3, 3100}}, {{2, 3}}}, 1, kAlwaysIdle);
+  ASSERT_EQ(t.entrant(3)->spells.size(), 1u);
+  ASSERT_EQ(t.entrant(3)->spells[0].variant, 6);
+
+  EXPECT_FALSE(t.castSpell(3, 5).ok()) << "a kind the player does not hold";
+  EXPECT_FALSE(t.castSpell(1, 4).ok()) << "another player's spell";
+  EXPECT_FALSE(t.castSpell(2, 4).ok()) << "a player out of the tournament";
+  RoomAnswer cast = t.castSpell(3, 4);
+  ASSERT_TRUE(cast.ok());
+  EXPECT_EQ(t.entrant(3)->spells[0].state, 2) << "used";
+  RoomAnswer again = t.castSpell(3, 4);
+  EXPECT_FALSE(again.ok());
+  EXPECT_EQ(again.message, "You have no such spell left to cast.");
+}
+
+TEST(TournamentBountyTest, ATournamentWithoutSpellsRefusesACast) {
+  FakePurse purse;
+  Tournament t(sitAndGo(3), purse, Random(9));
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(t.registerPlayer(player(i), 0).ok());
+  t.tick(0);
+  EXPECT_FALSE(t.castSpell(1, 0).ok());
+}
+
 TEST(TournamentBountyTest, TheKnockoutsBountyGoesToThePlayerWhoTookTheChips) {
   FakePurse purse;
   TournamentRules rules = sitAndGo(3);
@@ -619,7 +653,9 @@ TEST(TournamentBountyTest, TheKnockoutsBountyGoesToThePlayerWhoTookTheChips) {
   EXPECT_EQ(purse.of(1), purse.startBalance - 110);
   EXPECT_EQ(t.entrant(3)->knockouts, 1);
   ASSERT_EQ(t.entrant(3)->spells.size(), 1u);
-  EXPECT_TRUE(t.entrant(3)->spells[0] == 3 || t.entrant(3)->spells[0] == 5);
+  // Spell ids 3 and 5 are the kinds at positions 5 and 7.
+  EXPECT_TRUE(t.entrant(3)->spells[0].variant == 5 || t.entrant(3)->spells[0].variant == 7);
+  EXPECT_EQ(t.entrant(3)->spells[0].state, 0) << "earned castable";
   EXPECT_TRUE(t.entrant(1)->spells.empty());
   auto c = t.handFinished(table, {{{1, 4500}, {3, 0}}, {{3, 1}}}, 2, kAlwaysIdle);
   ASSERT_TRUE(c.finished);

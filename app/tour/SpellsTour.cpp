@@ -1,0 +1,120 @@
+#include "app/tour/SpellsTour.h"
+
+#include <filesystem>
+
+#include "app/tour/LiveRoom.h"
+#include "app/tour/TableWindows.h"
+#include "bounty/BountyTableSpellMenu.h"
+#include "platform/engine/BountySpellVariant.h"
+#include "platform/engine/TableSettings.h"
+#include "platform/foundation/Log.h"
+#include "platform/runloop/RunLoop.h"
+#include "table/RootGameViewController.h"
+#include "ui/platform/Engine.h"
+#include "ui/platform/ViewLayer.h"
+
+namespace app {
+
+namespace {
+
+constexpr int64_t kTable = 4790;
+
+// The window's table controller, wherever the root game controller sits among its controllers.
+std::shared_ptr<RootGameViewController> rootGameOf(const std::shared_ptr<ui::ViewController>& controller) {
+  if (!controller) return nullptr;
+  if (auto root = std::dynamic_pointer_cast<RootGameViewController>(controller)) return root;
+  for (const auto& child : controller->children())
+    if (auto root = rootGameOf(child)) return root;
+  return nullptr;
+}
+
+std::shared_ptr<PokerTableController> controllerOf(ui::Window& window) {
+  auto root = rootGameOf(window.rootViewController());
+  return root ? root->activeGameViewController().tableController() : nullptr;
+}
+
+// The user seated at a table that offers run it twice and straddling.
+std::shared_ptr<engine::ActiveTableModel> seatUser(int64_t userId) {
+  auto& tables = engine::TableManager::shared();
+  auto table = tables.table(kTable) ? tables.table(kTable) : tables.openTable(kTable);
+  table->summary.name = "Knockout Bounty 500";
+  table->summary.OptionEnableR2T = true;
+  engine::setStraddleOffered(kTable, true);
+  engine::TableGame game(kTable);
+  engine::Player me;
+  me.id = userId;
+  me.name = "demo";
+  me.chips = 4200;
+  me.r2tState = engine::R2TState::alwaysAsk;
+  game.players = {me, engine::Player::empty()};
+  table->game = game;
+  return table;
+}
+
+engine::PlayerSpell spell(engine::BountySpellVariant v, engine::PlayerSpellState s) {
+  return {static_cast<int>(v), s, {}};
+}
+
+}  // namespace
+
+bool tourSpellsAndSettings(const TourShot& shoot) {
+  auto& loop = runloop::RunLoop::main();
+  auto& session = engine::SessionManager::shared();
+  const auto savedUser = session.currentUser();
+  engine::UserModel me = savedUser.value_or(engine::UserModel{});
+  if (!savedUser) {
+    me.id = 9001;
+    me.userName = "demo";
+  }
+  session.setUser(me);
+  BountyTableSpellMenu::install();
+
+  bool ok = true;
+  {
+    tour::TourApplication app("zarvo-tour-spells");
+    seatUser(me.id);
+    viewlayer::startSceneWith(kTable);
+    loop.advance(0.5);
+    auto window = tour::newestTableWindow(*app);
+    auto controller = window ? controllerOf(*window) : nullptr;
+    if (!window || !controller) {
+      foundation::logError(
+          "tour", "{}",
+          window ? "the spells table window has no table controller" : "the spells table window did not open");
+      ok = false;
+    } else {
+      auto table = seatUser(me.id);
+      controller->toggleGameSettingsMenu();
+      // The panel's header follows the table's refreshes.
+      engine::postNotification(engine::NotificationNames::tableUpdated);
+      loop.advance(0.5);
+      ok = shoot(*window, "table-settings") && ok;
+      controller->toggleGameSettingsMenu();
+      loop.advance(0.5);
+
+      engine::TournamentInfo info;
+      info.id = 880;
+      engine::TournamentPlayer player;
+      player.id = me.id;
+      player.name = me.userName;
+      player.hasSpellBook = true;
+      using V = engine::BountySpellVariant;
+      using S = engine::PlayerSpellState;
+      player.allEarnedSpells = {spell(V::shield, S::used), spell(V::robAPlayer, S::available),
+                                spell(V::freeze, S::active), spell(V::reveal, S::wasted),
+                                spell(V::extraTime, S::available)};
+      info.players = {player};
+      table->tournamentInfo = info;
+      controller->toggleSpellMenu();
+      loop.advance(0.5);
+      ok = shoot(*window, "table-spell-chooser") && ok;
+      controller->toggleSpellMenu();
+      loop.advance(0.5);
+    }
+    engine::TableManager::shared().removeTable(kTable);
+  }
+  session.setUser(savedUser);
+  return ok;
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// The table's spell menu: the user's earned spells at a bounty tournament's table, and the cast
+// of the one the user uses.
+
+#include "platform/engine/TableSettings.h"
+#include "platform/engine/TableManager.h"
+#include "platform/engine/TournamentInfo.h"
+#include "table/PokerTableController.h"
+
+namespace app {
+
+void PokerTableController::setupSpellMenu() {
+  auto weak = weakSelf<PokerTableController>();
+  screen_->actions.toggleSpellMenu = [weak] {
+    if (auto self = weak.lock()) self->toggleSpellMenu();
+  };
+  // The standings carry the spells: a change for this table's tournament reloads the menu.
+  addListener(NotificationNames::tournamentInfoUpdated, [weak](const engine::Notification& n) {
+    auto self = weak.lock();
+    if (!self || !self->spellMenu_) return;
+    auto table = self->currentTable();
+    const auto* info = n.objectAs<engine::TournamentInfo>();
+    if (table && info && table->tournamentInfo && table->tournamentInfo->id == info->id) self->reloadSpellMenu();
+  });
+}
+
+const std::shared_ptr<TableSpellMenu>& PokerTableController::spellMenu() {
+  if (!spellMenu_ && tableSpellMenuFactory()) {
+    spellMenu_ = tableSpellMenuFactory()(view());
+    if (spellMenu_) reloadSpellMenu();
+  }
+  return spellMenu_;
+}
+
+void PokerTableController::reloadSpellMenu() {
+  auto table = currentTable();
+  if (!spellMenu_ || !table) return;
+  spellMenu_->onTappedSpell = [weak = weakSelf<PokerTableController>()](int64_t spellId) {
+    auto self = weak.lock();
+    if (!self) return;
+    auto t = self->currentTable();
+    if (!t || !t->tournamentInfo) return;
+    engine::castSpell(t->tournamentInfo->id, t->tableID, static_cast<int>(spellId));
+    if (self->spellMenu_) self->spellMenu_->hide();
+  };
+  spellMenu_->reload(*table);
+}
+
+void PokerTableController::toggleSpellMenu() {
+  const auto& menu = spellMenu();
+  if (!menu) return;
+  if (menu->isShowing()) {
+    menu->hide();
+    return;
+  }
+  reloadSpellMenu();
+  menu->show();
+}
+
+}  // namespace app
