@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "account/AccountPresenters.h"
+#include "chat/table/TableChatMaker.h"
 #include "app/AppAppearance.h"
 #include "app/DialogFactory.h"
 #include "app/GallerySceneDelegate.h"
@@ -221,6 +222,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   // dialogs and the reset of the windows.
   installCashierPresenters();
   buyChips_ = BuyChipsCoordinator::install();
+  chat::installTableChat();
   installAccountPresenters();
   installLobbyRootPresenter();
   DialogFactory::shared().setLogoutConfirmed([] { logoutConfirmed(); });

@@ -171,6 +171,13 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void joinResult(bool accepted) override;
   void bettingControlsChanged(int64_t tableID) override;
   void cardsReturnTurnStarted(const engine::PlayerTurnCardsReturnChange& turn) override;
+  // ---- Chat (table/window/PokerTableControllerChat.cpp) ----
+  // The panel's close and the chat button: the panel hides and shows again.
+  void installChat();
+  void setChatOpened(bool opened);
+  bool isChatOpened() const { return !screen_->chatClosed; }
+  // A line of the table's chat: the panel reads the table again, the seat shows the line.
+  void chatMessageReceived(const engine::ServerMsg& msg) override;
 
   // The event's table is the one the window shows (the replayer's window: only -11). A felt
   // that lost its table is attached again while the engine holds it.

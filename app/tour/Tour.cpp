@@ -9,6 +9,7 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/CashierTour.h"
+#include "app/tour/ChatTour.h"
 #include "app/tour/ComponentsTour.h"
 #include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
@@ -127,6 +128,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourLiveTables(shoot)) return false;
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
+  // The table chat: the panel during a hand, a bubble at a seat, the sticker picker.
+  if (!tourTableChat(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {
