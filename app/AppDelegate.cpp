@@ -6,6 +6,7 @@
 #include "account/AccountPresenters.h"
 #include "bounty/BountyTableSpellMenu.h"
 #include "platform/engine/TableSettings.h"
+#include "chat/table/TableChatMaker.h"
 #include "app/AppAppearance.h"
 #include "platform/engine/CachedImages.h"
 #include "app/DialogFactory.h"
@@ -224,6 +225,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   // dialogs and the reset of the windows.
   installCashierPresenters();
   buyChips_ = BuyChipsCoordinator::install();
+  chat::installTableChat();
   installAccountPresenters();
   BountyTableSpellMenu::install();
   engine::SoundManager::shared().muted = engine::TablePreferences::standard().isMuted();

@@ -1,5 +1,7 @@
 #include "app/PokerTableSceneDelegate.h"
 
+#include "chat/table/TableChatMaker.h"
+
 #include "betting/BettingControls.h"
 
 #include "ui/platform/Engine.h"
@@ -30,6 +32,7 @@ void PokerTableSceneDelegate::willConnect(ui::Scene& scene, ui::SceneSession&,
 
   // Every table window bets through the bottom bar and the pre-action toggles.
   betting::installBettingControls();
+  chat::installTableChat();
   auto model = std::make_shared<GameModel>(
       nullptr, GameModel::table(*tableId), std::make_shared<ActiveCasinoSessionModel>(),
       [](GameModel::DelegateEvent) {}, nullptr);

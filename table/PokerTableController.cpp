@@ -58,6 +58,7 @@ void PokerTableController::viewDidLoad() {
   loadInitialTableState();
   installSeatTaps();
   installDrawControls();
+  installChat();
   engine::ServerMessageHandler::shared().addDelegate(sharedSelf<engine::PokerGameHandleDelegate>());
   addListener(&PokerTableController::reloadReplayTable, NotificationNames::replayTableUpdated);
   // The provider gives its current id at once; that table was loaded just above.

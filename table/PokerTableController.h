@@ -183,6 +183,13 @@ class PokerTableController : public BaseController,
   void joinResult(bool accepted) override;
   void bettingControlsChanged(int64_t tableID) override;
   void cardsReturnTurnStarted(const engine::PlayerTurnCardsReturnChange& turn) override;
+  // ---- Chat (table/window/PokerTableControllerChat.cpp) ----
+  // The panel's close and the chat button: the panel hides and shows again.
+  void installChat();
+  void setChatOpened(bool opened);
+  bool isChatOpened() const { return !screen_->chatClosed; }
+  // A line of the table's chat: the panel reads the table again, the seat shows the line.
+  void chatMessageReceived(const engine::ServerMsg& msg) override;
 
   // ---- Results, questions and offers (table/pots/PokerTableControllerOffers.cpp) ----
   void jackpotWon(const engine::JackpotWinInfo& info) override;

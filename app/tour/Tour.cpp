@@ -11,6 +11,7 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/SkinGallery.h"
 #include "app/tour/CashierTour.h"
+#include "app/tour/ChatTour.h"
 #include "app/tour/ComponentsTour.h"
 #include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
@@ -141,6 +142,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourTournament(shoot)) return false;
   // A table window's settings panel and its spell chooser.
   if (!tourSpellsAndSettings(shoot)) return false;
+  // The table chat: the panel during a hand, a bubble at a seat, the sticker picker.
+  if (!tourTableChat(shoot)) return false;
 
   // A slide-in panel, then a centred popup, over the controls window.
   {

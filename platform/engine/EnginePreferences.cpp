@@ -143,7 +143,7 @@ void EnginePreferences::setIsPortraitMode(bool on) { store_->set(keys::isPortrai
 namespace {
 EmoticonMuteState muteState(const foundation::Preferences& store, const char* key) {
   int64_t raw = store.integer(key, 0);
-  return raw >= 0 && raw <= 2 ? static_cast<EmoticonMuteState>(raw) : EmoticonMuteState::showWithSound;
+  return raw >= 0 && raw <= 2 ? static_cast<EmoticonMuteState>(raw) : EmoticonMuteState::shown;
 }
 }  // namespace
 

@@ -20,7 +20,8 @@ struct Credentials {
 enum class LoginMethod { useSocket, useRest };
 
 // How emoticons show at the tables (text ones and animated ones apart).
-enum class EmoticonMuteState : int { showWithSound = 0, showWithoutSound = 1, hide = 2 };
+// shown: as usual; muted: shown without sound; hidden: not shown at all.
+enum class EmoticonMuteState : int { shown = 0, muted = 1, hidden = 2 };
 
 class EnginePreferences {
  public:

@@ -1,5 +1,9 @@
 #include "platform/engine/SessionManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
+
 #include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/Skin.h"
@@ -98,6 +102,16 @@ Setting Setting::fromJson(const Json& j) {
     s.ringLobbyInfo = dto;
   }
   s.lobbyChatEnabled = jsonBool(j, k::kLobbyChatEnabled);
+  s.textChatEnabled = jsonBool(j, k::kTextChatEnabled);
+  s.gifEmoticonsEnabled = jsonBool(j, k::kGifEmoticonsEnabled);
+  s.textBubbleEmoticonsEnabled = jsonBool(j, k::kTextBubbleEmoticonsEnabled);
+  if (const Json* list = jsonMember(j, k::kEmoticons); list && list->is_array())
+    for (const auto& e : *list) {
+      auto id = jsonOptionalInt(e, "id");
+      if (!e.is_object() || !id || *id <= 0 || *id > INT32_MAX) continue;
+      s.emoticons.push_back(Emoticon{static_cast<int>(*id), jsonString(e, "type"), jsonString(e, "text"),
+                                     static_cast<int>(std::clamp<int64_t>(jsonInt(e, "status"), INT32_MIN, INT32_MAX))});
+    }
   s.signUpUrl = jsonString(j, k::kSignUpUrl);
   s.passwordPattern = jsonString(j, k::kPasswordPattern);
   s.passwordRule = jsonString(j, k::kPasswordRule);

@@ -36,6 +36,15 @@ struct FeatureBannerDTO {
   std::string description;
 };
 
+// An emoticon the room offers at its tables: a GIF sticker ("gif") or a predefined text bubble
+// ("text"). Only status 0 is on offer.
+struct Emoticon {
+  int id = 0;
+  std::string type;
+  std::string text;
+  int status = 0;
+};
+
 // The server's game settings.
 struct Setting {
   bool showPopup = false;
@@ -46,6 +55,11 @@ struct Setting {
   std::string loginMessage;
   std::optional<FeatureBannerDTO> ringLobbyInfo;
   bool lobbyChatEnabled = false;
+  // The table chat's parts the room offers, and its emoticons.
+  bool textChatEnabled = false;
+  bool gifEmoticonsEnabled = false;
+  bool textBubbleEmoticonsEnabled = false;
+  std::vector<Emoticon> emoticons;
   std::string signUpUrl;
   std::string passwordPattern;  // a regular expression new passwords must match
   std::string passwordRule;     // the rule in words
@@ -86,6 +100,11 @@ class SessionManager {
   bool isLoggedIn() const { return user_.has_value(); }
   const std::optional<UserModel>& currentUser() const { return user_; }
   const std::optional<Setting>& setting() const { return setting_; }
+  // The table chat's flags and emoticons of the settings (off and none before they came).
+  bool textChatEnabled() const { return setting_ && setting_->textChatEnabled; }
+  bool gifEmoticonsEnabled() const { return setting_ && setting_->gifEmoticonsEnabled; }
+  bool textBubbleEmoticonsEnabled() const { return setting_ && setting_->textBubbleEmoticonsEnabled; }
+  std::vector<Emoticon> emoticons() const { return setting_ ? setting_->emoticons : std::vector<Emoticon>{}; }
   // The token of the signed-in session (empty when none); logs in again without the password.
   const std::string& authToken() const { return authToken_; }
   void setAuthToken(std::string token) { authToken_ = std::move(token); }

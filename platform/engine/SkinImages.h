@@ -41,6 +41,7 @@ class SkinImages {
   static std::string loginUserIcon() { return named("loginUserIcon"); }
   static std::string loginPassIcon() { return named("loginPassIcon"); }
   static std::string ctaSelected() { return named("ctaSelected"); }
+  static std::string chatBubble() { return named("chatBubble"); }
 };
 
 }  // namespace engine

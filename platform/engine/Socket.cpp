@@ -766,6 +766,26 @@ void Socket::joinTable(int64_t tableID, std::optional<std::string> password) {
                                                     MessageAction{clean("TITLE.OK"), false, {}}, false);
   });
 }
+namespace {
+// The room's refusal of a chat line or emoticon, told to the player.
+void showChatRefusal(RoomEvent&& r) {
+  if (r.ok()) return;
+  const std::string& code = r.error->code;
+  const char* key = code == p::error::kChatTooLong     ? "TEXT.CHAT_TOO_LONG"
+                    : code == p::error::kChatTooFast   ? "TEXT.CHAT_TOO_FAST"
+                    : code == p::error::kChatNotAllowed ? "TEXT.CHAT_NOT_ALLOWED"
+                                                       : "TEXT.CHAT_NOT_SENT";
+  UIMessageDisplayer::shared().showPopupWithTitle(clean("TEXT.ERROR"), clean(key),
+                                                  MessageAction{clean("TITLE.OK"), false, {}}, false);
+}
+}  // namespace
+
+void Socket::sendChatMessage(const std::string& text, int64_t tableID) {
+  request(p::kTableChat, Json{{tf::kTableId, tableID}, {"text", text}}, showChatRefusal);
+}
+void Socket::sendChatEmoticon(int emoticonID, int64_t tableID) {
+  request(p::kTableEmoticon, Json{{tf::kTableId, tableID}, {"emoticonId", emoticonID}}, showChatRefusal);
+}
 void Socket::getTableDetails(int64_t tableID) { request(p::kTableDetails, Json{{tf::kTableId, tableID}}); }
 void Socket::takeSeat(int64_t tableID, int seatIndex) {
   request(p::kTakeSeat, Json{{tf::kTableId, tableID}, {tf::kSeat, seatIndex}});

@@ -103,6 +103,10 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void subscribeToLiveLobbySelected(int64_t tableID, int value);
   void getChatLobby();
   void leaveTable(int64_t tableId, bool reasonWasChips = false);
+  // A chat line or an emoticon for the table. The line comes back only through the table's chat
+  // history; a refusal (too long, too fast, no chat at this table) is shown in a popup.
+  void sendChatMessage(const std::string& text, int64_t tableID);
+  void sendChatEmoticon(int emoticonID, int64_t tableID);
 
   // --- Tables (fire-and-forget; the outcome arrives as table events, a refusal is logged) ---
   // Opens the table in the TableManager and asks to join; joinResult answers. A refusal for a

@@ -80,7 +80,13 @@ TableScreen::TableScreen(std::shared_ptr<engine::CurrentTableProvider> tableIDPr
   chatMissingLabel->setTextAlignment(ui::TextAlignment::center);
   chatMissingLabel->setBackgroundColor(design::Colors::accentText());
   chatMissingLabel->setCornerRadius(8);
-  chatModuleView = ui::View::make<ChatTabView>(tableIDProvider_);
+  chatModuleView = ui::View::make<ui::View>();
+  chatModuleView->setAccessibilityIdentifier("table.chatBox");
+  if (const auto& chatMaker = chat::TableChat::maker()) {
+    chatPanel = chatMaker->makePanel(tableIDProvider_);
+    chatModuleView->addSubview(chatPanel->view());
+    chatPanel->view()->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
+  }
   currentHandView = ui::View::make<viewlayer::LabelText>();
   currentHandView->setAccessibilityIdentifier("table.currentHand");
   currentHandView->setTextAlignment(ui::TextAlignment::left);
@@ -517,7 +523,7 @@ void TableScreen::applyVisibility(const engine::ActiveTableModel& table, bool au
         ui::Image::named(engine::AOFCache::get(table.tableID).value_or(true) ? "aof_on" : "aof_off"));
   mergeTableLabelView->setHidden(!table.mergeInfo);
   tripleDrawButtonsView->setHidden(!(table.isDrawRound && !autoDiscard));
-  chatModuleView->setHidden(!table.showsChat());
+  chatModuleView->setHidden(!table.showsChat() || chatClosed);
   chatButton->setHidden(!table.showsChat());
   tipStripDealer->setHidden(!table.showsTipDealer());
   addChipsBtn->setHidden(!table.canAddChips());

@@ -44,7 +44,7 @@
 #include "table/container/GameContainerView.h"
 #include "table/screen/BottomReplayerView.h"
 #include "table/screen/BreakView.h"
-#include "table/screen/ChatTabView.h"
+#include "chat/TableChat.h"
 #include "table/screen/HandStrengthLabelView.h"
 #include "table/screen/PrecheckToggleView.h"
 #include "table/screen/TableBettingSlots.h"
@@ -176,7 +176,11 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   std::shared_ptr<viewlayer::ZarvoButton> backOrSitoutBtn;
   std::shared_ptr<viewlayer::ZarvoButton> chatButton;
   std::shared_ptr<viewlayer::LabelText> chatMissingLabel;  // the unread-chat badge
-  std::shared_ptr<ChatTabView> chatModuleView;
+  // The chat panel's place; it holds the panel the installed chat maker made (none without one).
+  std::shared_ptr<ui::View> chatModuleView;
+  std::shared_ptr<chat::TableChatPanel> chatPanel;
+  // The user closed the panel (its button opens it again).
+  bool chatClosed = false;
   std::shared_ptr<viewlayer::LabelText> currentHandView;
   std::shared_ptr<viewlayer::LabelText> r2tLabel;
   std::shared_ptr<HandStrengthLabelView> hsLabelView;

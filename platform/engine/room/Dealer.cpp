@@ -54,7 +54,8 @@ RoomAnswer outOfRange(const char* key) {
 bool Dealer::handles(const std::string& name) {
   return name == p::kJoinTable || name == p::kTableDetails || name == p::kTakeSeat || name == p::kBuyChips ||
          name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction ||
-         name == p::kWaitingList || name == p::kAcceptCallTime || name == p::kShowCards;
+         name == p::kWaitingList || name == p::kAcceptCallTime || name == p::kShowCards || name == p::kTableChat ||
+         name == p::kTableEmoticon;
 }
 
 TableSession* Dealer::session(std::int64_t tableId) {
@@ -165,6 +166,16 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
       return s->waitingList(c.link(), *c.accountId, player, *value.value != 0);
     }
     if (name == p::kAcceptCallTime) return s->acceptCallTime(*c.accountId);
+    if (name == p::kTableChat) {
+      const Json* text = foundation::jsonMember(payload, "text");
+      if (!text || !text->is_string()) return RoomAnswer::failure(p::error::kBadPayload, "text missing");
+      return s->chat(*c.accountId, player, text->get<std::string>());
+    }
+    if (name == p::kTableEmoticon) {
+      auto id = number(payload, "emoticonId", 1, INT_MAX);
+      if (id.bad || !id.value) return RoomAnswer::failure(p::error::kBadPayload, "emoticonId missing or out of range");
+      return s->sendEmoticon(*c.accountId, player, static_cast<int>(*id.value));
+    }
     if (name == p::kShowCards) {
       const Json* show = foundation::jsonMember(payload, t::kShow);
       if (!show || !show->is_boolean()) return RoomAnswer::failure(p::error::kBadPayload, "show missing");

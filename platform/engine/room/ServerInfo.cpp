@@ -1,5 +1,7 @@
 #include "platform/engine/room/ServerInfo.h"
 
+#include "platform/engine/room/TableChat.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -50,6 +52,10 @@ Json ServerInfo::gameSettings() const {
                 {set::kSignUpUrl, base.empty() ? "https://zarvo.local/register" : base + "pages/signup"},
                 {set::kLoginMessage, ""},
                 {set::kLobbyChatEnabled, true},
+                {set::kTextChatEnabled, true},
+                {set::kGifEmoticonsEnabled, true},
+                {set::kTextBubbleEmoticonsEnabled, true},
+                {set::kEmoticons, emoticonsJson()},
                 {set::kCasinos, casinos()},
                 {set::kSelfExclusionEnabled, true},
                 {set::kIncrementalAdjustment, "bigBlind"},

@@ -235,6 +235,7 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
       seatPositionsFor(static_cast<int>(seats_.size()), ownSeat >= 0 ? std::optional<int>(ownSeat) : std::nullopt);
   s.handNumber = handNumber_;
   s.previousHandNumber = previousHandNumber_;
+  s.chatAllowed = chatAllowedAt(entry_);
   int playerStatus = seat_status::watching;
   if (w.account)
     for (const auto& seat : seats_)
@@ -271,6 +272,7 @@ void TableSession::emitTo(const Watcher& w, std::string_view event, const Json& 
 
 void TableSession::emit(std::string_view event, const Json& payload, TurnField turn, bool withDealer) {
   for (const auto& w : watchers_) emitTo(w, event, payload, turn, withDealer);
+  sayDealerLine(event, payload);
 }
 
 void TableSession::emitToAccount(std::int64_t account, std::string_view event, const Json& payload) {
@@ -998,6 +1000,7 @@ DealerStatus TableSession::dealerStatus() const {
 }
 
 void TableSession::betweenHands() {
+  botsChatter();
   // The dealers take turns at the table: watchers hear of the new one's offer.
   if (handsPlayed_ % kHandsPerDealer == 0) {
     ++dealerShift_;

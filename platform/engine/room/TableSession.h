@@ -21,6 +21,7 @@
 #include "platform/engine/room/LobbyEntry.h"
 #include "platform/engine/room/Random.h"
 #include "platform/engine/room/RoomAnswer.h"
+#include "platform/engine/room/TableChat.h"
 #include "platform/engine/table/TableWire.h"
 #include "platform/foundation/Json.h"
 #include "platform/runloop/Cancellable.h"
@@ -59,6 +60,7 @@ struct DealerTiming {
   double disconnectMin = 10, disconnectMax = 45;  // how long it stays away
   double protectionSeconds = 30;                  // how long a disconnected player's seat is protected
   double botRunTwiceShare = 0.7;                  // bots that agree to run it twice
+  double botChatChance = 0.15;                    // after a hand, a bot says something (TableChat.h)
 };
 
 // What the room knows of a player who sits down: the picture, the flag, the run-it-twice
@@ -192,6 +194,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // action: a BidType code; amount: the street total for bets and raises.
   RoomAnswer act(std::int64_t account, int bidType, poker::Chips amount);
   void connectionClosed(const RoomConnection* link);
+  // A watcher's chat line or emoticon (TableSessionChat.cpp; the rules in TableChat.h).
+  RoomAnswer chat(std::int64_t account, const std::string& name, const std::string& text);
+  RoomAnswer sendEmoticon(std::int64_t account, const std::string& name, int emoticonId);
 
   std::int64_t id() const { return entry_.id; }
   const LobbyEntry& entry() const { return entry_; }
@@ -327,6 +332,12 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::optional<std::int64_t> showCardsAsked_;  // the player asked whether to show, this hand
   bool closed_ = false;
   std::optional<BadBeatJackpot> jackpot_;
+  // Chat (TableSessionChat.cpp): the players' gate, the bots' own stream of chance.
+  void say(std::int64_t playerId, const std::string& name, const std::string& text, std::optional<int> emoticonId);
+  void sayDealerLine(std::string_view event, const foundation::Json& payload);
+  void botsChatter();
+  ChatGate chatGate_;
+  Random chatRandom_{static_cast<std::uint64_t>(entry_.id) * 0x2545f4914f6cdd1dull ^ 0x63686174ull};
 };
 
 }  // namespace engine::room

@@ -74,6 +74,27 @@ ActiveTableModel::~ActiveTableModel() {
   if (cardsReturnTurn_) cardsReturnTurn_->stop();
 }
 
+void ActiveTableModel::appendDealerChatItem(DealerChatItem item) {
+  if (dealerChatItems.size() >= kChatHistoryLimit)
+    dealerChatItems.erase(dealerChatItems.begin(), dealerChatItems.begin() + static_cast<std::ptrdiff_t>(
+                                                                               dealerChatItems.size() - kChatHistoryLimit + 1));
+  dealerChatItems.push_back(std::move(item));
+}
+
+bool ActiveTableModel::canSendEmoji() const {
+  if (!chatAllowed) return false;
+  return !lastEmojiSentAt || runloop::RunLoop::main().now() - *lastEmojiSentAt >= kEmojiInterval;
+}
+
+void ActiveTableModel::sendEmoji(int) { lastEmojiSentAt = runloop::RunLoop::main().now(); }
+
+std::optional<int> ActiveTableModel::playerIndex(int64_t playerID) const {
+  if (!game || playerID == 0) return std::nullopt;
+  for (std::size_t i = 0; i < game->players.size(); ++i)
+    if (game->players[i].id == playerID) return static_cast<int>(i);
+  return std::nullopt;
+}
+
 void ActiveTableModel::appendChatMessage(TableChatMessage message) {
   if (chatMessages.size() >= kChatHistoryLimit)
     chatMessages.erase(chatMessages.begin(),

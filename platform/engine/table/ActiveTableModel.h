@@ -114,6 +114,20 @@ class ActiveTableModel {
   std::vector<TableChatMessage> chatMessages;
   void appendChatMessage(TableChatMessage message);
   int unreadChatCount = 0;
+  // The dealer's history of the table, oldest first, as long as the chat's.
+  std::vector<DealerChatItem> dealerChatItems;
+  void appendDealerChatItem(DealerChatItem item);
+  // The room lets players chat and send emoticons at this table.
+  bool chatAllowed = true;
+  // An emoticon may go out now: the table allows chat and the last one sent here is at least
+  // kEmojiInterval seconds old on the run loop's clock.
+  static constexpr double kEmojiInterval = 3.0;
+  bool canSendEmoji() const;
+  // Records a sending (the interval starts again).
+  void sendEmoji(int emoticonID);
+  std::optional<double> lastEmojiSentAt;
+  // The seat index of a player at the table; nothing for one who does not sit here.
+  std::optional<int> playerIndex(int64_t playerID) const;
   bool isAddonAvailable = false;
   bool rabbitHuntingOffered = false;
   bool bigBlindPosted = false;

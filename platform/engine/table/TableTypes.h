@@ -275,6 +275,16 @@ struct TableChatMessage {
   int64_t playerID = 0;
   std::string text;
   std::optional<int> emoticonId;
+  std::string name;  // the sender's, as the room knew it when the line was said
+};
+
+// One line of the dealer's running history of a table: a player's action or win, or a line
+// about the table itself (a new hand, the board). name heads the line; text follows it.
+struct DealerChatItem {
+  std::string name;
+  std::string text;
+  int64_t playerID = 0;
+  bool isTableEvent = false;
 };
 
 // The draw chooser: the cards picked for the coming draw and the pre-chosen answer.

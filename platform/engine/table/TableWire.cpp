@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/TableManager.h"
@@ -224,6 +225,7 @@ void to_json(Json& j, const TableSnapshot& v) {
   put(j, "hidesBreakLine", v.hidesBreakLine);
   put(j, "handStrengthKey", v.handStrengthKey);
   put(j, "battleshipBoard", v.battleshipBoard);
+  put(j, "chatAllowed", v.chatAllowed);
   if (v.clearDealerStatus) {
     j["dealerStatus"] = nullptr;
   } else if (v.dealerStatus) {
@@ -278,6 +280,7 @@ void from_json(const Json& j, TableSnapshot& v) {
   if (j.contains("bountyCount")) v.bountyCount = smallInteger(j, "bountyCount");
   take(j, "hidesBreakLine", v.hidesBreakLine);
   take(j, "handStrengthKey", v.handStrengthKey);
+  take(j, "chatAllowed", v.chatAllowed);
   if (j.contains("battleshipBoard") && !j["battleshipBoard"].is_null()) v.battleshipBoard = j["battleshipBoard"];
   if (j.contains("dealerStatus")) {
     const Json& d = j["dealerStatus"];
@@ -557,6 +560,7 @@ bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
   if (s.rabbitHuntingOffered) m.rabbitHuntingOffered = *s.rabbitHuntingOffered;
   if (s.isAddonAvailable) m.isAddonAvailable = *s.isAddonAvailable;
   if (s.bigBlindPosted) m.bigBlindPosted = *s.bigBlindPosted;
+  if (s.chatAllowed) m.chatAllowed = *s.chatAllowed;
   if (s.breakSecondsLeft) m.breakSecondsLeft = *s.breakSecondsLeft;
   if (s.handStrengthKey) m.handStrengthKey = *s.handStrengthKey;
   if (s.clearDealerStatus)
@@ -736,11 +740,26 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
   m["breakStateChanged"] = none(&D::breakStateChanged);
   m["chatMessageReceived"] = [](const Json* p, int64_t id) {
     ServerMsg msg = serverMsg(p, id);
-    return Decoded{[msg](ActiveTableModel& m) {
-                     m.appendChatMessage(TableChatMessage{msg.playerID.value_or(0), msg.text, std::nullopt});
+    const Json& j = object(p);
+    TableChatMessage line{msg.playerID.value_or(0), msg.text, std::nullopt, foundation::jsonString(j, "name")};
+    if (j.contains("emoticonId")) line.emoticonId = smallInteger(j, "emoticonId");
+    return Decoded{[line](ActiveTableModel& m) {
+                     m.appendChatMessage(line);
                      ++m.unreadChatCount;
                    },
                    [msg](D& d) { d.chatMessageReceived(msg); }};
+  };
+  // A line of the dealer's history: kept with the table, then announced (dealerChatMessages,
+  // with the table's id).
+  m["dealerChat"] = [](const Json* p, int64_t id) {
+    const Json& j = object(p);
+    DealerChatItem item{foundation::jsonString(j, "name"), foundation::jsonString(j, "text"), integer(j, "playerID"),
+                        foundation::jsonBool(j, "isTableEvent")};
+    return Decoded{[item, id](ActiveTableModel& m) {
+                     m.appendDealerChatItem(item);
+                     postNotification(NotificationNames::dealerChatMessages, id);
+                   },
+                   [](D&) {}};
   };
   m["tournamentFinishedForPlayer"] = [](const Json* p, int64_t) {
     const Json& j = object(p);

@@ -29,6 +29,9 @@
 //   joinResult         {accepted}
 //   tournamentFinishedForPlayer  {playerID, text, title}
 //   seventyTwoWon      {infos: [{playerID, amount}]}
+//   chatMessageReceived  {playerID, name, text, emoticonId?}; also appended to chatMessages
+//   dealerChat         {name, text, playerID, isTableEvent}: no delegate event; appended to the
+//                      model's dealerChatItems, then dealerChatMessages is posted with the id
 // An unknown event name, or a payload or state of the wrong shape, is logged and dropped; the
 // model is left as it was and no delegate hears anything.
 //
@@ -138,6 +141,7 @@ struct TableSnapshot {
   std::optional<bool> hidesBreakLine;
   std::optional<std::string> handStrengthKey;
   std::optional<foundation::Json> battleshipBoard;
+  std::optional<bool> chatAllowed;  // the room lets players chat and send emoticons here
   // The dealer's tip offer {imageURL, nextLevel, nextLevelPrice, nextDealerPrice}; null: none.
   std::optional<DealerStatus> dealerStatus;
   bool clearDealerStatus = false;

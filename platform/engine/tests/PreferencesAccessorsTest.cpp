@@ -114,27 +114,27 @@ TEST_F(PreferencesAccessorsTest, TableSettingsDefaultOnAndEmoticonsShowWithSound
   auto p = prefs();
   EXPECT_TRUE(p.showWinningAnimation());
   EXPECT_TRUE(p.showEmptySeat());
-  EXPECT_EQ(p.emoticonTextMuteState(), EmoticonMuteState::showWithSound);
-  EXPECT_EQ(p.emoticonGifMuteState(), EmoticonMuteState::showWithSound);
+  EXPECT_EQ(p.emoticonTextMuteState(), EmoticonMuteState::shown);
+  EXPECT_EQ(p.emoticonGifMuteState(), EmoticonMuteState::shown);
   p.setShowWinningAnimation(false);
   p.setShowEmptySeat(false);
-  p.setEmoticonTextMuteState(EmoticonMuteState::hide);
-  p.setEmoticonGifMuteState(EmoticonMuteState::showWithoutSound);
+  p.setEmoticonTextMuteState(EmoticonMuteState::hidden);
+  p.setEmoticonGifMuteState(EmoticonMuteState::muted);
   // Kept apart from each other and across a reload of the file.
   store_->synchronize();
   foundation::Preferences reloaded(dir_.string());
   EnginePreferences again(reloaded, keychain_);
   EXPECT_FALSE(again.showWinningAnimation());
   EXPECT_FALSE(again.showEmptySeat());
-  EXPECT_EQ(again.emoticonTextMuteState(), EmoticonMuteState::hide);
-  EXPECT_EQ(again.emoticonGifMuteState(), EmoticonMuteState::showWithoutSound);
+  EXPECT_EQ(again.emoticonTextMuteState(), EmoticonMuteState::hidden);
+  EXPECT_EQ(again.emoticonGifMuteState(), EmoticonMuteState::muted);
   // A value from elsewhere that is no state reads as the default.
   store_->set("engine.emoticon_gif_mute_state", 7);
-  EXPECT_EQ(p.emoticonGifMuteState(), EmoticonMuteState::showWithSound);
+  EXPECT_EQ(p.emoticonGifMuteState(), EmoticonMuteState::shown);
   // Back to the defaults with the others.
   p.appDefaults();
   EXPECT_TRUE(p.showWinningAnimation());
-  EXPECT_EQ(p.emoticonTextMuteState(), EmoticonMuteState::showWithSound);
+  EXPECT_EQ(p.emoticonTextMuteState(), EmoticonMuteState::shown);
 }
 
 }  // namespace

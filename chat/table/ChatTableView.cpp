@@ -1,0 +1,154 @@
+#include "chat/table/ChatTableView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chat/table/ChatCell.h"
+#include "chat/table/ChatLists.h"
+#include "platform/design/Colors.h"
+#include "platform/design/Fonts.h"
+#include "platform/engine/Localisation.h"
+#include "platform/engine/Skin.h"
+#include "platform/engine/SkinImages.h"
+#include "platform/layout/ConstraintMaker.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLayout.h"
+
+namespace chat {
+
+namespace {
+constexpr const char* kCellID = "chatCell";
+}
+
+ChatTableView::ChatTableView(Passkey key, std::shared_ptr<engine::CurrentTableProvider> tableIDProvider,
+                             std::function<void(const std::string&)> onSend)
+    : BaseView(key), tableIDProvider_(std::move(tableIDProvider)), onSend_(std::move(onSend)) {}
+
+void ChatTableView::setupView() {
+  setAccessibilityIdentifier("chat.text");
+  setBackgroundColor(ui::Color::clear());
+  tbl = ui::View::make<ui::TableView>(ui::TableViewStyle::plain);
+  tbl->setAccessibilityIdentifier("chat.text.list");
+  tbl->setBackgroundColor(ui::Color::clear());
+  tbl->registerCell<ChatCell>(kCellID);
+  tbl->setSeparatorStyle(ui::TableViewSeparatorStyle::none);
+  tbl->setContentInset({8, 0, 8, 0});
+  tbl->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(sharedSelf<ChatTableView>()));
+  tbl->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(sharedSelf<ChatTableView>()));
+  tbl->setAllowsSelection(false);
+  addSubview(tbl);
+
+  chatBox = ui::View::make<app::IndentedTextField>();
+  chatBox->setAccessibilityIdentifier("chat.text.input");
+  chatBox->setAttributedPlaceholder(ui::AttributedString(
+      engine::clean("TEXT.WRITE"), ui::TextAttributes{.font = design::customFont(14), .color = ui::Color::gray()}));
+  chatBox->setTextColor(ui::Color::black());
+  chatBox->setBackgroundColor(ui::Color::white());
+  chatBox->setCornerRadius(8);
+  chatBox->setClipsToBounds(true);
+  chatBox->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(sharedSelf<ChatTableView>());
+  chatBox->setAutocorrectionType(ui::AutocorrectionType::no);
+  addSubview(chatBox);
+
+  sendButton = ui::View::make<viewlayer::BetButton>(true, false, 1);
+  sendButton->setAccessibilityIdentifier("chat.text.send");
+  sendButton->setBackgroundHighlightImg(ui::Image::named(engine::SkinImages::ctaSelected()));
+  sendButton->setTitle(engine::clean("BUTTON.SEND"));
+  sendButton->setTitleColor(ui::Color::from(engine::Skin::shared().colors[6]));
+  sendButton->addAction(ui::ControlEvent::touchUpInside, [weak = weakSelf<ChatTableView>()](ui::Control&) {
+    if (auto self = weak.lock()) self->sendTapped();
+  });
+  addSubview(sendButton);
+
+  if (engine::Skin::shared().skinID != kInputOnTopSkin) {
+    chatBox->makeConstraints([this](layout::ConstraintMaker& make) {
+      make.bottom.equalToSuperview().offset(-10);
+      make.left.equalToSuperview().offset(8);
+      make.right.equalTo(sendButton->leftAnchor()).offset(-4);
+      make.height.equalTo(44);
+    });
+    tbl->makeConstraints([this](layout::ConstraintMaker& make) {
+      make.top.equalToSuperview().offset(20);
+      make.bottom.equalTo(chatBox->topAnchor()).offset(-10);
+      make.left.right.equalTo(chatBox);
+    });
+    sendButton->makeConstraints([this](layout::ConstraintMaker& make) {
+      make.width.equalTo(60);
+      make.height.equalTo(44);
+      make.right.equalToSuperview().offset(-8);
+      make.bottom.equalTo(chatBox->bottomAnchor());
+    });
+  } else {
+    sendButton->makeConstraints([](layout::ConstraintMaker& make) {
+      make.top.equalToSuperview().offset(20);
+      make.width.equalTo(60);
+      make.height.equalTo(44);
+      make.right.equalToSuperview().offset(-8);
+    });
+    chatBox->makeConstraints([this](layout::ConstraintMaker& make) {
+      make.left.equalToSuperview().offset(20);
+      make.top.equalTo(sendButton->topAnchor());
+      make.right.equalTo(sendButton->leftAnchor()).offset(-4);
+      make.height.equalTo(44);
+    });
+    tbl->makeConstraints([this](layout::ConstraintMaker& make) {
+      make.top.equalTo(chatBox->bottomAnchor());
+      make.bottom.equalToSuperview();
+      make.left.right.equalTo(chatBox);
+    });
+  }
+}
+
+void ChatTableView::setMsgs(std::vector<engine::TableChatMessage> msgs) {
+  msgs_ = std::move(msgs);
+  tbl->reloadData();
+  if (msgs_.size() >= 2) scrollListToBottom(*tbl, true);
+}
+
+void ChatTableView::sendTapped() {
+  const std::string text = chatBox->text();
+  if (text.empty() || isBlank(text)) {
+    chatBox->resignFirstResponder();
+    return;
+  }
+  if (onSend_) onSend_(text);
+  chatBox->setText("");
+  chatBox->resignFirstResponder();
+}
+
+int ChatTableView::numberOfRows(ui::TableView&, int) { return static_cast<int>(msgs_.size()); }
+
+std::optional<double> ChatTableView::heightForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (row >= msgs_.size()) return 0.0;
+  const auto& line = msgs_[row];
+  const double nameWidth = ChatCell::nameWidth(line.name);
+  ui::TextStyle style;
+  style.font = ui::Font::system(17);
+  style.numberOfLines = 0;
+  style.lineBreak = ui::LineBreakMode::byWordWrapping;
+  const double width = std::max(1.0, tableView.bounds().width() - 16 - nameWidth);
+  return ui::measureText(ui::AttributedString(line.text), style, width).height;
+}
+
+std::shared_ptr<ui::TableViewCell> ChatTableView::cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
+  auto cell = tableView.dequeueReusableCell(kCellID, indexPath);
+  auto chatCell = std::dynamic_pointer_cast<ChatCell>(cell);
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (!chatCell || row >= msgs_.size()) return cell;
+  const auto& line = msgs_[row];
+  chatCell->playerWidth = ChatCell::nameWidth(line.name);
+  chatCell->leftLabel->setTextColor(nameColor(tableIDProvider_->currentValue(), line.playerID, false));
+  chatCell->set(line.name, line.text);
+  chatCell->setBackgroundColor(ui::Color::clear());
+  return cell;
+}
+
+bool ChatTableView::shouldReturn(ui::TextField&) {
+  sendTapped();
+  return true;
+}
+
+void ChatTableView::didEndEditing(ui::TextField&) { chatBox->resignFirstResponder(); }
+
+}  // namespace chat

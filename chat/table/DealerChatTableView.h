@@ -1,0 +1,39 @@
+#pragma once
+// The first page of the table chat panel: the dealer's running history of the table, one line
+// per entry, oldest first. Lines about the table take the table-event colour, lines about a
+// player the colour of that player's seat. It keeps nothing: every count and cell reads the
+// table's entries anew.
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/CurrentTableProvider.h"
+#include "platform/ui/TableView.h"
+#include "platform/viewlayer/BaseView.h"
+
+namespace chat {
+
+class DealerChatTableView : public viewlayer::BaseView, public ui::TableViewDataSource, public ui::TableViewDelegate {
+ public:
+  DealerChatTableView(Passkey key, std::shared_ptr<engine::CurrentTableProvider> tableIDProvider);
+  ~DealerChatTableView() override;
+  std::string typeName() const override { return "DealerChatTableView"; }
+
+  static constexpr double kRowHeight = 20;
+
+  void setupView() override;
+  // To the newest entry (animated); nothing while there is none.
+  void scrollToBottom();
+
+  std::shared_ptr<ui::TableView> table;
+
+  int numberOfRows(ui::TableView& tableView, int section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  std::optional<double> heightForRow(ui::TableView&, ui::IndexPath) override { return kRowHeight; }
+  bool shouldHighlightRow(ui::TableView&, ui::IndexPath) override { return false; }
+
+ private:
+  std::shared_ptr<engine::CurrentTableProvider> tableIDProvider_;
+};
+
+}  // namespace chat

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chat/table/ChatCell.h"
+#include "chat/table/ChatTableView.h"
+#include "chat/table/DealerChatTableView.h"
+#include "chat/tests/support/ChatTableFixture.h"
+#include "platform/design/ChatColors.h"
+#include "platform/engine/Skin.h"
+#include "platform/ui/TextLayout.h"
+
+namespace chat {
+namespace {
+
+using design::ChatColors;
+
+class ChatListsTest : public testing::ChatTableTest {
+ protected:
+  std::shared_ptr<ChatTableView> textChat() {
+    auto v = ui::View::make<ChatTableView>(provider, [this](const std::string& t) { handed.push_back(t); });
+    return place(v, {0, 0, 400, 600});
+  }
+  std::shared_ptr<DealerChatTableView> history() {
+    return place(ui::View::make<DealerChatTableView>(provider), {0, 0, 400, 200});
+  }
+  static std::vector<ChatCell*> cells(ui::TableView& list) {
+    std::vector<ChatCell*> out;
+    for (const auto& c : list.visibleCells()) out.push_back(dynamic_cast<ChatCell*>(c.get()));
+    return out;
+  }
+  std::vector<std::string> handed;
+};
+
+TEST_F(ChatListsTest, TheHistoryListsTheDealersLinesOldestFirstInTheirColours) {
+  auto h = history();
+  EXPECT_EQ(h->table->numberOfRows(0), 0);
+  const ui::Point top = h->table->contentOffset();
+  h->scrollToBottom();  // nothing to scroll to
+  advance(1);
+  EXPECT_EQ(h->table->contentOffset(), top);
+  table->appendDealerChatItem({"Dealer", "Hand #7 starts", 504, true});  // an event, though Bo is seated
+  table->appendDealerChatItem({"Ana", "calls $1.00", 501, false});
+  table->appendDealerChatItem({"Zed", "folds", 999, false});  // no longer at the table
+  table->appendDealerChatItem({"Bo", "a rather long line that would wrap anywhere else but a history row", 504, false});
+  h->table->reloadData();
+  window->layoutIfNeeded();
+  auto shown = cells(*h->table);
+  ASSERT_EQ(shown.size(), 4u);
+  const struct {
+    std::string name, text;
+    ui::Color color;
+  } expected[] = {{"Dealer: ", "Hand #7 starts", ChatColors::tableEventColor()},
+                  {"Ana: ", "calls $1.00", ChatColors::colorForPlayerIndex(1)},
+                  {"Zed: ", "folds", ChatColors::unknownPlayerColor()},
+                  {"Bo: ", table->dealerChatItems[3].text, ChatColors::colorForPlayerIndex(4)}};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    ASSERT_TRUE(shown[i]);
+    EXPECT_EQ(shown[i]->leftLabel->text(), expected[i].name) << i;
+    EXPECT_EQ(shown[i]->textLabelView->text(), expected[i].text) << i;
+    EXPECT_EQ(shown[i]->leftLabel->textColor(), expected[i].color) << i;
+    EXPECT_NEAR(shown[i]->playerWidth, ChatCell::nameWidth(expected[i].name.substr(0, expected[i].name.size() - 2)),
+                0.01);
+    // Every row is 20 high, whatever its text.
+    EXPECT_EQ(h->table->rectForRow(ui::IndexPath::forRow(static_cast<int>(i), 0)).height(), 20) << i;
+  }
+  // A row asked for after the entries went (not reloaded yet) comes back empty, no crash.
+  table->dealerChatItems.clear();
+  auto stale = h->table->dataSource().lock()->cellForRow(*h->table, ui::IndexPath::forRow(2, 0));
+  EXPECT_TRUE(stale);
+  // The table gone: no rows.
+  engine::TableManager::shared().clear();
+  EXPECT_EQ(h->numberOfRows(*h->table, 0), 0);
+}
+
+TEST_F(ChatListsTest, TheHistoryKeepsTheNewestLinesAndScrollsToThem) {
+  const std::size_t limit = engine::ActiveTableModel::kChatHistoryLimit;
+  for (std::size_t i = 0; i < limit + 5; ++i)
+    table->appendDealerChatItem({"Dealer", "line " + std::to_string(i), 0, true});
+  ASSERT_EQ(table->dealerChatItems.size(), limit);
+  EXPECT_EQ(table->dealerChatItems.front().text, "line 5");
+  EXPECT_EQ(table->dealerChatItems.back().text, "line " + std::to_string(limit + 4));
+  auto h = history();
+  h->table->reloadData();
+  h->scrollToBottom();
+  advance(1);
+  window->layoutIfNeeded();
+  auto shown = cells(*h->table);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back()->textLabelView->text(), "line " + std::to_string(limit + 4));
+}
+
+TEST_F(ChatListsTest, OthersTextIsShownAsTextNeverAsMarkup) {
+  auto v = textChat();
+  const std::string name = "<b>Bo</b> & <span foreground=\"red\">co</span>";
+  const std::string text = "<i>hi</i> &amp; <span size=\"99999\">big</span> &";
+  seatPlayer(4, 504, name);
+  v->setMsgs({{504, text, std::nullopt, name}});
+  window->layoutIfNeeded();
+  auto shown = cells(*v->tbl);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->leftLabel->text(), name + ": ");
+  EXPECT_EQ(shown[0]->textLabelView->text(), text);
+  // Drawn as the characters they are: the tags take their own width (markup would drop them).
+  ui::TextStyle style;
+  style.font = shown[0]->textLabelView->font();
+  EXPECT_GT(ui::measureText(ui::AttributedString(text), style).width,
+            2 * ui::measureText(ui::AttributedString("hi & big &"), style).width);
+  EXPECT_EQ(shown[0]->leftLabel->textColor(), ChatColors::colorForPlayerIndex(4));
+}
+
+TEST_F(ChatListsTest, TheTextChatShowsTheHistoryAsHandedIn) {
+  auto v = textChat();
+  // One line: no scrolling; many: the newest in view.
+  const ui::Point top = v->tbl->contentOffset();
+  v->setMsgs({{501, "first", std::nullopt, "Ana"}});
+  advance(1);
+  EXPECT_EQ(v->tbl->contentOffset(), top);
+  std::vector<engine::TableChatMessage> many;
+  for (int i = 0; i < 60; ++i) many.push_back({i % 2 ? 501 : 777, "line " + std::to_string(i), std::nullopt, "P"});
+  v->setMsgs(many);
+  advance(1);
+  window->layoutIfNeeded();
+  auto shown = cells(*v->tbl);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back()->textLabelView->text(), "line 59");
+  // A sender who is not at the table is grey; a seated one has the seat's colour.
+  for (auto* c : shown) {
+    const bool ana = c->textLabelView->text().back() % 2 == 1;
+    EXPECT_EQ(c->leftLabel->textColor(), ana ? ChatColors::colorForPlayerIndex(1) : ChatColors::unknownPlayerColor());
+  }
+  // Everything is replaced by the next history.
+  v->setMsgs({});
+  EXPECT_EQ(v->tbl->numberOfRows(0), 0);
+}
+
+TEST_F(ChatListsTest, OnlyLinesWithWordsAreHandedOnAsTyped) {
+  auto v = textChat();
+  struct Case {
+    const char* typed;
+    std::vector<std::string> handed;
+    const char* left;  // in the box afterwards
+  };
+  const Case cases[] = {
+      {"", {}, ""},
+      {"   \t ", {}, "   \t "},
+      {"  gl hf  ", {"  gl hf  "}, ""},
+      {"\n", {"\n"}, ""},  // line breaks are text
+  };
+  for (const auto& c : cases) {
+    handed.clear();
+    v->chatBox->setText(c.typed);
+    // The return key sends too.
+    EXPECT_TRUE(v->shouldReturn(*v->chatBox)) << c.typed;
+    EXPECT_EQ(handed, c.handed) << c.typed;
+    EXPECT_EQ(v->chatBox->text(), c.left) << c.typed;
+  }
+}
+
+TEST_F(ChatListsTest, TheInputRowMovesToTheTopForOneSkin) {
+  for (int skin : {1, ChatTableView::kInputOnTopSkin}) {
+    engine::Skin::shared().skinID = skin;
+    auto v = textChat();
+    const ui::Rect box = frameInWindow(*v->chatBox), list = frameInWindow(*v->tbl),
+                   send = frameInWindow(*v->sendButton);
+    EXPECT_EQ(box.height(), 44);
+    EXPECT_EQ(send.width(), 60);
+    if (skin == ChatTableView::kInputOnTopSkin) {
+      EXPECT_EQ(send.minY(), 20);
+      EXPECT_EQ(list.minY(), box.maxY());
+      EXPECT_EQ(list.maxY(), 600);
+    } else {
+      EXPECT_EQ(box.maxY(), 590);
+      EXPECT_EQ(list.minY(), 20);
+      EXPECT_EQ(list.maxY(), box.minY() - 10);
+    }
+    v->removeFromSuperview();
+  }
+}
+
+}  // namespace
+}  // namespace chat

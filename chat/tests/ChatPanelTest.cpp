@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chat/table/ChatTabView.h"
+#include "chat/table/EmojiCollectionView.h"
+#include "chat/tests/support/ChatTableFixture.h"
+#include "platform/engine/Localisation.h"
+#include "platform/engine/Notification.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/KeyboardManager.h"
+
+namespace chat {
+namespace {
+
+class ChatPanelTest : public testing::ChatTableTest {
+ protected:
+  std::shared_ptr<ChatTabView> panel() {
+    auto p = ui::View::make<ChatTabView>(provider);
+    p->onClose = [this] { ++closes; };
+    return place(p, {0, 0, 420, 300});
+  }
+  static std::vector<std::string> icons(const ChatTabView& p) {
+    std::vector<std::string> out;
+    for (const auto& item : p.items()) out.push_back(item.icon);
+    return out;
+  }
+  int closes = 0;
+};
+
+TEST_F(ChatPanelTest, TheSessionsFlagsChooseTheTabsOnce) {
+  struct Case {
+    bool text, gif, bubbles;
+    std::vector<std::string> icons;
+  };
+  const Case cases[] = {
+      {false, false, false, {"icon_history_active"}},
+      {true, false, false, {"icon_history_active", "icon_chat_active"}},
+      {false, true, false, {"icon_history_active", "icon_sticker_active", "icon_mute"}},
+      {false, false, true, {"icon_history_active", "icon_predefined_active", "icon_mute"}},
+      {true,
+       true,
+       true,
+       {"icon_history_active", "icon_chat_active", "icon_sticker_active", "icon_predefined_active", "icon_mute"}},
+  };
+  for (const auto& c : cases) {
+    setSession(c.text, c.gif, c.bubbles);
+    auto p = panel();
+    EXPECT_EQ(icons(*p), c.icons) << c.text << c.gif << c.bubbles;
+    // Tagged by position, the history shown first, every tab reachable by its tag.
+    for (std::size_t i = 0; i < p->items().size(); ++i) EXPECT_EQ(p->items()[i].view->tag(), static_cast<int>(i));
+    EXPECT_EQ(p->currentView(), p->items().front().view);
+    EXPECT_EQ(p->stackView()->arrangedSubviews().size(), c.icons.size());
+    const int last = static_cast<int>(c.icons.size()) - 1;
+    p->selectTab(last);
+    EXPECT_EQ(p->currentView(), p->items().back().view);
+    EXPECT_EQ(p->currentView()->superview(), p.get());
+    // The selection bar lies under the chosen icon.
+    window->layoutIfNeeded();
+    const auto& icon = p->stackView()->arrangedSubviews().back();
+    EXPECT_NEAR(frameInWindow(*p->selectedLineView()).midX(), frameInWindow(*icon).midX(), 0.5);
+    // No tab has this tag: nothing changes.
+    p->selectTab(last + 1);
+    EXPECT_EQ(p->currentView(), p->items().back().view);
+    // A later change of the flags adds no tab.
+    setSession(true, true, true);
+    EXPECT_EQ(icons(*p), c.icons);
+    p->removeFromSuperview();
+  }
+}
+
+TEST_F(ChatPanelTest, TypedLinesGoToTheWindowsTable) {
+  auto p = panel();
+  p->chatTable()->chatBox->setText("  gl <b>all</b>  ");
+  p->chatTable()->sendTapped();
+  ASSERT_EQ(sent().size(), 1u);
+  EXPECT_EQ(sent()[0], R"(table.chat {"tableId":31,"text":"  gl <b>all</b>  "})");
+  EXPECT_EQ(p->chatTable()->chatBox->text(), "");
+  // Nothing is shown before the room sends the line back.
+  EXPECT_TRUE(table->chatMessages.empty());
+  EXPECT_TRUE(p->chatTable()->msgs().empty());
+}
+
+TEST_F(ChatPanelTest, AnEmoticonGoesOutOnlyWhileTheTableAllowsIt) {
+  std::vector<foundation::Json> toasts;
+  engine::ObservableClass listener;
+  listener.addListener(engine::NotificationNames::showToast, [&](const engine::Notification& n) {
+    if (const auto* j = n.objectAs<foundation::Json>()) toasts.push_back(*j);
+  });
+  auto p = panel();
+  struct Case {
+    const char* name;
+    int id;
+    std::string request;  // empty: nothing sent
+  };
+  // Allowed: recorded by the table first (the interval starts), then sent, then the panel asks
+  // to close. Right after, within the interval, and at a table without chat: the toast only.
+  p->sendEmoticon(1);
+  EXPECT_EQ(sent(), std::vector<std::string>{R"(table.emoticon {"emoticonId":1,"tableId":31})"});
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(table->canSendEmoji());
+  p->sendEmoticon(101);
+  EXPECT_EQ(sent().size(), 1u);
+  EXPECT_EQ(closes, 1);
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0], (foundation::Json{{"hideAfter", 0.5}, {"message", engine::clean("TEXT.CANT_SEND_EMOJI")}}));
+
+  advance(engine::ActiveTableModel::kEmojiInterval);
+  p->sendEmoticon(101);
+  EXPECT_EQ(sent().back(), R"(table.emoticon {"emoticonId":101,"tableId":31})");
+  EXPECT_EQ(closes, 2);
+
+  advance(engine::ActiveTableModel::kEmojiInterval);
+  table->chatAllowed = false;
+  p->sendEmoticon(2);
+  EXPECT_EQ(sent().size(), 2u);
+  EXPECT_EQ(toasts.size(), 2u);
+  // The window's table is gone.
+  engine::TableManager::shared().clear();
+  p->sendEmoticon(2);
+  EXPECT_EQ(sent().size(), 2u);
+  EXPECT_EQ(toasts.size(), 3u);
+}
+
+TEST_F(ChatPanelTest, ChatTrafficReloadsTheListsOfItsOwnTableOnly) {
+  auto p = panel();
+  table->appendChatMessage({501, "hi", std::nullopt, "Ana"});
+  table->appendChatMessage({504, "", 1, "Bo"});  // a sticker: nothing to read in the list
+  table->appendChatMessage({504, "yo", std::nullopt, "Bo"});
+  p->reloadChats();
+  ASSERT_EQ(p->chatTable()->msgs().size(), 2u);
+  EXPECT_EQ(p->chatTable()->msgs()[1].text, "yo");
+
+  auto& history = *p->dealerChat()->table;
+  window->layoutIfNeeded();  // the history loaded, empty
+  table->appendDealerChatItem({"Dealer", "Hand #1 starts", 0, true});
+  // Another table's announcement, and one without a table id, are not this panel's.
+  engine::postNotification(engine::NotificationNames::dealerChatMessages, int64_t{kTableID + 1});
+  engine::postNotification(engine::NotificationNames::dealerChatMessages, std::string("31"));
+  window->layoutIfNeeded();
+  EXPECT_EQ(history.visibleCells().size(), 0u);
+  engine::postNotification(engine::NotificationNames::dealerChatMessages, int64_t{kTableID});
+  window->layoutIfNeeded();
+  EXPECT_EQ(history.visibleCells().size(), 1u);
+  // The table gone: the text chat is emptied.
+  engine::TableManager::shared().clear();
+  p->reloadChats();
+  EXPECT_TRUE(p->chatTable()->msgs().empty());
+}
+
+TEST_F(ChatPanelTest, ThePanelMovesUpWithTheKeyboard) {
+  auto p = panel();
+  ui::KeyboardManager::shared().postKeyboardWillShow({0, 400, 800, 200});
+  advance(0.1);
+  EXPECT_NEAR(p->transform().ty, -200, 1e-9);
+  ui::KeyboardManager::shared().postKeyboardWillHide();
+  EXPECT_NEAR(p->transform().ty, 0, 1e-9);
+}
+
+}  // namespace
+}  // namespace chat
