@@ -15,6 +15,7 @@
 #include "app/tour/ImagesTour.h"
 #include "app/tour/BettingTour.h"
 #include "app/tour/LiveTablesTour.h"
+#include "app/tour/TableChipsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MiniGameTour.h"
 #include "app/tour/PagedTabTour.h"
@@ -125,6 +126,8 @@ bool walkTour(const TourShot& shoot) {
 
   // Table windows in the middle of a hand at two, six and nine seats.
   if (!tourLiveTables(shoot)) return false;
+  // A rabbit hunt's cards and the leave confirmation at a live table.
+  if (!tourTableChips(shoot)) return false;
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
 

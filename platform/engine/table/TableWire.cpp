@@ -1,5 +1,7 @@
 #include "platform/engine/table/TableWire.h"
 
+#include "platform/engine/RabbitHuntingPricer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -729,7 +731,12 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
   m["potsLayoutChangedForTable"] = tableId(&D::potsLayoutChangedForTable);
   m["reservedEvent37"] = none(&D::reservedEvent37);
   m["bettingControlsChanged"] = tableId(&D::bettingControlsChanged);
-  m["rabbitHuntingPriceChanged"] = tableId(&D::rabbitHuntingPriceChanged);
+  m["rabbitHuntingPriceChanged"] = [](const Json* p, int64_t id) {
+    // The price comes with the event; a price of the wrong shape keeps the one before.
+    Json price = object(p);
+    return Decoded{[price](ActiveTableModel&) { RabbitHuntingPricer::shared().apply(price); },
+                   [id](D& d) { d.rabbitHuntingPriceChanged(id); }};
+  };
   m["rabbitHuntingAvailabilityChanged"] = tableId(&D::rabbitHuntingAvailabilityChanged);
   m["breakStateChanged"] = none(&D::breakStateChanged);
   m["chatMessageReceived"] = [](const Json* p, int64_t id) {
