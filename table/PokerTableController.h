@@ -116,8 +116,8 @@ class PokerTableController : public BaseController, public engine::PokerGameHand
   void leaveTableTapped();
   void leaveTableTappedInMenu() { leaveTableTapped(); }
   // The one teardown: the room told, the live-lobby subscription ended (cash tables), the
-  // table out of the table manager, the observers dropped and the window closed. Nothing
-  // happens once the table manager no longer holds the table: so it runs once per table.
+  // table out of the table manager, the observers dropped and the window closed. Once the
+  // table manager no longer holds the table nothing is sent: the window closes, once.
   void closeTableAndLeave();
   // The replay's table: the replayer stops and the window closes; when no other real table is
   // open it is the teardown above.

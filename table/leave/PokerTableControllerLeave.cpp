@@ -20,12 +20,12 @@ LeaveTablePresenter& PokerTableController::leaveTablePresenter() {
 void PokerTableController::leaveTableTapped() {
   if (gameSettingMenu_ && gameSettingMenu_->isShowing()) gameSettingMenu_->hide(true);
   auto table = currentTable();
-  if (!table) return;
-  if (table->isReplay) {
+  if (table && table->isReplay) {
     closeFlaggedTableAndLeave();
     return;
   }
-  if (!table->isSeated()) {
+  if (!table || !table->isSeated()) {
+    // A watcher goes at once; without its table the window still closes.
     closeTableAndLeave();
     return;
   }
@@ -37,7 +37,15 @@ void PokerTableController::leaveTableTapped() {
 
 void PokerTableController::closeTableAndLeave() {
   auto table = currentTable();
-  if (!table) return;
+  if (!table) {
+    // The table went first (the room closed it, or it never came): nothing to tell anyone,
+    // but the window still closes, once.
+    if (left_) return;
+    left_ = true;
+    cleanUpMemory();
+    closeTableScene();
+    return;
+  }
   engine::debugPrintPretty("Closing table and leave.");
   left_ = true;
   const int64_t tableId = table->tableID;

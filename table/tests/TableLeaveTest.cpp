@@ -157,6 +157,17 @@ TEST_F(TableLeaveTest, AtACallTimeTableTheSeatIsGivenUpOnlyOnceCallTimeHasRun) {
   EXPECT_EQ(takeSent(), (std::vector<std::string>{R"(table.changeStatus {"status":7,"tableId":7})"}));
 }
 
+TEST_F(TableLeaveTest, ATableGoneBeforeTheUserLeavesClosesTheWindowWithoutARequest) {
+  openTable(7, "Aurora");
+  auto controller = show(7);
+  engine::TableManager::shared().removeTable(7);
+  controller->leaveTableTapped();  // the title bar: no table to ask about
+  EXPECT_TRUE(controller->hasLeft());
+  EXPECT_FALSE(controller->hasLeaveTablePresenter());
+  controller->closeTableAndLeave();  // and the window's own closing after it
+  EXPECT_TRUE(takeSent().empty());
+}
+
 TEST_F(TableLeaveTest, ATournamentTableStopsSpectatingAndKeepsTheLobbySubscription) {
   auto table = openTable(8, "Final table");
   table->isTournament = true;

@@ -732,9 +732,11 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
   m["reservedEvent37"] = none(&D::reservedEvent37);
   m["bettingControlsChanged"] = tableId(&D::bettingControlsChanged);
   m["rabbitHuntingPriceChanged"] = [](const Json* p, int64_t id) {
-    // The price comes with the event; a price of the wrong shape keeps the one before.
-    Json price = object(p);
-    return Decoded{[price](ActiveTableModel&) { RabbitHuntingPricer::shared().apply(price); },
+    // The price comes with the event; none, or one of the wrong shape, keeps the one before.
+    Json price = p && p->is_object() ? *p : Json();
+    return Decoded{[price](ActiveTableModel&) {
+                     if (price.is_object()) RabbitHuntingPricer::shared().apply(price);
+                   },
                    [id](D& d) { d.rabbitHuntingPriceChanged(id); }};
   };
   m["rabbitHuntingAvailabilityChanged"] = tableId(&D::rabbitHuntingAvailabilityChanged);
