@@ -59,6 +59,7 @@ void PokerTableController::viewDidLoad() {
   installSeatTaps();
   installDrawControls();
   installChat();
+  installChipActions();
   engine::ServerMessageHandler::shared().addDelegate(sharedSelf<engine::PokerGameHandleDelegate>());
   addListener(&PokerTableController::reloadReplayTable, NotificationNames::replayTableUpdated);
   // The provider gives its current id at once; that table was loaded just above.
@@ -165,14 +166,12 @@ const std::shared_ptr<GameSettingsMenu>& PokerTableController::gameSettingMenu()
     gameSettingMenu_->leaveTable->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
       auto self = weak.lock();
       if (!self) return;
-      self->gameSettingMenu_->hide(false);
-      self->closeTableAndLeave();
+      self->leaveTableTapped();
     });
     gameSettingMenu_->buyChips->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
       auto self = weak.lock();
       if (!self) return;
-      self->gameSettingMenu_->hide(false);
-      if (const auto& handler = buyChipsButtonHandler()) handler(self->tableIDProvider_, self->view());
+      self->buyChipsTapped();
     });
   }
   return gameSettingMenu_;
@@ -189,36 +188,7 @@ void PokerTableController::toggleGameSettingsMenu() {
   menu->show();
 }
 
-void PokerTableController::leaveFromTitleBar() { closeTableAndLeave(); }
-
-// ---- Leaving ----
-
-void PokerTableController::closeTableAndLeave() {
-  if (left_) return;
-  foundation::printLine("Closing table and leave.");
-  leave(true);
-}
-
-void PokerTableController::closeFlaggedTableAndLeave() {
-  if (left_) return;
-  leave(false);
-}
-
-void PokerTableController::leave(bool stopSpectating) {
-  left_ = true;
-  const int64_t tableId = tableIDProvider_->currentValue();
-  auto& socket = engine::Socket::shared();
-  if (stopSpectating) {
-    auto table = engine::TableManager::shared().table(tableId);
-    if (table && table->isSpectatedTournament && table->summary.tournamentID)
-      socket.stopSpectating(*table->summary.tournamentID);
-  }
-  socket.leaveTable(tableId);
-  socket.subscribeToLiveLobbySelected(tableId, 0);
-  engine::TableManager::shared().removeTable(tableId);
-  cleanUpMemory();
-  closeWindow();
-}
+void PokerTableController::leaveFromTitleBar() { leaveTableTapped(); }
 
 void PokerTableController::closeWindow() {
   auto* window = isViewLoaded() ? view()->window() : nullptr;

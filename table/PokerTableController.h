@@ -25,6 +25,7 @@
 #include "table/container/GameContainerView.h"
 #include "table/pots/AddonRebuyPopupView.h"
 #include "table/pots/JackpotPopup.h"
+#include "table/leave/LeaveTableView.h"
 #include "table/screen/TableScreen.h"
 #include "ui/BaseController.h"
 #include "ui/QuestionViewPopup.h"
@@ -114,13 +115,34 @@ class PokerTableController : public BaseController,
   bool hasGameSettingMenu() const { return gameSettingMenu_ != nullptr; }
   void leaveFromTitleBar();
 
-  // Leaves the table for good and closes its window (a game pushed on the main window goes
-  // back to the screen below it). Runs once: closing the window reaches here again through the
-  // window's disconnection and the discarded session.
+  // ---- Leaving (table/leave/PokerTableControllerLeave.cpp) ----
+  // The leave request: a seated user confirms (or only gives up the seat, or sits out); a
+  // watcher leaves at once; the replay's table closes without telling the room.
+  void leaveTableTapped();
+  void leaveTableTappedInMenu() { leaveTableTapped(); }
+  // The one teardown: the room told, the live-lobby subscription ended (cash tables), the
+  // table out of the table manager, the observers dropped and the window closed. Once the
+  // table manager no longer holds the table nothing is sent: the window closes, once.
   void closeTableAndLeave();
-  // The same for a table the engine flags (a replay): no spectating to stop.
+  // The replay's table: the replayer stops and the window closes; when no other real table is
+  // open it is the teardown above.
   void closeFlaggedTableAndLeave();
+  void closeTableScene();
   bool hasLeft() const { return left_; }
+  // The confirmation, made on first use.
+  LeaveTablePresenter& leaveTablePresenter();
+  bool hasLeaveTablePresenter() const { return leaveTablePresenter_ != nullptr; }
+
+  // ---- Chips and hand actions (table/chips/PokerTableControllerChips.cpp) ----
+  void buyChipsTapped();
+  void addAvailableBalance();
+  void buyAddon();
+  void buyRebuy();
+  void buyDoubleRebuy();
+  void showReEntryQuestion();
+  void askRabbitTapped();
+  void postBigBlindTapped();
+  std::shared_ptr<viewlayer::QelAlertView> reEntryAlert() const { return reEntryAlert_.lock(); }
 
   // Drops the engine listeners, the game-event registration and the turn subscriptions.
   void removeObserving();
@@ -264,8 +286,10 @@ class PokerTableController : public BaseController,
   // The user's balance covers the table's minimum buy-in (both in the currency's display units).
   static bool affordsMinimumBuyIn(const engine::ActiveTableModel& table);
   void reloadCellOf(int64_t playerID);
-  void leave(bool stopSpectating);
   void closeWindow();
+  void installChipActions();
+  void showAddonRebuyOffer(bool addon);
+  void rebuy(int count);
   // The pots under the board and the pot text from the model.
   void layoutPots();
   bool isOwn(const engine::ServerMsg& msg) const { return msg.tableID && isEventForThisTable(*msg.tableID); }
@@ -285,6 +309,8 @@ class PokerTableController : public BaseController,
   std::shared_ptr<QuestionViewPopup> tournamentEndPopup_;
   std::shared_ptr<AddonRebuyPopupView> rebuyPopupView_;
   std::shared_ptr<JackpotPopup> jackpotWinnerPopup_;
+  std::unique_ptr<LeaveTablePresenter> leaveTablePresenter_;
+  std::weak_ptr<viewlayer::QelAlertView> reEntryAlert_;
   bool initialViewDidAppear_ = true;
   bool left_ = false;
   bool observing_ = false;

@@ -461,9 +461,9 @@ TEST_F(WindowScenesTest, ReplayTableLeavesThroughTheFlaggedPath) {
   viewlayer::startSceneWith(9);
   engine::Socket::shared().clearSentRequests();  // the window's join
   host->closeWindow(*scenes()[1]);
-  // No spectating to stop on a replay; the table is left all the same.
-  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.leave {"reasonWasChips":false,"tableId":9})",
-                                              R"(lobby.subscribeSelected {"tableId":9,"value":0})"}));
+  // The replay's table is the client's own: the room hears nothing (no spectating to stop
+  // either), the table goes.
+  EXPECT_TRUE(sent().empty());
   EXPECT_FALSE(engine::TableManager::shared().hasTable(9));
 }
 

@@ -20,6 +20,7 @@
 #include "app/tour/DrawTour.h"
 #include "app/tour/LiveTablesTour.h"
 #include "app/tour/PotsTour.h"
+#include "app/tour/TableChipsTour.h"
 #include "app/tour/LoginTour.h"
 #include "app/tour/MenuTour.h"
 #include "app/tour/MiniGameTour.h"
@@ -134,6 +135,8 @@ bool walkTour(const TourShot& shoot) {
   // Side pots, a board run twice and a rebuy offer: the bots' hands decide when the pots come, so
   // a picture missing is logged and the rest of the tour goes on.
   tourPots(shoot);
+  // A rabbit hunt's cards and the leave confirmation at a live table.
+  if (!tourTableChips(shoot)) return false;
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
   // A draw game's draw: the chooser with picked cards and the draw buttons.

@@ -23,7 +23,19 @@
 namespace app {
 
 const std::shared_ptr<AddonRebuyPopupView>& PokerTableController::rebuyPopupView() {
-  if (!rebuyPopupView_) rebuyPopupView_ = ui::View::make<AddonRebuyPopupView>(view());
+  if (!rebuyPopupView_) {
+    rebuyPopupView_ = ui::View::make<AddonRebuyPopupView>(view());
+    auto weak = weakSelf<PokerTableController>();
+    rebuyPopupView_->onRebuy = [weak] {
+      if (auto self = weak.lock()) self->buyRebuy();
+    };
+    rebuyPopupView_->onDoubleRebuy = [weak] {
+      if (auto self = weak.lock()) self->buyDoubleRebuy();
+    };
+    rebuyPopupView_->onAddon = [weak] {
+      if (auto self = weak.lock()) self->buyAddon();
+    };
+  }
   return rebuyPopupView_;
 }
 
@@ -99,7 +111,11 @@ void PokerTableController::addonOffered(const engine::ServerMsg& msg) {
 
 void PokerTableController::reEntryOffered(const engine::ServerMsg& msg) {
   if (!msg.tableID || !isEventForThisTable(*msg.tableID)) return;
-  if (onReEntryOffered) onReEntryOffered();
+  if (onReEntryOffered) {
+    onReEntryOffered();
+    return;
+  }
+  showReEntryQuestion();
 }
 
 void PokerTableController::tournamentFinishedForPlayer(const engine::TournamentFinishInfo& info) {

@@ -55,7 +55,7 @@ bool Dealer::handles(const std::string& name) {
   return name == p::kJoinTable || name == p::kTableDetails || name == p::kTakeSeat || name == p::kBuyChips ||
          name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction ||
          name == p::kWaitingList || name == p::kAcceptCallTime || name == p::kShowCards || name == p::kTableChat ||
-         name == p::kTableEmoticon;
+         name == p::kTableEmoticon || name == p::kAskRabbitHunting || name == p::kPostBigBlind;
 }
 
 TableSession* Dealer::session(std::int64_t tableId) {
@@ -107,6 +107,12 @@ void Dealer::tableRemoved(std::int64_t tableId) {
   std::shared_ptr<TableSession> s = std::move(it->second);
   sessions_.erase(it);
   s->closeCashTable();
+}
+
+void Dealer::closeAll() {
+  auto sessions = std::move(sessions_);
+  sessions_.clear();
+  for (auto& [id, s] : sessions) s->closeCashTable();
 }
 
 void Dealer::connectionClosed(const RoomConnection* link) {
@@ -180,6 +186,12 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
       const Json* show = foundation::jsonMember(payload, t::kShow);
       if (!show || !show->is_boolean()) return RoomAnswer::failure(p::error::kBadPayload, "show missing");
       return s->showCards(*c.accountId, show->get<bool>());
+    }
+    if (name == p::kAskRabbitHunting || name == p::kPostBigBlind) {
+      auto hand = number(payload, t::kHandNumber, 0, INT64_MAX);
+      if (hand.bad || !hand.value) return RoomAnswer::failure(p::error::kBadPayload, "hand number missing");
+      return name == p::kAskRabbitHunting ? s->askRabbitHunting(*c.accountId, *hand.value)
+                                          : s->postBigBlind(*c.accountId, *hand.value);
     }
     if (name == p::kTableAction) {
       auto action = number(payload, t::kAction, INT_MIN, INT_MAX);

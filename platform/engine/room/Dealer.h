@@ -91,6 +91,8 @@ class Dealer {
   TableSession* session(std::int64_t tableId);
   // The table leaves the lobby: its session (if any) tells its watchers and is dropped.
   void tableRemoved(std::int64_t tableId);
+  // The room closes: every cash table closes and pays its players' chips back.
+  void closeAll();
   // Tables dealt for others (the tournaments'): their requests go to the session this finds.
   void setOtherTables(std::function<TableSession*(std::int64_t tableId)> find) { otherTables_ = std::move(find); }
   // Where the cash tables take buy-ins from and pay chips back to (before the first table opens).

@@ -93,8 +93,9 @@ void Room::runTournaments() {
 }
 
 Room::~Room() {
-  // The tables and tournaments go after the books: what they pay back on the way out is no
-  // longer booked.
+  // The cash tables pay their players' chips back while the books still take it down; the
+  // tournaments go after the books: what they pay back on the way out is no longer booked.
+  dealer_->closeAll();
   purse_.moved = nullptr;
   cashier_->flush();
 }

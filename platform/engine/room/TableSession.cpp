@@ -241,6 +241,9 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
     for (const auto& seat : seats_)
       if (!seat.free() && seat.playerId == *w.account) playerStatus = seat.status;
   s.playerStatus = playerStatus;
+  s.rabbitHuntingOffered = rabbitOffered_ && hand_ != nullptr;
+  if (w.account)
+    if (int own = seatIndexOf(*w.account); own >= 0) s.bigBlindPosted = seats_[static_cast<std::size_t>(own)].postedBigBlind;
   if (turn == TurnField::set && turn_) {
     TurnSnapshot t = *turn_;
     t.remainingTime = std::max(0.0, t.totalTime - (now() - turnStartedAt_));
@@ -373,7 +376,11 @@ RoomAnswer TableSession::buyChips(std::int64_t account, Chips amount) {
     s->pendingChips += amount;
   else
     s->stack += amount;
-  if (s->status == seat_status::noChips) s->status = seat_status::playing;
+  if (s->status == seat_status::noChips)
+    // Coming in while others play, between the blinds: dealt in once the big blind reaches the seat.
+    s->status = (hand_ || handsPlayed_ > 0) && readyCount() >= 2 && shared_.timing->waitForBigBlind
+                    ? seat_status::waitingForBigBlind
+                    : seat_status::playing;
   emitToAccount(account, "buyChipsStatus",
                 Json{{p::table::kTableId, entry_.id},
                      {"PlayerData", Json{{"Id", account}, {"Status", s->status}}},
@@ -566,7 +573,9 @@ RoomAnswer TableSession::act(std::int64_t account, int bidType, Chips amount) {
 int TableSession::readyCount() const {
   int n = 0;
   for (const auto& s : seats_)
-    n += !s.free() && s.stack > 0 && ((s.status == seat_status::playing && !s.leaving) || tournament_);
+    n += !s.free() && s.stack > 0 &&
+         (((s.status == seat_status::playing || s.status == seat_status::waitingForBigBlind) && !s.leaving) ||
+          tournament_);
   return n;
 }
 
@@ -605,6 +614,7 @@ void TableSession::startHand() {
     bool out = tournament_ ? s.stack == 0 : s.status != seat_status::playing || s.leaving;
     config.seats.push_back(poker::SeatConfig{static_cast<int>(i), std::to_string(s.playerId), s.stack, out});
   }
+  if (!tournament_) admitWaitingForBigBlind(config);
   config.button = poker::nextButton(button_, config.seats, config.tableSize);
   config.seed = random_.next();
   if (entry_.runItTwice)
@@ -835,6 +845,7 @@ double TableSession::publish(std::size_t& index) {
       emitToAccount(*showCardsAsked_, "showCardsQuestion",
                     message(*showCardsAsked_, static_cast<std::int64_t>(std::max(1.0, std::floor(timing.endPause)))));
     }
+    if (left == 1) offerRabbitHunting();
     return timing.endPause;
   }
   return 0;
@@ -966,6 +977,7 @@ poker::ActionResult TableSession::apply(int seat, const poker::Action& action, b
 
 void TableSession::endHand() {
   showCardsAsked_.reset();
+  rabbitOffered_ = false;
   std::unique_ptr<poker::HandEngine> finished = std::move(hand_);
   ++handsPlayed_;
   board_.clear();
@@ -1286,6 +1298,7 @@ void TableSession::closeTournamentTable() {
 }
 
 void TableSession::closeCashTable() {
+  if (closed_) return;
   closed_ = true;
   turnTimer_.cancel();
   botTimer_.cancel();
@@ -1294,6 +1307,15 @@ void TableSession::closeCashTable() {
       link->send(RoomEvent::push(p::kTableClosed, Json{{p::table::kTableId, entry_.id}}));
   watchers_.clear();
   waiting_.clear();
+  // A hand cut short is void: every player gets the stack it was dealt with. Then the players'
+  // chips go back to their balances as when they leave.
+  if (hand_) {
+    for (const auto& sc : hand_->config().seats) seats_[static_cast<std::size_t>(sc.seat)].stack = sc.stack;
+    hand_.reset();
+    pots_.clear();
+    deadMoney_ = 0;
+  }
+  for (int i = 0; i < static_cast<int>(seats_.size()); ++i) vacate(i);
 }
 
 Json TableSession::stateFor(const RoomConnection* link) const {

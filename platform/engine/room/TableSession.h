@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,7 @@ struct DealerTiming {
   double protectionSeconds = 30;                  // how long a disconnected player's seat is protected
   double botRunTwiceShare = 0.7;                  // bots that agree to run it twice
   double botChatChance = 0.15;                    // after a hand, a bot says something (TableChat.h)
+  bool waitForBigBlind = false;                   // a player buying in between the blinds waits for the big blind
 };
 
 // What the room knows of a player who sits down: the picture, the flag, the run-it-twice
@@ -73,7 +75,8 @@ struct SeatProfile {
 
 // The user-visible status codes of a seat (the client's PlayerStatus).
 namespace seat_status {
-constexpr int playing = 1, sittingOut = 2, sitOutNextHand = 4, noChips = 6, watching = 7, sitOutNextBigBlind = 8;
+constexpr int playing = 1, sittingOut = 2, waitingForBigBlind = 3, sitOutNextHand = 4, noChips = 6, watching = 7,
+              sitOutNextBigBlind = 8;
 }
 
 class TableSession : public std::enable_shared_from_this<TableSession> {
@@ -127,6 +130,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     double protectedUntil = 0;       // room time the seat's protection ends
     std::optional<double> callTimeAcceptedAt;
     bool callTimeCompleted = false;
+    bool postedBigBlind = false;  // waiting for the big blind, posted it: dealt in next hand
     SeatView view;
     bool free() const { return playerId == 0; }
   };
@@ -189,6 +193,14 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   RoomAnswer setStraddle(std::int64_t account, bool on);
   // The answer to the show-cards question: the cards turn face up while the hand's result shows.
   RoomAnswer showCards(std::int64_t account, bool show);
+  // After a hand won before the board was out, a seated player may see the cards that would
+  // have come (TableSessionExtras.cpp): free for the first kFreeRabbitLooks, then a big blind
+  // from the balance. The table's chips do not move.
+  static constexpr int kFreeRabbitLooks = 3;
+  RoomAnswer askRabbitHunting(std::int64_t account, std::int64_t handNumber);
+  // A player waiting for the big blind posts it now and is dealt in from the next hand.
+  RoomAnswer postBigBlind(std::int64_t account, std::int64_t handNumber);
+  int rabbitLooksLeft(std::int64_t account) const;
   // Takes the bot's connection away for `seconds` (its seat is protected meanwhile).
   void disconnectBot(int index, double seconds);
   // action: a BidType code; amount: the street total for bets and raises.
@@ -282,6 +294,11 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // The finished hand's bad-beat jackpot, when it hits: paid to the balances and announced.
   void payJackpot();
   void betweenHands();
+  // Rabbit hunting is offered when the hand was won before its board was out.
+  void offerRabbitHunting();
+  foundation::Json rabbitPriceFor(std::int64_t account) const;
+  // Seats waiting for the big blind come in when it reaches them (or they posted it).
+  void admitWaitingForBigBlind(poker::HandConfig& config);
   void setStatus(GameStatusType status);
 
   // Seats and bots.
@@ -330,6 +347,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::optional<TournamentHooks> tournament_;
   int dealerShift_ = 0;
   std::optional<std::int64_t> showCardsAsked_;  // the player asked whether to show, this hand
+  bool rabbitOffered_ = false;                   // this hand's rabbit hunt may still be asked for
+  std::map<std::int64_t, int> rabbitLooksUsed_;  // free looks taken, by account
   bool closed_ = false;
   std::optional<BadBeatJackpot> jackpot_;
   // Chat (TableSessionChat.cpp): the players' gate, the bots' own stream of chance.

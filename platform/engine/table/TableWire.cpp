@@ -1,5 +1,7 @@
 #include "platform/engine/table/TableWire.h"
 
+#include "platform/engine/RabbitHuntingPricer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -735,7 +737,14 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
   m["potsLayoutChangedForTable"] = tableId(&D::potsLayoutChangedForTable);
   m["reservedEvent37"] = none(&D::reservedEvent37);
   m["bettingControlsChanged"] = tableId(&D::bettingControlsChanged);
-  m["rabbitHuntingPriceChanged"] = tableId(&D::rabbitHuntingPriceChanged);
+  m["rabbitHuntingPriceChanged"] = [](const Json* p, int64_t id) {
+    // The price comes with the event; none, or one of the wrong shape, keeps the one before.
+    Json price = p && p->is_object() ? *p : Json();
+    return Decoded{[price](ActiveTableModel&) {
+                     if (price.is_object()) RabbitHuntingPricer::shared().apply(price);
+                   },
+                   [id](D& d) { d.rabbitHuntingPriceChanged(id); }};
+  };
   m["rabbitHuntingAvailabilityChanged"] = tableId(&D::rabbitHuntingAvailabilityChanged);
   m["breakStateChanged"] = none(&D::breakStateChanged);
   m["chatMessageReceived"] = [](const Json* p, int64_t id) {
