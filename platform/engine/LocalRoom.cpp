@@ -20,6 +20,9 @@ std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* setti
   // So are the room's books: the balances outlive the client.
   if (config.booksPath.empty() && settings)
     config.booksPath = (std::filesystem::path(settings->filePath()).parent_path() / kBooksFileName).string();
+  // And the hands played: the history outlives the client too.
+  if (config.historyDirectory.empty() && settings)
+    config.historyDirectory = (std::filesystem::path(settings->filePath()).parent_path() / kHistoryDirectoryName).string();
   return start(std::move(config), std::move(credentials), threading);
 }
 

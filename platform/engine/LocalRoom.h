@@ -44,6 +44,7 @@ class LocalRoom {
   static constexpr const char* kOutboxFileName = "outbox.jsonl";
   // The room's books (balances, payments) go next to it too.
   static constexpr const char* kBooksFileName = "room-books.json";
+  static constexpr const char* kHistoryDirectoryName = "hand-history";
   static std::shared_ptr<LocalRoom> start(const foundation::Preferences* settings,
                                           std::optional<EnginePreferences> credentials = std::nullopt,
                                           Threading threading = Threading::automatic);

@@ -47,6 +47,9 @@ struct RoomConfig {
   // Where the cashier keeps the books (balances and movements), written atomically after each
   // change ("room.books"); empty keeps them in memory only.
   std::string booksPath;
+  // Where the hand history keeps its sessions, one file each ("room.hand_history"); empty keeps
+  // them in memory only.
+  std::string historyDirectory;
   // Seconds a withdrawal stays pending, and may be cancelled, before it is paid out.
   double withdrawalHold = 24 * 3600;
 
