@@ -169,7 +169,7 @@ Node HandListViewV2::body() {
                           .padding(18),
                       list.frame(FrameSpec{.maxWidth = 1e9, .maxHeight = 1e9}).padding(Edge::horizontal, 16)});
   }
-  return VStack({content}).onAppear([weak] {
+  return VStack({content}).foregroundColor(ui::Color::white()).onAppear([weak] {
     if (auto self = weak.lock()) self->appeared();
   });
 }

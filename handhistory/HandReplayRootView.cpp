@@ -246,6 +246,7 @@ Node HandReplayRootView::body() {
                 })
       .padding(Edge::horizontal, 16)
       .font(style::body())
+      .foregroundColor(ui::Color::white())
       .animation(Animation::spring(0.5, 1.0, 0), byCount);
 }
 

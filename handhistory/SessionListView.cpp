@@ -169,7 +169,7 @@ Node SessionListView::body() {
                           .padding(18),
                       ScrollView(Axis::vertical, {VStack(8, std::move(rows))}).padding(Edge::horizontal, 16)});
   }
-  return VStack({content}).onAppear([weak] {
+  return VStack({content}).foregroundColor(ui::Color::white()).onAppear([weak] {
     if (auto self = weak.lock()) self->appeared();
   });
 }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Protocol.h"
 #include "platform/engine/table/ActiveTableModel.h"
+#include "platform/engine/table/SeatPositions.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/engine/table/TableWire.h"
 
@@ -17,7 +18,8 @@ namespace m = engine::protocol::message;
 namespace {
 
 // The replay's pace, in seconds of the room's clock.
-constexpr double kOpenPause = 0.3;
+// The window for the table opens meanwhile.
+constexpr double kOpenPause = 1.5;
 constexpr double kStepPause = 0.7;
 constexpr double kStreetPause = 1.0;
 constexpr double kResultPause = 1.5;
@@ -58,6 +60,11 @@ class Teller {
     open.currencyId = session_.currencyId;
     open.isTournament = session_.kind == 1;
     open.clearTurn = true;
+    // The player's own seat at the bottom, as at a live table.
+    std::optional<int> own;
+    for (const auto& s : hand_.seats)
+      if (s.playerId == session_.account) own = s.seat;
+    open.seatPositions = seatPositionsFor(hand_.seatCount, own);
     frames_.push_back(
         {0, RoomEvent::push(p::kTableOpened, Json{{p::table::kTableId, kReplayerTableID}, {"state", open}})});
     event(kOpenPause, "handReset", message(0), full());
