@@ -15,6 +15,7 @@
 #include "app/tour/ComponentsTour.h"
 #include "app/tour/ControlsTour.h"
 #include "app/tour/DialogsTour.h"
+#include "app/tour/HandHistoryTour.h"
 #include "app/tour/ImagesTour.h"
 #include "app/tour/BettingTour.h"
 #include "app/tour/DrawTour.h"
@@ -192,6 +193,8 @@ bool walkTour(const TourShot& shoot) {
   tourCashier(shoot);
   // The main menu over the lobby, the skin settings and the issue report.
   tourMenu(shoot);
+  // The quick hand replay's sessions and hands, and a hand replayed at the replayer's table.
+  tourHandHistory(shoot);
 
   // The shared components: label rows and coloured labels, the carousel and its neighbours.
   tourComponents(shoot);

@@ -22,6 +22,9 @@ std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* setti
     config.booksPath = (std::filesystem::path(settings->filePath()).parent_path() / kBooksFileName).string();
   if (config.reportsDir.empty() && settings)
     config.reportsDir = (std::filesystem::path(settings->filePath()).parent_path() / kReportsDirName).string();
+  // And the hands played: the history outlives the client too.
+  if (config.historyDirectory.empty() && settings)
+    config.historyDirectory = (std::filesystem::path(settings->filePath()).parent_path() / kHistoryDirectoryName).string();
   return start(std::move(config), std::move(credentials), threading);
 }
 

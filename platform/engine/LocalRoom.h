@@ -45,6 +45,7 @@ class LocalRoom {
   // The room's books (balances, payments) go next to it too, and the issue reports' folder.
   static constexpr const char* kBooksFileName = "room-books.json";
   static constexpr const char* kReportsDirName = "reports";
+  static constexpr const char* kHistoryDirectoryName = "hand-history";
   static std::shared_ptr<LocalRoom> start(const foundation::Preferences* settings,
                                           std::optional<EnginePreferences> credentials = std::nullopt,
                                           Threading threading = Threading::automatic);

@@ -165,6 +165,13 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void tournamentRebuy(int64_t tournamentID, int64_t tableID, bool isDouble);
   void tournamentAddOn(int64_t tournamentID, int64_t tableID);
 
+  // --- Hand history (engine/HandHistoryProtocol.h; the lists: HandHistoryRepository) ---
+  // Answered by handHistoryReceived with a std::vector<Json>: the latest hands, newest first.
+  void getHandHistory();
+  // The room plays the hand at the replayer's table (-11); a hand it does not know is told to
+  // the player, as is an id that is no number.
+  void getReplayerForHand(int64_t handId);
+
   // Back to a fresh socket: no transport, no handlers, nothing pending (tests).
   void resetForTesting();
 

@@ -76,6 +76,7 @@ TableSession* Dealer::open(std::int64_t tableId) {
   shared.wallClockAtZero = lobby_.wallClockAtZero();
   shared.loop = &loop_;
   shared.purse = purse_;
+  shared.history = history_;
   shared.pictureBaseURL = config_.resourceBaseURL;
   shared.profileOf = [this](std::int64_t account) {
     SeatProfile profile;

@@ -97,6 +97,8 @@ class Dealer {
   void setOtherTables(std::function<TableSession*(std::int64_t tableId)> find) { otherTables_ = std::move(find); }
   // Where the cash tables take buy-ins from and pay chips back to (before the first table opens).
   void setPurse(Purse* purse) { purse_ = purse; }
+  // Where the tables keep their finished hands (before the first table opens).
+  void setHistory(HandHistoryStore* history) { history_ = history; }
   std::size_t sessionCount() const { return sessions_.size(); }
   // The cash tables being dealt, by id.
   std::vector<std::int64_t> sessionIds() const {
@@ -115,6 +117,7 @@ class Dealer {
   runloop::RunLoop& loop_;
   std::function<void(std::int64_t)> lobbyChanged_;
   DealerTiming timing_;
+  HandHistoryStore* history_ = nullptr;
   BotNames names_;
   std::int64_t nextBotId_ = 5000001;
   std::map<std::int64_t, std::shared_ptr<TableSession>> sessions_;

@@ -5,6 +5,8 @@
 #include "platform/engine/IssueReporting.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/room/PlayerSettings.h"
+#include "platform/engine/HandHistoryProtocol.h"
+#include "platform/engine/room/HandReplay.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -66,6 +68,9 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
           loop)) {
   dealer_->setOtherTables([this](std::int64_t tableId) { return tournaments_->session(tableId); });
   dealer_->setPurse(&purse_);
+  history_ = std::make_unique<HandHistoryStore>(config_.historyDirectory);
+  dealer_->setHistory(history_.get());
+  tournaments_->setHistory(history_.get());
   purse_.moved = [this](std::int64_t account, int currencyId, std::int64_t delta) {
     cashier_->recordTableMovement(account, currencyId, delta);
   };
@@ -299,12 +304,37 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
   }
   if (Cashier::handles(name)) return cashier_->answer(c.accountId, name, payload);
   if (isPlayerSetting(name)) return answerPlayerSetting(accounts_, *dealer_, c, request);
+  if (HandHistoryStore::handles(name)) return history_->answer(c.accountId, name, payload);
+  if (name == p::history::kReplay) return replay(c, payload);
   if (Dealer::handles(name)) return dealer_->answer(c, request);
   if (TournamentDirector::handles(name)) {
     const Account* account = c.accountId ? accounts_.account(*c.accountId) : nullptr;
     return tournaments_->answer(c, request, account ? account->name : std::string());
   }
   return RoomAnswer::failure(p::error::kUnknownRequest, "no such request: " + name);
+}
+
+RoomAnswer Room::replay(Connection& c, const Json& payload) {
+  if (!c.accountId) return RoomAnswer::failure(p::error::kNotLoggedIn, "sign in to replay a hand");
+  const Json* id = foundation::jsonMember(payload, p::history::kHandId);
+  if (!id || !id->is_number_integer())
+    return RoomAnswer::failure(p::error::kBadPayload, "the hand id must be a whole number");
+  auto handId = foundation::jsonAsInt(*id);
+  const HandRecord* hand = handId ? history_->hand(*c.accountId, *handId) : nullptr;
+  if (!hand)
+    return RoomAnswer::failure(p::error::kNotFound, "there is no hand " + id->dump() + " in your hand history");
+  const SessionRecord* session = history_->session(hand->sessionId);
+  // The hand is told after the answer, at the replay's pace, to this connection only.
+  double at = config_.answerDelay * 2;
+  for (auto& frame : replayFrames(*hand, *session)) {
+    at += frame.delay;
+    loop_.asyncAfter(at, [weak = weak_from_this(), link = c.link(), event = std::move(frame.event)]() mutable {
+      auto self = weak.lock();
+      if (!self) return;
+      if (Connection* conn = self->find(link); conn && conn->isReady()) conn->send(std::move(event));
+    });
+  }
+  return RoomAnswer::success(Json{{p::history::kHandId, *handId}});
 }
 
 void Room::reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer,

@@ -23,6 +23,7 @@
 #include "platform/engine/room/Dealer.h"
 #include "platform/engine/room/Faults.h"
 #include "platform/engine/room/IssueReports.h"
+#include "platform/engine/room/HandHistoryStore.h"
 #include "platform/engine/room/Lobby.h"
 #include "platform/engine/room/Outbox.h"
 #include "platform/engine/room/RoomConfig.h"
@@ -59,6 +60,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   Cashier& cashier() { return *cashier_; }
   AccountsPurse& purse() { return purse_; }
   IssueReports& issueReports() { return reports_; }
+  HandHistoryStore& history() { return *history_; }
 
   // Takes a cash table off the lobby at once, as the lobby's turnover does with quiet ones: a
   // session dealing there closes (its watchers hear "tableClosed") and the lobby's followers get
@@ -95,6 +97,8 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   // The lobby's changes to every connection following the lobby list, as numbered deltas.
   void sendDeltas(const Lobby::Changes& changes, double now);
   void runTournaments();
+  // Plays a recorded hand at the replayer's table for the connection.
+  RoomAnswer replay(Connection& c, const foundation::Json& payload);
   // Pushes the account's balances to its connections.
   void balanceChanged(std::int64_t account);
 
@@ -109,6 +113,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   std::unique_ptr<Dealer> dealer_;
   AccountsPurse purse_;
   std::unique_ptr<Cashier> cashier_;
+  std::unique_ptr<HandHistoryStore> history_;
   std::int64_t nextTournamentBot_ = 8000001;
   std::unique_ptr<BotNames> tournamentNames_;
   std::unique_ptr<TournamentDirector> tournaments_;

@@ -15,6 +15,7 @@ RoomConfig RoomConfig::fromSettings(const foundation::Preferences* preferences) 
     if (auto v = preferences->string("room.outbox"); v) c.outboxPath = *v;
     if (auto v = preferences->string("room.books"); v) c.booksPath = *v;
     if (auto v = preferences->string("room.reports"); v) c.reportsDir = *v;
+    if (auto v = preferences->string("room.hand_history"); v) c.historyDirectory = *v;
     if (preferences->contains("room.seed")) c.seed = static_cast<std::uint64_t>(preferences->integer("room.seed"));
     if (preferences->contains("room.bot_sit_and_gos"))
       c.botSitAndGos = static_cast<int>(preferences->integer("room.bot_sit_and_gos"));

@@ -50,6 +50,9 @@ struct RoomConfig {
   // Where issue reports are filed with their screenshots ("room.reports"); empty keeps them in
   // memory only.
   std::string reportsDir;
+  // Where the hand history keeps its sessions, one file each ("room.hand_history"); empty keeps
+  // them in memory only.
+  std::string historyDirectory;
   // Seconds a withdrawal stays pending, and may be cancelled, before it is paid out.
   double withdrawalHold = 24 * 3600;
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Protocol.h"
 #include "platform/engine/poker/Bot.h"
 #include "platform/engine/room/BotNames.h"
+#include "platform/engine/room/HandHistoryStore.h"
 #include "platform/engine/room/Tournament.h"
 #include "platform/engine/table/SeatPositions.h"
 #include "platform/engine/table/TableTypes.h"
@@ -980,6 +981,7 @@ void TableSession::endHand() {
   rabbitOffered_ = false;
   std::unique_ptr<poker::HandEngine> finished = std::move(hand_);
   ++handsPlayed_;
+  if (shared_.history) shared_.history->handPlayed(*this, *finished, shared_.wallClockAtZero + now());
   board_.clear();
   board2_.clear();
   pots_.clear();
@@ -1079,6 +1081,7 @@ void TableSession::vacate(int index) {
   // What the player did not lose goes back to the balance.
   if (!s.bot && !tournament_ && shared_.purse)
     shared_.purse->credit(player, entry_.currencyId, s.stack + s.pendingChips);
+  if (!s.bot && shared_.history) shared_.history->seatLeft(entry_.id, player);
   s = Seat{};
   emit("playerSeatUpdated", message(player));
 }

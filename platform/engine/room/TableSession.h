@@ -35,6 +35,7 @@ enum class GameStatusType : int;
 namespace engine::room {
 
 class Purse;
+class HandHistoryStore;
 
 class BotNames;
 
@@ -96,6 +97,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     // the seat is given up (chips are the currency's smallest units). None: chips are free.
     Purse* purse = nullptr;
     std::string pictureBaseURL;  // "http://127.0.0.1:PORT/", or empty without a picture server
+    // Keeps every finished hand of the signed-in players; none: nothing is kept.
+    HandHistoryStore* history = nullptr;
   };
 
   // A new dealer comes to the table this often.
@@ -152,6 +155,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   };
   void makeTournamentTable(TournamentHooks hooks);
   bool isTournamentTable() const { return tournament_.has_value(); }
+  std::int64_t tournamentId() const { return tournament_ ? tournament_->tournamentId : 0; }
   // Seats a tournament player with its chips in a free seat (dealt in from the next hand).
   void seatTournamentPlayer(int index, std::int64_t playerId, std::string name, bool bot, poker::Chips stack);
   // Takes the player and its chips off the table (a move or an elimination); the chips, 0 when

@@ -242,6 +242,7 @@ void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   shared.nextBotId = nullptr;
   shared.wallClockAtZero = options_.wallClockAtZero;
   shared.loop = &loop_;
+  shared.history = history_;
   auto session = std::make_shared<TableSession>(row, shared, random_.next());
   Tournament* tournament = run.tournament.get();
   std::int64_t tournamentId = r.id;

@@ -86,6 +86,9 @@ class TournamentDirector {
   runloop::RunLoop& loop() const { return loop_; }
   double now() const { return loop_.now(); }
 
+  // Where the tables keep their finished hands.
+  void setHistory(HandHistoryStore* history) { history_ = history; }
+
   // Starts and stops the tick on the run loop's clock.
   void start();
   void stop();
@@ -171,6 +174,7 @@ class TournamentDirector {
 
   runloop::RunLoop& loop_;
   Purse& purse_;
+  HandHistoryStore* history_ = nullptr;
   DealerTiming& timing_;
   BotNames* names_;
   std::int64_t* nextBotId_;

@@ -1,0 +1,142 @@
+#include "app/tour/HandHistoryTour.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/HandHistoryFlow.h"
+#include "app/tour/LiveRoom.h"
+#include "app/tour/TableWindows.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
+#include "platform/engine/UIMessageDisplayer.h"
+#include "platform/engine/room/Room.h"
+#include "platform/engine/room/TableSession.h"
+#include "platform/engine/table/ActiveTableModel.h"
+#include "platform/foundation/Log.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/testing/EventGenerator.h"
+#include "platform/viewlayer/SceneOperations.h"
+
+namespace app {
+
+namespace {
+
+using tour::advanceUntil;
+
+// Plays at the table until the history holds `hands` more of the user's hands (a check or a
+// call, so that hands reach their boards), then leaves it.
+bool playHands(engine::room::Room& room, const engine::room::LobbyEntry& entry, std::size_t hands) {
+  auto& socket = engine::Socket::shared();
+  auto& loop = runloop::RunLoop::main();
+  const int64_t id = entry.id;
+  socket.joinTable(id);
+  loop.advance(0.5);
+  auto* session = room.dealer().session(id);
+  if (!session) return false;
+  int seat = -1;
+  for (int i = 0; i < static_cast<int>(session->seats().size()) && seat < 0; ++i)
+    if (session->seats()[static_cast<std::size_t>(i)].free()) seat = i;
+  if (seat < 0) return false;
+  socket.takeSeat(id, seat);
+  loop.advance(0.5);
+  socket.buyChips(id, entry.maxBuyIn);
+  const std::size_t target = room.history().handCount() + hands;
+  bool done = advanceUntil(
+      [&] {
+        if (session->turnOpen() && session->hand() && session->hand()->actor() == seat) {
+          socket.sendTableAction(id, static_cast<int>(engine::BidType::check), 0);
+          socket.sendTableAction(id, static_cast<int>(engine::BidType::call), 0);
+        }
+        return room.history().handCount() >= target;
+      },
+      1800);
+  socket.leaveTable(id);
+  advanceUntil([&] { return session->seats()[static_cast<std::size_t>(seat)].free(); }, 120);
+  return done;
+}
+
+}  // namespace
+
+bool tourHandHistory(const TourShot& shoot) {
+  auto& loop = runloop::RunLoop::main();
+  engine::room::RoomConfig config;
+  config.seed = 272727;
+  config.cashTables = 8;
+  config.sitAndGos = config.tournaments = config.spinAndGos = 0;
+  tour::LiveRoom live(config, "the hand history");
+  auto& room = live.room();
+  auto& timing = room.dealer().timing();
+  timing.botThinkMin = timing.botThinkMax = 0.2;
+  timing.slowBotShare = 0;
+  bool ok = live.loggedIn();
+  auto savedDisplay = engine::UIMessageDisplayer::shared().display;
+  engine::UIMessageDisplayer::shared().display = [](const engine::EngineMessage&) {};
+
+  // Two stays at two tables: two sessions.
+  int played = 0;
+  for (const auto& e : room.lobby().entries()) {
+    if (!ok || played == 2) break;
+    if (!engine::room::TableSession::deals(e) || !e.password.empty() || e.seated() >= e.seats || e.seats < 6 ||
+        e.variant != engine::room::variant::holdem)
+      continue;
+    if (!playHands(room, e, played == 0 ? 6 : 9)) {
+      foundation::logError("tour", "the demo player played no hands at table {}", e.id);
+      ok = false;
+    }
+    ++played;
+  }
+  engine::TableManager::shared().clear();
+
+  {
+    tour::TourApplication application("zarvo-tour-hand-history");
+    // The sheet over a window of its own, as the main menu opens it.
+    auto window = ui::View::make<ui::Window>(ui::Size{1000, 760});
+    auto presenter = std::make_shared<ui::ViewController>();
+    window->setRootViewController(presenter);
+    window->makeKeyAndVisible();
+    loop.advance(0.2);
+    openQuickHandReplay(presenter);
+    loop.advance(1.0);
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(presenter->presentedViewController());
+    const auto* newest = room.history().session(static_cast<int64_t>(room.history().sessionCount()));
+    if (!nav || !newest || newest->hands.empty()) {
+      foundation::logError("tour", "the quick hand replay did not open, or nothing was played");
+      ok = false;
+    } else {
+      ui::testing::EventGenerator gen(*window);
+      window->layoutPass();
+      // Show games: the latest five cash sessions.
+      ok = gen.tapByText("Show games") && ok;
+      loop.advance(1.0);
+      window->layoutPass();
+      ok = shoot(*window, "hand-history-sessions") && ok;
+      // The newest session's hands.
+      ok = gen.tapByText("Table: " + newest->tableName) && ok;
+      loop.advance(1.0);
+      window->layoutPass();
+      ok = shoot(*window, "hand-history-hands") && ok;
+      // The newest hand, replayed at the replayer's table once the sheet has gone.
+      const auto& hand = newest->hands.back();
+      ok = gen.tapByText("# " + std::to_string(hand.id)) && ok;
+      bool opened = advanceUntil([] { return engine::TableManager::shared().hasTable(engine::kReplayerTableID); }, 10);
+      if (opened) viewlayer::startSceneWith(engine::kReplayerTableID);
+      // The whole hand told, to its pots' results.
+      loop.advance(2.0 + std::min<double>(40, static_cast<double>(hand.steps.size())));
+      auto replay = tour::newestTableWindow(*application);
+      if (!opened || !replay) {
+        foundation::logError("tour", "the replay did not reach the replayer's table");
+        ok = false;
+      } else {
+        replay->layoutPass();
+        ok = shoot(*replay, "hand-replay") && ok;
+      }
+    }
+  }
+  engine::UIMessageDisplayer::shared().display = savedDisplay;
+  return ok;
+}
+
+}  // namespace app
