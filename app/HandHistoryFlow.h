@@ -10,8 +10,6 @@ class ViewController;
 
 namespace app {
 
-enum class HandHistoryFlow { quickReplay, legacy };
-
 // Starts the quick replay flow over `presenter` (a fresh coordinator each time).
 void openQuickHandReplay(const std::shared_ptr<ui::ViewController>& presenter);
 

@@ -1,9 +1,11 @@
 #include "app/MainMenuWiring.h"
 
 #include "app/DialogFactory.h"
+#include "app/HandHistoryFlow.h"
 #include "cashier/history/HistoryCollection.h"
 #include "menu/MainMenuActions.h"
 #include "platform/engine/Localisation.h"
+#include "platform/viewlayer/SceneOperations.h"
 #include "ui/BaseController.h"
 
 namespace app {
@@ -26,6 +28,13 @@ void installMainMenuActions() {
   auto& actions = MainMenuActions::shared();
   actions.makeTransactionHistory = [] { return std::make_shared<TransactionHistoryController>(); };
   actions.confirmLogout = [] { DialogFactory::shared().confirmLogout(); };
+  // Both flows open the quick replay over what the player sees: the side list of recent hands
+  // has no place in the main window yet.
+  actions.openHandHistory = [](HandHistoryFlow) {
+    auto window = viewlayer::mainWindow();
+    if (!window || !window->rootViewController()) return;
+    openQuickHandReplay(ui::topMostController(window->rootViewController()));
+  };
 }
 
 }  // namespace app
