@@ -156,7 +156,7 @@ void GameContainerView::showEmoticon(int64_t playerID, int emoticonID) {
   if (emoticon && emoticon->imageURL)
     if (auto path = localPath(*emoticon->imageURL)) image->setImage(ui::Image::fromFile(*path));
   if (emoticon && emoticon->soundURL &&
-      engine::EnginePreferences::standard().emoticonGifMuteState() == engine::EmoticonMuteState::showWithSound)
+      engine::EnginePreferences::standard().emoticonGifMuteState() == engine::EmoticonMuteState::shown)
     engine::SoundManager::shared().playRemoteSound(*emoticon->soundURL);
   ui::View& cellView = seat->view();
   const bool mine = engine::SessionManager::shared().isMyid(playerID);

@@ -209,8 +209,8 @@ TEST_F(TablePotsAndOffersTest, AnEmoticonStandsBesideTheUsersSeatOrOverAnotherFo
     bool mine;
     std::size_t sounds;
   };
-  for (const Case& c : {Case{kUserId, engine::EmoticonMuteState::showWithSound, true, 1},
-                        Case{kOther, engine::EmoticonMuteState::showWithoutSound, false, 0}}) {
+  for (const Case& c : {Case{kUserId, engine::EmoticonMuteState::shown, true, 1},
+                        Case{kOther, engine::EmoticonMuteState::muted, false, 0}}) {
     SCOPED_TRACE(c.player);
     engine::EnginePreferences::standard().setEmoticonGifMuteState(c.mute);
     engine::SoundManager::shared().clearRecord();
