@@ -219,8 +219,12 @@ TEST_F(MainMenuDataSourceTest, RunItTwiceChoicesSendTheGlobalDefaultAndKeepTheRo
        {Case{"OFF by Default", 0, "R2T"}, Case{"ON by Default", 1, "R2T"}, Case{"Always Ask by Default", 2, "R2T?"}}) {
     transport->sent.clear();
     const auto* r2t = row(*ds, "Run It Twice (global)")->asExpandable();
+    // The action rebuilds the rows, this one among them: it is taken out before it runs.
+    std::function<void()> choose;
     for (const auto& o : r2t->options)
-      if (o.label == c.option) o.onAction();
+      if (o.label == c.option) choose = o.onAction;
+    ASSERT_TRUE(choose) << c.option;
+    choose();
     auto requests = sent(engine::table_settings::kSetRunItTwice);
     ASSERT_EQ(requests.size(), 1u) << c.option;
     EXPECT_EQ(requests[0].payload[f::kTableId], 0) << c.option;
