@@ -55,6 +55,12 @@ class FakeRepository : public Repository {
   // Answers the last request once, as the socket does: the completion is dropped after it.
   void answerSessions(Sessions s) { std::exchange(pendingSessions, nullptr)(std::move(s)); }
   void answerHands(Hands h) { std::exchange(pendingHands, nullptr)(std::move(h)); }
+  // What the socket does with requests still open when it gives up on them. A screen's pending
+  // completion holds the screen, and the screen holds this repository.
+  void dropPending() {
+    pendingSessions = nullptr;
+    pendingHands = nullptr;
+  }
 };
 
 class QuickReplayTest : public runloop::testing::VirtualTimeTest {
@@ -313,6 +319,7 @@ class CoordinatorTest : public QuickReplayTest {
     window->makeKeyAndVisible();
     runUntilIdle();
   }
+  ~CoordinatorTest() override { repo->dropPending(); }
   std::weak_ptr<HandHistoryCoordinator> open() {
     auto c = HandHistoryCoordinator::make(repo, presenter, [this](int64_t id) { started.push_back(id); });
     c->start();
