@@ -153,7 +153,19 @@ void ChatTabView::selectTab(int index) {
   if (engine::SessionManager::shared().textChatEnabled()) dealerChat()->scrollToBottom();
 }
 
+namespace {
+// Hidden itself or inside a hidden view (the closed panel), or in no window.
+bool shownOnScreen(const ui::View& view) {
+  for (const ui::View* v = &view; v; v = v->superview())
+    if (v->isHidden()) return false;
+  return view.window() != nullptr;
+}
+}  // namespace
+
 void ChatTabView::reloadChats() {
+  // A closed panel reads nothing: the table reloads it as it shows. Each reload rebuilds the
+  // history's cells, and the dealer speaks at every table on every action.
+  if (!shownOnScreen(*this)) return;
   dealerChat()->table->reloadData();
   dealerChat()->scrollToBottom();
   if (!chatTable_) return;
@@ -170,7 +182,7 @@ void ChatTabView::updateDealerChatMessages(const engine::Notification& notificat
   std::optional<int64_t> id;
   if (const auto* wide = notification.objectAs<int64_t>()) id = *wide;
   if (const auto* narrow = notification.objectAs<int>()) id = *narrow;
-  if (!id || *id != tableIDProvider_->currentValue()) return;
+  if (!id || *id != tableIDProvider_->currentValue() || !shownOnScreen(*this)) return;
   dealerChat()->table->reloadData();
   dealerChat()->scrollToBottom();
 }

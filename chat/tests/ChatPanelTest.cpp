@@ -149,6 +149,29 @@ TEST_F(ChatPanelTest, ChatTrafficReloadsTheListsOfItsOwnTableOnly) {
   EXPECT_TRUE(p->chatTable()->msgs().empty());
 }
 
+TEST_F(ChatPanelTest, AClosedPanelLetsTrafficPassAndShowsAllOfItWhenReloadedOnOpening) {
+  auto p = panel();
+  auto& history = *p->dealerChat()->table;
+  window->layoutIfNeeded();
+  p->setHidden(true);
+  for (int i = 1; i <= 3; ++i) {
+    table->appendDealerChatItem({"Dealer", "Hand #" + std::to_string(i) + " starts", 0, true});
+    engine::postNotification(engine::NotificationNames::dealerChatMessages, int64_t{kTableID});
+  }
+  table->appendChatMessage({501, "hi", std::nullopt, "Ana"});
+  p->reloadChats();
+  window->layoutIfNeeded();
+  EXPECT_TRUE(history.visibleCells().empty()) << "nothing is rebuilt while closed";
+  EXPECT_TRUE(p->chatTable()->msgs().empty());
+
+  p->setHidden(false);
+  p->reloadChats();
+  window->layoutIfNeeded();
+  EXPECT_EQ(history.visibleCells().size(), 3u);
+  ASSERT_EQ(p->chatTable()->msgs().size(), 1u);
+  EXPECT_EQ(p->chatTable()->msgs()[0].text, "hi");
+}
+
 TEST_F(ChatPanelTest, ThePanelMovesUpWithTheKeyboard) {
   auto p = panel();
   ui::KeyboardManager::shared().postKeyboardWillShow({0, 400, 800, 200});

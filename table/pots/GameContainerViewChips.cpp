@@ -52,24 +52,22 @@ std::shared_ptr<viewlayer::ChipView> GameContainerView::makeFlyingChip(int64_t a
 void GameContainerView::flyChip(const std::shared_ptr<viewlayer::ChipView>& chip, ui::View& from, ui::View& to,
                                 double delay, std::function<void()> completion) {
   if (!chip) return;
-  addSubview(chip);
   // The chip sets out from where the source stands now, even when the source moves on (a pot
-  // emptied by its result shrinks).
+  // emptied by its result shrinks). It flies by its frame, solved on its own: a round's end sends
+  // every seat's chip at once, and none of them changes the felt's constraints.
   layoutIfNeeded();
   const foundation::Rect source = from.convertRectTo(from.bounds(), this);
-  const foundation::Point middle{bounds().width() / 2, bounds().height() / 2};
-  chip->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.centerX.equalToSuperview().offset(source.midX() - middle.x);
-    make.centerY.equalToSuperview().offset(source.midY() - middle.y);
-  });
-  layoutIfNeeded();
-  chip->remakeConstraints([&](layout::ConstraintMaker& make) { make.center.equalTo(to); });
+  const foundation::Rect target = to.convertRectTo(to.bounds(), this);
+  chip->setIsLayoutRoot(true);
+  const auto size = chip->systemLayoutSizeFitting({0, 0});
+  auto centredOn = [size](const foundation::Rect& r) {
+    return foundation::Rect{r.midX() - size.width / 2, r.midY() - size.height / 2, size.width, size.height};
+  };
+  chip->setFrame(centredOn(source));
+  addSubview(chip);
   auto weak = weakSelf<GameContainerView>();
   ui::animate(
-      kChipFlightSeconds, delay, ui::AnimationOptions{},
-      [weak] {
-        if (auto self = weak.lock()) self->layoutIfNeeded();
-      },
+      kChipFlightSeconds, delay, ui::AnimationOptions{}, [chip, end = centredOn(target)] { chip->setFrame(end); },
       [weak, chip, completion = std::move(completion)](bool) mutable {
         runloop::RunLoop::main().asyncAfter(kChipFadeDelay, [weak, chip, completion = std::move(completion)] {
           if (weak.expired()) {

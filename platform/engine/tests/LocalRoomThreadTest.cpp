@@ -96,12 +96,24 @@ TEST_F(LocalRoomThreadTest, TheEngineSignsInAndFollowsTheLobbyWhileTheRoomWorksO
   const auto listed = *store.sequence();
   ASSERT_TRUE(pumpUntil([&] { return store.sequence() >= listed + 5; }));  // the room ticks on its own clock
 
-  // Stopped on the room's thread, with the whole list as it is then: every delta sent before
-  // is already on its way to the main queue, so once it is run the two lists agree.
-  Json whole = onRoom([](room::Room& r) {
-    r.lobby().stopLiveUpdates();
-    return r.lobby().tablesJson(room::kAllKinds, r.now());
+  // The whole list as it is on the room's thread, which then waits until the comparison is
+  // done: every delta sent before is already on its way to the main queue, and none can follow
+  // (the tables and tournaments the room deals post their own deltas, ticker or not), so once
+  // the queue is run the two lists agree.
+  auto snapshot = std::make_shared<std::promise<Json>>();
+  std::promise<void> resume;
+  std::shared_future<void> resumed = resume.get_future().share();
+  struct Resume {
+    std::promise<void>& promise;
+    ~Resume() { promise.set_value(); }
+  } resumeOnExit{resume};
+  local_->post([snapshot, resumed](room::Room& r) {
+    snapshot->set_value(r.lobby().tablesJson(room::kAllKinds, r.now()));
+    resumed.wait();
   });
+  auto snapshotReady = snapshot->get_future();
+  ASSERT_EQ(snapshotReady.wait_for(std::chrono::duration<double>(kBoundSeconds)), std::future_status::ready);
+  Json whole = snapshotReady.get();
   runUntilIdle();
   ASSERT_EQ(store.size(), whole[p::field::kTables].size());
   auto expected = LobbyManager::decode(whole, now());
