@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +51,11 @@ class Recorder : public PokerGameHandleDelegate {
  public:
   std::vector<Heard> heard;
   std::function<void(const Heard&)> onEvent;
+  // Every event ever added, cleared or not: lets a count go on from where it stopped.
+  std::uint64_t added = 0;
 
   void add(std::string event, int64_t player = 0, int64_t code = 0, int64_t value = 0) {
+    ++added;
     heard.push_back(Heard{std::move(event), player, code, value});
     if (onEvent) onEvent(heard.back());
   }
@@ -192,10 +197,19 @@ class RoomTableTest : public runloop::testing::VirtualTimeTest {
     return h && h->seat(seat) && h->seat(seat)->dealtIn;
   }
   bool myTurn() { return session()->turnOpen() && session()->hand()->actor() == seat; }
+  // Counted on from where the last count of the same event stopped: a long run asks every
+  // quarter second while the list grows by each of the table's events. A list cleared since
+  // (its size no longer follows the adds) is counted again from its start.
   std::size_t count(const std::string& event, int64_t player = -1) const {
-    return static_cast<std::size_t>(std::count_if(recorder->heard.begin(), recorder->heard.end(), [&](const Heard& h) {
-      return h.event == event && (player < 0 || h.player == player);
-    }));
+    const auto& heard = recorder->heard;
+    Count& c = counts_[{event, player}];
+    if (c.recorder != recorder.get() || heard.size() != c.scanned + (recorder->added - c.addedAtScan))
+      c = Count{recorder.get(), 0, 0, recorder->added - heard.size()};
+    for (std::size_t i = c.scanned; i < heard.size(); ++i)
+      if (heard[i].event == event && (player < 0 || heard[i].player == player)) ++c.found;
+    c.scanned = heard.size();
+    c.addedAtScan = recorder->added;
+    return c.found;
   }
   std::ptrdiff_t indexOf(const std::string& event, std::size_t from = 0, int64_t player = -1) const {
     for (std::size_t i = from; i < recorder->heard.size(); ++i)
@@ -203,6 +217,14 @@ class RoomTableTest : public runloop::testing::VirtualTimeTest {
         return static_cast<std::ptrdiff_t>(i);
     return -1;
   }
+
+  struct Count {
+    const Recorder* recorder = nullptr;
+    std::size_t scanned = 0;
+    std::size_t found = 0;
+    std::uint64_t addedAtScan = 0;
+  };
+  mutable std::map<std::pair<std::string, int64_t>, Count> counts_;
 
   std::filesystem::path dir_;
   std::unique_ptr<foundation::Preferences> settings_;
