@@ -115,78 +115,74 @@ bool liveShots(const TourShot& shoot) {
   return ok;
 }
 
-// Seven-card stud, fourth street: the user shows an open pair and may make the double bet.
+// Seven-card stud at a live table: the user calls through the bar until a fourth-street turn
+// with an open pair showing offers the double bet, and the bar shows it on its C button.
 bool studShot(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
-  constexpr int64_t kTable = 4720, kUser = 4721;
-  engine::UserModel user;
-  user.id = kUser;
-  user.userName = "demo";
-  engine::SessionManager::shared().setUser(user);
-  auto table = engine::TableManager::shared().openTable(kTable);
-  table->summary.id = kTable;
-  table->summary.name = "Stud Stars 10/20";
-  table->summary.variant = engine::serverNumber(engine::Variant2::stud);
-  table->summary.limit = 4;
-  table->summary.seatCount = 6;
-  table->isFixedLimit = true;
-  table->status = engine::GameStatusType::flop;
-  engine::TableGame game(kTable);
-  game.handNumber = 3;
-  auto card = [](const char* c) { return engine::Card::fromString(c); };
-  const std::vector<std::pair<const char*, std::vector<std::optional<engine::Card>>>> seats = {
-      {"demo", {card("9H"), card("2C"), card("KS"), card("KD")}},
-      {"Milo", {std::nullopt, std::nullopt, card("7C"), card("4D")}},
-      {"Ines", {std::nullopt, std::nullopt, card("QH"), card("JH")}},
-  };
-  int64_t next = kUser;
-  for (const auto& [name, cards] : seats) {
-    engine::Player p;
-    p.id = next++;
-    p.name = name;
-    p.chips = 640;
-    p.cards = cards;
-    p.hasCards = true;
-    p.status = engine::PlayerStatus::playing;
-    game.players.push_back(p);
+  engine::room::RoomConfig config;
+  config.seed = 727272;
+  tour::LiveRoom live(config, "the live stud picture");
+  auto& timing = live.room().dealer().timing();
+  timing.botThinkMin = 0.3;
+  timing.botThinkMax = 0.8;
+  timing.slowBotShare = 0;
+  timing.botJoinChance = 0;
+  const engine::room::LobbyEntry* entry = nullptr;
+  for (const auto& e : live.room().lobby().entries())
+    if (e.variant == engine::room::variant::stud && engine::room::TableSession::deals(e) && e.minBuyIn > 0 &&
+        e.seated() < e.seats && e.seated() >= 2 && e.password.empty()) {
+      entry = &e;
+      break;
+    }
+  if (!live.loggedIn() || !entry) {
+    foundation::logError("tour", "no live stud table");
+    return false;
   }
-  game.players.resize(6);
-  game.pots = {engine::PotDetail{90, false}};
-  table->game = game;
-  engine::TurnBetting b;
-  b.pot = 90;
-  b.minTotal = b.maxTotal = 10;
-  b.doubleBet = 20;
-  b.stack = 640;
-  b.bigBlind = 10;
-  b.smallBlind = 5;
-  b.raiseSize = 10;
-  b.potBet = 90;
-  b.street = 1;
-  auto turn = std::make_shared<engine::PlayerTurnChange>(kTable, kUser, 15, 15, false);
-  turn->setBetting(b);
-  table->setCurrentTurn(turn);
   tour::TourApplication app("zarvo-tour-betting-stud");
-  viewlayer::startSceneWith(kTable);
+  const int64_t id = entry->id;
+  auto& socket = engine::Socket::shared();
+  engine::TableManager::shared().openTable(id)->summary.name = entry->name;
+  viewlayer::startSceneWith(id);
+  advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
+  if (auto table = engine::TableManager::shared().table(id); table && table->game)
+    for (int seat = 0; seat < static_cast<int>(table->game->players.size()); ++seat)
+      if (table->game->players[seat].isEmpty()) {
+        socket.takeSeat(id, seat);
+        break;
+      }
   loop.advance(0.5);
+  socket.buyChips(id, static_cast<double>(entry->maxBuyIn));
   auto window = newestTableWindow(*app);
-  if (!window) return false;
-  engine::postNotification(engine::NotificationNames::reloadTable);
-  loop.advance(0.5);
-  window->layoutPass();
-  bool ok = shoot(*window, "betting-bar-stud-double");
-  engine::TableManager::shared().clear();
-  engine::SessionManager::shared().clear();
-  return ok;
+  auto bar = window ? findView<betting::BottomBettingBarView>(window) : nullptr;
+  if (!bar) {
+    foundation::logError("tour", "the stud table window has no betting bar");
+    return false;
+  }
+  bool shot = false;
+  advanceUntil(
+      [&] {
+        auto table = engine::TableManager::shared().table(id);
+        auto turn = table ? table->turnModel() : std::nullopt;
+        if (!turn || !turn->isMine() || !bar->active) return false;
+        if (turn->doubleBet > 0) {
+          loop.advance(0.3);
+          window->layoutPass();
+          shot = shoot(*window, "betting-bar-stud-double");
+          return true;
+        }
+        bar->callTapped();
+        return false;
+      },
+      3600);
+  if (!shot) foundation::logError("tour", "no double bet was offered at the live stud table");
+  return shot;
 }
 
 }  // namespace
 
 bool tourBetting(const TourShot& shoot) {
   bool ok = liveShots(shoot);
-  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   ok = studShot(shoot) && ok;
-  foundation::Keychain::setSharedForTesting(nullptr);
   return ok;
 }
 

@@ -1,13 +1,19 @@
 #include "app/tour/DrawTour.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/tour/LiveRoom.h"
 #include "app/tour/TableWindows.h"
+#include "betting/BottomBettingBarView.h"
+#include "platform/engine/Socket.h"
+#include "platform/engine/room/Room.h"
+#include "platform/engine/room/TableSession.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/NotificationNames.h"
@@ -24,6 +30,14 @@ namespace app {
 
 namespace {
 
+template <typename T>
+std::shared_ptr<T> findIn(const std::shared_ptr<ui::View>& root) {
+  if (auto hit = std::dynamic_pointer_cast<T>(root)) return hit;
+  for (const auto& sub : root->subviews())
+    if (auto hit = findIn<T>(sub)) return hit;
+  return nullptr;
+}
+
 std::shared_ptr<GameContainerView> feltIn(const std::shared_ptr<ui::View>& root) {
   if (auto felt = std::dynamic_pointer_cast<GameContainerView>(root)) return felt;
   for (const auto& sub : root->subviews())
@@ -31,69 +45,80 @@ std::shared_ptr<GameContainerView> feltIn(const std::shared_ptr<ui::View>& root)
   return nullptr;
 }
 
-// Triple draw 2-7, the first draw: the room does not deal draw games, so the table is the
-// tour's own making.
+// Triple draw 2-7 at a live table: the user calls through the bar until its first draw, opens
+// the chooser on its cards and picks the two highest.
 bool drawShot(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
-  constexpr int64_t kTable = 4730, kUser = 4731;
-  engine::UserModel user;
-  user.id = kUser;
-  user.userName = "demo";
-  engine::SessionManager::shared().setUser(user);
-  auto table = engine::TableManager::shared().openTable(kTable);
-  table->summary.id = kTable;
-  table->summary.name = "Lowball Lane 10/20";
-  table->summary.variant = engine::serverNumber(engine::Variant2::tripleDraw);
-  table->summary.limit = 4;
-  table->summary.seatCount = 6;
-  table->summary.seatPositions = {5, 8, 2, 0, 4, 6};
-  table->isFixedLimit = true;
-  table->isTripleDraw = true;
-  table->isDrawRound = true;
-  table->status = engine::GameStatusType::firstDraw;
-  engine::TableGame game(kTable);
-  game.handNumber = 12;
-  game.previousHandNumber = 11;
-  auto card = [](const char* c) { return engine::Card::fromString(c); };
-  const std::optional<engine::Card> back;
-  const std::vector<std::pair<const char*, std::vector<std::optional<engine::Card>>>> seats = {
-      {"demo", {card("2C"), card("7D"), card("KS"), card("4H"), card("KD")}},
-      {"Milo", {back, back, back, back, back}},
-      {"Ines", {back, back, back, back, back}},
-  };
-  int64_t next = kUser;
-  for (const auto& [name, cards] : seats) {
-    engine::Player p;
-    p.id = next++;
-    p.name = name;
-    p.chips = 580;
-    p.cards = cards;
-    p.hasCards = true;
-    p.status = engine::PlayerStatus::playing;
-    game.players.push_back(p);
+  engine::room::RoomConfig config;
+  config.seed = 737373;
+  tour::LiveRoom live(config, "the live draw picture");
+  auto& timing = live.room().dealer().timing();
+  timing.botThinkMin = 0.3;
+  timing.botThinkMax = 0.8;
+  timing.slowBotShare = 0;
+  timing.botJoinChance = 0;
+  const engine::room::LobbyEntry* entry = nullptr;
+  for (const auto& e : live.room().lobby().entries())
+    if (e.variant == engine::room::variant::tripleDraw && engine::room::TableSession::deals(e) && e.minBuyIn > 0 &&
+        e.seated() < e.seats && e.seated() >= 2 && e.password.empty()) {
+      entry = &e;
+      break;
+    }
+  if (!live.loggedIn() || !entry) {
+    foundation::logError("tour", "no live triple-draw table");
+    return false;
   }
-  game.players.resize(6);
-  game.pots = {engine::PotDetail{60, false}};
-  table->game = game;
-  table->setCurrentCardsReturnTurn(std::make_shared<engine::PlayerTurnCardsReturnChange>(kTable, kUser, 15));
   tour::TourApplication app("zarvo-tour-draw");
-  viewlayer::startSceneWith(kTable);
+  const int64_t id = entry->id;
+  auto& socket = engine::Socket::shared();
+  engine::TableManager::shared().openTable(id)->summary.name = entry->name;
+  viewlayer::startSceneWith(id);
+  tour::advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
+  if (auto table = engine::TableManager::shared().table(id); table && table->game)
+    for (int seat = 0; seat < static_cast<int>(table->game->players.size()); ++seat)
+      if (table->game->players[seat].isEmpty()) {
+        socket.takeSeat(id, seat);
+        break;
+      }
   loop.advance(0.5);
+  socket.buyChips(id, static_cast<double>(entry->maxBuyIn));
   auto window = tour::newestTableWindow(*app);
   auto felt = window ? feltIn(window) : nullptr;
-  if (!felt) return false;
-  engine::postNotification(engine::NotificationNames::reloadTable);
-  loop.advance(0.5);
-  // The user opens the chooser on the seat's cards and picks the two kings.
-  felt->toggleTripleDraw();
-  felt->cardSelectionView->toggleCard(2);
-  felt->cardSelectionView->toggleCard(4);
-  loop.advance(0.5);
-  window->layoutPass();
-  bool ok = shoot(*window, "table-draw");
-  engine::TableManager::shared().clear();
-  engine::SessionManager::shared().clear();
-  return ok;
+  auto bar = window ? findIn<betting::BottomBettingBarView>(window) : nullptr;
+  if (!felt || !bar) {
+    foundation::logError("tour", "the draw table window has no felt or bar");
+    return false;
+  }
+  bool shot = false;
+  tour::advanceUntil(
+      [&] {
+        auto table = engine::TableManager::shared().table(id);
+        if (!table) return false;
+        if (table->isDrawRound && table->myPlayer() && table->myPlayer()->cards) {
+          // The two highest cards go.
+          const auto& cards = *table->myPlayer()->cards;
+          std::vector<int> order;
+          for (int k = 0; k < static_cast<int>(cards.size()); ++k) order.push_back(k);
+          auto rank = [&](int k) {
+            return cards[k] ? std::string_view("23456789TJQKA").find(cards[k]->rank) : std::string_view::npos;
+          };
+          std::sort(order.begin(), order.end(), [&](int a, int b) { return rank(a) > rank(b); });
+          loop.advance(0.3);
+          felt->toggleTripleDraw();
+          felt->cardSelectionView->toggleCard(order[0]);
+          felt->cardSelectionView->toggleCard(order[1]);
+          loop.advance(0.5);
+          window->layoutPass();
+          shot = shoot(*window, "table-draw");
+          return true;
+        }
+        auto turn = table->turnModel();
+        if (turn && turn->isMine() && bar->active) bar->callTapped();
+        return false;
+      },
+      1800);
+  if (!shot) foundation::logError("tour", "the user never drew at the live triple-draw table");
+  return shot;
 }
 
 }  // namespace
@@ -103,9 +128,7 @@ bool tourDraw(const TourShot& shoot) {
   auto& texts = engine::Localisation::shared();
   const std::string language = texts.currentLanguage();
   texts.setLanguage("en");
-  foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
   bool ok = drawShot(shoot);
-  foundation::Keychain::setSharedForTesting(nullptr);
   texts.setLanguage(language);
   return ok;
 }

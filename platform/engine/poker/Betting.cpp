@@ -18,6 +18,10 @@ int holeCardCount(Variant variant) {
       return 5;
     case Variant::Omaha6:
       return 6;
+    case Variant::Stud:
+      return 3;  // third street: two down, one up; four more come street by street
+    case Variant::TripleDraw:
+      return 5;
   }
   return 2;
 }
@@ -36,6 +40,8 @@ bool isOmaha(Variant variant) {
     case Variant::Holdem:
     case Variant::ShortDeck:
     case Variant::Pineapple:
+    case Variant::Stud:
+    case Variant::TripleDraw:
       return false;
   }
   return false;
@@ -46,6 +52,10 @@ bool isShortDeck(Variant variant) { return variant == Variant::ShortDeck; }
 int deckSize(Variant variant) { return isShortDeck(variant) ? 36 : 52; }
 
 bool isHiLo(Variant variant) { return variant == Variant::OmahaHiLo || variant == Variant::Omaha5HiLo; }
+
+bool hasBoard(Variant variant) { return variant != Variant::Stud && variant != Variant::TripleDraw; }
+
+bool isLowball(Variant variant) { return variant == Variant::TripleDraw; }
 
 const char* variantName(Variant variant) {
   switch (variant) {
@@ -67,6 +77,10 @@ const char* variantName(Variant variant) {
       return "short-deck";
     case Variant::Pineapple:
       return "pineapple";
+    case Variant::Stud:
+      return "stud";
+    case Variant::TripleDraw:
+      return "triple-draw";
   }
   return "";
 }
@@ -108,9 +122,11 @@ bool LegalActions::allows(const Action& action) const {
     case ActionType::Call:
       return canCall;
     case ActionType::Bet:
-      return canBet && action.amount >= minTotal && action.amount <= maxTotal;
+      return canBet && ((action.amount >= minTotal && action.amount <= maxTotal) ||
+                        (doubleTotal > 0 && action.amount == doubleTotal));
     case ActionType::Raise:
-      return canRaise && action.amount >= minTotal && action.amount <= maxTotal;
+      return canRaise && ((action.amount >= minTotal && action.amount <= maxTotal) ||
+                          (doubleTotal > 0 && action.amount == doubleTotal));
   }
   return false;
 }

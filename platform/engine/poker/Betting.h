@@ -6,6 +6,7 @@
 // Amounts of bets and raises are "to" amounts: the player's total bet on the current street
 // after the action (a raise from 100 to 300 is Action{Raise, 300}).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,9 +21,11 @@ enum class Variant : std::uint8_t {
   Omaha3,  // Omaha with three hole cards
   Omaha5,  // five hole cards
   Omaha5HiLo,
-  Omaha6,     // six hole cards
-  ShortDeck,  // hold'em with the 36 cards from the sixes up
-  Pineapple,  // hold'em dealt three hole cards, one discarded before the flop
+  Omaha6,      // six hole cards
+  ShortDeck,   // hold'em with the 36 cards from the sixes up
+  Pineapple,   // hold'em dealt three hole cards, one discarded before the flop
+  Stud,        // seven-card stud: no board, up and down cards street by street, a bring-in
+  TripleDraw,  // 2-7 lowball triple draw: five cards, three draws, the worst high hand wins
 };
 
 enum class Limit : std::uint8_t { NoLimit = 0, PotLimit, FixedLimit };
@@ -40,8 +43,12 @@ bool isShortDeck(Variant variant);
 int deckSize(Variant variant);
 // Whether pots are split between the best high and the best eight-or-better low.
 bool isHiLo(Variant variant);
+// Whether the game has a board of community cards (stud and draw games have none).
+bool hasBoard(Variant variant);
+// Whether the lowest hand wins (deuce-to-seven: the worst high hand).
+bool isLowball(Variant variant);
 // "holdem", "omaha", "omaha-hilo", "omaha3", "omaha5", "omaha5-hilo", "omaha6", "short-deck",
-// "pineapple" (stable, for logs).
+// "pineapple", "stud", "triple-draw" (stable, for logs).
 const char* variantName(Variant variant);
 const char* limitName(Limit limit);  // "no-limit", "pot-limit", "fixed-limit"
 
@@ -49,6 +56,9 @@ struct Stakes {
   Chips smallBlind = 1;
   Chips bigBlind = 2;
   Chips ante = 0;  // from every player dealt in, before the blinds; dead money
+  // Stud: the forced bet of the lowest up card on third street (no blinds are posted). Zero
+  // means a quarter of the small bet, at least one chip.
+  Chips bringIn = 0;
   // Fixed limit: the bet and raise size pre-flop and on the flop, and on the turn and river.
   // Zero means bigBlind and twice bigBlind.
   Chips smallBet = 0;
@@ -61,6 +71,7 @@ struct Stakes {
 
   Chips fixedSmallBet() const { return smallBet > 0 ? smallBet : bigBlind; }
   Chips fixedBigBet() const { return bigBet > 0 ? bigBet : 2 * bigBlind; }
+  Chips studBringIn() const { return bringIn > 0 ? bringIn : std::max<Chips>(1, fixedSmallBet() / 4); }
 };
 
 enum class ActionType : std::uint8_t { Fold = 0, Check, Call, Bet, Raise };
@@ -93,6 +104,9 @@ struct LegalActions {
   // a full raise, both are the all-in total. In fixed limit both are the one allowed size.
   Chips minTotal = 0;
   Chips maxTotal = 0;
+  // Stud, fourth street with an open pair: the total of a bet or raise of the big bet size, also
+  // allowed besides minTotal. 0 when not offered.
+  Chips doubleTotal = 0;
 
   bool any() const { return canFold || canCheck || canCall || canBet || canRaise; }
   // Whether the action would be accepted as it stands.

@@ -22,6 +22,8 @@ std::array<std::vector<Card>, 3> pineappleKeeps(const std::vector<Card>& hole) {
 
 double estimateStrength(Variant variant, const std::vector<Card>& hole, const std::vector<Card>& board, int opponents,
                         int samples, engine::room::Random& random) {
+  if (variant == Variant::Stud) return studStrength(hole, board, opponents, samples, random);
+  if (variant == Variant::TripleDraw) return drawStrength(hole, opponents, samples, random);
   bool holdemTable = variant == Variant::Holdem || variant == Variant::Pineapple;
   if (holdemTable && board.empty() && hole.size() == 2) return preflopStrength(hole[0], hole[1], opponents);
   if (variant == Variant::Pineapple && board.empty() && hole.size() == 3) {

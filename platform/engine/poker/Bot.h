@@ -56,6 +56,16 @@ double simulatedStrength(Variant variant, const std::vector<Card>& hole, const s
 // Pineapple: the card to throw away before the flop, the one whose loss leaves the strongest
 // two-card hand against `opponents`. With other than three cards, the lowest.
 Card botDiscard(const std::vector<Card>& hole, int opponents);
+// Stud and triple draw (BotVariants.cpp): the hand against `opponents` random hands of as many
+// cards; stud completes every hand to seven cards, triple draw compares the five as they stand
+// by deuce-to-seven (the draws to come are not simulated).
+double studStrength(const std::vector<Card>& cards, const std::vector<Card>& board, int opponents, int samples,
+                    engine::room::Random& random);
+double drawStrength(const std::vector<Card>& cards, int opponents, int samples, engine::room::Random& random);
+// Triple draw: the positions of the cards a bot changes at draw 1..3. It keeps different ranks
+// of eight or lower at the first draw (nine at the second, ten at the third) and stands pat on
+// five of them that make neither a straight nor a flush; aces always go.
+std::vector<int> botDrawPositions(const std::vector<Card>& cards, int drawNumber);
 // A hold'em starting hand's strength against 1..9 opponents, from a table of the 169 kinds of
 // starting hands built on first use (a few milliseconds per opponent count; thread-safe).
 double preflopStrength(Card first, Card second, int opponents);

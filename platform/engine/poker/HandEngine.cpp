@@ -6,6 +6,13 @@ namespace engine::poker {
 
 bool isDealtIn(const SeatConfig& seat) { return !seat.sittingOut && seat.stack > 0; }
 
+std::vector<Card> SeatState::upCards() const {
+  std::vector<Card> up;
+  for (std::size_t k = 0; k < cards.size() && k < faceUp.size(); ++k)
+    if (faceUp[k]) up.push_back(cards[k]);
+  return up;
+}
+
 int nextButton(int previousButton, const std::vector<SeatConfig>& seats, int tableSize) {
   if (tableSize <= 0) return -1;
   std::vector<bool> in(static_cast<std::size_t>(tableSize), false);
@@ -56,7 +63,12 @@ bool HandEngine::canDeal(const HandConfig& config) {
          config.stakes.smallBlind >= 0 && config.stakes.ante >= 0;
 }
 
-int HandEngine::maxPlayers(Variant variant) { return (deckSize(variant) - 3 - 5) / holeCardCount(variant); }
+int HandEngine::maxPlayers(Variant variant) {
+  // Stud: eight players' seven cards need a shared card on seventh street; draw games reshuffle.
+  if (variant == Variant::Stud) return 8;
+  if (variant == Variant::TripleDraw) return 6;
+  return (deckSize(variant) - 3 - 5) / holeCardCount(variant);
+}
 
 namespace {
 
@@ -97,6 +109,10 @@ HandEngine::HandEngine(HandConfig config) : config_(std::move(config)), deck_(de
     if (seats_[i].dealtIn) buttonIndex_ = static_cast<int>(i);
   button_ = seats_[buttonIndex_].seat;
 
+  if (config_.variant == Variant::Stud) {
+    startStud();
+    return;
+  }
   int players = 0;
   for (const auto& s : seats_) players += s.dealtIn;
   // Heads-up the button posts the small blind.
@@ -106,15 +122,7 @@ HandEngine::HandEngine(HandConfig config) : config_(std::move(config)), deck_(de
   bbSeat_ = seats_[bbIndex].seat;
 
   const Stakes& stakes = config_.stakes;
-  auto post = [&](int i, Chips amount, BlindType type) {
-    Chips paid = std::min(amount, seats_[i].stack);
-    if (paid <= 0) return;
-    seats_[i].stack -= paid;
-    seats_[i].committed += paid;
-    if (type != BlindType::Ante) seats_[i].bet += paid;
-    if (seats_[i].stack == 0) seats_[i].allIn = true;
-    events_.push_back(event::BlindPosted{seats_[i].seat, type, paid, seats_[i].allIn});
-  };
+  auto post = [&](int i, Chips amount, BlindType type) { postForced(i, amount, type); };
   if (stakes.ante > 0) {
     for (int k = 0, i = nextDealtIn(buttonIndex_); k < players; ++k, i = nextDealtIn(i))
       post(i, stakes.ante, BlindType::Ante);
@@ -148,6 +156,16 @@ HandEngine::HandEngine(HandConfig config) : config_(std::move(config)), deck_(de
   minRaise_ = blind;
   fullRaises_ = straddleSeat_ >= 0 ? 2 : 1;
   advance(lastBlindIndex);
+}
+
+void HandEngine::postForced(int i, Chips amount, BlindType type) {
+  Chips paid = std::min(amount, seats_[i].stack);
+  if (paid <= 0) return;
+  seats_[i].stack -= paid;
+  seats_[i].committed += paid;
+  if (type != BlindType::Ante) seats_[i].bet += paid;
+  if (seats_[i].stack == 0) seats_[i].allIn = true;
+  events_.push_back(event::BlindPosted{seats_[i].seat, type, paid, seats_[i].allIn});
 }
 
 int HandEngine::nextDealtIn(int index) const {
@@ -210,6 +228,8 @@ LegalActions HandEngine::legalActions() const {
 }
 
 Chips HandEngine::fullRaiseSize() const {
+  if (config_.limit == Limit::FixedLimit && config_.variant == Variant::Stud) return studBetSize();
+  if (config_.limit == Limit::FixedLimit && config_.variant == Variant::TripleDraw) return drawBetSize();
   if (config_.limit == Limit::FixedLimit)
     return street_ <= Street::Flop ? config_.stakes.fixedSmallBet() : config_.stakes.fixedBigBet();
   return std::max(minRaise_, config_.stakes.bigBlind);
@@ -259,6 +279,7 @@ LegalActions HandEngine::legalFor(int i) const {
       legal.canBet = true;
     else
       legal.canRaise = true;
+    if (config_.variant == Variant::Stud) legal.doubleTotal = studDoubleTotal(i, legal);
   }
   return legal;
 }
@@ -274,6 +295,7 @@ void HandEngine::put(int i, Chips amount) {
 
 ActionResult HandEngine::act(int seatNumber, const Action& action) {
   auto refuse = [](ActionError error, std::string reason) { return ActionResult{false, error, std::move(reason)}; };
+  if (drawer_ >= 0) return refuse(ActionError::NotYourTurn, "the players are drawing");
   if (over_ || actor_ < 0) return refuse(ActionError::HandOver, "the hand is over");
   if (seats_[actor_].seat != seatNumber)
     return refuse(ActionError::NotYourTurn, "seat " + std::to_string(seatNumber) + " is not the one to act");
@@ -289,6 +311,7 @@ ActionResult HandEngine::act(int seatNumber, const Action& action) {
     case ActionType::Raise:
       if ((action.type == ActionType::Bet && !legal.canBet) || (action.type == ActionType::Raise && !legal.canRaise))
         return refuse(ActionError::NotAllowed, std::string("cannot ") + actionName(action.type) + " now");
+      if (legal.doubleTotal > 0 && action.amount == legal.doubleTotal) break;  // stud's double bet
       if (action.amount < legal.minTotal)
         return refuse(ActionError::AmountTooSmall, "the smallest total is " + std::to_string(legal.minTotal));
       if (action.amount > legal.maxTotal)
@@ -315,6 +338,7 @@ ActionResult HandEngine::act(int seatNumber, const Action& action) {
       // as full (only an all-in can be short of the one allowed total).
       bool full = config_.limit == Limit::FixedLimit ? 2 * (action.amount - fullBet_) >= fullRaiseSize()
                                                      : raiseSize >= fullRaiseSize();
+      if (legal.doubleTotal > 0 && action.amount == legal.doubleTotal) doubled_ = true;
       put(i, action.amount - s.bet);
       // A full bet or raise sets the new minimum and reopens raising; a short all-in only moves
       // the bet to call.
@@ -458,6 +482,14 @@ void HandEngine::endRound() {
     awardWithoutShowdown();
     return;
   }
+  if (config_.variant == Variant::Stud) {
+    dealStudStreet();
+    return;
+  }
+  if (config_.variant == Variant::TripleDraw) {
+    startDraw();
+    return;
+  }
   if (street_ == Street::River) {
     showdown();
     return;
@@ -487,7 +519,13 @@ void HandEngine::startStreet() {
   fullRaises_ = 0;
   std::fill(actedAt_.begin(), actedAt_.end(), -1);
   std::fill(betWhenActed_.begin(), betWhenActed_.end(), 0);
-  // After the flop the first player left of the button acts first (heads-up: the big blind).
+  // Stud: the best hand showing acts first. After the flop the first player left of the button
+  // acts first (heads-up: the big blind).
+  if (config_.variant == Variant::Stud) {
+    int n = static_cast<int>(seats_.size());
+    advance((bestShowingIndex() + n - 1) % n);
+    return;
+  }
   advance(buttonIndex_);
 }
 
@@ -539,7 +577,8 @@ void HandEngine::showdown() {
     h.seat = s.seat;
     h.cards = s.cards;
     h.high = bestHighHand(config_.variant, s.cards, board_);
-    h.low = bestLowHand(config_.variant, s.cards, board_);
+    h.low = isLowball(config_.variant) ? std::optional<LowValue>(deuceToSevenLow(s.cards))
+                                       : bestLowHand(config_.variant, s.cards, board_);
     hands[i] = h;
     shown.hands.push_back(h);
   }
@@ -600,9 +639,20 @@ std::vector<PotResult> HandEngine::awardPots(const std::vector<std::optional<Sho
     std::vector<int> contenders;
     for (int seatNumber : pot.eligible) contenders.push_back(indexOf(seatNumber));
     // Best high, and the best qualifying low when the game has one.
+    std::vector<int> highWinners, lowWinners;
+    if (isLowball(config_.variant)) {
+      // Only the low counts: the worst high hand.
+      LowValue best;
+      for (int i : contenders)
+        if (hands[i]->low && *hands[i]->low > best) best = *hands[i]->low;
+      for (int i : contenders)
+        if (hands[i]->low && *hands[i]->low == best) highWinners.push_back(i);
+      r.shares = split(amount, highWinners, false);
+      out.push_back(std::move(r));
+      continue;
+    }
     HandValue bestHigh;
     for (int i : contenders) bestHigh = std::max(bestHigh, hands[i]->high);
-    std::vector<int> highWinners, lowWinners;
     for (int i : contenders)
       if (hands[i]->high == bestHigh) highWinners.push_back(i);
     std::optional<LowValue> bestLow;

@@ -22,6 +22,12 @@
 //
 // Seats are numbered 0..tableSize-1 and "clockwise" is increasing seat number, wrapping.
 //
+// Seven-card stud (StudStreets.cpp) deals no board and posts no blinds: antes, a bring-in and
+// five betting rounds with the cards dealt to the seats street by street. 2-7 triple draw
+// (DrawStreets.cpp) posts the blinds, deals five cards and stops for three draws between its
+// four betting rounds (drawer() and draw() instead of actor() and act()); its pots go to the
+// lowest hand.
+//
 // The house rules, where card rooms differ:
 // - A full bet or raise sets the next minimum and reopens the raising for everybody. In no-limit
 //   and pot-limit it raises by at least the street's last full raise (at least the big blind).
@@ -74,7 +80,10 @@ struct HandConfig {
   // the next seat that is.
   int button = 0;
   std::uint64_t seed = 0;  // the shuffle
-  // When not empty, the deck in this order instead of the shuffle (replays, tests). Cards are
+  // When not empty, the deck in this order instead of the shuffle (replays, tests). Stud: three
+  // rounds of one card each clockwise from the button's left, then per street a burn and one
+  // card per player left (StudStreets.cpp). Draw games: the five rounds, then the draws' cards
+  // in the order they are drawn. Board games: cards are
   // dealt one at a time clockwise from the button's left, as many rounds as there are hole
   // cards, then: burn, three flop cards, burn, turn, burn, river. The cards the order leaves out
   // follow it (in the short deck only those from the six up).
@@ -109,6 +118,11 @@ struct SeatState {
   bool allIn = false;
   std::vector<Card> cards;      // hole cards, empty when not dealt in (after a discard, the ones kept)
   std::vector<Card> discarded;  // thrown away before the flop (pineapple)
+  std::vector<bool> faceUp;     // stud: per card of `cards`, dealt face up (empty in the board games)
+  std::vector<int> drawCounts;  // draw games: cards changed at each draw so far
+
+  // Stud: the cards everybody sees.
+  std::vector<Card> upCards() const;
 
   bool inHand() const { return dealtIn && !folded; }
 };
@@ -131,7 +145,7 @@ struct PotShare {
   bool low = false;  // won with the low half of a hi-lo pot
 };
 
-enum class BlindType : std::uint8_t { Ante = 0, SmallBlind, BigBlind, Straddle };
+enum class BlindType : std::uint8_t { Ante = 0, SmallBlind, BigBlind, Straddle, BringIn };
 
 // The steps of a hand, in the order they happen.
 namespace event {
@@ -141,9 +155,12 @@ struct BlindPosted {
   Chips amount;  // may be short of the blind when the stack is (then allIn)
   bool allIn;
 };
+// A player's cards as they stand after a deal (stud: after each street, the whole hand so far).
 struct CardsDealt {
   int seat;
   std::vector<Card> cards;
+  std::vector<bool> faceUp = {};  // stud: per card
+  int round = 0;                  // the betting round the deal opens
 };
 struct ActionTaken {
   int seat;
@@ -184,11 +201,20 @@ struct CardDiscarded {
   Card card;
   bool automatic;  // the seat had not chosen: its lowest card went
 };
+// Draw games: a player's draw (none changed: stood pat), clockwise from the button's left.
+struct CardsDrawn {
+  int seat;
+  int draw;                    // 1..3
+  std::vector<int> positions;  // the places in the hand that were changed
+  std::vector<Card> thrown;    // the cards thrown away, by position
+  std::vector<Card> cards;     // the whole hand after the draw
+  bool automatic;              // the clock ran out: stood pat
+};
 }  // namespace event
 
-using HandEvent =
-    std::variant<event::BlindPosted, event::CardsDealt, event::ActionTaken, event::BetReturned, event::BetsCollected,
-                 event::BoardDealt, event::Showdown, event::PotAwarded, event::HandEnded, event::CardDiscarded>;
+using HandEvent = std::variant<event::BlindPosted, event::CardsDealt, event::ActionTaken, event::BetReturned,
+                               event::BetsCollected, event::BoardDealt, event::Showdown, event::PotAwarded,
+                               event::HandEnded, event::CardDiscarded, event::CardsDrawn>;
 
 struct PotResult {
   Chips amount = 0;
@@ -272,6 +298,23 @@ class HandEngine {
   ActionResult discard(int seatNumber, Card card);
   bool canDiscard(int seatNumber) const;
 
+  // The betting round, counting from 0: stud's third street to seventh (0..4), the draw games'
+  // rounds before and after each draw (0..3), the board games' streets. street() names the
+  // board game's street of the same number (stud's seventh street reads River too).
+  int round() const { return hasBoard(config_.variant) ? static_cast<int>(street_) : round_; }
+  // Stud: the bring-in's seat, -1 when none was posted.
+  int bringInSeat() const { return bringInSeat_; }
+
+  // Draw games: the seat to draw, -1 when nobody is to (betting, or the hand is over). Between
+  // the betting rounds every player in the hand draws in turn, clockwise from the button's
+  // left, all-in players too; actor() is -1 meanwhile.
+  int drawer() const { return drawer_ < 0 ? -1 : seats_[drawer_].seat; }
+  int drawNumber() const { return drawNumber_; }  // 1..3 while drawing, else the last one
+  // Changes the cards at those positions of the drawer's hand (none: stands pat) for cards from
+  // the deck. Refused, changing nothing, when it is not the seat's draw, a position repeats or
+  // is outside the hand.
+  ActionResult draw(int seatNumber, const std::vector<int>& positions, bool automatic = false);
+
   bool isOver() const { return over_; }
   const HandResult& result() const { return result_; }
   const std::vector<HandEvent>& events() const { return events_; }
@@ -300,6 +343,19 @@ class HandEngine {
   void dealBoard(Street street);
   void discardBeforeFlop();
   void finish();
+  void postForced(int i, Chips amount, BlindType type);
+  // Stud (StudStreets.cpp).
+  void startStud();
+  void dealStudStreet();
+  int bestShowingIndex() const;
+  bool openPairShowing() const;
+  Chips studBetSize() const;
+  Chips studDoubleTotal(int i, const LegalActions& legal) const;
+  // Draw games (DrawStreets.cpp).
+  void startDraw();
+  void finishDraw();
+  Chips drawBetSize() const;
+  Card drawCard(const std::vector<Card>& pending);
   void awardWithoutShowdown();
   void showdown();
   bool everyoneAgreesToRunTwice() const;
@@ -331,6 +387,12 @@ class HandEngine {
   std::optional<event::ActionTaken> lastAction_;
   HandResult result_;
   std::vector<HandEvent> events_;
+  int round_ = 0;
+  int bringInSeat_ = -1;
+  bool doubled_ = false;  // stud: a fourth-street double bet was made
+  int drawer_ = -1;       // index into seats_
+  int drawNumber_ = 0;
+  std::vector<Card> restub_;  // draw games: the thrown cards shuffled when the deck runs out
 };
 
 }  // namespace engine::poker

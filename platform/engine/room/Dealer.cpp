@@ -55,7 +55,8 @@ bool Dealer::handles(const std::string& name) {
   return name == p::kJoinTable || name == p::kTableDetails || name == p::kTakeSeat || name == p::kBuyChips ||
          name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction ||
          name == p::kWaitingList || name == p::kAcceptCallTime || name == p::kShowCards || name == p::kTableChat ||
-         name == p::kTableEmoticon || name == p::kAskRabbitHunting || name == p::kPostBigBlind;
+         name == p::kTableEmoticon || name == p::kAskRabbitHunting || name == p::kPostBigBlind ||
+         name == p::kReturnCards;
 }
 
 TableSession* Dealer::session(std::int64_t tableId) {
@@ -193,6 +194,20 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
       if (hand.bad || !hand.value) return RoomAnswer::failure(p::error::kBadPayload, "hand number missing");
       return name == p::kAskRabbitHunting ? s->askRabbitHunting(*c.accountId, *hand.value)
                                           : s->postBigBlind(*c.accountId, *hand.value);
+    }
+    if (name == p::kReturnCards) {
+      auto hand = number(payload, t::kHandNumber, 0, INT64_MAX);
+      if (hand.bad || !hand.value) return RoomAnswer::failure(p::error::kBadPayload, "hand number missing");
+      const Json* list = foundation::jsonMember(payload, t::kCards);
+      if (!list || !list->is_array() || list->size() > 7)
+        return RoomAnswer::failure(p::error::kBadPayload, "cards missing");
+      std::vector<int> positions;
+      for (const Json& item : *list) {
+        auto v = foundation::jsonAsInt(item);
+        if (!v || *v < 0 || *v > 6) return outOfRange(t::kCards);
+        positions.push_back(static_cast<int>(*v));
+      }
+      return s->returnCards(*c.accountId, *hand.value, positions);
     }
     if (name == p::kTableAction) {
       auto action = number(payload, t::kAction, INT_MIN, INT_MAX);

@@ -41,6 +41,8 @@ const char* blindName(poker::BlindType t) {
       return "bb";
     case poker::BlindType::Straddle:
       return "straddle";
+    case poker::BlindType::BringIn:
+      return "bringin";
   }
   return "bb";
 }

@@ -29,6 +29,7 @@ int bidCode(const HistoryStep& s) {
     if (s.type == "ante") return static_cast<int>(BidType::ante);
     if (s.type == "sb") return static_cast<int>(BidType::smallBlind);
     if (s.type == "straddle") return static_cast<int>(BidType::straddle);
+    if (s.type == "bringin") return static_cast<int>(BidType::bringIn);
     return static_cast<int>(BidType::bigBlind);
   }
   if (s.allIn) return static_cast<int>(BidType::allIn);

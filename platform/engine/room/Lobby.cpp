@@ -177,9 +177,9 @@ LobbyEntry Lobby::makeCash(std::int64_t id, Random& r) {
   e.limit = e.variant == variant::mixed ? limit::fixedLimit : drawLimit(r, e.variant);
   e.currencyId = r.chance(0.9) ? 1 : 2;
   e.seats = isStud(e.variant) ? 8 : std::array<int, 3>{2, 6, 9}[r.weighted({10, 48, 42})];
-  // Short deck, and Omaha with five or six cards, run out of cards past six players.
+  // Short deck, Omaha with five or six cards and triple draw run out of cards past six players.
   if (e.variant == variant::shortDeck || e.variant == variant::omaha5 || e.variant == variant::omaha5HiLo ||
-      e.variant == variant::omaha6)
+      e.variant == variant::omaha6 || e.variant == variant::tripleDraw)
     e.seats = std::min(e.seats, 6);
   const Stake& st = kStakes[r.weighted(kStakeWeights)];
   e.smallBlind = st.small;

@@ -44,6 +44,10 @@ std::optional<poker::Variant> pokerVariant(int v) {
       return poker::Variant::ShortDeck;
     case variant::pineapple:
       return poker::Variant::Pineapple;
+    case variant::stud:
+      return poker::Variant::Stud;
+    case variant::tripleDraw:
+      return poker::Variant::TripleDraw;
     default:
       return std::nullopt;
   }
@@ -186,7 +190,11 @@ SeatSnapshot TableSession::seatSnapshot(int index, std::optional<std::int64_t> v
   if (v.hasCards || s.view.shown) {
     bool visible = s.view.shown || (viewer && *viewer == s.playerId);
     cards = visible ? texts(s.view.cards) : std::vector<std::string>(s.view.cards.size(), "");
+    // Stud: the up cards are seen by everybody.
+    for (std::size_t k = 0; k < cards.size() && k < s.view.faceUp.size(); ++k)
+      if (s.view.faceUp[k]) cards[k] = s.view.cards[k].text();
   }
+  v.drawCounts = s.view.drawCounts;
   if (hand_ && hand_->runsTwice() && s.view.shown) v.r2tCards = cards;  // the same hand, shown for the second run
   v.cards = std::move(cards);
   if (s.free()) return v;
@@ -251,6 +259,22 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
     s.turn = t;
   } else if (turn == TurnField::clear) {
     s.clearTurn = true;
+  }
+  if (entry_.variant == variant::tripleDraw) {
+    // The draw's clock runs as the cards-return turn; the draw buttons are the drawer's only.
+    if (drawOpen_) {
+      s.clearTurn = true;
+      s.turn.reset();
+      if (turn_) {
+        TurnSnapshot t = *turn_;
+        t.remainingTime = std::max(0.0, t.totalTime - (now() - turnStartedAt_));
+        s.cardsReturnTurn = t;
+      }
+    } else if (turn != TurnField::none) {
+      s.clearCardsReturnTurn = true;
+    }
+    s.isTripleDraw = true;
+    s.isDrawRound = drawOpen_ && turn_ && w.account && *w.account == turn_->playerID;
   }
   if (full) {
     s.summary = entry_.toJson(now(), shared_.wallClockAtZero);
@@ -604,6 +628,8 @@ void TableSession::startHand() {
   poker::HandConfig config;
   config.variant = *pokerVariant(entry_.variant);
   config.limit = pokerLimit(entry_.limit);
+  // Stud and triple draw are dealt fixed limit only.
+  if (!poker::hasBoard(config.variant)) config.limit = poker::Limit::FixedLimit;
   config.stakes.smallBlind = entry_.smallBlind;
   config.stakes.bigBlind = entry_.bigBlind;
   config.stakes.ante = entry_.ante;
@@ -670,6 +696,8 @@ void TableSession::pump() {
   }
   if (hand_->isOver())
     endHand();
+  else if (hand_->drawer() >= 0)
+    openDraw();
   else
     openTurn();
 }
@@ -691,6 +719,7 @@ double TableSession::publish(std::size_t& index) {
     BidType type = e->type == poker::BlindType::Ante         ? BidType::ante
                    : e->type == poker::BlindType::SmallBlind ? BidType::smallBlind
                    : e->type == poker::BlindType::Straddle   ? BidType::straddle
+                   : e->type == poker::BlindType::BringIn    ? BidType::bringIn
                                                              : BidType::bigBlind;
     emit("playerBid", message(s.playerId, e->amount, raw(type)));
     return 0;
@@ -698,10 +727,13 @@ double TableSession::publish(std::size_t& index) {
   if (std::holds_alternative<poker::event::CardsDealt>(event)) {
     // The whole deal at once: each watcher hears of its own cards first.
     std::vector<int> dealt;
+    int round = 0;
     while (index < events.size()) {
       auto* d = std::get_if<poker::event::CardsDealt>(&events[index]);
       if (!d) break;
       seatAt(d->seat).view.cards = d->cards;
+      seatAt(d->seat).view.faceUp = d->faceUp;
+      round = d->round;
       dealt.push_back(d->seat);
       ++index;
     }
@@ -712,8 +744,13 @@ double TableSession::publish(std::size_t& index) {
       for (int seat : dealt)
         if (seat != own) emitTo(w, "playerCardsChanged", jsonEvent(seatAt(seat).playerId));
     }
-    setStatus(streetStatus(poker::Street::Preflop));
-    return 0;
+    // Stud's later streets: the cards are the street, as a board game's board is.
+    setStatus(streetStatus(static_cast<poker::Street>(std::min(round, static_cast<int>(poker::Street::River)))));
+    return round > 0 ? timing.streetPause : 0;
+  }
+  if (auto* e = std::get_if<poker::event::CardsDrawn>(&event)) {
+    ++index;
+    return publishDraw(*e);
   }
   if (std::holds_alternative<poker::event::CardDiscarded>(event)) {
     // Every discard before the flop at once.
@@ -876,7 +913,8 @@ TurnBetting turnBetting(const poker::HandEngine& hand) {
   b.bigBlind = stakes.bigBlind;
   b.smallBlind = stakes.smallBlind;
   b.raiseSize = hand.fullRaise();
-  b.street = static_cast<int>(hand.street());
+  b.doubleBet = legal.doubleTotal;
+  b.street = hand.round();
   return b;
 }
 

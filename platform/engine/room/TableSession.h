@@ -111,6 +111,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     poker::Chips bet = 0;
     bool folded = false, allIn = false;
     std::vector<poker::Card> cards;
+    std::vector<bool> faceUp;     // stud: the cards everybody sees
+    std::vector<int> drawCounts;  // draw games: cards changed at each draw so far
     bool shown = false;
   };
   struct Seat {
@@ -209,6 +211,10 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void disconnectBot(int index, double seconds);
   // action: a BidType code; amount: the street total for bets and raises.
   RoomAnswer act(std::int64_t account, int bidType, poker::Chips amount);
+  // Draw games (TableSessionDraw.cpp): the player's draw, the positions of the cards it changes
+  // (none: stands pat); refused when it is not the player's draw of that hand.
+  RoomAnswer returnCards(std::int64_t account, std::int64_t handNumber, const std::vector<int>& positions);
+  bool drawOpen() const { return drawOpen_; }
   void connectionClosed(const RoomConnection* link);
   // A watcher's chat line or emoticon (TableSessionChat.cpp; the rules in TableChat.h).
   RoomAnswer chat(std::int64_t account, const std::string& name, const std::string& text);
@@ -238,7 +244,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   poker::Chips chipsInPlay() const;
   // Whether the dealer deals the table: a cash table of a variant it knows, whose seats the
   // variant's deck can serve all at once. Players at pineapple tables throw away their lowest
-  // card before the flop (bots choose theirs).
+  // card before the flop (bots choose theirs). Seven-card stud and 2-7 triple draw are dealt
+  // fixed limit (StudStreets.cpp, DrawStreets.cpp); a stud seat's up cards are seen by every
+  // watcher.
   static bool deals(const LobbyEntry& entry);
 
   // Events are collected while a request is answered and sent just after its reply.
@@ -290,6 +298,12 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void pump();
   double publish(std::size_t& index);
   void openTurn();
+  // Draw games (TableSessionDraw.cpp): the drawer's clock, the bots' draws.
+  void openDraw();
+  void drawExpired(std::uint64_t serial);
+  void botDraw(std::uint64_t serial);
+  poker::ActionResult applyDraw(int seat, const std::vector<int>& positions, bool automatic);
+  double publishDraw(const poker::event::CardsDrawn& drawn);
   void turnExpired(std::uint64_t serial);
   void timeBankExpired(std::uint64_t serial);
   void botDecide(std::uint64_t serial);
@@ -341,6 +355,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   bool quietCheck_ = false;  // keepAlive is pending
   bool turnOpen_ = false;
   std::optional<TurnSnapshot> turn_;
+  bool drawOpen_ = false;  // turn_ is the drawer's clock
   double turnStartedAt_ = 0;
   bool inTimeBank_ = false;
   std::uint64_t turnSerial_ = 0;

@@ -29,7 +29,9 @@ Json TableSession::rabbitPriceFor(std::int64_t account) const {
 }
 
 void TableSession::offerRabbitHunting() {
-  if (tournament_ || !hand_ || board_.size() >= kBoardSize || hand_->runsTwice()) return;
+  if (tournament_ || !hand_ || !poker::hasBoard(hand_->config().variant) || board_.size() >= kBoardSize ||
+      hand_->runsTwice())
+    return;
   rabbitOffered_ = true;
   for (const auto& s : seats_)
     if (!s.free() && !s.bot) emitToAccount(s.playerId, "rabbitHuntingPriceChanged", rabbitPriceFor(s.playerId));
@@ -98,7 +100,9 @@ void TableSession::admitWaitingForBigBlind(poker::HandConfig& config) {
     // Alone with one other player nobody waits: the blinds go round every hand.
     int others = 0;
     for (const auto& o : config.seats) others += o.seat != sc.seat && poker::isDealtIn(o);
-    if (!s.postedBigBlind && others >= 2 && bigBlindWith(sc.seat) != sc.seat) continue;
+    // Stud has no blinds to wait for.
+    bool stud = config.variant == poker::Variant::Stud;
+    if (!stud && !s.postedBigBlind && others >= 2 && bigBlindWith(sc.seat) != sc.seat) continue;
     s.status = seat_status::playing;
     s.postedBigBlind = false;
     sc.sittingOut = false;

@@ -6,7 +6,8 @@
 namespace engine::room {
 
 void TableSession::payJackpot() {
-  if (tournament_ || !jackpot_ || !hand_) return;
+  // Lowball's worst high hand wins: four of a kind losing there is no bad beat.
+  if (tournament_ || !jackpot_ || !hand_ || poker::isLowball(hand_->config().variant)) return;
   std::vector<BadBeatJackpot::Payout> paid = jackpot_->settle(*hand_);
   if (paid.empty()) return;
   foundation::Json winners = foundation::Json::array();

@@ -679,7 +679,9 @@ TEST_F(DealerTableTest, OnlyTablesTheDeckCanServeAreDealt) {
                         {room::variant::omaha5, 8, true},      {room::variant::omaha5, 9, false},
                         {room::variant::omaha5HiLo, 9, false}, {room::variant::shortDeck, 9, true},
                         {room::variant::pineapple, 9, true},   {room::variant::omaha3, 9, true},
-                        {room::variant::stud, 8, false},       {room::variant::badugi, 6, false}};
+                        {room::variant::stud, 8, true},        {room::variant::stud, 9, false},
+                        {room::variant::tripleDraw, 6, true},  {room::variant::tripleDraw, 9, false},
+                        {room::variant::razz, 8, false},       {room::variant::badugi, 6, false}};
   for (const Case& c : cases) {
     e.variant = c.variant;
     e.seats = c.seats;
