@@ -53,7 +53,9 @@ UsedSpell::CastType castType(const engine::SpellUse& use) {
 
 UsedSpell makeUsedSpell(const engine::SpellUse& use) {
   UsedSpell spell;
-  spell.largeImage = pictureOr(engine::largeImageName(variantOf(use)));
+  // A kind without a large picture shows its normal one, drawn large.
+  auto large = ui::Image::named(engine::largeImageName(variantOf(use)));
+  spell.largeImage = large ? large : pictureOr(engine::imageName(variantOf(use), 0));
   spell.caster = makeBountyPlayer(use.caster);
   spell.type = castType(use);
   spell.description = use.description;
