@@ -6,6 +6,7 @@
 #include "platform/engine/Loggers.h"
 #include "platform/engine/SkinImages.h"
 #include "platform/engine/TableManager.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/engine/table/BetAmountEntryValidator.h"
 #include "platform/engine/ChipMoneyDisplayer.h"
 #include "platform/ui/Animation.h"
@@ -278,7 +279,23 @@ void BottomBettingBarView::updateActiveState() {
 // bet manager itself sends nothing for a turn that passed or was acted on already.
 
 void BottomBettingBarView::foldTapped() {
-  if (active && table()) manager_->fold();
+  if (!active || !table()) return;
+  auto turn = manager_->turnModel();
+  ui::Window* shownIn = window();
+  if (turn && turn->callAmount == 0 && shownIn && engine::TablePreferences::standard().warnWhenFolding()) {
+    if (foldWarning()) return;  // already asking
+    std::weak_ptr<engine::BetManager> manager = manager_;
+    std::vector<viewlayer::QelAlertView::Button> buttons{{engine::clean("BUTTON.CANCEL"), true, {}},
+                                                         {engine::clean("BUTTON.FOLD"), false, [manager] {
+                                                            if (auto m = manager.lock()) m->fold();
+                                                          }}};
+    auto alert =
+        viewlayer::QelAlertView::create(engine::clean("LABEL.WANTTOFOLD"), "", std::nullopt, std::move(buttons));
+    alerts_.showAlertView(alert, shownIn);
+    foldWarning_ = alert;
+    return;
+  }
+  manager_->fold();
 }
 void BottomBettingBarView::callTapped() {
   if (active && table()) manager_->call();

@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
+#include "platform/viewlayer/AlertManager.h"
 #include "platform/viewlayer/BaseView.h"
 #include "platform/viewlayer/BetButton.h"
 #include "platform/viewlayer/LabelText.h"
@@ -74,6 +75,12 @@ class BottomBettingBarView : public viewlayer::BaseView, public engine::Observab
   std::shared_ptr<viewlayer::LabelText> entryMessage;  // why a typed amount was refused
 
   const std::shared_ptr<engine::BetManager>& manager() const { return manager_; }
+  // Folding while checking is free asks first when the "warn when folding" switch is on; the
+  // alert's fold sends it (nothing when the turn has passed by then).
+  std::shared_ptr<viewlayer::QelAlertView> foldWarning() const {
+    auto alert = foldWarning_.lock();
+    return alert && alert->isShown() ? alert : nullptr;
+  }
 
  private:
   std::shared_ptr<engine::ActiveTableModel> table() const;
@@ -88,6 +95,8 @@ class BottomBettingBarView : public viewlayer::BaseView, public engine::Observab
   std::shared_ptr<engine::BetManager> manager_;
   std::shared_ptr<ui::ImageView> background_;
   bool hasListener_ = false;
+  viewlayer::AlertManager alerts_;
+  std::weak_ptr<viewlayer::QelAlertView> foldWarning_;
 };
 
 }  // namespace betting

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bounty/SpellMenuWrapperView.h"
+#include "bounty/SpellUsedPopup.h"
 #include "bounty/TableSpellMenu.h"
 
 namespace app {
@@ -16,14 +17,19 @@ class BountyTableSpellMenu : public TableSpellMenu, public std::enable_shared_fr
   void show() override;
   void hide() override;
   bool isShowing() const override;
+  void showUsed(const engine::SpellUse& use) override;
 
   const std::shared_ptr<SpellMenuWrapperView>& wrapper() const { return wrapper_; }
+  // Made with the first card.
+  const std::shared_ptr<SpellUsedPopup>& usedPopup() const { return usedPopup_; }
 
   // Installs the factory the table windows use.
   static void install();
 
  private:
+  std::weak_ptr<ui::View> host_;
   std::shared_ptr<SpellMenuWrapperView> wrapper_;
+  std::shared_ptr<SpellUsedPopup> usedPopup_;
 };
 
 }  // namespace app

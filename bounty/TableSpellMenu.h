@@ -12,6 +12,7 @@
 
 namespace engine {
 class ActiveTableModel;
+struct SpellUse;
 }
 
 namespace app {
@@ -24,6 +25,8 @@ class TableSpellMenu {
   virtual void show() = 0;
   virtual void hide() = 0;
   virtual bool isShowing() const = 0;
+  // The card of a spell just cast at the table, for every player there.
+  virtual void showUsed(const engine::SpellUse& use) = 0;
   std::function<void(int64_t spellId)> onTappedSpell;
 };
 

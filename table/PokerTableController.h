@@ -166,6 +166,10 @@ class PokerTableController : public BaseController,
   void toggleSpellMenu();
   void reloadSpellMenu();
   const std::shared_ptr<TableSpellMenu>& spellMenu();
+  // The spell that needs a target waits for a tap on another player's seat; true when the tap
+  // cast it.
+  bool castPendingSpellAt(int64_t playerID);
+  std::optional<int> pendingSpell() const { return pendingSpell_; }
   void showFoldQuestion(const engine::Notification& notification);
   void updateWaitingList(const engine::Notification& notification);
   void tick(const engine::Notification& notification);
@@ -300,6 +304,7 @@ class PokerTableController : public BaseController,
   betting::GameConfigurations configurations_;
   std::shared_ptr<GameSettingsMenu> gameSettingMenu_;
   std::shared_ptr<TableSpellMenu> spellMenu_;
+  std::optional<int> pendingSpell_;  // a spell id waiting for its target
   std::shared_ptr<GameContainerView> gameContainer_;
   std::shared_ptr<TableScreen> screen_;
   runloop::AnyCancellable tableChange_;

@@ -6,6 +6,7 @@
 #include "app/tour/TableWindows.h"
 #include "bounty/BountyTableSpellMenu.h"
 #include "platform/engine/BountySpellVariant.h"
+#include "platform/engine/SpellUse.h"
 #include "platform/engine/TableSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -110,6 +111,22 @@ bool tourSpellsAndSettings(const TourShot& shoot) {
       ok = shoot(*window, "table-spell-chooser") && ok;
       controller->toggleSpellMenu();
       loop.advance(0.5);
+
+      // A rob the target's Shield stopped, as the room tells it: the card reveals the block a
+      // second later.
+      engine::SpellUse use;
+      use.tournamentId = info.id;
+      use.tableId = kTable;
+      use.spellId = engine::spellId(V::robAPlayer);
+      use.caster = engine::BountySpellPlayerModel{me.id, me.userName, 4200, "", false, true};
+      use.target = engine::BountySpellPlayerModel{77, "Ben", 9800, "", true, true};
+      use.blocked = true;
+      use.description = "The target's Shield blocked the spell.";
+      use.rows = {{"Chips taken", "0", true}, {"Ben's stack", "9,800", false}};
+      use.block = engine::SpellUse::Single{"Shield", "The Shield is spent on this spell."};
+      engine::postNotification(engine::NotificationNames::spellUsed, use);
+      loop.advance(1.6);
+      ok = shoot(*window, "table-spell-cast") && ok;
     }
     engine::TableManager::shared().removeTable(kTable);
   }

@@ -8,6 +8,7 @@
 #include "betting/tests/support/BettingTable.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/ObservableClass.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/engine/table/BetAmountEntryValidator.h"
 #include "platform/engine/table/TableTypes.h"
 
@@ -252,6 +253,55 @@ TEST_F(BottomBettingBarViewTest, PressesAfterTheTurnOrTheTableAreGoneSendNothing
   bar->textChanged();
   bar->handleBetValueChangeNotification();
   EXPECT_TRUE(takeSent().empty());
+}
+
+TEST_F(BottomBettingBarViewTest, FoldingWhenCheckingIsFreeAsksFirstWhileTheWarningIsOn) {
+  engine::TurnBetting free = betting();
+  free.callAmount = 0;
+  free.betToMatch = 20;
+  auto prefs = engine::TablePreferences::standard();
+  const bool before = prefs.warnWhenFolding();
+  struct Case {
+    const char* name;
+    bool warn;
+    int64_t toCall;
+    bool asks;
+  } cases[] = {
+      {"warning on, check free", true, 0, true},
+      {"warning on, a call to make", true, 40, false},
+      {"warning off, check free", false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs.setWarnWhenFolding(c.warn);
+    engine::TurnBetting b = c.toCall == 0 ? free : betting();
+    startTurn(kOtherId, betting());  // a turn of the user's own again, not the one folded
+    showBar(b);
+    takeSent();
+    gen->click(*bar->foldButton);
+    if (!c.asks) {
+      EXPECT_FALSE(bar->foldWarning());
+      EXPECT_EQ(takeSent(), std::vector<std::string>{action(static_cast<int>(BidType::fold), 0)});
+      continue;
+    }
+    auto alert = bar->foldWarning();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleLabel()->text(), engine::clean("LABEL.WANTTOFOLD"));
+    EXPECT_TRUE(takeSent().empty()) << "nothing sent before the answer";
+    bar->foldTapped();
+    EXPECT_EQ(bar->foldWarning(), alert) << "one question at a time";
+    EXPECT_TRUE(takeSent().empty());
+    // Cancel sends nothing; asked again, the fold goes out.
+    ASSERT_EQ(alert->buttons().size(), 2u);
+    alert->buttons()[0]->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_TRUE(takeSent().empty());
+    EXPECT_FALSE(bar->foldWarning());
+    gen->click(*bar->foldButton);
+    ASSERT_TRUE(bar->foldWarning());
+    bar->foldWarning()->buttons()[1]->sendActions(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(takeSent(), std::vector<std::string>{action(static_cast<int>(BidType::fold), 0)});
+  }
+  prefs.setWarnWhenFolding(before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/engine/Localisation.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 
@@ -77,6 +78,7 @@ void EnginePreferences::setAppDefaultsUpdated(bool done) { store_->set(keys::app
 
 void EnginePreferences::appDefaults() {
   for (const char* key : keys::all) store_->remove(key);
+  TablePreferences(*store_).resetToDefaults();
   removeCredentials();
 }
 

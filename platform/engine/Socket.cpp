@@ -13,6 +13,7 @@
 #include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/RobAPlayerSpellUse.h"
+#include "platform/engine/SpellUse.h"
 #include "platform/engine/ServerMsg.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/TableManager.h"
@@ -453,6 +454,7 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
   if (name == p::kBattleshipAskHit)
     return postModel<BattleShipAskPlayerHitData>(event, NotificationNames::battleshipBoard);
   if (name == p::kRobAPlayer) return postModel<RobAPlayerSpellUse>(event, NotificationNames::showRobAPlayer);
+  if (name == spell_use::kEvent) return postModel<SpellUse>(event, NotificationNames::spellUsed);
   if (name == p::kBattleshipBoard) {
     // The table keeps the board; an open board follows it through a message handler.
     auto tableId = foundation::jsonOptionalInt(event.payload, f::kTableId);

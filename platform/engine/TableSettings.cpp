@@ -70,6 +70,13 @@ void TablePreferences::setJumpToTableEnabled(bool on) { store_->set(keys::jumpTo
 bool TablePreferences::warnWhenFolding() const { return store_->boolean(keys::warnWhenFolding, true); }
 void TablePreferences::setWarnWhenFolding(bool on) { store_->set(keys::warnWhenFolding, on); }
 
+void TablePreferences::resetToDefaults() {
+  for (const char* key : {keys::autoMuckEnabled, keys::autoBringInEnabled, keys::neverRabbitHunting, keys::isMuted,
+                          keys::jumpToTableEnabled, keys::warnWhenFolding})
+    store_->remove(key);
+  SoundManager::shared().muted = false;
+}
+
 bool straddleOffered(int64_t tableId) {
   auto it = records().straddleOffered.find(tableId);
   return it != records().straddleOffered.end() && it->second;
@@ -92,6 +99,16 @@ void setAutoMuck(int value) {
       return;
     }
     prefs.setAutoMuckEnabled(inForce.value_or(!wanted));
+    reportRefusal(reply);
+  });
+}
+
+void setAutoBringIn(int value) {
+  // The room keeps it for the stud tables' bring-in; a refusal puts the switch back.
+  const bool wanted = value != 0;
+  Socket::shared().request(ts::kSetAutoBringIn, Json{{ts::kValue, value}}, [wanted](RoomEvent&& reply) {
+    if (reply.ok()) return;
+    TablePreferences::standard().setAutoBringInEnabled(!wanted);
     reportRefusal(reply);
   });
 }

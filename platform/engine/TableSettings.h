@@ -15,6 +15,7 @@ namespace engine {
 namespace table_settings {
 // Answered with {value} in force, or refused with the room's message.
 inline constexpr const char* kSetAutoMuck = "player.autoMuck";     // {value: 1 on | 0 off}
+inline constexpr const char* kSetAutoBringIn = "player.autoBringIn";  // {value: 1 on | 0 off}
 inline constexpr const char* kSetRunItTwice = "table.runItTwice";  // {tableId, value: 1 on | 0 off | 2 ask}
 inline constexpr const char* kSetStraddle = "table.straddle";      // {tableId, value: bool}
 // {tournamentId, tableId, spellId, targetId?} -> {spellId, identifier, state}; the
@@ -44,6 +45,8 @@ class TablePreferences {
   void setJumpToTableEnabled(bool on);
   bool warnWhenFolding() const;  // on by default
   void setWarnWhenFolding(bool on);
+  // Every switch back to its default (the sound comes back on).
+  void resetToDefaults();
 
  private:
   foundation::Preferences* store_;
@@ -58,6 +61,7 @@ void setStraddleChoice(int64_t tableId, bool on);
 
 // The room-kept settings, through the shared socket.
 void setAutoMuck(int value);                     // 1 on, 0 off
+void setAutoBringIn(int value);                  // 1 on, 0 off
 void setRunItTwice(int64_t tableId, int value);  // 1 on, 0 off, 2 always ask
 void setStraddleForTable(int64_t tableId, bool value);
 // A bounty spell the user casts at a table; a refusal shows the room's message.

@@ -18,6 +18,7 @@
 #include "platform/viewlayer/QelAlertView.h"
 #include "platform/viewlayer/SceneOperations.h"
 #include "table/PokerTableController.h"
+#include "table/window/JumpToTable.h"
 #include "ui/SlidingMessage.h"
 
 namespace app {
@@ -177,6 +178,7 @@ void PokerTableController::turnStarted(const engine::PlayerTurnChange& turn) {
   refreshTurnState();
   clearRunningTurn();
   if (auto seat = seatOf(turn.playerID())) gameContainer_->setActive(*seat, turn.totalTime());
+  jumpToTableForTurn(turn);
 }
 
 void PokerTableController::playerBid(const engine::ServerMsg& msg) {

@@ -126,8 +126,10 @@ void GameSettingsMenuDatasource::reloadCells() {
     engine::setAutoMuck(on ? 1 : 0);
   }));
   if (t && std::ranges::find(kBringInVariants, engine::serverNumber(t->variant())) != std::end(kBringInVariants))
-    rows.push_back(switchRow("Always Bring-in", tablePrefs.autoBringInEnabled(),
-                             [](bool on) { engine::TablePreferences::standard().setAutoBringInEnabled(on); }));
+    rows.push_back(switchRow("Always Bring-in", tablePrefs.autoBringInEnabled(), [](bool on) {
+      engine::TablePreferences::standard().setAutoBringInEnabled(on);
+      engine::setAutoBringIn(on ? 1 : 0);
+    }));
   rows.push_back(switchRow(engine::clean("LABEL.menu.never-rabbit-hunting"), tablePrefs.neverRabbitHunting(),
                            [](bool on) { engine::TablePreferences::standard().setNeverRabbitHunting(on); }));
   rows.push_back(switchRow(engine::clean("LABEL.MUTE"), tablePrefs.isMuted(),

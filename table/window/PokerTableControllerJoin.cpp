@@ -242,6 +242,7 @@ void PokerTableController::tapEmptySeat(int seatIndex) {
 void PokerTableController::tapPlayer(int64_t playerID) {
   auto table = currentTable();
   if (!table) return;
+  if (castPendingSpellAt(playerID)) return;
   // The user's own seat at a draw table opens the card chooser; the rest (spells, notes) comes
   // with the spell menu and the player notes.
   if (engine::SessionManager::shared().isMyid(playerID) && table->isTripleDraw) {

@@ -47,6 +47,7 @@ void PokerTableController::reloadReplayTable() {
 }
 
 void PokerTableController::endSpellCasting() {
+  pendingSpell_.reset();
   gameContainer_->isCastingSpell = false;
   gameContainer_->reloadAllPlayersAndChips();
 }

@@ -1,6 +1,9 @@
 // The table's spell menu: the user's earned spells at a bounty tournament's table, and the cast
 // of the one the user uses.
 
+#include "platform/engine/BountySpellVariant.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/engine/SpellUse.h"
 #include "platform/engine/TableSettings.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/TournamentInfo.h"
@@ -21,6 +24,13 @@ void PokerTableController::setupSpellMenu() {
     const auto* info = n.objectAs<engine::TournamentInfo>();
     if (table && info && table->tournamentInfo && table->tournamentInfo->id == info->id) self->reloadSpellMenu();
   });
+  // Every player at the table sees the card of a spell cast there.
+  addListener(NotificationNames::spellUsed, [weak](const engine::Notification& n) {
+    auto self = weak.lock();
+    const auto* use = n.objectAs<engine::SpellUse>();
+    if (!self || !use || !self->isEventForThisTable(use->tableId)) return;
+    if (const auto& menu = self->spellMenu()) menu->showUsed(*use);
+  });
 }
 
 const std::shared_ptr<TableSpellMenu>& PokerTableController::spellMenu() {
@@ -39,10 +49,26 @@ void PokerTableController::reloadSpellMenu() {
     if (!self) return;
     auto t = self->currentTable();
     if (!t || !t->tournamentInfo) return;
-    engine::castSpell(t->tournamentInfo->id, t->tableID, static_cast<int>(spellId));
     if (self->spellMenu_) self->spellMenu_->hide();
+    if (spellId == engine::spellId(engine::BountySpellVariant::robAPlayer)) {
+      // Cast at a player: the seats show the target ring until one is tapped.
+      self->pendingSpell_ = static_cast<int>(spellId);
+      self->gameContainer_->isCastingSpell = true;
+      self->gameContainer_->reloadAllPlayersAndChips();
+      return;
+    }
+    engine::castSpell(t->tournamentInfo->id, t->tableID, static_cast<int>(spellId));
   };
   spellMenu_->reload(*table);
+}
+
+bool PokerTableController::castPendingSpellAt(int64_t playerID) {
+  if (!pendingSpell_) return false;
+  auto table = currentTable();
+  if (!table || !table->tournamentInfo || engine::SessionManager::shared().isMyid(playerID)) return false;
+  engine::castSpell(table->tournamentInfo->id, table->tableID, *pendingSpell_, playerID);
+  endSpellCasting();
+  return true;
 }
 
 void PokerTableController::toggleSpellMenu() {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Protocol.h"
 #include "platform/engine/room/Accounts.h"
+#include "platform/engine/room/PlayerSettings.h"
 #include "platform/engine/room/Connection.h"
 #include "platform/engine/room/Lobby.h"
 
@@ -93,6 +94,14 @@ TableSession* Dealer::open(std::int64_t tableId) {
   shared.hasNote = [this](std::int64_t viewer, const std::string& name) {
     const Account* a = accounts_.account(viewer);
     return a && a->notes.count(name) > 0;
+  };
+  shared.autoMucks = [this](std::int64_t account) {
+    const Account* a = accounts_.account(account);
+    return a && foundation::jsonBool(a->preferences, kAutoMuckPreference);
+  };
+  shared.autoBringsIn = [this](std::int64_t account) {
+    const Account* a = accounts_.account(account);
+    return a && foundation::jsonBool(a->preferences, kAutoBringInPreference);
   };
   auto s = std::make_shared<TableSession>(std::move(entry), std::move(shared),
                                           config_.seed ^ (static_cast<std::uint64_t>(tableId) * 0x9e3779b97f4a7c15ull));

@@ -15,7 +15,8 @@ namespace t = protocol::table;
 namespace ts = table_settings;
 
 bool isPlayerSetting(const std::string& name) {
-  return name == ts::kSetAutoMuck || name == ts::kSetRunItTwice || name == ts::kSetStraddle;
+  return name == ts::kSetAutoMuck || name == ts::kSetAutoBringIn || name == ts::kSetRunItTwice ||
+         name == ts::kSetStraddle;
 }
 
 RoomAnswer answerPlayerSetting(Accounts& accounts, Dealer& dealer, Connection& c, const RoomRequest& request) {
@@ -24,12 +25,13 @@ RoomAnswer answerPlayerSetting(Accounts& accounts, Dealer& dealer, Connection& c
   const foundation::Json* value = foundation::jsonMember(payload, t::kValue);
   if (!value) return RoomAnswer::failure(p::error::kBadPayload, "value missing");
 
-  if (request.name == ts::kSetAutoMuck) {
+  if (request.name == ts::kSetAutoMuck || request.name == ts::kSetAutoBringIn) {
     if (!value->is_number_integer() || (value->get<int64_t>() != 0 && value->get<int64_t>() != 1))
       return RoomAnswer::failure(p::error::kBadPayload, "value out of range");
     Account* account = accounts.mutableAccount(*c.accountId);
     if (!account) return RoomAnswer::failure(p::error::kNotLoggedIn, "Log in to change this setting.");
-    account->preferences["autoMuck"] = value->get<int64_t>() == 1;
+    const char* key = request.name == ts::kSetAutoMuck ? kAutoMuckPreference : kAutoBringInPreference;
+    account->preferences[key] = value->get<int64_t>() == 1;
     return RoomAnswer::success(foundation::Json{{t::kValue, value->get<int64_t>()}});
   }
 

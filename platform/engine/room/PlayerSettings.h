@@ -14,6 +14,10 @@ class Accounts;
 class Connection;
 class Dealer;
 
+// The account's preference keys the tables read.
+inline constexpr const char* kAutoMuckPreference = "autoMuck";
+inline constexpr const char* kAutoBringInPreference = "autoBringIn";
+
 bool isPlayerSetting(const std::string& name);
 RoomAnswer answerPlayerSetting(Accounts& accounts, Dealer& dealer, Connection& c, const RoomRequest& request);
 

@@ -644,6 +644,7 @@ void TableSession::startHand() {
   if (!tournament_) admitWaitingForBigBlind(config);
   config.button = poker::nextButton(button_, config.seats, config.tableSize);
   config.seed = random_.next();
+  if (tournament_ && tournament_->configureHand) tournament_->configureHand(*this, config);
   if (entry_.runItTwice)
     for (const auto& sc : config.seats)
       if (seats_[static_cast<std::size_t>(sc.seat)].r2t == 0) config.runItTwiceSeats.push_back(sc.seat);
@@ -818,6 +819,7 @@ double TableSession::publish(std::size_t& index) {
   if (auto* e = std::get_if<poker::event::Showdown>(&event)) {
     setStatus(GameStatusType::showdown);
     for (const auto& shown : e->hands) {
+      if (mucksAtShowdown(shown.seat)) continue;
       Seat& s = seatAt(shown.seat);
       s.view.shown = true;
       s.view.cards = shown.cards;

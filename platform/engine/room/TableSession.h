@@ -99,6 +99,10 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     std::string pictureBaseURL;  // "http://127.0.0.1:PORT/", or empty without a picture server
     // Keeps every finished hand of the signed-in players; none: nothing is kept.
     HandHistoryStore* history = nullptr;
+    // The signed-in player's own settings on the account: mucking a losing hand at showdown,
+    // and posting a stud bring-in without being asked (for the stud dealer's bring-in to read).
+    std::function<bool(std::int64_t account)> autoMucks;
+    std::function<bool(std::int64_t account)> autoBringsIn;
   };
 
   // A new dealer comes to the table this often.
@@ -154,6 +158,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
     std::function<poker::Stakes()> stakes;  // of the next hand
     std::function<bool()> mayDeal;          // false on a break, or when the tournament is over
     std::function<void(TableSession&, const poker::HandEngine&)> handEnded;
+    // The last word on the next hand's seats before it is dealt (spells in force).
+    std::function<void(TableSession&, poker::HandConfig&)> configureHand;
   };
   void makeTournamentTable(TournamentHooks hooks);
   bool isTournamentTable() const { return tournament_.has_value(); }
@@ -167,6 +173,14 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void addTournamentChips(std::int64_t playerId, poker::Chips chips);
   // Deals the next hand when it may (after a break, after players were seated).
   void resumeTournament();
+  // Bounty spells at a tournament table (TableSessionSpells.cpp). Seconds added to the seat's
+  // time bank; false when the player does not sit here.
+  bool addTimeBank(std::int64_t playerId, double seconds);
+  // Chips from one seat's stack to another's, both told at once; refused (false, nothing moved)
+  // while either plays the running hand, or for more than the giver has.
+  bool moveTournamentChips(std::int64_t from, std::int64_t to, poker::Chips chips);
+  // A push to every watcher, made for each (null: that watcher hears nothing).
+  void pushToWatchers(const std::function<std::optional<RoomEvent>(std::optional<std::int64_t> account)>& eventFor);
   // The tournament is over for this table: watchers hear "tableClosed" and it deals no more.
   void closeTournamentTable();
   // The room takes the cash table off its lobby: watchers hear "tableClosed", nobody is dealt
@@ -318,6 +332,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // Seats waiting for the big blind come in when it reaches them (or they posted it).
   void admitWaitingForBigBlind(poker::HandConfig& config);
   void setStatus(GameStatusType status);
+  // A losing hand at showdown whose player mucks it (TableSessionShowdown.cpp): never turned up.
+  bool mucksAtShowdown(int seat) const;
 
   // Seats and bots.
   void vacate(int index);

@@ -313,6 +313,7 @@ void Tournament::eliminate(TournamentEntrant& x, std::int64_t by, Changes& c) {
   if (hunter && x.onHead > 0) {
     hunter->bountyWon += x.onHead;
     purse_.credit(hunter->id, rules_.currencyId, x.onHead);
+    doubleBountyWon(*hunter, x.onHead);
   }
   if (hunter) {
     ++hunter->knockouts;

@@ -243,6 +243,14 @@ class Tournament {
   // first of that kind is used up. Refused, with the reason, for a tournament without spells,
   // a player out of it, or no such spell left to cast.
   RoomAnswer castSpell(std::int64_t player, int spellId);
+  // A cast spell's later state (PlayerSpellState's order): in force, used, wasted, used on a
+  // blind; false when the player holds no spell of that name.
+  bool setSpellState(std::int64_t player, const std::string& identifier, int state);
+  // A spell's chips from one player's stack to another's (both at the same idle table; the owner
+  // moves them there too); false, nothing moved, for more than the giver has.
+  bool moveChips(std::int64_t from, std::int64_t to, std::int64_t chips);
+  // Tests: the player holds a castable spell of the kind (BountySpellVariant's ordinal).
+  void giveSpellForTesting(std::int64_t player, int variant);
 
   // --- Reading ---
   const std::vector<TournamentEntrant>& entrants() const { return entrants_; }
@@ -274,6 +282,8 @@ class Tournament {
   void seatNew(TournamentEntrant& e, Changes& changes);  // at the shortest table
   void unseat(TournamentEntrant& e);
   void eliminate(TournamentEntrant& e, std::int64_t by, Changes& changes);
+  // A Double Bounty in force pays the knockout's bounty once more, from the house (TournamentSpells.cpp).
+  void doubleBountyWon(TournamentEntrant& hunter, std::int64_t bounty);
   void fixPrizes();
   void payPlace(TournamentEntrant& e);
   void finishIfOver(Changes& changes);

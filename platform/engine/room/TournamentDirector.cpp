@@ -263,6 +263,9 @@ void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   hooks.handEnded = [this, tournamentId](TableSession& table, const poker::HandEngine& hand) {
     if (Run* owner = runOf(tournamentId)) handEnded(*owner, table, hand);
   };
+  hooks.configureHand = [this, tournamentId](TableSession& table, poker::HandConfig& config) {
+    if (Run* owner = runOf(tournamentId)) owner->spells.configureHand(*owner->tournament, table, config);
+  };
   session->makeTournamentTable(std::move(hooks));
   run.tableRows[tableId] = std::move(row);
   run.tables[tableId] = std::move(session);
@@ -403,6 +406,7 @@ void TournamentDirector::tellOpened(Run& run, std::int64_t player, std::int64_t 
 void TournamentDirector::handEnded(Run& run, TableSession& table, const poker::HandEngine& hand) {
   ++handsDealt_;
   eventsApplied_ += static_cast<std::int64_t>(hand.events().size());
+  run.spells.handEnded(*run.tournament, table);
   Tournament::HandResult result;
   for (const auto& s : table.seats())
     if (!s.free()) result.stacks[s.playerId] = s.stack;

@@ -32,6 +32,7 @@
 #include "platform/engine/room/LobbyEntry.h"
 #include "platform/engine/room/Random.h"
 #include "platform/engine/room/TableSession.h"
+#include "platform/engine/room/SpellsInForce.h"
 #include "platform/engine/room/Tournament.h"
 #include "platform/engine/tournament/TournamentWire.h"
 #include "platform/runloop/RunLoop.h"
@@ -105,6 +106,9 @@ class TournamentDirector {
   RoomAnswer reEnter(std::int64_t tournamentId, std::int64_t player, int share = 100);
   // The connection watches the player's table again (after the window was closed).
   RoomAnswer openTable(std::int64_t tournamentId, std::int64_t player, const std::shared_ptr<RoomConnection>& link);
+  // A bounty spell the player casts at its table (SpellsInForce.h says what each does).
+  RoomAnswer castSpell(std::int64_t tournamentId, std::int64_t tableId, std::int64_t player, int spellId,
+                       std::optional<std::int64_t> target = std::nullopt);
   void connectionClosed(const RoomConnection* link);
 
   // The tournament requests of the wire (engine/tournament/TournamentWire.h), answered with its
@@ -149,6 +153,7 @@ class TournamentDirector {
     std::map<std::int64_t, std::shared_ptr<LobbyEntry>> tableRows;  // the sessions' own rows
     std::map<std::int64_t, std::shared_ptr<TableSession>> tables;
     std::map<std::int64_t, std::weak_ptr<RoomConnection>> links;  // players who came through a connection
+    SpellsInForce spells;
   };
 
   Run* runOf(std::int64_t tournamentId);

@@ -337,9 +337,10 @@ RoomAnswer TournamentDirector::answer(Connection& c, const RoomRequest& request,
     if (!me) return RoomAnswer::failure(p::error::kNotLoggedIn);
     auto spellId = foundation::jsonOptionalInt(payload, table_settings::kSpellId);
     if (!spellId || *spellId < 0 || *spellId > 100) return RoomAnswer::failure(p::error::kBadPayload, "spell id missing");
-    RoomAnswer a = t.castSpell(*me, static_cast<int>(*spellId));
-    if (a.ok()) run->standingsChanged = true;
-    return a;
+    auto tableId = foundation::jsonOptionalInt(payload, p::field::kTableId);
+    if (!tableId) return RoomAnswer::failure(p::error::kBadPayload, "table id missing");
+    return castSpell(*id, *tableId, *me, static_cast<int>(*spellId),
+                     foundation::jsonOptionalInt(payload, table_settings::kTargetId));
   }
   if (name == p::kStopSpectating) {
     std::erase_if(run->subscribers, [&](const Subscriber& s) { return s.link.lock() == c.link(); });

@@ -27,3 +27,43 @@ RoomAnswer Tournament::castSpell(std::int64_t player, int spellId) {
 }
 
 }  // namespace engine::room
+
+namespace engine::room {
+
+bool Tournament::setSpellState(std::int64_t player, const std::string& identifier, int state) {
+  TournamentEntrant* x = find(player);
+  if (!x) return false;
+  for (auto& spell : x->spells)
+    if (spell.identifier == identifier) {
+      spell.state = state;
+      return true;
+    }
+  return false;
+}
+
+bool Tournament::moveChips(std::int64_t from, std::int64_t to, std::int64_t chips) {
+  TournamentEntrant* a = find(from);
+  TournamentEntrant* b = find(to);
+  if (!a || !b || a == b || chips <= 0 || a->stack < chips) return false;
+  a->stack -= chips;
+  b->stack += chips;
+  return true;
+}
+
+void Tournament::giveSpellForTesting(std::int64_t player, int variant) {
+  if (TournamentEntrant* x = find(player))
+    x->spells.push_back(EarnedSpell{variant, 0, std::to_string(x->id) + "-" + std::to_string(x->spells.size() + 1)});
+}
+
+void Tournament::doubleBountyWon(TournamentEntrant& hunter, std::int64_t bounty) {
+  constexpr int kDoubleBounty = static_cast<int>(BountySpellVariant::doubleBounty);
+  for (auto& spell : hunter.spells) {
+    if (spell.variant != kDoubleBounty || spell.state != static_cast<int>(PlayerSpellState::active)) continue;
+    hunter.bountyWon += bounty;
+    purse_.credit(hunter.id, rules_.currencyId, bounty);
+    spell.state = static_cast<int>(PlayerSpellState::used);
+    return;
+  }
+}
+
+}  // namespace engine::room

@@ -1,6 +1,7 @@
 #include "platform/engine/table/TableRules.h"
 
 #include "platform/engine/Localisation.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/engine/table/ActiveTableModel.h"
 
 namespace engine::rules {
@@ -52,9 +53,11 @@ bool canPostBigBlind(const ActiveTableModel& t) {
   return t.isSeated() && !t.isReplay && t.playerStatus == PlayerStatus::waitingForBigBlind && !t.bigBlindPosted;
 }
 
-// Rabbit hunting may be asked by a seated user when the room offers it after the hand is over.
+// Rabbit hunting may be asked by a seated user when the room offers it after the hand is over,
+// unless the user never wants it offered.
 bool canAskRabbitHunting(const ActiveTableModel& t) {
-  return t.rabbitHuntingOffered && t.isSeated() && !t.isReplay && t.status == GameStatusType::handOver;
+  return t.rabbitHuntingOffered && t.isSeated() && !t.isReplay && t.status == GameStatusType::handOver &&
+         !TablePreferences::standard().neverRabbitHunting();
 }
 
 // The current hand's number shows once a hand was dealt.

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/engine/EnginePreferences.h"
+#include "platform/engine/SoundManager.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/foundation/MemoryKeychain.h"
 
 namespace engine {
@@ -135,6 +137,28 @@ TEST_F(PreferencesAccessorsTest, TableSettingsDefaultOnAndEmoticonsShowWithSound
   p.appDefaults();
   EXPECT_TRUE(p.showWinningAnimation());
   EXPECT_EQ(p.emoticonTextMuteState(), EmoticonMuteState::shown);
+}
+
+TEST_F(PreferencesAccessorsTest, AppDefaultsPutTheInTableSwitchesBack) {
+  TablePreferences table(*store_);
+  table.setAutoMuckEnabled(true);
+  table.setAutoBringInEnabled(true);
+  table.setNeverRabbitHunting(true);
+  table.setIsMuted(true);
+  table.setJumpToTableEnabled(false);
+  table.setWarnWhenFolding(false);
+  prefs().appDefaults();
+  store_->synchronize();
+  foundation::Preferences reloaded(dir_.string());
+  for (TablePreferences t : {table, TablePreferences(reloaded)}) {
+    EXPECT_FALSE(t.autoMuckEnabled());
+    EXPECT_FALSE(t.autoBringInEnabled());
+    EXPECT_FALSE(t.neverRabbitHunting());
+    EXPECT_FALSE(t.isMuted());
+    EXPECT_TRUE(t.jumpToTableEnabled());
+    EXPECT_TRUE(t.warnWhenFolding());
+  }
+  EXPECT_FALSE(SoundManager::shared().muted) << "the sound is back on";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,37 @@ TEST_F(RoomTableSettingsTest, AutoMuckIsKeptOnTheAccount) {
   advance(0.5);
   EXPECT_EQ(foundation::jsonBool(room().accounts().account(me)->preferences, "autoMuck"), false);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RoomTableSettingsTest, AutoMuckKeepsALosingHandFaceDownAtShowdownAndShowsAWinner) {
+  setAutoMuck(1);
+  advance(0.5);
+  joinAndSit(0, tableWhere([](const room::LobbyEntry& e) { return !e.runItTwice; }));
+  ASSERT_TRUE(session());
+  int lost = 0, won = 0;
+  int64_t seen = 0;
+  runUntil(
+      [&] {
+        const auto* h = session()->hand();
+        if (myTurn()) {
+          // Checks and calls take the user to showdown as often as can be.
+          Socket::shared().sendTableAction(tableId, h->legalActions().canCheck ? 13 : 14, 0);
+          return false;
+        }
+        if (!h || !h->isOver() || !h->result().showdown || session()->handNumber() == seen ||
+            session()->status() != static_cast<int>(GameStatusType::showdown))
+          return false;
+        const auto& shown = h->result().shown;
+        if (std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s.seat == seat; })) return false;
+        seen = session()->handNumber();
+        bool losing = h->result().wonBy(seat) == 0;
+        EXPECT_EQ(mySeat().view.shown, !losing) << (losing ? "a losing hand is mucked" : "a winner shows");
+        (losing ? lost : won)++;
+        return lost > 0 && won > 0;
+      },
+      6000);
+  EXPECT_GT(lost, 0);
+  EXPECT_GT(won, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/engine/ObservableClass.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/TableManager.h"
+#include "platform/engine/TableSettings.h"
 #include "platform/engine/table/TableRules.h"
 #include "platform/engine/table/TableWire.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
@@ -245,6 +246,20 @@ TEST_F(TableModelTest, ReplayerTableShowsNoLiveControls) {
   EXPECT_FALSE(t->showsChat());
   EXPECT_FALSE(t->canAskRabbitHunting());
   EXPECT_FALSE(t->showsStrengthDetail());
+}
+
+TEST_F(TableModelTest, NeverRabbitHuntingKeepsTheOfferHidden) {
+  auto t = std::make_unique<ActiveTableModel>(7);
+  seatMe(*t);
+  t->rabbitHuntingOffered = true;
+  t->status = GameStatusType::handOver;
+  auto prefs = TablePreferences::standard();
+  const bool before = prefs.neverRabbitHunting();
+  prefs.setNeverRabbitHunting(false);
+  EXPECT_TRUE(t->canAskRabbitHunting());
+  prefs.setNeverRabbitHunting(true);
+  EXPECT_FALSE(t->canAskRabbitHunting()) << "the switch takes effect at once";
+  prefs.setNeverRabbitHunting(before);
 }
 
 TEST_F(TableModelTest, HudTexts) {

@@ -628,6 +628,28 @@ TEST(TournamentBountyTest, AnEarnedSpellIsUsedUpWhenCastAndCannotBeCastTwice) {
   EXPECT_EQ(again.message, "You have no such spell left to cast.");
 }
 
+TEST(TournamentBountyTest, ADoubleBountyInForcePaysTheNextKnockoutTwiceAndIsSpent) {
+  FakePurse purse;
+  TournamentRules rules = sitAndGo(4);
+  rules.bounty = 25;
+  rules.bountySpells = true;
+  rules.spellIds = {1};
+  Tournament t(rules, purse, Random(9));
+  for (int i = 1; i <= 4; ++i) ASSERT_TRUE(t.registerPlayer(player(i), 0).ok());
+  t.tick(0);
+  std::int64_t table = t.tables()[0].id;
+  t.giveSpellForTesting(3, 2);  // Double Bounty
+  const std::string id = t.entrant(3)->spells[0].identifier;
+  ASSERT_TRUE(t.setSpellState(3, id, 1));
+  std::int64_t before = purse.balance[3];
+  t.handFinished(table, {{{1, 1500}, {2, 0}, {3, 3000}, {4, 1500}}, {{2, 3}}}, 1, kAlwaysIdle);
+  EXPECT_EQ(purse.balance[3] - before, 50) << "the bounty twice";
+  EXPECT_EQ(t.entrant(3)->bountyWon, 50);
+  EXPECT_EQ(t.entrant(3)->spells[0].state, 2) << "spent on that knockout";
+  t.handFinished(table, {{{1, 0}, {3, 4500}, {4, 1500}}, {{1, 3}}}, 2, kAlwaysIdle);
+  EXPECT_EQ(t.entrant(3)->bountyWon, 75) << "the next knockout pays once";
+}
+
 TEST(TournamentBountyTest, ATournamentWithoutSpellsRefusesACast) {
   FakePurse purse;
   Tournament t(sitAndGo(3), purse, Random(9));
