@@ -28,11 +28,12 @@ void installMainMenuActions() {
   auto& actions = MainMenuActions::shared();
   actions.makeTransactionHistory = [] { return std::make_shared<TransactionHistoryController>(); };
   actions.confirmLogout = [] { DialogFactory::shared().confirmLogout(); };
-  // Both flows open the quick replay over what the player sees: the side list of recent hands
-  // has no place in the main window yet.
-  actions.openHandHistory = [](HandHistoryFlow) {
+  // The quick replay as a sheet over what the player sees; the side list of recent hands over
+  // the main window, where the menu itself slides in.
+  actions.openHandHistory = [](HandHistoryFlow flow) {
     auto window = viewlayer::mainWindow();
     if (!window || !window->rootViewController()) return;
+    if (flow == HandHistoryFlow::legacyPopup) return openLegacyHandHistory(window->rootViewController()->view());
     openQuickHandReplay(ui::topMostController(window->rootViewController()));
   };
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "handhistory/HandListViewV2.h"
 #include "platform/declarative/HostingView.h"
@@ -170,6 +171,30 @@ void BM_SessionFileReadAtStart(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SessionFileReadAtStart)->Unit(benchmark::kMillisecond);
+
+// The room started, the first query for one of the session's hands: the whole session is read.
+void BM_SessionHandsReadOnFirstQuery(benchmark::State& state) {
+  const auto dir = (std::filesystem::temp_directory_path() / "zarvo-bench-hand-history-first").string();
+  std::filesystem::remove_all(dir);
+  std::int64_t newest = 0;
+  {
+    HandHistoryStore store(dir);
+    fill(store);
+    newest = 100000 + kHands;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto store = std::make_unique<HandHistoryStore>(dir);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(store->hand(kAccount, newest));
+    state.PauseTiming();
+    store.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kHands);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SessionHandsReadOnFirstQuery)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

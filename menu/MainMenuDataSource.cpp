@@ -3,6 +3,7 @@
 #include "menu/MainMenuActions.h"
 #include "platform/engine/EnginePreferences.h"
 #include "platform/engine/Localisation.h"
+#include "platform/engine/WebShopSetting.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Skin.h"
 #include "platform/engine/SkinFeatures.h"
@@ -31,9 +32,10 @@ std::string localisedLower(const char* key) {
 bool webShopOffered() {
   const auto& setting = engine::SessionManager::shared().setting();
   if (!setting) return false;
-  const auto* shop = foundation::jsonMember(setting->raw, "webShop");
+  namespace set = engine::protocol::setting;
+  const auto* shop = foundation::jsonMember(setting->raw, set::kWebShop);
   if (!shop || !shop->is_object()) return false;
-  for (const char* flag : {"chips", "tickets", "avatars", "bundles"})
+  for (const char* flag : {set::kWebShopChips, set::kWebShopTickets, set::kWebShopAvatars, set::kWebShopBundles})
     if (foundation::jsonBool(*shop, flag, false)) return true;
   return false;
 }

@@ -4,12 +4,16 @@
 #include <string>
 
 #include "app/AppOperations.h"
+#include "app/HandHistoryFlow.h"
 #include "app/RootViewController.h"
 #include "app/tests/support/LaunchedShell.h"
 #include "menu/FeedbackReportView.h"
 #include "menu/MainMenuActions.h"
 #include "menu/MainMenuView.h"
+#include "handhistory/HandHistoryView.h"
 #include "menu/SkinSettingsController.h"
+#include "platform/engine/HandHistoryProtocol.h"
+#include "platform/engine/SkinFeatures.h"
 #include "platform/engine/Protocol.h"
 #include "ui/Presenters.h"
 
@@ -182,6 +186,48 @@ TEST_F(MainMenuTest, LogoutAsksAndMarksTheCredentialsForRemovalWhateverTheAnswer
   EXPECT_EQ(messages[0].title, "Log out");
   EXPECT_TRUE(foundation::Preferences::standard().boolean(kRemoveCredentialsKey, false));
   EXPECT_TRUE(engine::SessionManager::shared().isLoggedIn());  // nothing chosen yet
+}
+
+// With the rakeback flag off the side list of recent hands slides in, 336 wide, and asks the
+// room for them; the answer fills it, and the next opening shows the same list until its own
+// answer comes. With the flag on the quick replay opens instead and no list is asked for.
+TEST_F(MainMenuTest, HandHistoryOpensTheFlowTheRakebackFlagPicks) {
+  namespace hp = engine::protocol::history;
+  auto& features = engine::SkinFeatures::shared();
+  features.rakeback = false;
+  choose("Hand History");
+  auto popup = legacyHandHistoryView();
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->isShowing());
+  EXPECT_EQ(popup->viewWidth, handhistory::HandHistoryView::kWidth);
+  EXPECT_FALSE(presented());
+  ASSERT_EQ(sent(hp::kRecent).size(), 1u);
+  EXPECT_TRUE(popup->histories.empty());
+
+  const engine::RoomRequest request = socketTransport->sent.back();
+  ASSERT_EQ(request.name, hp::kRecent);
+  foundation::Json hands = foundation::Json::array();
+  for (int64_t id : {100007, 100006})
+    hands.push_back({{hp::kId, id}, {hp::kCards, "As Kd"}, {hp::kVariant, 1}, {hp::kDate, "2024-03-05 14:07:09"}});
+  socketTransport->onEvent(engine::RoomEvent::reply(request, {{hp::kHandsList, hands}}));
+  settle();
+  ASSERT_EQ(popup->histories.size(), 2u);
+  EXPECT_EQ(popup->histories[0].id, 100007);
+  EXPECT_EQ(popup->tableView->numberOfRows(0), 2);
+
+  popup->hide(false);
+  choose("Hand History");
+  EXPECT_EQ(legacyHandHistoryView(), popup);
+  EXPECT_TRUE(popup->isShowing());
+  EXPECT_EQ(popup->histories.size(), 2u);
+  EXPECT_EQ(sent(hp::kRecent).size(), 2u);
+  popup->hide(false);
+
+  features.rakeback = true;
+  choose("Hand History");
+  EXPECT_FALSE(popup->isShowing());
+  EXPECT_EQ(sent(hp::kRecent).size(), 2u);
+  EXPECT_TRUE(ui::topMostController(mainWindow()->rootViewController())->presentingViewController());
 }
 
 TEST_F(MainMenuTest, ACommandWhoseScreenTheClientLacksSaysSo) {

@@ -7,6 +7,8 @@
 #include "app/HandHistoryFlow.h"
 #include "app/tour/LiveRoom.h"
 #include "app/tour/TableWindows.h"
+#include "platform/engine/HandReplayPlayer.h"
+#include "platform/engine/SkinPieces.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/UIMessageDisplayer.h"
@@ -56,6 +58,38 @@ bool playHands(engine::room::Room& room, const engine::room::LobbyEntry& entry, 
   socket.leaveTable(id);
   advanceUntil([&] { return session->seats()[static_cast<std::size_t>(seat)].free(); }, 120);
   return done;
+}
+
+// The hand told again with the replayer's controls: started from the opening, twice as fast,
+// paused and stepped back; then the same table with the four-colour deck.
+bool shootReplayControls(ui::Window& replay, const TourShot& shoot) {
+  auto& loop = runloop::RunLoop::main();
+  auto player = std::dynamic_pointer_cast<engine::HandReplayPlayer>(engine::TableManager::shared().replayer());
+  if (!player) {
+    foundation::logError("tour", "the replay has no player");
+    return false;
+  }
+  ui::testing::EventGenerator gen(replay);
+  replay.layoutPass();
+  bool ok = gen.tapById("table.replayer.startStop");
+  ok = gen.tapById("table.replayer.speed") && ok;
+  // To the flop's first bets, then held there and one step taken back.
+  loop.advance(6.0);
+  ok = gen.tapById("table.replayer.pause") && ok;
+  ok = gen.tapById("table.replayer.stepBack") && ok;
+  loop.advance(1.0);
+  replay.layoutPass();
+  ok = shoot(replay, "hand-replay-controls") && ok;
+
+  // The four-colour deck, the hand shown to its end.
+  engine::SkinPieces::tappedIndexPath({static_cast<int>(engine::SkinHeaderSection::deck), 1});
+  player->stepBack();
+  while (player->position() < player->frameCount()) player->skip();
+  loop.advance(3.0);
+  replay.layoutPass();
+  ok = shoot(replay, "table-four-colour-deck") && ok;
+  engine::SkinPieces::tappedIndexPath({static_cast<int>(engine::SkinHeaderSection::deck), 0});
+  return ok;
 }
 
 }  // namespace
@@ -132,6 +166,7 @@ bool tourHandHistory(const TourShot& shoot) {
       } else {
         replay->layoutPass();
         ok = shoot(*replay, "hand-replay") && ok;
+        ok = shootReplayControls(*replay, shoot) && ok;
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Preferences.h"
+#include "platform/net/testing/MainContextPump.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -62,6 +63,8 @@ struct SavedLook {
 bool tourMenu(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
   SavedLook saved;
+  // The header's avatar comes over HTTP from the room's picture server, on the GLib context.
+  net::testing::MainContextPump pump;
   engine::room::RoomConfig config;
   config.seed = 626262;
   config.cashTables = 6;
@@ -88,7 +91,11 @@ bool tourMenu(const TourShot& shoot) {
     ok = false;
   } else {
     // Past the slide, and the avatar from the room's picture server.
-    for (int i = 0; i < 30; ++i) loop.advance(0.1);
+    for (int i = 0; i < 4; ++i) loop.advance(0.1);
+    const auto placeholder = ui::Image::named(engine::CachedImages::defaultAvatar());
+    const auto& avatar = lobby->drawerView()->headerView->avatarImageView;
+    if (!pump.until([&] { return avatar->image() && avatar->image() != placeholder; }))
+      foundation::logWarning("tour", "the menu header's avatar did not arrive");
     window->layoutPass();
     ok = shoot(*window, "main-menu") && ok;
     lobby->drawerView()->hide(false);

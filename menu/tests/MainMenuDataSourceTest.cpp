@@ -12,6 +12,8 @@
 #include "platform/engine/SkinFeatures.h"
 #include "platform/engine/StackPreferences.h"
 #include "platform/engine/UserStanding.h"
+#include "platform/engine/room/RoomConfig.h"
+#include "platform/engine/room/ServerInfo.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableSettings.h"
 #include "platform/engine/SoundManager.h"
@@ -189,6 +191,32 @@ TEST_F(MainMenuDataSourceTest, TheSessionDecidesTheReportShopAndSelfExclusionRow
     EXPECT_EQ(row(*ds, "Shop") != nullptr, c.shop) << c.what;
     EXPECT_EQ(row(*ds, "Self-exclusion") != nullptr, c.exclusion) << c.what;
     EXPECT_EQ(labels(*ds).back(), "Log Out") << c.what;
+  }
+}
+
+// The room's own game settings, as the engine takes them: the shop row follows the web shop's
+// departments the room has open.
+TEST_F(MainMenuDataSourceTest, TheRoomsSettingsOpenTheShopRowWhileADepartmentIsOpen) {
+  using Shop = engine::room::RoomConfig::WebShop;
+  struct Case {
+    const char* what;
+    Shop shop;
+    bool row;
+  };
+  const Case cases[] = {
+      {"the room's default", Shop{}, true},
+      {"every department closed", Shop{false, false, false, false}, false},
+      {"only the bundles", Shop{false, false, false, true}, true},
+      {"only the avatars", Shop{false, false, true, false}, true},
+  };
+  for (const auto& c : cases) {
+    engine::room::RoomConfig config;
+    config.webShop = c.shop;
+    const engine::room::ServerInfo info(config);
+    engine::SessionManager::shared().resetForTesting();
+    engine::SessionManager::shared().setSetting(engine::Setting::fromJson(info.gameSettings()));
+    auto ds = MainMenuDataSource::make();
+    EXPECT_EQ(row(*ds, "Shop") != nullptr, c.row) << c.what;
   }
 }
 

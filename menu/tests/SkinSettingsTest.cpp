@@ -11,6 +11,7 @@
 #include "platform/engine/SkinFeatures.h"
 #include "platform/engine/SkinPieces.h"
 #include "platform/engine/SkinImages.h"
+#include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -94,12 +95,23 @@ TEST_F(SkinSettingsTest, ChoosingAPieceTakesEffectOnTheSkinAndIsKept) {
   EXPECT_EQ(screen->preview->tableImage, ui::Image::named("table/felt_blue"));
   tapCell(static_cast<int>(SkinHeaderSection::cardSize), 2);
   EXPECT_DOUBLE_EQ(engine::Skin::shared().cardSizeRatio, engine::SkinPieces::kCardSizeRatios[2]);
+  // The second deck draws every face from the four-colour art; the first goes back to two.
+  const auto ace = *engine::Card::fromString("AD");
+  EXPECT_EQ(ace.getCardImage(true), "cards/AD");
+  tapCell(static_cast<int>(SkinHeaderSection::deck), 1);
+  EXPECT_TRUE(engine::SkinFeatures::shared().fourColourDeck);
+  EXPECT_EQ(ace.getCardImage(true), "cards/AD_4c");
+  EXPECT_EQ(engine::Card::fromString("2c")->getCardImage(false), "cards/2C_4c");
   EXPECT_EQ(themeChanges, 0);
 
   // A new screen, as after a restart, finds the choices stored.
   engine::Skin::shared().resetToDefault();
+  EXPECT_EQ(ace.getCardImage(true), "cards/AD");
   engine::SkinPieces::applyChosenLook();
   EXPECT_EQ(engine::Skin::shared().tableImageName, "table/felt_blue");
+  EXPECT_EQ(ace.getCardImage(true), "cards/AD_4c");
+  tapCell(static_cast<int>(SkinHeaderSection::deck), 0);
+  EXPECT_EQ(ace.getCardImage(true), "cards/AD");
   open();
   EXPECT_TRUE(cell(1, 1)->selectedSkinSetting);
 }

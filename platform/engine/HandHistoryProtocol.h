@@ -10,9 +10,11 @@
 //   "history.hands"    {sessionId} | {limit}, offset?  -> {hands: [{id, cards, date, result,
 //                          currencyId, mainPot, winner, variant, sessionId}], total?}, newest first
 //   "history.recent"   {}  -> {hands: [{id, cards, variant, date}]}, the latest ten
-//   "history.replay"   {handId}  -> {handId}; the hand is then played at table -11 for the
-//                      connection ("table.opened", then "table.event"s); an unknown id is
-//                      refused (not_found), a missing or non-numeric one too (bad_payload)
+//   "history.replay"   {handId}  -> {handId, frames: [{delay, name, payload}]}: the hand as
+//                      the messages of table -11 ("table.opened", then "table.event"s), each
+//                      `delay` seconds after the one before; the engine plays them
+//                      (HandReplayPlayer). An unknown id is refused (not_found), a missing or
+//                      non-numeric one too (bad_payload)
 
 #include <cstddef>
 
@@ -54,5 +56,9 @@ inline constexpr const char* kDate = "date";
 inline constexpr const char* kResult = "result";
 inline constexpr const char* kMainPot = "mainPot";
 inline constexpr const char* kWinner = "winner";
+inline constexpr const char* kFrames = "frames";
+inline constexpr const char* kDelay = "delay";
+inline constexpr const char* kFrameName = "name";
+inline constexpr const char* kFramePayload = "payload";
 
 }  // namespace engine::protocol::history

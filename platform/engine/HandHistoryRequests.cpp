@@ -1,13 +1,16 @@
 // The socket's hand-history requests.
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/HandHistoryProtocol.h"
+#include "platform/engine/HandReplayPlayer.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/NotificationNames.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/foundation/Log.h"
 
@@ -30,7 +33,17 @@ void Socket::getHandHistory() {
 
 void Socket::getReplayerForHand(int64_t handId) {
   request(hp::kReplay, Json{{hp::kHandId, handId}}, [handId](RoomEvent&& r) {
-    if (r.ok()) return;
+    std::optional<std::vector<HandReplayPlayer::Frame>> frames;
+    if (r.ok()) {
+      frames = HandReplayPlayer::framesFromJson(r.payload);
+      if (frames) {
+        auto player = HandReplayPlayer::make(handId, std::move(*frames));
+        TableManager::shared().setReplayer(player);
+        player->begin();
+        return;
+      }
+      foundation::logWarning("socket", "the replay of hand {} came without its frames", handId);
+    }
     // The player asked for this hand: say why it does not come.
     bool unknown = r.error && r.error->code == protocol::error::kNotFound;
     std::string text = clean(unknown ? "TEXT.HAND_NOT_FOUND" : "TEXT.HAND_REPLAY_FAILED");

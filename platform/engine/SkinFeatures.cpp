@@ -70,6 +70,7 @@ void SkinFeatures::resetToDefault() {
   runItTwice = true;
   darerurosEnabled = false;
   pointsFigure = 2000;
+  fourColourDeck = false;
   themeLooks = {{"dark", SkinLook{darkColors(), "table/felt", "table/background", "cards/back", 1.0}},
                 {"light", SkinLook{lightColors(), "table/felt_blue", "table/background_blue", "cards/back_red", 1.0}}};
 }

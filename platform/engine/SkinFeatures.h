@@ -44,6 +44,7 @@ struct SkinLook {
   std::string backgroundImageName;
   std::string cardBackImageName;
   double cardSizeRatio = 1.0;
+  bool fourColourDeck = false;
 };
 
 struct SkinFeatures {
@@ -58,6 +59,9 @@ struct SkinFeatures {
   std::map<std::string, SkinLook> themeLooks;
   // The skin's own look as loaded: what it draws with when no theme is chosen.
   SkinLook ownLook;
+  // The cards drawn now come from the four-colour deck (SkinPieces::applyChosenLook sets it;
+  // Card::getCardImage reads it).
+  bool fourColourDeck = false;
 
   void resetToDefault();
   // "featureSettings" (null removes it), "rakeback", "runItTwice", "darerurosEnabled",

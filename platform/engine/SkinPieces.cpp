@@ -84,6 +84,9 @@ SkinLook SkinPieces::chosenLook() {
     if (p.item == 0) continue;
     const std::string name = previewNameForItemAtIP(p);
     switch (static_cast<SkinHeaderSection>(p.section)) {
+      case SkinHeaderSection::deck:
+        look.fourColourDeck = true;  // the second deck is the four-colour one
+        break;
       case SkinHeaderSection::table:
         look.tableImageName = name;
         break;
@@ -117,6 +120,7 @@ void SkinPieces::applyChosenLook() {
   skin.tableImageName = look.tableImageName;
   skin.backgroundImageName = look.backgroundImageName;
   skin.cardBackImageName = look.cardBackImageName;
+  SkinFeatures::shared().fourColourDeck = look.fourColourDeck;
   skin.cardSizeRatio = cardSizeRatio();
 }
 

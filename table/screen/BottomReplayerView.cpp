@@ -1,8 +1,12 @@
 #include "table/screen/BottomReplayerView.h"
 
+#include <cmath>
+
 #include "platform/design/Colors.h"
 #include "platform/design/Fonts.h"
+#include "platform/engine/HandReplayPlayer.h"
 #include "platform/engine/Localisation.h"
+#include "platform/engine/NotificationNames.h"
 #include "platform/engine/TableManager.h"
 #include "platform/layout/ConstraintMaker.h"
 
@@ -20,6 +24,17 @@ std::shared_ptr<viewlayer::ZarvoButton> replayerButton(const char* id) {
   return button;
 }
 
+std::string speedTitle(double speed) {
+  std::string text = engine::clean("TEXT.REPLAY_SPEED");
+  if (auto at = text.find("%lld"); at != std::string::npos) text.replace(at, 4, std::to_string(std::llround(speed)));
+  return text;
+}
+
+// The replayer's commands, when the current one takes them.
+std::shared_ptr<engine::HandReplayControls> controls() {
+  return std::dynamic_pointer_cast<engine::HandReplayControls>(engine::TableManager::shared().replayer());
+}
+
 }  // namespace
 
 void BottomReplayerView::setupView() {
@@ -27,30 +42,74 @@ void BottomReplayerView::setupView() {
   startStopButton = replayerButton("table.replayer.startStop");
   pauseButton = replayerButton("table.replayer.pause");
   skipButton = replayerButton("table.replayer.skip");
-  skipButton->addAction(ui::ControlEvent::touchUpInside, [weak = weakSelf<BottomReplayerView>()](ui::Control&) {
-    if (auto self = weak.lock(); self && self->onCancelAnimations) self->onCancelAnimations();
-  });
-  stack_ =
-      ui::View::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{startStopButton, pauseButton, skipButton});
+  stepBackButton = replayerButton("table.replayer.stepBack");
+  speedButton = replayerButton("table.replayer.speed");
+  auto on = [this](const std::shared_ptr<viewlayer::ZarvoButton>& button, void (BottomReplayerView::*action)()) {
+    button->addAction(ui::ControlEvent::touchUpInside, [weak = weakSelf<BottomReplayerView>(), action](ui::Control&) {
+      if (auto self = weak.lock()) ((*self).*action)();
+    });
+  };
+  on(startStopButton, &BottomReplayerView::startStopTapped);
+  on(pauseButton, &BottomReplayerView::pauseTapped);
+  on(skipButton, &BottomReplayerView::skipTapped);
+  on(stepBackButton, &BottomReplayerView::stepBackTapped);
+  on(speedButton, &BottomReplayerView::speedTapped);
+  stack_ = ui::View::make<ui::StackView>(
+      std::vector<std::shared_ptr<ui::View>>{startStopButton, pauseButton, skipButton, stepBackButton, speedButton});
   stack_->setSpacing(8);
   stack_->setDistribution(ui::StackDistribution::fillEqually);
   addSubview(stack_);
   stack_->makeConstraints([](layout::ConstraintMaker& make) {
     make.edges.equalToSuperview().inset(4);
-    make.width.equalTo(300);
+    make.width.equalTo(440);
   });
+  listener_.addListener(engine::NotificationNames::resetHistoryViewState,
+                        [weak = weakSelf<BottomReplayerView>()](const engine::Notification&) {
+                          if (auto self = weak.lock()) self->resetViewState();
+                        });
   resetViewState();
 }
 
 void BottomReplayerView::resetViewState() {
   auto replayer = engine::TableManager::shared().replayer();
-  const bool running = replayer && replayer->isRunning;
-  const bool paused = replayer && replayer->isPaused;
+  if (!replayer) return;
+  const bool running = replayer->isRunning;
   startStopButton->setTitle(engine::clean(running ? "BUTTON.STOP" : "BUTTON.START"));
-  pauseButton->setTitle(engine::clean(paused ? "BUTTON.PLAY" : "BUTTON.PAUSE"));
+  pauseButton->setTitle(engine::clean(replayer->isPaused ? "BUTTON.PLAY" : "BUTTON.PAUSE"));
   skipButton->setTitle(engine::clean("BUTTON.SKIP"));
+  stepBackButton->setTitle(engine::clean("BUTTON.STEP_BACK"));
+  auto commands = std::dynamic_pointer_cast<engine::HandReplayControls>(replayer);
+  speedButton->setTitle(speedTitle(commands ? commands->speed() : 1));
   pauseButton->setEnabled(running);
   skipButton->setEnabled(running);
+  stepBackButton->setEnabled(running);
+}
+
+void BottomReplayerView::startStopTapped() {
+  if (auto replayer = controls()) replayer->startOrStop();
+  resetViewState();
+}
+
+void BottomReplayerView::pauseTapped() {
+  if (auto replayer = controls()) replayer->pauseOrResume();
+  resetViewState();
+}
+
+void BottomReplayerView::skipTapped() {
+  if (onCancelAnimations) onCancelAnimations();
+  if (auto replayer = controls()) replayer->skip();
+  resetViewState();
+}
+
+void BottomReplayerView::stepBackTapped() {
+  if (onCancelAnimations) onCancelAnimations();
+  if (auto replayer = controls()) replayer->stepBack();
+  resetViewState();
+}
+
+void BottomReplayerView::speedTapped() {
+  if (auto replayer = controls()) replayer->nextSpeed();
+  resetViewState();
 }
 
 }  // namespace app

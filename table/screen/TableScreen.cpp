@@ -133,6 +133,10 @@ TableScreen::TableScreen(std::shared_ptr<engine::CurrentTableProvider> tableIDPr
   breakView = ui::View::make<BreakView>();
   breakView->setHidden(true);
   replayerView = ui::View::make<BottomReplayerView>();
+  // A skip or a step back shows its step at once: what the felt was still animating ends.
+  replayerView->onCancelAnimations = [weak = std::weak_ptr<GameContainerView>(gameContainer)] {
+    if (auto container = weak.lock()) ui::removeAllAnimations(*container);
+  };
   tipStripDealer = ui::View::make<Tip2StripDealerGirlView>();
   dealerPopUpView = ui::View::make<Tip2StripDealerPopupView>();
   dealerPopUpView->setAlpha(0);
@@ -539,6 +543,7 @@ void TableScreen::applyVisibility(const engine::ActiveTableModel& table, bool au
   previousHandView->setHidden(!table.showsPreviousHand());
   r2tLabel->setHidden(!(table.summary.OptionEnableR2T && table.isSeated()));
   replayerView->setHidden(!table.isReplay);
+  if (table.isReplay) replayerView->resetViewState();
   waitingListView->setHidden(!table.showsWaitingList());
   blindAndNameLabel->setHidden(!engine::Skin::shared().showsBlindAndNameLabel);
   dealerBountyLabel->setHidden(!(table.game && table.game->bountyCount >= 1));

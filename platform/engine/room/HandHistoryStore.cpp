@@ -1,6 +1,7 @@
 #include "platform/engine/room/HandHistoryStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -129,11 +130,65 @@ std::optional<std::int64_t> idOfFile(const std::filesystem::path& path) {
   }
 }
 
+// Reads a hand's line only as far as its own "id" (the top level's, written early), for the
+// index made at start; the rest of the line is read with the session's hands.
+class HandIdReader : public nlohmann::json_sax<Json> {
+ public:
+  std::optional<std::int64_t> id;
+
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t v) override { return value(v); }
+  bool number_unsigned(number_unsigned_t v) override {
+    return v <= static_cast<number_unsigned_t>(INT64_MAX) ? value(static_cast<std::int64_t>(v)) : value();
+  }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool string(string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override {
+    ++depth_;
+    return !wantsId_;
+  }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    return !wantsId_;
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& k) override {
+    wantsId_ = depth_ == 1 && k == "id";
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  // Stops at the id's value, whatever it is.
+  bool value(std::optional<std::int64_t> v = std::nullopt) {
+    if (!wantsId_) return true;
+    id = v;
+    return false;
+  }
+  int depth_ = 0;
+  bool wantsId_ = false;
+};
+
+std::optional<std::int64_t> handIdOf(std::string_view line) {
+  HandIdReader reader;
+  Json::sax_parse(line.begin(), line.end(), &reader);
+  return reader.id;
+}
+
 Json sessionWire(const SessionRecord& s) {
   Json j{{hp::kId, s.id},
          {hp::kStartTime, HandHistoryStore::serverDate(s.start)},
          {hp::kTableName, s.tableName},
-         {hp::kHandCount, static_cast<std::int64_t>(s.hands.size())},
+         {hp::kHandCount, static_cast<std::int64_t>(s.handCount())},
          {hp::kStartAmount, s.startAmount},
          {hp::kVariant, s.variant},
          {hp::kLimit, s.limit},
@@ -375,17 +430,19 @@ void HandHistoryStore::load() {
   }
   std::sort(files.begin(), files.end());
   for (const auto& [id, path] : files) {
-    if (loadFile(path)) continue;
+    if (indexFile(path)) continue;
     auto aside = foundation::setFileAside(path);
     foundation::logError("history", "the hand history at {} cannot be read; set aside as {}", path,
                          aside.value_or("(not moved)"));
   }
 }
 
-bool HandHistoryStore::loadFile(const std::string& path) {
+bool HandHistoryStore::indexFile(const std::string& path) {
   auto file = foundation::readStoreFile(path);
   if (file.status != foundation::StoreFile::Status::read) return false;
   std::optional<SessionRecord> session;
+  std::vector<std::int64_t> ids;
+  std::string_view last;
   std::size_t start = 0;
   const std::string& text = file.text;
   while (start < text.size()) {
@@ -394,34 +451,91 @@ bool HandHistoryStore::loadFile(const std::string& path) {
     if (end == std::string::npos) return false;
     std::string_view line(text.data() + start, end - start);
     start = end + 1;
-    auto j = foundation::parseJson(line);
-    if (!j) return false;
     if (!session) {
+      auto j = foundation::parseJson(line);
+      if (!j) return false;
       session = sessionFromHeader(*j);
       if (!session) return false;
       continue;
     }
-    auto hand = handFromJson(*j);
-    if (!hand || hand->sessionId != session->id || handIndex_.count(hand->id)) return false;
-    session->hands.push_back(std::move(*hand));
+    auto id = handIdOf(line);
+    if (!id || *id <= 0 || handIndex_.count(*id)) return false;
+    ids.push_back(*id);
+    last = line;
   }
   if (!session || sessionIndex_.count(session->id) || idOfFile(path) != session->id) return false;
+  std::vector<std::int64_t> sorted = ids;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  if (!ids.empty()) {
+    // The last hand, read whole, gives the session's end.
+    auto j = foundation::parseJson(last);
+    auto hand = j ? handFromJson(*j) : std::nullopt;
+    if (!hand || hand->sessionId != session->id || hand->id != ids.back()) return false;
+    session->handsRead = false;
+    session->indexedHands = ids.size();
+    session->indexedEnd = hand->stackAfter;
+  }
   std::size_t index = sessions_.size();
   sessionIndex_[session->id] = index;
-  for (std::size_t i = 0; i < session->hands.size(); ++i) {
-    handIndex_[session->hands[i].id] = {index, i};
-    nextHandId_ = std::max(nextHandId_, session->hands[i].id + 1);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    handIndex_[ids[i]] = {index, i};
+    nextHandId_ = std::max(nextHandId_, ids[i] + 1);
   }
   nextSessionId_ = std::max(nextSessionId_, session->id + 1);
   sessions_.push_back(std::move(*session));
   return true;
 }
 
+const SessionRecord& HandHistoryStore::readHands(std::size_t index) const {
+  SessionRecord& s = sessions_[index];
+  if (s.handsRead) return s;
+  s.handsRead = true;
+  const std::string path = pathOf(s.id);
+  auto file = foundation::readStoreFile(path);
+  std::vector<HandRecord> hands;
+  bool whole = file.status == foundation::StoreFile::Status::read;
+  const std::string& text = file.text;
+  std::size_t start = whole ? text.find('\n') : std::string::npos;  // past the header
+  if (start != std::string::npos) ++start;
+  while (whole && start != std::string::npos && start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      whole = false;
+      break;
+    }
+    auto j = foundation::parseJson(std::string_view(text.data() + start, end - start));
+    start = end + 1;
+    auto hand = j ? handFromJson(*j) : std::nullopt;
+    // Each hand where the index put it.
+    auto at = hand ? handIndex_.find(hand->id) : handIndex_.end();
+    if (!hand || hand->sessionId != s.id || at == handIndex_.end() || at->second.first != index ||
+        at->second.second != hands.size()) {
+      whole = false;
+      break;
+    }
+    hands.push_back(std::move(*hand));
+  }
+  if (!whole || hands.size() != s.indexedHands) {
+    // Left on disk as it is: nothing is lost, and the log says which file to look at.
+    foundation::logError("history", "the hands of session {} cannot be read from {}; it shows none", s.id, path);
+    hands.clear();
+  }
+  s.hands = std::move(hands);
+  return s;
+}
+
+const HandRecord* HandHistoryStore::handAt(std::pair<std::size_t, std::size_t> at, std::int64_t handId) const {
+  const SessionRecord& s = readHands(at.first);
+  if (at.second >= s.hands.size() || s.hands[at.second].id != handId) return nullptr;
+  return &s.hands[at.second];
+}
+
 // --- Queries ---
 
 const SessionRecord* HandHistoryStore::session(std::int64_t id) const {
   auto it = sessionIndex_.find(id);
-  return it == sessionIndex_.end() ? nullptr : &sessions_[it->second];
+  return it == sessionIndex_.end() ? nullptr : &readHands(it->second);
 }
 
 const SessionRecord* HandHistoryStore::sessionOf(std::int64_t account, std::int64_t sessionId) const {
@@ -432,9 +546,8 @@ const SessionRecord* HandHistoryStore::sessionOf(std::int64_t account, std::int6
 const HandRecord* HandHistoryStore::hand(std::int64_t account, std::int64_t handId) const {
   auto it = handIndex_.find(handId);
   if (it == handIndex_.end()) return nullptr;
-  const SessionRecord& s = sessions_[it->second.first];
-  if (s.account != account) return nullptr;
-  return &s.hands[it->second.second];
+  if (sessions_[it->second.first].account != account) return nullptr;
+  return handAt(it->second, handId);
 }
 
 Json HandHistoryStore::sessionsJson(std::int64_t account, int kind, std::optional<double> from,
@@ -471,7 +584,9 @@ std::optional<Json> HandHistoryStore::handsJson(std::int64_t account, std::optio
     for (auto it = handIndex_.rbegin(); it != handIndex_.rend(); ++it) {
       const SessionRecord& s = sessions_[it->second.first];
       if (s.account != account) continue;
-      take(s.hands[it->second.second], s);
+      const HandRecord* h = handAt(it->second, it->first);
+      if (!h) continue;
+      take(*h, s);
       if (limit && static_cast<std::int64_t>(list.size()) >= *limit && offset == 0) {
         total = -1;  // the latest hands are asked for without a total
         break;
@@ -509,7 +624,9 @@ RoomAnswer HandHistoryStore::answer(std::optional<std::int64_t> account, const s
   for (auto it = handIndex_.rbegin(); it != handIndex_.rend() && list.size() < hp::kRecentCount; ++it) {
     const SessionRecord& s = sessions_[it->second.first];
     if (s.account != *account) continue;
-    const HandRecord& h = s.hands[it->second.second];
+    const HandRecord* found = handAt(it->second, it->first);
+    if (!found) continue;
+    const HandRecord& h = *found;
     list.push_back(
         Json{{hp::kId, h.id}, {hp::kCards, h.cards}, {hp::kVariant, s.variant}, {hp::kDate, serverDate(h.date)}});
   }

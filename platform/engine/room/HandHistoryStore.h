@@ -5,9 +5,12 @@
 // ("history.*", engine/HandHistoryProtocol.h) for the signed-in account.
 //
 // On disk (when a directory is given): one file per session, "session-<id>.jsonl", an append
-// log: the session's header on the first line, then one line per hand as it ends. A file that
-// cannot be read whole is set aside (renamed "….damaged-<time>") with a log line; every other
-// session is kept. Runs on the room's loop, like the rest of the room.
+// log: the session's header on the first line, then one line per hand as it ends. At start the
+// files are only indexed (the header, each hand's id, the last hand's stack); a session's hands
+// are read when a query first needs them, and kept. A file whose index cannot be made is set
+// aside (renamed "….damaged-<time>") with a log line; one whose hands cannot be read later is
+// left where it is, logged, and shows no hands. Every other session is kept. Runs on the room's
+// loop, like the rest of the room.
 
 #include <cstdint>
 #include <map>
@@ -76,9 +79,17 @@ struct SessionRecord {
   std::int64_t smallBlind = 0;
   std::int64_t startAmount = 0;
   bool open = true;               // hands may still be added
-  std::vector<HandRecord> hands;  // oldest first
+  std::vector<HandRecord> hands;  // oldest first; a session on disk reads them when first asked
 
+  // A session found on disk at start is only indexed: its count and its end stand in for the
+  // hands until they are read.
+  bool handsRead = true;
+  std::size_t indexedHands = 0;
+  std::optional<std::int64_t> indexedEnd;
+
+  std::size_t handCount() const { return handsRead ? hands.size() : indexedHands; }
   std::optional<std::int64_t> endAmount() const {
+    if (!handsRead) return indexedEnd;
     if (hands.empty()) return std::nullopt;
     return hands.back().stackAfter;
   }
@@ -118,6 +129,7 @@ class HandHistoryStore {
   std::optional<foundation::Json> handsJson(std::int64_t account, std::optional<std::int64_t> sessionId,
                                             std::int64_t offset, std::optional<std::int64_t> limit) const;
   const HandRecord* hand(std::int64_t account, std::int64_t handId) const;
+  // With its hands read.
   const SessionRecord* session(std::int64_t id) const;
 
   std::size_t sessionCount() const { return sessions_.size(); }
@@ -134,11 +146,15 @@ class HandHistoryStore {
   std::string pathOf(std::int64_t sessionId) const;
   void append(const SessionRecord& session, const foundation::Json& line);
   void load();
-  bool loadFile(const std::string& path);
+  bool indexFile(const std::string& path);
+  // The session at this index with its hands read (from its file, the first time).
+  const SessionRecord& readHands(std::size_t index) const;
+  const HandRecord* handAt(std::pair<std::size_t, std::size_t> at, std::int64_t handId) const;
   const SessionRecord* sessionOf(std::int64_t account, std::int64_t sessionId) const;
 
   std::string directory_;
-  std::vector<SessionRecord> sessions_;  // by id, ascending
+  // By id, ascending. Mutable: a query reads a session's hands from disk on first need.
+  mutable std::vector<SessionRecord> sessions_;
   std::map<std::int64_t, std::size_t> sessionIndex_;
   std::map<std::int64_t, std::pair<std::size_t, std::size_t>> handIndex_;  // hand id -> session, hand
   // The account's open session per table (key: table id, or -tournament id).

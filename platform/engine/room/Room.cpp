@@ -324,17 +324,13 @@ RoomAnswer Room::replay(Connection& c, const Json& payload) {
   if (!hand)
     return RoomAnswer::failure(p::error::kNotFound, "there is no hand " + id->dump() + " in your hand history");
   const SessionRecord* session = history_->session(hand->sessionId);
-  // The hand is told after the answer, at the replay's pace, to this connection only.
-  double at = config_.answerDelay * 2;
-  for (auto& frame : replayFrames(*hand, *session)) {
-    at += frame.delay;
-    loop_.asyncAfter(at, [weak = weak_from_this(), link = c.link(), event = std::move(frame.event)]() mutable {
-      auto self = weak.lock();
-      if (!self) return;
-      if (Connection* conn = self->find(link); conn && conn->isReady()) conn->send(std::move(event));
-    });
-  }
-  return RoomAnswer::success(Json{{p::history::kHandId, *handId}});
+  // The engine plays the hand from these, at their pace, with the player's controls.
+  Json frames = Json::array();
+  for (auto& frame : replayFrames(*hand, *session))
+    frames.push_back(Json{{p::history::kDelay, frame.delay},
+                          {p::history::kFrameName, std::move(frame.event.name)},
+                          {p::history::kFramePayload, std::move(frame.event.payload)}});
+  return RoomAnswer::success(Json{{p::history::kHandId, *handId}, {p::history::kFrames, std::move(frames)}});
 }
 
 void Room::reply(const std::shared_ptr<RoomConnection>& link, const RoomRequest& request, RoomAnswer answer,

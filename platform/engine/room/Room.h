@@ -97,7 +97,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   // The lobby's changes to every connection following the lobby list, as numbered deltas.
   void sendDeltas(const Lobby::Changes& changes, double now);
   void runTournaments();
-  // Plays a recorded hand at the replayer's table for the connection.
+  // A recorded hand as the frames the engine plays at the replayer's table.
   RoomAnswer replay(Connection& c, const foundation::Json& payload);
   // Pushes the account's balances to its connections.
   void balanceChanged(std::int64_t account);

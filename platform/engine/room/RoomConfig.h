@@ -53,6 +53,11 @@ struct RoomConfig {
   // Where the hand history keeps its sessions, one file each ("room.hand_history"); empty keeps
   // them in memory only.
   std::string historyDirectory;
+  // The web shop's departments the room has open, sent with the game settings; the main menu
+  // offers the shop while one is.
+  struct WebShop {
+    bool chips = true, tickets = true, avatars = false, bundles = false;
+  } webShop;
   // Seconds a withdrawal stays pending, and may be cancelled, before it is paid out.
   double withdrawalHold = 24 * 3600;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/WebShopSetting.h"
 
 namespace engine::room {
 
@@ -68,6 +69,11 @@ Json ServerInfo::gameSettings() const {
                 {set::kServerVersion, config_.currentVersion},
                 {set::kResourceBaseURL, config_.resourceBaseURL}};
   if (!base.empty()) settings[set::kTermsUrl] = base + "pages/terms";
+  const auto& shop = config_.webShop;
+  settings[set::kWebShop] = Json{{set::kWebShopChips, shop.chips},
+                                 {set::kWebShopTickets, shop.tickets},
+                                 {set::kWebShopAvatars, shop.avatars},
+                                 {set::kWebShopBundles, shop.bundles}};
   return settings;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/engine/CurrencyDisplayer.h"
 #include "platform/engine/Localisation.h"
+#include "platform/engine/SkinFeatures.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
 
@@ -33,7 +34,10 @@ std::optional<Card> Card::fromString(const std::string& text) {
 
 std::string Card::toString() const { return std::string{rank, suit}; }
 
-std::string Card::getCardImage(bool) const { return "cards/" + toString(); }
+std::string Card::getCardImage(bool) const {
+  // The skin's choice of deck: the four-colour faces ("cards/<R><S>_4c") carry their own suffix.
+  return "cards/" + toString() + (SkinFeatures::shared().fourColourDeck ? "_4c" : "");
+}
 
 std::optional<GameStatusType> gameStatusFromRaw(int raw) {
   if (raw < 0 || raw >= kGameStatusCount) return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/HandHistoryProtocol.h"
 #include "platform/engine/HandHistoryRepository.h"
+#include "platform/engine/HandReplayPlayer.h"
 #include "platform/engine/room/HandHistoryStore.h"
 #include "platform/engine/room/Room.h"
 #include "platform/engine/tests/support/RoomTableFixture.h"
@@ -247,6 +248,12 @@ TEST_F(RoomHandHistoryTest, AReplayReachesTheReplayerTableAndBadIdsAreRefused) {
   ASSERT_TRUE(mine);
   EXPECT_GE(count("handReset"), 1u);
   EXPECT_GE(count("potResults"), 1u);
+  // The engine's player told it to the end and stopped there.
+  auto player = std::dynamic_pointer_cast<HandReplayPlayer>(TableManager::shared().replayer());
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->handId(), latest[0].id);
+  EXPECT_EQ(player->position(), player->frameCount());
+  EXPECT_FALSE(player->isRunning);
 
   std::vector<std::string> shown;
   UIMessageDisplayer::shared().display = [&](const EngineMessage& m) { shown.push_back(m.text); };
