@@ -30,8 +30,14 @@ function(zarvo_library name)
 endfunction()
 
 # zarvo_test(<name> SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
+# SANITIZED_TIMEOUT: seconds each case may take in the sanitizer tree, for the few that play
+# long stretches against the room.
 function(zarvo_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SANITIZED_TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  set(timeout)
+  if(ZARVO_SANITIZE AND ARG_SANITIZED_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_SANITIZED_TIMEOUT})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   zarvo_apply_options(${name})
@@ -39,7 +45,7 @@ function(zarvo_test name)
     target_link_options(${name} PRIVATE -Wl,--strip-debug)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "ZARVO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;ZARVO_HEADLESS=1")
+    PROPERTIES ENVIRONMENT "ZARVO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;ZARVO_HEADLESS=1" ${timeout})
 endfunction()
 
 # zarvo_folder_library(<name> DEPS ... PRIVATE_DEPS ...): a library of every .cpp in the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/HandHistoryFlow.h"
 #include "app/tour/LiveRoom.h"
@@ -110,14 +111,20 @@ bool tourHandHistory(const TourShot& shoot) {
   engine::UIMessageDisplayer::shared().display = [](const engine::EngineMessage&) {};
 
   // Two stays at two tables: two sessions.
+  // Chosen first: playing runs the room, whose lobby opens and closes tables meanwhile.
+  std::vector<int64_t> candidates;
+  for (const auto& e : room.lobby().entries())
+    if (engine::room::TableSession::deals(e) && e.password.empty() && e.seated() < e.seats && e.seats >= 6 &&
+        e.variant == engine::room::variant::holdem)
+      candidates.push_back(e.id);
   int played = 0;
-  for (const auto& e : room.lobby().entries()) {
+  for (int64_t id : candidates) {
     if (!ok || played == 2) break;
-    if (!engine::room::TableSession::deals(e) || !e.password.empty() || e.seated() >= e.seats || e.seats < 6 ||
-        e.variant != engine::room::variant::holdem)
-      continue;
-    if (!playHands(room, e, played == 0 ? 6 : 9)) {
-      foundation::logError("tour", "the demo player played no hands at table {}", e.id);
+    const auto* found = room.lobby().find(id);
+    if (!found || found->seated() >= found->seats) continue;
+    const engine::room::LobbyEntry entry = *found;
+    if (!playHands(room, entry, played == 0 ? 6 : 9)) {
+      foundation::logError("tour", "the demo player played no hands at table {}", id);
       ok = false;
     }
     ++played;

@@ -46,7 +46,7 @@ fail() {
 request_dump() {
   rm -f "$dump"
   kill -USR1 "$pid"
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 400); do
     [[ -f "$dump" ]] && return 0
     kill -0 "$pid" 2>/dev/null || fail "client exited"
     sleep 0.1
