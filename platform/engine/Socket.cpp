@@ -893,9 +893,14 @@ void Socket::withdraw(int64_t amount, const std::optional<std::map<std::string, 
   });
 }
 
-void Socket::sendMoney(int64_t amount, const std::string& playerName, int currencyId) {
+void Socket::sendMoney(int64_t amount, const std::string& playerName, int currencyId,
+                       std::function<void(const Json& answer)> completion) {
   request(p::kSendMoney, Json{{f::kAmount, amount}, {f::kPlayerName, playerName}, {f::kCurrency, currencyId}},
-          [](RoomEvent&& r) { tellCashierListener(cashierAnswer(r)); });
+          [completion = std::move(completion)](RoomEvent&& r) {
+            Json answer = cashierAnswer(r);
+            tellCashierListener(answer);
+            if (completion) completion(answer);
+          });
 }
 
 void Socket::getTransactionHistory(int offset, int limit) {
