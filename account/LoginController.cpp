@@ -2,6 +2,7 @@
 
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/Language.h"
+#include "platform/engine/OrientationSetting.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/foundation/Json.h"
@@ -63,7 +64,7 @@ LoginController::LoginController()
       errorLabel_(ui::View::make<LabelText>()),
       noticeLabel_(ui::View::make<LabelText>()) {
   // The skin's orientation setting, kept for the windows' lock.
-  engine::EnginePreferences::standard().setOrientation();
+  engine::setOrientation();
   loginTextField_->setAccessibilityIdentifier(kUserFieldId);
   passwordTextField_->setAccessibilityIdentifier(kPasswordFieldId);
   passwordTextField_->setSecureTextEntry(true);

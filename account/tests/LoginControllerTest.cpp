@@ -13,6 +13,7 @@
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/LocalRoom.h"
+#include "platform/engine/OrientationSetting.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/foundation/Preferences.h"
@@ -360,7 +361,7 @@ TEST_F(LoginControllerTest, TheFullWindowLoaderShowsWhileTheLoginIsUnderWay) {
 TEST_F(LoginControllerTest, TheScreenKeepsTheSkinsOrientationSetting) {
   engine::Skin::shared().orientation = engine::SkinOrientation::landscape;
   launch();
-  EXPECT_EQ(engine::EnginePreferences::standard().orientation(), 1);
+  EXPECT_EQ(engine::storedOrientation(), 1);
 }
 
 // Over HTTP the pair buys a token, and the socket logs in with the token.

@@ -27,7 +27,7 @@ void VerificationMobileView::setupView() {
   codeTextLabel = ui::View::make<LoginTextField>();
   codeTextLabel->setAccessibilityIdentifier("verification.code");
   codeTextLabel->setPlaceholder(engine::clean("TEXT.ACTIVATIONCODE"));
-  codeTextLabel->setBackgroundColor(design::Colors::inactiveText());
+  codeTextLabel->setPlaceholderColor(design::Colors::inactiveText());
   addSubview(codeTextLabel);
 
   verifyBtn = ui::View::make<ZarvoButton>();
@@ -50,10 +50,12 @@ void VerificationMobileView::setupView() {
     make.width.equalTo(70);
     make.height.equalTo(40);
   });
+  // The get-code button as wide as its title; the field takes the rest of the row.
   sencCodeBtn->makeConstraints([&](layout::ConstraintMaker& make) {
     make.left.equalToSuperview().offset(8);
     make.top.equalTo(verifyBtn->topAnchor());
     make.bottom.equalTo(verifyBtn->bottomAnchor());
+    make.width.equalTo(kGetCodeWidth);
   });
   codeTextLabel->makeConstraints([&](layout::ConstraintMaker& make) {
     make.left.equalTo(sencCodeBtn->rightAnchor()).offset(8);

@@ -14,6 +14,7 @@ class VerificationMobileView : public BaseView {
  public:
   explicit VerificationMobileView(Passkey key) : BaseView(key, ui::Rect{}) {}
   std::string typeName() const override { return "VerificationMobileView"; }
+  static constexpr double kGetCodeWidth = 110;
 
   std::shared_ptr<ZarvoButton> verifyBtn;
   std::shared_ptr<ZarvoButton> sencCodeBtn;

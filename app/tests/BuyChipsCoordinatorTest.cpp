@@ -41,10 +41,7 @@ class BuyChipsCoordinatorTest : public testing::CashierFixture {
   }
 
   // The popup of the table's window is on screen.
-  bool popupShown() {
-    auto p = coordinator->popup(provider, root);
-    return p->superview() != nullptr;
-  }
+  bool popupShown() { return coordinator->popup(provider, root)->isShowing(); }
 
   std::shared_ptr<engine::ActiveTableModel> table;
   std::shared_ptr<engine::CurrentTableProvider> provider = std::make_shared<engine::CurrentTableProvider>(kTable);
@@ -99,21 +96,30 @@ TEST_F(BuyChipsCoordinatorTest, AnUnknownTableOpensNothing) {
   buyChipsButtonHandler()(other, root);
   runUntilIdle();
   EXPECT_TRUE(popups.empty());
-  EXPECT_EQ(coordinator->popup(other, root)->superview(), nullptr);
+  EXPECT_FALSE(coordinator->popup(other, root)->isShowing());
 }
 
-// One popup per table window, kept while the window lives and made anew for a new window.
+// One popup per table window, kept while the window lives and released with it (with the
+// table's provider it holds), though the popup holds that provider itself.
 TEST_F(BuyChipsCoordinatorTest, EachTableWindowHasOnePopupThatGoesWithIt) {
   auto first = coordinator->popup(provider, root);
   EXPECT_EQ(coordinator->popup(provider, root), first);
-  auto secondWindow = std::make_shared<engine::CurrentTableProvider>(kTable);
-  auto second = coordinator->popup(secondWindow, root);
+  auto secondProvider = std::make_shared<engine::CurrentTableProvider>(kTable);
+  auto secondRoot = ui::View::make<ui::View>();
+  auto second = coordinator->popup(secondProvider, secondRoot);
   EXPECT_NE(second, first) << "another window of the same table has its own popup";
+  second->show();
+  second->hide(false);
+  runUntilIdle();
   std::weak_ptr<BuyChipsView> gone = second;
-  secondWindow.reset();
+  std::weak_ptr<engine::CurrentTableProvider> goneProvider = secondProvider;
   second.reset();
+  secondProvider.reset();
+  secondRoot.reset();                  // the second window closes
   coordinator->popup(provider, root);  // a later use drops the closed window's entry
   EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(goneProvider.expired());
+  EXPECT_EQ(coordinator->popup(provider, root), first) << "the open window keeps its popup";
 }
 
 // The room's timed request is taken only for the user's own seat at a cash table; other

@@ -6,6 +6,7 @@
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Loggers.h"
 #include "platform/engine/MoneyAmount.h"
+#include "platform/engine/MoneyTransfer.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Skin.h"
 #include "platform/engine/Socket.h"
@@ -92,10 +93,10 @@ void TransferMoneyView::transferTapped() {
     // One transfer at a time: the button stays off until the room answered or the request
     // failed, so a double press cannot pay twice.
     setSending(true);
-    engine::Socket::shared().sendMoney(*units, player, currency->id,
-                                       [weak = weakSelf<TransferMoneyView>()](const foundation::Json&) {
-                                         if (auto self = weak.lock()) self->setSending(false);
-                                       });
+    engine::transferMoney(*units, player, currency->id,
+                          [weak = weakSelf<TransferMoneyView>()](const foundation::Json&) {
+                            if (auto self = weak.lock()) self->setSending(false);
+                          });
   }
   // The keyboard goes away either way.
   amountTextField->textField()->resignFirstResponder();

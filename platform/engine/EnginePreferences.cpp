@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/engine/Localisation.h"
-#include "platform/engine/Skin.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 
@@ -31,7 +30,6 @@ constexpr const char* showEmptySeat = "engine.show_empty_seat";
 constexpr const char* emoticonTextMuteState = "engine.emoticon_text_mute_state";
 constexpr const char* emoticonGifMuteState = "engine.emoticon_gif_mute_state";
 constexpr const char* currentLanguage = "engine.current_language";
-constexpr const char* orientation = "engine.orientation";
 
 constexpr const char* all[] = {
     rememberMe,           currentLanguage,     launchCount,           lastLaunchDate,       appStateLoggedIn,
@@ -79,7 +77,6 @@ void EnginePreferences::setAppDefaultsUpdated(bool done) { store_->set(keys::app
 
 void EnginePreferences::appDefaults() {
   for (const char* key : keys::all) store_->remove(key);
-  store_->remove(keys::orientation);
   removeCredentials();
 }
 
@@ -95,11 +92,6 @@ std::optional<double> EnginePreferences::lastLaunchDate() const {
   if (!store_->contains(keys::lastLaunchDate)) return std::nullopt;
   return store_->doubleValue(keys::lastLaunchDate);
 }
-
-void EnginePreferences::setOrientation() {
-  store_->set(keys::orientation, static_cast<int64_t>(Skin::shared().orientation));
-}
-int EnginePreferences::orientation() const { return static_cast<int>(store_->integer(keys::orientation, 0)); }
 
 bool EnginePreferences::appStateLoggedIn() const { return store_->boolean(keys::appStateLoggedIn, false); }
 void EnginePreferences::setAppStateLoggedIn(bool on) { store_->set(keys::appStateLoggedIn, on); }

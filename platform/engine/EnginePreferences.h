@@ -60,12 +60,6 @@ class EnginePreferences {
   std::optional<double> lastLaunchDate() const;
   bool synchronize() { return store_->synchronize(); }
 
-  // --- Orientation ---
-  // Keeps the skin's orientation setting (0 all, 1 landscape, 2 portrait) for the windows' lock;
-  // the login screen stores it as it is made. 0 until stored.
-  void setOrientation();
-  int orientation() const;
-
   // --- Session state ---
   bool appStateLoggedIn() const;
   void setAppStateLoggedIn(bool on);

@@ -137,10 +137,8 @@ class Socket : public DialogFactoryDelegate, public std::enable_shared_from_this
   void deposit(int64_t amount, const std::string& gateWay, const std::string& promo, int currencyId);
   void withdraw(int64_t amount, const std::optional<std::map<std::string, std::string>>& bankingInfo,
                 const std::string& gateway, int currencyId);
-  // The room's answer goes to the cashier listener; the completion (if any) gets the same Json
-  // once the room answered or the request failed or timed out, so a form can hold its button.
-  void sendMoney(int64_t amount, const std::string& playerName, int currencyId,
-                 std::function<void(const Json& answer)> completion = {});
+  // The room's answer goes to the cashier listener only.
+  void sendMoney(int64_t amount, const std::string& playerName, int currencyId);
   // Answered by transactionHistoryUpdated with a std::vector<Transaction>, newest first.
   void getTransactionHistory(int offset = 0, int limit = 50);
   // Every pending withdrawal of the currency; the history is asked for again after the answer.
