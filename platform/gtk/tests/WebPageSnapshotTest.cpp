@@ -9,6 +9,7 @@
 #include <string>
 
 #include <cairo.h>
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 
 #include "platform/gtk/WebPageSnapshot.h"
@@ -45,8 +46,13 @@ TEST_F(WebPageSnapshotTest, ThePageIsDrawnAtTheSizeAsked) {
 }
 
 TEST_F(WebPageSnapshotTest, APageThatDoesNotLoadGivesNoPicture) {
-  // A port nothing listens on: the load fails at once.
-  EXPECT_FALSE(gtk::snapshotWebPage("http://127.0.0.1:9/", {200, 100}, 10));
+  // A port nothing listens on (one the system just gave out and took back): the load fails.
+  GSocketListener* listener = g_socket_listener_new();
+  const guint16 port = g_socket_listener_add_any_inet_port(listener, nullptr, nullptr);
+  g_socket_listener_close(listener);
+  g_object_unref(listener);
+  ASSERT_NE(port, 0);
+  EXPECT_FALSE(gtk::snapshotWebPage("http://127.0.0.1:" + std::to_string(port) + "/", {200, 100}, 10));
   EXPECT_FALSE(gtk::snapshotWebPage("https://example.invalid/", {0, 100}, 1)) << "no size, no picture";
 }
 
