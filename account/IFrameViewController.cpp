@@ -1,10 +1,12 @@
 #include "account/IFrameViewController.h"
 
 #include "platform/design/Colors.h"
+#include "platform/engine/SkinImages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/URLSession.h"
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/platform/Design.h"
 
@@ -43,8 +45,30 @@ void IFrameViewController::setupView() {
     make.centerX.equalToSuperview();
     make.top.equalTo(spinner_->bottomAnchor()).offset(12);
   });
-  containerView()->addSubview(webView_);
-  makeEdgesEqualToSuperview(*webView_);
+  // Its own back button above the page, in place of the shared navigation bar.
+  auto& root = *containerView();
+  if (showNavBar_) {
+    backButton_ = ui::View::make<ui::Button>(ui::ButtonType::custom);
+    backButton_->setAccessibilityIdentifier(kBackButtonId);
+    backButton_->setImage(ui::Image::named(engine::SkinImages::back()), ui::ControlState::normal);
+    backButton_->addAction(ui::ControlEvent::touchUpInside, [weak = weakSelf<IFrameViewController>()](ui::Control&) {
+      if (auto self = weak.lock()) self->backTapped();
+    });
+    root.addSubview(backButton_);
+    backButton_->makeConstraints([&](layout::ConstraintMaker& make) {
+      make.width.height.equalTo(kBackButtonSize);
+      make.left.equalTo(root.leftAnchor()).offset(12);
+      make.top.equalTo(root.safeAreaLayoutGuide().topAnchor());
+    });
+  }
+  root.addSubview(webView_);
+  webView_->makeConstraints([&](layout::ConstraintMaker& make) {
+    if (backButton_)
+      make.top.equalTo(backButton_->bottomAnchor()).offset(8);
+    else
+      make.top.equalTo(root.safeAreaLayoutGuide().topAnchor()).offset(8);
+    make.left.right.bottom.equalToSuperview();
+  });
 }
 
 void IFrameViewController::pageSettled() {
@@ -54,10 +78,7 @@ void IFrameViewController::pageSettled() {
 
 void IFrameViewController::viewDidLoad() {
   BaseController::viewDidLoad();
-  if (showNavBar_)
-    showNavigationView();
-  else
-    hideNavigationView();
+  hideNavigationView();
   webView_->setNavigationDelegate(weakSelf<ui::WebViewNavigationDelegate>());
   auto weak = weakSelf<IFrameViewController>();
   webView_->addScriptMessageHandler(kMessageHandlerName, [weak](const ui::ScriptMessage& message) {

@@ -1,11 +1,13 @@
 #pragma once
 // A web page as a full screen (account pages, sign-up, casino games): a web view filling the
-// screen, under the navigation bar when asked for. The page is loaded when the view loads.
+// screen, under the screen's own back button when asked for (no shared navigation bar). The page
+// is loaded when the view loads.
 
 #include <memory>
 #include <string>
 
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/WebView.h"
 #include "ui/BaseController.h"
 
@@ -34,6 +36,8 @@ bool isAllowedWebLink(const std::string& url);
 class IFrameViewController : public BaseController, public ui::WebViewNavigationDelegate {
  public:
   static constexpr const char* kWebViewId = "iframe.web";
+  static constexpr const char* kBackButtonId = "iframe.back";
+  static constexpr double kBackButtonSize = 44;
   // The sign-up bridge: the page posts {Username: name} on this handler once it registered.
   static constexpr const char* kMessageHandlerName = "messageHandlerForiOS";
   static constexpr const char* kUsernameKey = "Username";
@@ -43,6 +47,8 @@ class IFrameViewController : public BaseController, public ui::WebViewNavigation
   const std::string& url() const { return url_; }
   bool showNavBar() const { return showNavBar_; }
   const std::shared_ptr<ui::WebView>& webView() const { return webView_; }
+  // The screen's own back button (showNavBar); null without one.
+  const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
   // Under the page until it first loads: a spinner and the page's host.
   const std::shared_ptr<LabelText>& loadingLabel() const { return loadingLabel_; }
   void setRegisterDelegate(std::weak_ptr<RegisterViewControllerDelegate> delegate) {
@@ -70,6 +76,7 @@ class IFrameViewController : public BaseController, public ui::WebViewNavigation
   std::weak_ptr<IFrameViewControllerDelegate> delegate_;
   std::weak_ptr<RegisterViewControllerDelegate> registerDelegate_;
   std::shared_ptr<ui::WebView> webView_;
+  std::shared_ptr<ui::Button> backButton_;
   std::shared_ptr<LabelText> loadingLabel_;
   std::shared_ptr<ui::ActivityIndicatorView> spinner_;
 

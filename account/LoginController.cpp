@@ -2,6 +2,7 @@
 
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/Language.h"
+#include "platform/engine/OrientationSetting.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/foundation/Json.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/SafariViewController.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/CallToActionButton.h"
+#include "ui/FullWindowLoader.h"
 #include "ui/Presenters.h"
 #include "ui/ReleaseVersion.h"
 #include "ui/platform/Design.h"
@@ -60,8 +62,9 @@ LoginController::LoginController()
       passwordTextField_(ui::View::make<LoginFieldWithIcon>(ui::Image::named(engine::SkinImages::loginPassIcon()))),
       showPasswordButton_(ui::View::make<ZarvoButton>()),
       errorLabel_(ui::View::make<LabelText>()),
-      noticeLabel_(ui::View::make<LabelText>()),
-      spinner_(ui::View::make<ui::ActivityIndicatorView>()) {
+      noticeLabel_(ui::View::make<LabelText>()) {
+  // The skin's orientation setting, kept for the windows' lock.
+  engine::setOrientation();
   loginTextField_->setAccessibilityIdentifier(kUserFieldId);
   passwordTextField_->setAccessibilityIdentifier(kPasswordFieldId);
   passwordTextField_->setSecureTextEntry(true);
@@ -103,7 +106,7 @@ void LoginController::setupView() {
   root.addSubview(versionLabel_);
   for (const auto& v :
        std::vector<std::shared_ptr<ui::View>>{loginTextField_, passwordTextField_, loginButton_, forgotPassButton_,
-                                              registerButton_, spinner_, errorLabel_, noticeLabel_})
+                                              registerButton_, errorLabel_, noticeLabel_})
     loginFormContainer_->addSubview(v);
   root.setBackgroundColor(design::Colors::secondaryBackgroundColor());
 
@@ -145,7 +148,6 @@ void LoginController::setupView() {
   noticeLabel_->setTextColor(ui::Color::white().withAlpha(0.7));
   noticeLabel_->setNumberOfLines(0);
   noticeLabel_->setTextAlignment(ui::TextAlignment::center);
-  spinner_->setHidesWhenStopped(true);
 
   // The fixed parts of the form; the parts that follow the screen are rebuilt on each appearance.
   loginTextField_->makeConstraints([](layout::ConstraintMaker& make) {
@@ -175,10 +177,6 @@ void LoginController::setupView() {
     make.top.equalTo(loginButton_->bottomAnchor()).offset(44);
     make.left.right.equalTo(loginButton_);
     make.height.equalTo(44);
-  });
-  spinner_->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.centerY.equalTo(loginButton_);
-    make.left.equalTo(loginButton_->rightAnchor()).offset(12);
   });
   errorLabel_->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalTo(registerButton_->bottomAnchor()).offset(16);
@@ -322,6 +320,7 @@ void LoginController::fillRememberedCredentials() {
     loginTextField_->setText("");
     passwordTextField_->setText("");
   }
+  setPasswordRemembered(stored && prefs.rememberMe() && !stored->password.empty());
 }
 
 void LoginController::addListeners() {
@@ -337,11 +336,30 @@ void LoginController::addListeners() {
 
 void LoginController::removeListeners() { engine::debugPrintPretty("LOGIN REMOVING"); }
 
+void LoginController::setPasswordRemembered(bool remembered) {
+  // A remembered password is never shown: the eye is off (and the field hidden) until the
+  // password is typed anew.
+  passwordRemembered_ = remembered;
+  if (remembered && !hidePassword_) showPasswordToggled();
+  showPasswordButton_->setEnabled(!remembered);
+  showPasswordButton_->setAlpha(remembered ? 0.4 : 1.0);
+}
+
+bool LoginController::shouldChangeCharacters(ui::TextField& field, ui::TextRange, const std::string& replacement) {
+  if (&field != passwordTextField_.get() || !passwordRemembered_) return true;
+  // An edit of a remembered password starts it anew: what is typed replaces all of it.
+  setPasswordRemembered(false);
+  passwordTextField_->setText(replacement);
+  textChanged();
+  return false;
+}
+
 void LoginController::textChanged() {
   loginButton_->setEnabled(!loginTextField_->text().empty() && !passwordTextField_->text().empty());
 }
 
 void LoginController::showPasswordToggled() {
+  if (passwordRemembered_ && hidePassword_) return;
   hidePassword_ = !hidePassword_;
   passwordTextField_->setSecureTextEntry(hidePassword_);
   showPasswordButton_->setTintColor(hidePassword_ ? ui::Color::white().withAlpha(0.45) : design::Colors::accentText());
@@ -430,8 +448,10 @@ void LoginController::handleLoggedIn() {
   ui::animate(0.5, [field = passwordTextField_] { field->setBorder(0, field->layer().borderColor); });
   auto prefs = engine::EnginePreferences::standard();
   prefs.setRememberMe(true);
-  // The keychain holds the pair; the preferences file never sees it.
-  prefs.setCredentials({loginTextField_->text(), passwordTextField_->text()});
+  // The keychain holds the pair; the preferences file never sees it. The socket has stored it
+  // already when remember-me was on: the keychain is written once.
+  const engine::Credentials typed{loginTextField_->text(), passwordTextField_->text()};
+  if (prefs.credentials() != typed) prefs.setCredentials(typed);
   engine::SkinControllerDataSource::shared().setup();
   showLobby();
 }
@@ -553,12 +573,11 @@ void LoginController::showError(const std::string& key) {
 }
 
 void LoginController::setLoggingIn(bool on) {
+  // The shell's full-window loader covers the screen while the login is under way.
   loggingIn_ = on;
-  if (on) {
-    spinner_->startAnimating();
-  } else {
-    spinner_->stopAnimating();
-  }
+  const auto& loader = FullWindowLoader::shared();
+  if (on && loader.show) loader.show();
+  if (!on && loader.hide) loader.hide();
 }
 
 }  // namespace app

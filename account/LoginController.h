@@ -63,6 +63,9 @@ class LoginController : public BaseController,
   const std::shared_ptr<LanguageSelectPopupView>& langView() const { return langView_; }
   bool hidePassword() const { return hidePassword_; }
   bool isLoggingIn() const { return loggingIn_; }
+  // The password field holds the remembered password: the eye cannot show it, and the first
+  // edit replaces it.
+  bool isPasswordRemembered() const { return passwordRemembered_; }
 
   // Listeners live while the screen is visible: once the lobby covers it, a later login
   // report (a resumed session) does not push a second lobby.
@@ -95,6 +98,7 @@ class LoginController : public BaseController,
 
   // ---- ui::TextFieldDelegate ----
   bool shouldReturn(ui::TextField& field) override;
+  bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
 
   // ---- RegisterViewControllerDelegate ----
   void didRegister(const std::string& username) override;
@@ -110,6 +114,7 @@ class LoginController : public BaseController,
   void showError(const std::string& key);
   void setLoggingIn(bool on);
   void fillRememberedCredentials();
+  void setPasswordRemembered(bool remembered);
   void rebuildLayout();
   void applyWelcomeText();
   void loginWithRest(const std::string& user, const std::string& password);
@@ -134,10 +139,10 @@ class LoginController : public BaseController,
 
   std::shared_ptr<LabelText> errorLabel_;
   std::shared_ptr<LabelText> noticeLabel_;
-  std::shared_ptr<ui::ActivityIndicatorView> spinner_;
   // The key of the error on show, so that a language change says it again in the new language.
   std::optional<std::string> errorKey_;
   bool loggingIn_ = false;
+  bool passwordRemembered_ = false;
 };
 
 }  // namespace app

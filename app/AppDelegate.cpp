@@ -14,10 +14,12 @@
 #include "app/NotificationDialogFactory.h"
 #include "app/PokerNavigationController.h"
 #include "app/PokerTableSceneDelegate.h"
+#include "ui/FullWindowLoader.h"
 #include "ui/ReleaseVersion.h"
 #include "app/SceneConfigurationChooser.h"
 #include "app/RootViewController.h"
 #include "app/BuyChipsCoordinator.h"
+#include "app/VerificationPage.h"
 #include "cashier/CashierPresenters.h"
 #include "platform/design/ColorManager.h"
 #include "platform/design/Colors.h"
@@ -224,9 +226,12 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   // The screens the shell's presenters open, and the shell's operations behind the global
   // dialogs and the reset of the windows.
   installCashierPresenters();
+  installVerificationPage();
   buyChips_ = BuyChipsCoordinator::install();
   chat::installTableChat();
   installAccountPresenters();
+  FullWindowLoader::shared() = {[] { DialogFactory::shared().animateDialog(true); },
+                                [] { DialogFactory::shared().hideLoader(); }};
   BountyTableSpellMenu::install();
   engine::SoundManager::shared().muted = engine::TablePreferences::standard().isMuted();
   installLobbyRootPresenter();

@@ -51,9 +51,11 @@ std::shared_ptr<BuyChipsCoordinator> BuyChipsCoordinator::install() {
 
 std::shared_ptr<BuyChipsView> BuyChipsCoordinator::popup(const std::shared_ptr<engine::CurrentTableProvider>& table,
                                                          const std::shared_ptr<ui::View>& root) {
-  std::erase_if(popups_, [](const auto& kv) { return kv.second.table.expired(); });
+  // A popup holds its table's provider, so the provider outlives its window: an entry goes
+  // with the window's root view instead.
+  std::erase_if(popups_, [](const auto& kv) { return kv.second.root.expired(); });
   auto& entry = popups_[table.get()];
-  if (!entry.popup) entry = Entry{table, ui::View::make<BuyChipsView>(table, root, BuyChipsView::kWidth)};
+  if (!entry.popup) entry = Entry{root, ui::View::make<BuyChipsView>(table, root, BuyChipsView::kWidth)};
   return entry.popup;
 }
 

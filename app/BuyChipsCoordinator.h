@@ -31,10 +31,10 @@ class BuyChipsCoordinator : public engine::PokerGameHandleDelegate,
 
  private:
   struct Entry {
-    std::weak_ptr<engine::CurrentTableProvider> table;
+    std::weak_ptr<ui::View> root;  // the table window's root view
     std::shared_ptr<BuyChipsView> popup;
   };
-  // By table window (its provider); an entry goes with its window.
+  // By table window (its provider); an entry goes with its window's root view.
   std::map<const engine::CurrentTableProvider*, Entry> popups_;
   std::set<int64_t> boughtAt_;  // tables where the user bought chips this session
 };

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/e2e/RoomSeatsDump.h"
 #include "app/tour/Tour.h"
+#include "app/tour/WebPagePictures.h"
 #include "platform/engine/EnginePreferences.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/Socket.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/StackTrace.h"
 #include "platform/gtk/DebugDump.h"
 #include "platform/gtk/GtkHost.h"
+#include "platform/gtk/WebPageSnapshot.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--tour") == 0) {
       std::string dir = i + 1 < argc ? argv[i + 1] : "tour";
+      // With a display, WebKit draws the tour's web pages offscreen.
+      if (gtk::GtkHost::available())
+        app::tour::webPageDrawer() = [](const std::string& url, foundation::Size size) {
+          return gtk::snapshotWebPage(url, size);
+        };
       return app::runTour(dir);
     }
     // For end-to-end scripts: SIGUSR1 writes the windows' dump (and a picture) to the path.

@@ -29,6 +29,9 @@ void ExperimentalController::scrollToCurrentPage(bool animated) {
 
 void ExperimentalController::viewDidLoad() {
   BaseController::viewDidLoad();
+  // Above the navigation bar (its top inset) the screen's own view shows: in the bar's colour,
+  // as if the bar went up to the top, not the default white.
+  view()->setBackgroundColor(navigationView()->backgroundColor());
   containerView()->setBackgroundColor(design::Colors::secondaryBackgroundColor());
   applySkinBackgroundGradient(*containerView());
 }

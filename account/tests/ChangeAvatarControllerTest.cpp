@@ -107,10 +107,16 @@ TEST_F(AccountScreensTest, TheWebScreenLoadsItsAddressWhenItsViewLoads) {
   ASSERT_TRUE(backend);
   ASSERT_EQ(backend->loads().size(), 1u);
   EXPECT_EQ(backend->loads()[0].url, "https://zarvo.test/terms");
-  EXPECT_EQ(screen->navigationView()->alpha(), 1);
-  // The page fills the content below the bar.
-  EXPECT_EQ(screen->webView()->frame().size, screen->containerView()->bounds().size);
-  EXPECT_GT(screen->containerView()->frame().minY(), 0);
+  // Its own 44-point back button at the top left, not the shared bar; the page 8 points under it,
+  // as wide as the screen and down to its bottom.
+  EXPECT_EQ(screen->navigationView()->alpha(), 0);
+  ASSERT_TRUE(screen->backButton());
+  const ui::Rect back = screen->backButton()->frame();
+  EXPECT_EQ(back, (ui::Rect{12, 0, 44, 44}));
+  const ui::Rect page = screen->webView()->frame();
+  EXPECT_EQ(page.minY(), back.maxY() + 8);
+  EXPECT_EQ(page.width(), screen->containerView()->bounds().width());
+  EXPECT_EQ(page.maxY(), screen->containerView()->bounds().maxY());
 
   backend->finishLoading();
   EXPECT_EQ(recorder->finished, 1);
@@ -123,10 +129,28 @@ TEST_F(AccountScreensTest, TheWebScreenWithoutItsBarUsesTheWholeScreen) {
   show(screen);
   EXPECT_EQ(screen->navigationView()->alpha(), 0);
   EXPECT_EQ(screen->containerView()->frame(), screen->view()->bounds());
+  EXPECT_FALSE(screen->backButton());
+  EXPECT_EQ(screen->webView()->frame().minY(), 8) << "8 points under the top";
   // No delegate: loading and failing report to nobody.
   auto* backend = ui::testing::HeadlessWebBackend::of(*screen->webView());
   backend->finishLoading();
   backend->failLoading({"net", -1, "x"});
+}
+
+// The back button leaves the screen: a pop when something is under it on the stack.
+TEST_F(AccountScreensTest, TheWebScreensBackButtonPopsIt) {
+  auto under = std::make_shared<ui::ViewController>();
+  auto nav = std::make_shared<ui::NavigationController>(under);
+  show(nav);
+  auto screen = std::make_shared<IFrameViewController>("https://zarvo.test/help", true);
+  nav->push(screen, false);
+  runUntilIdle();
+  window->layoutPass();
+  ASSERT_EQ(nav->topViewController(), screen);
+  ui::testing::EventGenerator gen(*window);
+  ASSERT_TRUE(gen.tapById(IFrameViewController::kBackButtonId));
+  runUntilIdle();
+  EXPECT_EQ(nav->topViewController(), under);
 }
 
 class Registrations : public RegisterViewControllerDelegate {

@@ -13,6 +13,7 @@
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/LocalRoom.h"
+#include "platform/engine/OrientationSetting.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/foundation/Preferences.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/testing/HeadlessWebBackend.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventGenerator.h"
+#include "ui/FullWindowLoader.h"
 #include "ui/Presenters.h"
 #include "ui/testing/ConfigDirTest.h"
 
@@ -254,6 +256,112 @@ TEST_F(LoginControllerTest, WithoutAKeyringTheScreenSaysRememberMeLastsOnlyThisR
     EXPECT_EQ(login->noticeLabel()->isHidden(), !c.notice);
     EXPECT_EQ(login->noticeLabel()->text(), c.notice ? engine::clean("TEXT.REMEMBER_ME_THIS_RUN") : "");
   }
+}
+
+// A keychain that counts what is written to it.
+class CountingKeychain : public foundation::MemoryKeychain {
+ public:
+  bool setPassword(const std::string& service, const std::string& account, const std::string& secret) override {
+    ++writes;
+    return MemoryKeychain::setPassword(service, account, secret);
+  }
+  int writes = 0;
+};
+
+// A successful login writes the pair to the keychain once, whether remember-me was on (the
+// socket stores it) or off (the screen does), over the socket and over HTTP.
+TEST_F(LoginControllerTest, ALoginWritesTheKeychainOnce) {
+  struct Case {
+    const char* what;
+    bool rememberMe;
+    bool rest;
+  };
+  for (const Case& c : {Case{"socket, remember-me on", true, false}, Case{"socket, remember-me off", false, false},
+                        Case{"HTTP, remember-me on", true, true}}) {
+    SCOPED_TRACE(c.what);
+    auto keychain = std::make_shared<CountingKeychain>();
+    foundation::Keychain::setSharedForTesting(keychain);
+    engine::EnginePreferences::standard().setLoginMethod(c.rest ? engine::LoginMethod::useRest
+                                                                : engine::LoginMethod::useSocket);
+    engine::EnginePreferences::standard().setRememberMe(c.rememberMe);
+    startRoom();
+    auto nav = launch();
+    logInThroughTheForm("demo", engine::room::RoomConfig::kDefaultDemoPassword);
+    ASSERT_EQ(engine::Socket::shared().status(), S::loggedIn);
+    EXPECT_EQ(keychain->writes, 1);
+    EXPECT_EQ(engine::EnginePreferences::standard().credentials(),
+              (engine::Credentials{"demo", engine::room::RoomConfig::kDefaultDemoPassword}));
+    window->setRootViewController(nullptr);
+    runUntilIdle();
+    room_.reset();
+    resetEngine();
+    engine::EnginePreferences::standard().appDefaults();
+  }
+}
+
+// A remembered password is never shown by the eye; the first keystroke in the field replaces
+// it, and from then on the eye shows what was typed.
+TEST_F(LoginControllerTest, ARememberedPasswordCannotBeRevealed) {
+  auto prefs = engine::EnginePreferences::standard();
+  prefs.setCredentials({"demo", "remembered-secret"});
+  prefs.setRememberMe(true);
+  auto login = loginScreen(launch());
+  ASSERT_EQ(login->passwordTextField()->text(), "remembered-secret");
+  EXPECT_TRUE(login->isPasswordRemembered());
+  EXPECT_FALSE(login->showPasswordButton()->isEnabled());
+
+  ui::testing::EventGenerator gen(*window);
+  gen.click(*login->showPasswordButton());
+  login->showPasswordToggled();  // also when the action is reached another way
+  EXPECT_TRUE(login->hidePassword());
+  EXPECT_TRUE(login->passwordTextField()->isSecureTextEntry());
+
+  ASSERT_TRUE(gen.tapById(LoginController::kPasswordFieldId));
+  gen.pressKey(ui::Key::backspace);  // a deletion, too, starts the password anew
+  EXPECT_EQ(login->passwordTextField()->text(), "");
+  EXPECT_FALSE(login->isPasswordRemembered());
+  gen.typeText("new");
+  EXPECT_EQ(login->passwordTextField()->text(), "new");
+  EXPECT_TRUE(login->showPasswordButton()->isEnabled());
+  login->showPasswordToggled();
+  EXPECT_FALSE(login->hidePassword());
+  EXPECT_FALSE(login->passwordTextField()->isSecureTextEntry());
+
+  // Shown again with the password revealed: the remembered one comes back hidden.
+  login->viewWillAppear(false);
+  EXPECT_TRUE(login->isPasswordRemembered());
+  EXPECT_TRUE(login->hidePassword());
+  EXPECT_TRUE(login->passwordTextField()->isSecureTextEntry());
+}
+
+// The shell's full-window loader covers the screen while a login is under way.
+TEST_F(LoginControllerTest, TheFullWindowLoaderShowsWhileTheLoginIsUnderWay) {
+  std::vector<std::string> loader;
+  FullWindowLoader::shared() = {[&] { loader.push_back("show"); }, [&] { loader.push_back("hide"); }};
+  startRoom();
+  auto nav = launch();
+  auto login = loginScreen(nav);
+  login->loginTextField()->setText("demo");
+  login->passwordTextField()->setText("not-the-password");
+  login->loginTapped();
+  EXPECT_EQ(loader, std::vector<std::string>{"show"});
+  settle();
+  EXPECT_EQ(loader, (std::vector<std::string>{"show", "hide"})) << "a refusal hides it";
+  loader.clear();
+  login->passwordTextField()->setText(engine::room::RoomConfig::kDefaultDemoPassword);
+  login->loginTapped();
+  settle();
+  ASSERT_EQ(engine::Socket::shared().status(), S::loggedIn);
+  ASSERT_FALSE(loader.empty());
+  EXPECT_EQ(loader.front(), "show");
+  EXPECT_EQ(loader.back(), "hide");
+  FullWindowLoader::shared() = {};
+}
+
+TEST_F(LoginControllerTest, TheScreenKeepsTheSkinsOrientationSetting) {
+  engine::Skin::shared().orientation = engine::SkinOrientation::landscape;
+  launch();
+  EXPECT_EQ(engine::storedOrientation(), 1);
 }
 
 // Over HTTP the pair buys a token, and the socket logs in with the token.

@@ -1,5 +1,7 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "ui/ExperimentalController.h"
 #include "app/PokerNavigationController.h"
 #include "ui/testing/ConfigDirTest.h"
+#include "platform/render/RenderToPNG.h"
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventGenerator.h"
@@ -92,6 +95,28 @@ TEST_F(ExperimentalControllerTest, BuildsTheStripOverThePagesInTheContainer) {
   EXPECT_EQ(screen->resizingLabelView->label->text(), "Resizing.");
   // The skin's gradient replaces the container's colour.
   EXPECT_TRUE(screen->containerView()->layer().gradient.has_value());
+}
+
+// With its navigation bar shown (the cashier), the band above the bar has the bar's colour:
+// the window shows no white strip over the title.
+TEST_F(ExperimentalControllerTest, TheBandAboveTheNavigationBarHasTheBarsColour) {
+  show();
+  screen->showNavigationView();
+  window->layoutPass();
+  const auto path = (configDir() / "paged.png").string();
+  ASSERT_TRUE(render::renderToPNG(*window, path, 1.0));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  auto pixel = [&](int x, int y) {
+    cairo_surface_flush(png);
+    const unsigned char* row = cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  };
+  const double barTop = screen->navigationView()->frame().minY();
+  ASSERT_GT(barTop, 2) << "the bar leaves a band at the top";
+  EXPECT_NE(pixel(500, 1), 0xFFFFFFu);
+  EXPECT_EQ(pixel(500, 1), pixel(500, int(barTop) + 2)) << "the band and the bar alike";
+  cairo_surface_destroy(png);
 }
 
 TEST_F(ExperimentalControllerTest, TappingATabScrollsToItsPageAnimated) {

@@ -1,8 +1,13 @@
 #include "app/tour/CashierTour.h"
 
+#include <cairo.h>
+
 #include <functional>
 #include <memory>
 
+#include "account/verification/VerificationUploadAssetView.h"
+#include "account/verification/VerificationView.h"
+#include "app/VerificationPage.h"
 #include "app/tour/LiveRoom.h"
 #include "cashier/CashierController.h"
 #include "cashier/gateway/GatewayContainerViewController.h"
@@ -34,6 +39,25 @@ void showPage(CashierController& screen, ui::Window& window, int index) {
   }
   runloop::RunLoop::main().advance(0.6);
   window.layoutPass();
+}
+
+// What a player's photo of an identity card looks like, drawn for the picture.
+ui::ImagePtr identityCardPhoto() {
+  return ui::Image::drawn({100, 80}, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0.93, 0.91, 0.86);
+    cairo_rectangle(cr, 4, 10, 92, 60);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.55, 0.6, 0.68);
+    cairo_arc(cr, 26, 34, 9, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 14, 45, 24, 16);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.35, 0.37, 0.42);
+    for (int i = 0; i < 4; ++i) {
+      cairo_rectangle(cr, 46, 22 + i * 10, i == 3 ? 28 : 42, 4);
+      cairo_fill(cr);
+    }
+  });
 }
 
 // The buy-chips popup over a table's felt, the room's countdown running.
@@ -96,6 +120,14 @@ bool tourCashier(const TourShot& shoot) {
                   1);
   loop.advance(1.0);
 
+  // The verification page as a player whose identity is not checked yet sees it (the demo
+  // account's is).
+  installVerificationPage();
+  if (auto user = engine::SessionManager::shared().currentUser()) {
+    user->raw["verificationStatus"] = 0;
+    engine::SessionManager::shared().setUser(user);
+  }
+
   auto window = ui::View::make<ui::Window>(ui::Size{1000, 700});
   auto screen = std::make_shared<CashierController>();
   window->setRootViewController(screen);
@@ -104,7 +136,7 @@ bool tourCashier(const TourShot& shoot) {
   window->layoutPass();
   ok = shoot(*window, "cashier-deposit") && ok;
 
-  if (screen->scrollView && screen->scrollView->views.size() >= 4) {
+  if (screen->scrollView && screen->scrollView->views.size() >= 5) {
     if (auto withdraw = std::dynamic_pointer_cast<GatewayContainerViewController>(screen->scrollView->views[1])) {
       withdraw->controller->textFieldTextChange(0, "120.00");
       withdraw->controller->textFieldTextChange(1, "MT84 MALT 0110 0001 2345");
@@ -114,11 +146,20 @@ bool tourCashier(const TourShot& shoot) {
     ok = shoot(*window, "cashier-withdraw") && ok;
     showPage(*screen, *window, 2);
     ok = shoot(*window, "cashier-history") && ok;
-    if (auto transfer = std::dynamic_pointer_cast<TransferMoneyView>(screen->scrollView->views[3])) {
+    if (auto verification = std::dynamic_pointer_cast<VerificationView>(screen->scrollView->views[3])) {
+      // One of the two documents chosen: its picture in the row, the upload button waiting.
+      auto rows = verification->stackView->arrangedSubviews();
+      if (rows.size() > 1)
+        if (auto row = std::dynamic_pointer_cast<VerificationUploadAssetView>(rows[1]))
+          row->didPick(identityCardPhoto());
+    }
+    showPage(*screen, *window, 3);
+    ok = shoot(*window, "cashier-verification") && ok;
+    if (auto transfer = std::dynamic_pointer_cast<TransferMoneyView>(screen->scrollView->views[4])) {
       transfer->amountTextField->textField()->setText("25");
       transfer->destinationTextField->textField()->setText("river_rat");
     }
-    showPage(*screen, *window, 3);
+    showPage(*screen, *window, 4);
     ok = shoot(*window, "cashier-transfer") && ok;
   } else {
     foundation::logError("tour", "the cashier shows fewer pages than expected");

@@ -6,6 +6,7 @@
 #include "app/PokerNavigationController.h"
 #include "app/RootViewController.h"
 #include "account/IFrameViewController.h"
+#include "app/tour/WebPagePictures.h"
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/FilterType.h"
 #include "platform/engine/LocalRoom.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/foundation/Preferences.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventGenerator.h"
@@ -108,8 +110,21 @@ bool tourLoginAndLobby(const TourShot& shoot) {
   // The room's sign-up page in the web screen.
   gen.tapById(LoginController::kRegisterButtonId);
   loop.advance(1.0);
-  if (std::dynamic_pointer_cast<IFrameViewController>(nav->topViewController())) {
+  if (auto web = std::dynamic_pointer_cast<IFrameViewController>(nav->topViewController())) {
+    // Where WebKit can draw, the page as it draws it, in the page's place.
+    std::shared_ptr<ui::ImageView> drawn;
+    if (const auto& drawer = tour::webPageDrawer()) {
+      window->layoutPass();
+      if (auto picture = drawer(web->url(), web->webView()->bounds().size)) {
+        drawn = ui::View::make<ui::ImageView>(picture);
+        drawn->setFrame(web->webView()->bounds());
+        web->webView()->addSubview(drawn);
+      } else {
+        foundation::logWarning("tour", "the sign-up page could not be drawn; the picture shows it loading");
+      }
+    }
     shoot(*window, "signup-page");
+    if (drawn) drawn->removeFromSuperview();
     nav->pop(false);
     loop.advance(0.5);
   } else {

@@ -6,6 +6,7 @@
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Loggers.h"
 #include "platform/engine/MoneyAmount.h"
+#include "platform/engine/MoneyTransfer.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Skin.h"
 #include "platform/engine/Socket.h"
@@ -68,7 +69,13 @@ void TransferMoneyView::setupView() {
   });
 }
 
+void TransferMoneyView::setSending(bool sending) {
+  sending_ = sending;
+  if (actionButton) actionButton->setEnabled(!sending);
+}
+
 void TransferMoneyView::transferTapped() {
+  if (sending_) return;
   const std::string amountText = amountTextField->textField()->text();
   const std::string player = destinationTextField->textField()->text();
   if (amountText.empty() || player.empty()) return;
@@ -83,7 +90,13 @@ void TransferMoneyView::transferTapped() {
                                                             engine::clean("TITLE.TRANSFERAMOUNT"),
                                                             engine::MessageAction{"OK", false, {}}, false);
   } else {
-    engine::Socket::shared().sendMoney(*units, player, currency->id);
+    // One transfer at a time: the button stays off until the room answered or the request
+    // failed, so a double press cannot pay twice.
+    setSending(true);
+    engine::transferMoney(*units, player, currency->id,
+                          [weak = weakSelf<TransferMoneyView>()](const foundation::Json&) {
+                            if (auto self = weak.lock()) self->setSending(false);
+                          });
   }
   // The keyboard goes away either way.
   amountTextField->textField()->resignFirstResponder();

@@ -1,7 +1,8 @@
 #pragma once
 // The cashier's transfer page: an amount, another player's name and the transfer button in one
 // row. The amount is typed in display units of the selected currency and sent as whole smallest
-// units; what the room answers is shown by the cashier's message listener.
+// units; what the room answers is shown by the cashier's message listener. The button is held
+// while a transfer is under way.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,12 @@ class TransferMoneyView : public BaseView {
 
   void setupView() override;
   void transferTapped();
+  // True from a transfer's sending until the room's answer (or the request's failure).
+  bool isSending() const { return sending_; }
+
+ private:
+  void setSending(bool sending);
+  bool sending_ = false;
 };
 
 }  // namespace app

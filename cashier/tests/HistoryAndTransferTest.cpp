@@ -115,6 +115,57 @@ TEST_F(TransferPageTest, TheAmountGoesOutInWholeUnitsOfTheSelectedCurrency) {
   }
 }
 
+// A double press while a transfer is under way sends it once; the button comes back with the
+// room's answer, its refusal, or the request's time-out, and then a new press sends again.
+TEST_F(TransferPageTest, TheButtonIsHeldUntilTheTransferIsAnswered) {
+  enum class End { accepted, refused, timedOut };
+  for (End end : {End::accepted, End::refused, End::timedOut}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    transport->sent.clear();
+    auto v = ui::View::make<TransferMoneyView>();
+    v->setFrame({0, 0, 900, 100});
+    window->addSubview(v);
+    window->layoutPass();
+    v->amountTextField->textField()->setText("25");
+    v->destinationTextField->textField()->setText("bob");
+    ui::testing::EventGenerator gen(*window);
+    EXPECT_TRUE(gen.click(*v->actionButton));
+    gen.click(*v->actionButton);
+    v->transferTapped();  // also a press that reaches the action while the button is off
+    ASSERT_EQ(sent(p::kSendMoney).size(), 1u);
+    EXPECT_FALSE(v->actionButton->isEnabled());
+    EXPECT_TRUE(v->isSending());
+
+    const auto request = sent(p::kSendMoney)[0];
+    if (end == End::accepted) answer(request, Json{{"Value", 1}, {"Text", "sent"}});
+    if (end == End::refused) refuse(request, "unknown_player", "No such player");
+    if (end == End::timedOut) {
+      advance(engine::Socket::shared().requestTimeout - 1);
+      EXPECT_FALSE(v->actionButton->isEnabled()) << "still waiting before the time-out";
+      advance(2);
+      runUntilIdle();
+    }
+    EXPECT_TRUE(v->actionButton->isEnabled());
+    EXPECT_FALSE(v->isSending());
+    EXPECT_TRUE(gen.click(*v->actionButton));
+    EXPECT_EQ(sent(p::kSendMoney).size(), 2u) << "a new press after the answer sends again";
+    v->removeFromSuperview();
+  }
+}
+
+// The answer may come after the page is gone (the cashier closed): nothing is touched.
+TEST_F(TransferPageTest, AnAnswerAfterThePageIsGoneIsHarmless) {
+  auto v = ui::View::make<TransferMoneyView>();
+  v->amountTextField->textField()->setText("25");
+  v->destinationTextField->textField()->setText("bob");
+  v->transferTapped();
+  ASSERT_EQ(sent(p::kSendMoney).size(), 1u);
+  const auto request = sent(p::kSendMoney)[0];
+  v.reset();
+  answer(request, Json{{"Value", 1}, {"Text", "sent"}});
+  EXPECT_EQ(lastPopupText(), "sent");
+}
+
 TEST_F(TransferPageTest, ThePlaceholderCarriesTheSymbolUnlessTheSkinSaysNot) {
   auto v = ui::View::make<TransferMoneyView>();
   EXPECT_EQ(v->amountTextField->textField()->placeholder(), engine::clean("LABEL.SENDAMOUNT") + "($)");

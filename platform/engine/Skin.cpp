@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/AccountVerification.h"
 #include "platform/engine/SkinFeatures.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
@@ -30,6 +31,7 @@ Skin::Skin() {
 }
 
 void Skin::resetToDefault() {
+  VerificationSettings::shared().resetToDefault();
   name = "Zarvo Poker";
   skinID = 1;
   orientation = SkinOrientation::all;
@@ -52,7 +54,7 @@ void Skin::resetToDefault() {
   currencyDisplayMode = false;
   showsWithdrawPage = true;
   showsHistoryPage = true;
-  showsVerificationPage = false;
+  showsVerificationPage = true;
   showsTransferPage = true;
   symbolCurrency = false;
   usesColourSetText = false;
@@ -101,6 +103,7 @@ void Skin::loadFromResources() {
 }
 
 void Skin::apply(const Json& j) {
+  VerificationSettings::shared().apply(j);
   if (auto v = jsonOptionalString(j, "name")) name = *v;
   if (auto v = jsonOptionalInt(j, "skinID")) skinID = static_cast<int>(*v);
   if (auto v = jsonOptionalString(j, "orientation")) {

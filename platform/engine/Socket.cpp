@@ -10,6 +10,7 @@
 #include "platform/engine/Localisation.h"
 #include "platform/engine/MTTTableAssigned.h"
 #include "platform/engine/MixTablesDetails.h"
+#include "platform/engine/MoneyTransfer.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/RobAPlayerSpellUse.h"
@@ -896,8 +897,18 @@ void Socket::withdraw(int64_t amount, const std::optional<std::map<std::string, 
 }
 
 void Socket::sendMoney(int64_t amount, const std::string& playerName, int currencyId) {
-  request(p::kSendMoney, Json{{f::kAmount, amount}, {f::kPlayerName, playerName}, {f::kCurrency, currencyId}},
-          [](RoomEvent&& r) { tellCashierListener(cashierAnswer(r)); });
+  transferMoney(amount, playerName, currencyId, {});
+}
+
+void transferMoney(int64_t amount, const std::string& playerName, int currencyId,
+                   std::function<void(const Json& answer)> completion) {
+  Socket::shared().request(
+      p::kSendMoney, Json{{f::kAmount, amount}, {f::kPlayerName, playerName}, {f::kCurrency, currencyId}},
+      [completion = std::move(completion)](RoomEvent&& r) {
+        Json answer = cashierAnswer(r);
+        tellCashierListener(answer);
+        if (completion) completion(answer);
+      });
 }
 
 void Socket::getTransactionHistory(int offset, int limit) {

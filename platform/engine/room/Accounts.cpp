@@ -27,6 +27,9 @@ bool plausibleEmail(const std::string& e) {
 }  // namespace
 
 Json Account::publicJson() const {
+  const VerificationStatus identity = identityVerified      ? VerificationStatus::verified
+                                      : verificationPending ? VerificationStatus::pending
+                                                            : VerificationStatus::notVerified;
   return Json{{f::kId, id},
               {f::kUserName, name},
               {f::kEmail, email},
@@ -34,9 +37,7 @@ Json Account::publicJson() const {
               {f::kIsVerified, verified},
               {f::kIsProfileComplete, profileComplete},
               {f::kMustReset, mustReset},
-              {f::kVerificationStatus, static_cast<int>(verified              ? VerificationStatus::verified
-                                                        : verificationPending ? VerificationStatus::pending
-                                                                              : VerificationStatus::notVerified)},
+              {f::kVerificationStatus, static_cast<int>(identity)},
               {f::kRakeback,
                RakebackStanding{Accounts::rakebackLadder(),
                                 std::min(rakebackLevel, Accounts::rakebackLadder().size() - 1), rakebackPoints}
@@ -61,6 +62,7 @@ Accounts::Accounts(const RoomConfig& config, Outbox& outbox, const runloop::RunL
   demo.profile = Json{{"firstName", "Demo"}, {"lastName", "Player"}, {"countryCode", "MT"}};
   demo.avatar = "avatar_01";
   demo.profileComplete = true;
+  demo.identityVerified = true;
   demo.rakebackLevel = 1;
   demo.rakebackPoints = 1240;
   demo.balances = Json{{"USD", 250000}, {"PLAY", 100000}};  // 2,500.00 dollars, 100,000 play chips

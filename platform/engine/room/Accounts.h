@@ -36,7 +36,9 @@ struct Account {
   // The user's notes on other players, by the player's screen name: the seats the user sees
   // carry a note mark for each of them.
   std::map<std::string, std::string> notes;
-  // The identity check: verified accounts read verified; others pending while documents wait.
+  // The identity check, apart from the confirmed address `verified` stands for: checked
+  // accounts read verified, others pending once their documents came (IdentityChecks).
+  bool identityVerified = false;
   bool verificationPending = false;
   // The account's rakeback level on the room's ladder (Accounts::rakebackLadder).
   std::size_t rakebackLevel = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/IssueReporting.h"
 #include "platform/engine/Protocol.h"
+#include "platform/engine/room/PicturePayload.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 
@@ -14,24 +15,6 @@ namespace engine::room {
 using foundation::Json;
 namespace f = protocol::field;
 namespace e = protocol::error;
-
-namespace {
-// The bytes of a base64 text, or nothing when it is not one.
-std::optional<std::string> decodeBase64(const std::string& text) {
-  for (char c : text)
-    if (!(g_ascii_isalnum(c) || c == '+' || c == '/' || c == '=')) return std::nullopt;
-  gsize length = 0;
-  guchar* bytes = g_base64_decode(text.c_str(), &length);
-  std::string out(reinterpret_cast<const char*>(bytes), length);
-  g_free(bytes);
-  return out;
-}
-
-bool isJpeg(const std::string& bytes) {
-  return bytes.size() >= 4 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-         static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
-}
-}  // namespace
 
 IssueReports::IssueReports(std::string directory, const runloop::RunLoop& loop)
     : directory_(std::move(directory)), loop_(loop) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/AccountVerification.h"
 #include "platform/engine/IssueReporting.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/room/PlayerSettings.h"
@@ -225,6 +226,8 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
       c.accountId = accounts_.accountForToken(c.token);
       if (c.accountId && a.payload[f::kUser].is_object())
         a.payload[f::kUser][f::kBugReportingStatus] = static_cast<int>(reports_.statusFor(*c.accountId));
+      if (c.accountId && a.payload[f::kUser].is_object())
+        a.payload[f::kUser][f::kPhoneVerificationStatus] = identity_.phoneState(*c.accountId);
       Json welcome =
           serverInfo_.welcomeMessage(foundation::jsonString(foundation::jsonObject(a.payload, f::kUser), f::kUserName));
       loop_.asyncAfter(1.0, [weak = weak_from_this(), link = c.link(), welcome] {
@@ -303,6 +306,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     return a;
   }
   if (Cashier::handles(name)) return cashier_->answer(c.accountId, name, payload);
+  if (IdentityChecks::handles(name)) return identity_.answer(c.accountId, name, payload);
   if (isPlayerSetting(name)) return answerPlayerSetting(accounts_, *dealer_, c, request);
   if (HandHistoryStore::handles(name)) return history_->answer(c.accountId, name, payload);
   if (name == p::history::kReplay) return replay(c, payload);

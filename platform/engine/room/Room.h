@@ -22,6 +22,7 @@
 #include "platform/engine/room/Connection.h"
 #include "platform/engine/room/Dealer.h"
 #include "platform/engine/room/Faults.h"
+#include "platform/engine/room/IdentityChecks.h"
 #include "platform/engine/room/IssueReports.h"
 #include "platform/engine/room/HandHistoryStore.h"
 #include "platform/engine/room/Lobby.h"
@@ -121,6 +122,7 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   std::vector<const RoomConnection*> order_;  // opening order
   double resumableUntil_ = -1;                // run loop time until which a dropped session may resume
   IssueReports reports_{config_.reportsDir, loop_};
+  IdentityChecks identity_{accounts_, outbox_, loop_};
 };
 
 }  // namespace engine::room
