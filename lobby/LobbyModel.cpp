@@ -78,7 +78,9 @@ void LobbyModel::filterTables() {
   loadedDataSource_ = std::make_shared<const LobbyRows>(
       engine::sortByFilter(engine::filtered(all, selectedVariant, selectedLimitType), sortedBy));
   searches_.clear();
-  foldLoadedNames();
+  // Folded again by the first search that needs them: a pass without search text reads no names.
+  foldedEnds_.clear();
+  foldedNames_.clear();
   applySearch();
   // A selected row the room took away is let go, so the preview offers no table that is gone.
   // (A row only hidden by the search or a filter stays selected.)
@@ -180,7 +182,8 @@ void LobbyModel::requestLobbyTables() {
   engine::TableManager::shared().clearLobbyTables();
   loadedDataSource_ = std::make_shared<const LobbyRows>();
   searches_.clear();
-  foldLoadedNames();
+  foldedEnds_.clear();
+  foldedNames_.clear();
   applySearch();
   if (sortedBy != engine::FilterType::byDefault) {
     sortedBy = engine::FilterType::byDefault;

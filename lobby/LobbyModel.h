@@ -167,7 +167,8 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   };
   std::vector<Search> searches_;
   // Each loaded row's name as the search compares it (case-folded), side by side in the order
-  // of loadedDataSource: row i's is foldedNames_[foldedEnds_[i - 1], foldedEnds_[i]).
+  // of loadedDataSource: row i's is foldedNames_[foldedEnds_[i - 1], foldedEnds_[i]). Made by
+  // the first search after a pass (once per list, however many keystrokes follow); empty until.
   std::string foldedNames_;
   std::vector<uint32_t> foldedEnds_;
   // Folded names that are not ASCII, by name, so each is folded once (ASCII folds in place).

@@ -243,6 +243,7 @@ LobbyFilterDetailView::ChoiceRow LobbyFilterDetailView::makeRow(const std::strin
       self->sendLevels(r, kind);
     });
     button->setTag(level);
+    button->setShrinksTitleToFit(true);
     row.choices.push_back(button);
   }
   return row;
