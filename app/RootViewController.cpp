@@ -1,6 +1,7 @@
 #include "app/RootViewController.h"
 
 #include "app/DialogFactory.h"
+#include "app/LobbyTournamentRegistration.h"
 #include "app/MainMenuWiring.h"
 #include "menu/MainMenuView.h"
 #include "app/NotificationDialogFactory.h"
@@ -29,6 +30,7 @@ void installLobbyRootPresenter() {
     NotificationDialogFactory::shared().show(message, hideAfter);
   };
   LobbyViewController::logoutPresenter() = [] { DialogFactory::shared().confirmLogout(); };
+  installLobbyTournamentRegistration();
   installMainMenuActions();
   Presenters::shared().makeLobbyRoot = []() -> std::shared_ptr<ui::ViewController> {
     auto model = std::make_shared<LobbyModel>();

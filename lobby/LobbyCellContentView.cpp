@@ -42,7 +42,14 @@ const char* limitWord(int limit) {
   return "";
 }
 
-std::string gameText(const LobbyTable& row) {
+std::string clock(int64_t seconds) {
+  seconds = std::max<int64_t>(0, seconds);
+  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+}  // namespace
+
+std::string LobbyCellContentView::gameText(const LobbyTable& row) {
   auto variant = engine::variant2FromServerNumber(row.variant);
   std::string name = variant ? engine::getStringName(*variant) : std::string();
   if (row.isDoubleBoard) name += ", DB";
@@ -50,12 +57,7 @@ std::string gameText(const LobbyTable& row) {
   return limit.empty() ? name : limit + " " + name;
 }
 
-std::string clock(int64_t seconds) {
-  seconds = std::max<int64_t>(0, seconds);
-  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
-}
-
-std::string statusText(engine::TournamentStatus status) {
+std::string LobbyCellContentView::statusText(engine::TournamentStatus status) {
   switch (status) {
     case engine::TournamentStatus::announced:
       return engine::clean("LOBBY.STATUS.ANNOUNCED");
@@ -74,8 +76,6 @@ std::string statusText(engine::TournamentStatus status) {
   }
   return {};
 }
-
-}  // namespace
 
 const std::vector<LobbyCellContentView::Column>& LobbyCellContentView::columnsFor(LobbyGameModel mode) {
   static const std::vector<Column> ring = {

@@ -47,6 +47,9 @@ class LobbyCellContentView : public BaseView {
   };
   // The columns of a game mode, in order.
   static const std::vector<Column>& columnsFor(engine::LobbyGameModel mode);
+  // The texts of the game and status columns (the tournament preview shows them too).
+  static std::string gameText(const engine::LobbyTable& row);
+  static std::string statusText(engine::TournamentStatus status);
 
   engine::LobbyGameModel gameMode() const { return gameMode_; }
   void setGameMode(engine::LobbyGameModel mode);

@@ -24,11 +24,20 @@ void LobbyChatView::setupView() {
   messagesLabel->setText(engine::clean("LABEL.NOCHATMESSAGES"));
   inputField->setPlaceholder(engine::clean("PLACEHOLDER.CHATMESSAGE"));
   inputField->setAccessibilityIdentifier("lobby.chat.input");
+  inputField->addAction(ui::ControlEvent::primaryActionTriggered, [weak = weakSelf<LobbyChatView>()](ui::Control&) {
+    if (auto self = weak.lock()) self->sendTyped();
+  });
+  inputField->addAction(ui::ControlEvent::editingChanged, [weak = weakSelf<LobbyChatView>()](ui::Control&) {
+    if (auto self = weak.lock()) self->errorLabel->setText("");
+  });
+  errorLabel->setAccessibilityIdentifier("lobby.chat.error");
+  errorLabel->font(customFont(11)).color(design::Colors::accentText()).lines(0);
   addSubview(headerView);
   headerView->addSubview(titleLabel);
   headerView->addSubview(toggleButton);
   addSubview(messagesLabel);
   addSubview(inputField);
+  addSubview(errorLabel);
   headerView->makeConstraints([](layout::ConstraintMaker& make) {
     make.left.top.right.equalToSuperview();
     make.height.equalTo(kHeaderHeight);
@@ -47,11 +56,16 @@ void LobbyChatView::setupView() {
     make.right.bottom.equalToSuperview().offset(-8);
     make.height.equalTo(32);
   });
+  errorLabel->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.equalToSuperview().offset(12);
+    make.right.equalToSuperview().offset(-12);
+    make.bottom.equalTo(inputField->topAnchor()).offset(-4);
+  });
   messagesLabel->makeConstraints([&](layout::ConstraintMaker& make) {
     make.top.equalTo(headerView->bottomAnchor()).offset(8);
     make.left.equalToSuperview().offset(12);
     make.right.equalToSuperview().offset(-12);
-    make.bottom.equalTo(inputField->topAnchor()).offset(-8);
+    make.bottom.equalTo(errorLabel->topAnchor()).offset(-4);
   });
   showState();
 }
@@ -64,6 +78,46 @@ void LobbyChatView::toggle() {
 
 void LobbyChatView::showState() {
   toggleButton->setTitle(engine::clean(opened_ ? "BUTTON.COLLAPSE" : "BUTTON.EXPAND"), ui::ControlState::normal);
+}
+
+void LobbyChatView::bind(std::shared_ptr<LobbyChatModel> chat) {
+  chat_ = std::move(chat);
+  changed_ = chat_ ? chat_->changed.sink([weak = weakSelf<LobbyChatView>()](runloop::Unit) {
+    if (auto self = weak.lock()) self->showLines();
+  })
+                   : runloop::AnyCancellable();
+  showLines();
+}
+
+void LobbyChatView::showLines() {
+  if (!chat_ || chat_->lines().empty()) {
+    messagesLabel->alignment(ui::TextAlignment::center).color(design::Colors::inactiveText());
+    messagesLabel->setText(engine::clean("LABEL.NOCHATMESSAGES"));
+    return;
+  }
+  // The newest at the bottom, next to the field.
+  const auto& lines = chat_->lines();
+  std::string text;
+  for (std::size_t i = lines.size() > kShownLines ? lines.size() - kShownLines : 0; i < lines.size(); ++i) {
+    if (!text.empty()) text += "\n";
+    text += lines[i].name + ": " + lines[i].text;
+  }
+  messagesLabel->alignment(ui::TextAlignment::left).color(design::Colors::primaryText());
+  messagesLabel->setText(text);
+}
+
+void LobbyChatView::sendTyped() {
+  const std::string text = inputField->text();
+  if (!chat_ || text.find_first_not_of(" \t") == std::string::npos) return;
+  inputField->setText("");
+  errorLabel->setText("");
+  chat_->send(text, [weak = weakSelf<LobbyChatView>(), text](const std::string& reason) {
+    auto self = weak.lock();
+    if (!self) return;
+    // The line comes back for another try, unless the player has started a new one.
+    if (self->inputField->text().empty()) self->inputField->setText(text);
+    self->errorLabel->setText(reason);
+  });
 }
 
 }  // namespace app

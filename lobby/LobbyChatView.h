@@ -1,12 +1,16 @@
 #pragma once
 // The lobby chat in the lobby's right column: a header whose button opens and closes it, the
-// messages, and the line to write in. Opening or closing reports the new state through
-// onChatStateChanged; the owner lays the chat out again for it.
+// messages, and the line to write in (Return sends it). Opening or closing reports the new
+// state through onChatStateChanged; the owner lays the chat out again for it. The lines come
+// from the chat model the owner binds; a line the room refuses stays in the field with the
+// reason shown.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "lobby/LobbyChatModel.h"
+#include "platform/runloop/Cancellable.h"
 #include "platform/ui/TextField.h"
 #include "ui/platform/ViewLayer.h"
 
@@ -26,6 +30,15 @@ class LobbyChatView : public BaseView {
   std::shared_ptr<LoginTextField> inputField = ui::View::make<LoginTextField>();
   std::function<void(bool)> onChatStateChanged;
 
+  // The newest lines shown, at most.
+  static constexpr std::size_t kShownLines = 40;
+  std::shared_ptr<LabelText> errorLabel = ui::View::make<LabelText>();
+
+  void bind(std::shared_ptr<LobbyChatModel> chat);
+  const std::shared_ptr<LobbyChatModel>& chat() const { return chat_; }
+  // What Return in the field does.
+  void sendTyped();
+
   bool isOpened() const { return opened_; }
   // What the header's button does: the other state, reported.
   void toggle();
@@ -34,7 +47,10 @@ class LobbyChatView : public BaseView {
 
  private:
   void showState();
+  void showLines();
   bool opened_ = false;
+  std::shared_ptr<LobbyChatModel> chat_;
+  runloop::AnyCancellable changed_;
 };
 
 }  // namespace app

@@ -1,10 +1,9 @@
 #include "lobby/LobbyDesktopSupplementaryView.h"
 
-#include <cctype>
-
 #include "lobby/LobbySegmentButtons.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/PokerFilters.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "ui/platform/Design.h"
 
@@ -12,11 +11,8 @@ namespace app {
 
 namespace {
 
-// The rows' names are compared letter for letter in ASCII case.
-std::string searchKey(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
+// The rows' names are compared case-folded (the model folds them the same way).
+std::string searchKey(const std::string& text) { return foundation::caseFolded(text); }
 
 }  // namespace
 

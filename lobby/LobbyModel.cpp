@@ -1,7 +1,6 @@
 #include "lobby/LobbyModel.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "lobby/InitialPopupModel.h"
 #include "platform/engine/Filters.h"
@@ -13,19 +12,12 @@
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/TableManager.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/webimage/ImageManager.h"
 
 namespace app {
 
 namespace {
-
-bool nameContains(const std::string& name, const std::string& text) {
-  // Lower-cased as it is compared: the search text is stored lower-cased already.
-  auto it = std::search(name.begin(), name.end(), text.begin(), text.end(), [](char a, char b) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(a))) == b;
-  });
-  return it != name.end();
-}
 
 engine::LobbyGameModel currentMode() { return engine::PokerFilters::shared().gameModel; }
 
@@ -86,6 +78,9 @@ void LobbyModel::filterTables() {
   loadedDataSource_ = std::make_shared<const LobbyRows>(
       engine::sortByFilter(engine::filtered(all, selectedVariant, selectedLimitType), sortedBy));
   searches_.clear();
+  // Folded again by the first search that needs them: a pass without search text reads no names.
+  foldedEnds_.clear();
+  foldedNames_.clear();
   applySearch();
   // A selected row the room took away is let go, so the preview offers no table that is gone.
   // (A row only hidden by the search or a filter stays selected.)
@@ -123,23 +118,60 @@ void LobbyModel::updateRingRow(const engine::LiveLobbyRing& update) {
   reloadShownRow(update.tableID);
 }
 
+void LobbyModel::foldLoadedNames() {
+  const auto& rows = *loadedDataSource_;
+  foldedNames_.clear();
+  foldedEnds_.clear();
+  foldedEnds_.reserve(rows.size());
+  // Names past this many distinct ones are folded again rather than kept.
+  if (foldedByName_.size() > 2 * rows.size() + 64) foldedByName_.clear();
+  for (const auto& row : rows) {
+    const std::string& name = row->name;
+    bool ascii = true;
+    for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+      for (char c : name) foldedNames_.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+    } else {
+      auto it = foldedByName_.find(name);
+      if (it == foldedByName_.end()) it = foldedByName_.emplace(name, foundation::caseFolded(name)).first;
+      foldedNames_ += it->second;
+    }
+    foldedEnds_.push_back(static_cast<uint32_t>(foldedNames_.size()));
+  }
+}
+
+std::string_view LobbyModel::foldedName(std::size_t i) const {
+  const uint32_t begin = i == 0 ? 0 : foldedEnds_[i - 1];
+  return std::string_view(foldedNames_).substr(begin, foldedEnds_[i] - begin);
+}
+
 void LobbyModel::applySearch() {
-  const std::string& text = engine::PokerFilters::shared().tableSearchText.get();
+  const std::string text = foundation::caseFolded(engine::PokerFilters::shared().tableSearchText.get());
   // Back to the longest earlier search this text still extends.
-  while (!searches_.empty() && !text.starts_with(searches_.back().first)) searches_.pop_back();
+  while (!searches_.empty() && !text.starts_with(searches_.back().text)) searches_.pop_back();
   if (text.empty()) {
     searches_.clear();
     dataSourceToShow_ = loadedDataSource_;
-  } else if (!searches_.empty() && searches_.back().first == text) {
-    dataSourceToShow_ = searches_.back().second;
+  } else if (!searches_.empty() && searches_.back().text == text) {
+    dataSourceToShow_ = searches_.back().rows;
   } else {
-    const LobbyRows& from = searches_.empty() ? *loadedDataSource_ : *searches_.back().second;
+    const auto& loaded = *loadedDataSource_;
+    if (foldedEnds_.size() != loaded.size()) foldLoadedNames();
+    Search found{text, nullptr, {}};
     auto shown = std::make_shared<LobbyRows>();
-    for (const auto& row : from)
-      if (nameContains(row->name, text)) shown->push_back(row);
-    dataSourceToShow_ = shown;
+    auto take = [&](std::size_t i) {
+      if (foldedName(i).find(text) == std::string_view::npos) return;
+      found.positions.push_back(static_cast<uint32_t>(i));
+      shown->push_back(loaded[i]);
+    };
+    if (searches_.empty())
+      for (std::size_t i = 0; i < loaded.size(); ++i) take(i);
+    else
+      for (uint32_t i : searches_.back().positions) take(i);
+    found.rows = shown;
+    dataSourceToShow_ = std::move(shown);
     if (searches_.size() >= kSearchesKept) searches_.erase(searches_.begin());
-    searches_.emplace_back(text, dataSourceToShow_);
+    searches_.push_back(std::move(found));
   }
   ++filterPasses_;
   reloadTableSubject.send();
@@ -150,6 +182,8 @@ void LobbyModel::requestLobbyTables() {
   engine::TableManager::shared().clearLobbyTables();
   loadedDataSource_ = std::make_shared<const LobbyRows>();
   searches_.clear();
+  foldedEnds_.clear();
+  foldedNames_.clear();
   applySearch();
   if (sortedBy != engine::FilterType::byDefault) {
     sortedBy = engine::FilterType::byDefault;
@@ -196,7 +230,7 @@ void LobbyModel::lobbyDidAppear() {
   observeFilterChanges();
   const auto& setting = engine::SessionManager::shared().setting();
   if (setting && setting->lobbyChatEnabled && engine::Socket::shared().status() == engine::ConnectionStatus::loggedIn)
-    engine::Socket::shared().getChatLobby();
+    chat->start();
   engine::SoundManager::playSound(engine::SoundManager::kLobbySound, true);
   if (popupModel) popupModel->showInitialPopupIfNeeded();
   refilter_ = runloop::RunLoop::main().asyncAfter(kRefilterDelay, [weak = weak_from_this()] {

@@ -12,9 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cashier/ActiveCasinoSessionModel.h"
+#include "lobby/LobbyChatModel.h"
 #include "platform/engine/BannerManager.h"
 #include "platform/engine/FilterType.h"
 #include "platform/engine/LimitType.h"
@@ -64,6 +67,8 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   std::function<void()> onOpenCasinoView;
   std::function<void(UIViewAction)> onViewActions;
   std::function<void(const ViewUpdate&)> onViewUpdate;
+  // The lobby chat; started on each appearance while the room has lobby chat.
+  std::shared_ptr<LobbyChatModel> chat = std::make_shared<LobbyChatModel>();
   // Shared with the game windows that show the casino.
   std::shared_ptr<ActiveCasinoSessionModel> casinoSessionModel = std::make_shared<ActiveCasinoSessionModel>();
 
@@ -153,8 +158,23 @@ class LobbyModel : public std::enable_shared_from_this<LobbyModel> {
   std::vector<runloop::AnyCancellable> subscriptions_;
   std::shared_ptr<const LobbyRows> dataSourceToShow_ = std::make_shared<const LobbyRows>();
   std::shared_ptr<const LobbyRows> loadedDataSource_ = dataSourceToShow_;
-  // The searches since the last pass, each text a prefix of the next (the last is shown).
-  std::vector<std::pair<std::string, std::shared_ptr<const LobbyRows>>> searches_;
+  // The searches since the last pass, each text a prefix of the next (the last is shown); the
+  // positions in loadedDataSource of the rows found, so a longer text looks only at those.
+  struct Search {
+    std::string text;
+    std::shared_ptr<const LobbyRows> rows;
+    std::vector<uint32_t> positions;
+  };
+  std::vector<Search> searches_;
+  // Each loaded row's name as the search compares it (case-folded), side by side in the order
+  // of loadedDataSource: row i's is foldedNames_[foldedEnds_[i - 1], foldedEnds_[i]). Made by
+  // the first search after a pass (once per list, however many keystrokes follow); empty until.
+  std::string foldedNames_;
+  std::vector<uint32_t> foldedEnds_;
+  // Folded names that are not ASCII, by name, so each is folded once (ASCII folds in place).
+  std::unordered_map<std::string, std::string> foldedByName_;
+  void foldLoadedNames();
+  std::string_view foldedName(std::size_t position) const;
   // Whether the last pass was run for the engine's list as it is now, in the mode shown now.
   bool coveredByLastPass() const;
   // The engine's list version the last pass read; the version and mode a store change filtered for.

@@ -1,10 +1,9 @@
 #include "lobby/LobbyTabbedViews.h"
 
-#include <cctype>
-
 #include "lobby/LobbySegmentButtons.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/PokerFilters.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/RemoteImageView.h"
@@ -39,11 +38,6 @@ void rowOfEqualWidths(ui::View& parent, const std::vector<std::shared_ptr<ZarvoB
       else
         make.right.equalToSuperview().offset(-6);
     });
-}
-
-std::string searchKey(std::string text) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 }  // namespace
@@ -172,6 +166,23 @@ void InfiniteCarouselView::setupView() {
   show();
 }
 
+InfiniteCarouselView::~InfiniteCarouselView() {
+  if (advance_) advance_->invalidate();
+}
+
+void InfiniteCarouselView::didMoveToWindow() {
+  BaseView::didMoveToWindow();
+  if (advance_) advance_->invalidate();
+  advance_.reset();
+  if (!window()) return;  // off screen nothing moves
+  advance_ = runloop::Timer::scheduledTimer(kAdvanceInterval, true,
+                                            [weak = weakSelf<InfiniteCarouselView>()](runloop::Timer& timer) {
+                                              auto self = weak.lock();
+                                              if (!self) return timer.invalidate();
+                                              if (!self->isHidden() && self->banners.size() > 1) self->showNext();
+                                            });
+}
+
 void InfiniteCarouselView::showNext() {
   if (banners.empty()) return;
   shown_ = (shown_ + 1) % banners.size();
@@ -185,39 +196,156 @@ void InfiniteCarouselView::show() {
 
 // ---- LobbyFilterDetailView ----
 
+double LobbyFilterDetailView::expandedHeight() const {
+  const int rows = model->isNotFirstGameMode ? 3 : 2;
+  return 2 * kMargin + rows * kRowHeight + (rows - 1) * kRowGap;
+}
+
+std::shared_ptr<ZarvoButton> LobbyFilterDetailView::makeToggle(const std::string& title, const std::string& id,
+                                                               std::function<void(bool)> onChange) {
+  auto button = makeLobbySegmentButton(title, id);
+  std::weak_ptr<ZarvoButton> weakButton = button;
+  button->addAction(ui::ControlEvent::touchUpInside, [weakButton, onChange](ui::Control&) {
+    auto b = weakButton.lock();
+    if (!b) return;
+    const bool on = !b->isSelected();
+    markLobbySegment(*b, on);
+    onChange(on);
+  });
+  addSubview(button);
+  return button;
+}
+
+void LobbyFilterDetailView::sendLevels(const ChoiceRow& row, LobbyFilterViewModel::Event::Kind kind) {
+  LobbyFilterViewModel::Event event{kind, {}, false, false, {}};
+  for (const auto& choice : row.choices)
+    if (choice->isSelected()) event.levels.push_back(choice->tag());
+  model->events.send(event);
+}
+
+LobbyFilterDetailView::ChoiceRow LobbyFilterDetailView::makeRow(const std::string& title, const std::string& id,
+                                                                const std::vector<std::pair<int, std::string>>& choices,
+                                                                LobbyFilterViewModel::Event::Kind kind) {
+  ChoiceRow row;
+  row.title = ui::View::make<LabelText>(title);
+  row.title->font(customFont(12)).color(design::Colors::secondaryText());
+  addSubview(row.title);
+  auto weak = weakSelf<LobbyFilterDetailView>();
+  for (const auto& [level, text] : choices) {
+    auto button = makeToggle(text, "lobby.filterDetail." + id + "." + std::to_string(level), [weak, id, kind](bool) {
+      auto self = weak.lock();
+      if (!self) return;
+      // The row by its name: the buttons live as long as the panel, the rows are its fields.
+      const ChoiceRow& r = id == "stakes"      ? self->stakes
+                           : id == "occupancy" ? self->occupancy
+                           : id == "buyIn"     ? self->buyIn
+                                               : self->status;
+      self->sendLevels(r, kind);
+    });
+    button->setTag(level);
+    button->setShrinksTitleToFit(true);
+    row.choices.push_back(button);
+  }
+  return row;
+}
+
+void LobbyFilterDetailView::placeRow(const ChoiceRow& row, int line, ui::View* after) {
+  const double top = kMargin + line * (kRowHeight + kRowGap);
+  row.title->makeConstraints([&](layout::ConstraintMaker& make) {
+    if (after)
+      make.left.equalTo(after->rightAnchor()).offset(18);
+    else
+      make.left.equalToSuperview().offset(kMargin);
+    make.top.equalToSuperview().offset(top);
+    make.height.equalTo(kRowHeight);
+    make.width.equalTo(64);
+  });
+  ui::View* left = row.title.get();
+  for (const auto& choice : row.choices) {
+    choice->makeConstraints([&](layout::ConstraintMaker& make) {
+      make.left.equalTo(left->rightAnchor()).offset(6);
+      make.top.equalToSuperview().offset(top);
+      make.height.equalTo(kRowHeight);
+      make.width.equalTo(96);
+    });
+    left = choice.get();
+  }
+}
+
 void LobbyFilterDetailView::setupView() {
+  using Kind = LobbyFilterViewModel::Event::Kind;
   setAccessibilityIdentifier("lobby.filterDetail");
   setBackgroundColor(design::Colors::greytertiaryBackgroundColor());
   setCornerRadius(8);
   setClipsToBounds(true);
   auto weak = weakSelf<LobbyFilterDetailView>();
+  auto send = [weak](LobbyFilterViewModel::Event event) {
+    if (auto self = weak.lock()) self->model->events.send(event);
+  };
   searchField->setPlaceholder(engine::clean("PLACEHOLDER.SEARCH"));
   searchField->setAccessibilityIdentifier("lobby.filterDetail.search");
   searchField->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control&) {
     if (auto self = weak.lock())
-      self->model->events.send({LobbyFilterViewModel::Event::Kind::searchText, searchKey(self->searchField->text())});
+      self->model->events.send({Kind::searchText, foundation::caseFolded(self->searchField->text())});
   });
-  highToLowButton = makeLobbySegmentButton(engine::clean("LABEL.HIGHSTAKESFIRST"), "lobby.filterDetail.highToLow");
-  highToLowButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-    auto self = weak.lock();
-    if (!self) return;
-    const bool on = !self->highToLowButton->isSelected();
-    markLobbySegment(*self->highToLowButton, on);
-    self->model->events.send({LobbyFilterViewModel::Event::Kind::highToLow, {}, on});
+  addSubview(searchField);
+  highToLowButton = makeToggle(engine::clean("LABEL.HIGHSTAKESFIRST"), "lobby.filterDetail.highToLow", [send](bool on) {
+    send({Kind::highToLow, {}, on});
+  });
+  onlyMineButton = makeToggle(engine::clean("LOBBY.FILTER.ONLYMINE"), "lobby.filterDetail.onlyMine", [send](bool on) {
+    send({Kind::onlyMyTournaments, {}, on});
   });
   resetButton = makeLobbySegmentButton(engine::clean("BUTTON.RESETFILTERS"), "lobby.filterDetail.reset");
   resetButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
     auto self = weak.lock();
     if (!self) return;
     self->searchField->setText("");
-    markLobbySegment(*self->highToLowButton, false);
-    self->model->events.send({LobbyFilterViewModel::Event::Kind::reset});
+    self->model->events.send({Kind::reset});
+    self->update();  // every choice off, as the engine's filters now are
   });
-  for (auto v : std::initializer_list<std::shared_ptr<ui::View>>{searchField, highToLowButton, resetButton})
-    addSubview(v);
+  addSubview(resetButton);
+
+  stakes = makeRow(engine::clean("LABEL.STAKES"), "stakes",
+                   {{static_cast<int>(engine::StakeLevel::micro), engine::clean("LOBBY.FILTER.MICRO")},
+                    {static_cast<int>(engine::StakeLevel::low), engine::clean("LOBBY.FILTER.LOW")},
+                    {static_cast<int>(engine::StakeLevel::medium), engine::clean("LABEL.MEDIUM")},
+                    {static_cast<int>(engine::StakeLevel::high), engine::clean("LOBBY.FILTER.HIGH")}},
+                   Kind::stakes);
+  occupancy = makeRow(engine::clean("LOBBY.FILTER.SEATS"), "occupancy",
+                      {{static_cast<int>(engine::Occupancy::empty), engine::clean("LABEL.EMPTY")},
+                       {static_cast<int>(engine::Occupancy::partial), engine::clean("LOBBY.FILTER.PARTIAL")},
+                       {static_cast<int>(engine::Occupancy::full), engine::clean("LOBBY.FILTER.FULL")}},
+                      Kind::occupancy);
+  buyIn = makeRow(engine::clean("TEXT.BUYIN"), "buyIn",
+                  {{static_cast<int>(engine::BuyInLevel::freeroll), engine::clean("LOBBY.FREEROLL")},
+                   {static_cast<int>(engine::BuyInLevel::low), engine::clean("LOBBY.FILTER.LOW")},
+                   {static_cast<int>(engine::BuyInLevel::medium), engine::clean("LABEL.MEDIUM")},
+                   {static_cast<int>(engine::BuyInLevel::high), engine::clean("LOBBY.FILTER.HIGH")}},
+                  Kind::tournamentBuyIn);
+  status =
+      makeRow(engine::clean("LABEL.STATUS"), "status",
+              {{static_cast<int>(engine::TournamentStatus::announced), engine::clean("LOBBY.STATUS.ANNOUNCED")},
+               {static_cast<int>(engine::TournamentStatus::registering), engine::clean("LOBBY.STATUS.REGISTERING")},
+               {static_cast<int>(engine::TournamentStatus::lateRegistration), engine::clean("TEXT.LATE")},
+               {static_cast<int>(engine::TournamentStatus::running), engine::clean("LOBBY.STATUS.RUNNING")}},
+              Kind::tournamentStatus);
+  // Both visibility choices go together, as the engine takes them.
+  auto visibility = [weak](bool) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->model->events.send({Kind::tournamentVisibility,
+                              {},
+                              self->showCompleteButton->isSelected(),
+                              self->hideSatellitesButton->isSelected()});
+  };
+  showCompleteButton =
+      makeToggle(engine::clean("LOBBY.FILTER.SHOWCOMPLETE"), "lobby.filterDetail.showComplete", visibility);
+  hideSatellitesButton =
+      makeToggle(engine::clean("LOBBY.FILTER.HIDESATELLITES"), "lobby.filterDetail.hideSatellites", visibility);
+
   searchField->makeConstraints([](layout::ConstraintMaker& make) {
-    make.left.top.equalToSuperview().offset(10);
-    make.height.equalTo(32);
+    make.left.top.equalToSuperview().offset(kMargin);
+    make.height.equalTo(kRowHeight);
     make.width.equalTo(240);
   });
   highToLowButton->makeConstraints([&](layout::ConstraintMaker& make) {
@@ -225,11 +353,28 @@ void LobbyFilterDetailView::setupView() {
     make.top.height.equalTo(searchField);
     make.width.equalTo(160);
   });
+  onlyMineButton->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.equalTo(highToLowButton->rightAnchor()).offset(10);
+    make.top.height.equalTo(searchField);
+    make.width.equalTo(160);
+  });
   resetButton->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.right.equalToSuperview().offset(-10);
+    make.right.equalToSuperview().offset(-kMargin);
     make.top.height.equalTo(searchField);
     make.width.equalTo(120);
   });
+  placeRow(stakes, 1, nullptr);
+  placeRow(occupancy, 1, stakes.choices.back().get());
+  placeRow(buyIn, 1, nullptr);
+  placeRow(status, 2, nullptr);
+  for (const auto& [button, after] :
+       {std::pair{showCompleteButton, status.choices.back()}, std::pair{hideSatellitesButton, showCompleteButton}})
+    button->makeConstraints([&](layout::ConstraintMaker& make) {
+      make.left.equalTo(after->rightAnchor()).offset(18);
+      make.top.height.equalTo(status.choices.front());
+      make.width.equalTo(150);
+    });
+
   changed_ = model->changed.sink([weak](runloop::Unit) {
     if (auto self = weak.lock()) self->update();
   });
@@ -237,9 +382,30 @@ void LobbyFilterDetailView::setupView() {
 }
 
 void LobbyFilterDetailView::update() {
+  const auto& filters = engine::PokerFilters::shared();
+  const bool tournaments = model->isNotFirstGameMode;
+  auto mark = [](const ChoiceRow& row, const auto& chosen, bool shown) {
+    row.title->setHidden(!shown);
+    for (const auto& choice : row.choices) {
+      choice->setHidden(!shown);
+      bool on = false;
+      for (auto level : chosen) on = on || static_cast<int>(level) == choice->tag();
+      markLobbySegment(*choice, on);
+    }
+  };
+  mark(stakes, filters.selectedStakes.get(), !tournaments);
+  mark(occupancy, filters.selectedOccupancy.get(), !tournaments);
+  mark(buyIn, filters.selectedTournamentBuyIn.get(), tournaments);
+  mark(status, filters.selectedTournamentStatus.get(), tournaments);
+  markLobbySegment(*highToLowButton, filters.sortHighToLowOverride.get());
+  markLobbySegment(*onlyMineButton, filters.showOnlyMyTournaments.get());
+  markLobbySegment(*showCompleteButton, filters.selectedTournamentShowComplete.get());
+  markLobbySegment(*hideSatellitesButton, filters.selectedTournamentHideSatelites.get());
+  for (auto* v : {onlyMineButton.get(), showCompleteButton.get(), hideSatellitesButton.get()})
+    v->setHidden(!tournaments);
   setHidden(!model->isExpanded);
   updateConstraints(
-      [&](layout::ConstraintMaker& make) { make.height.equalTo(model->isExpanded ? kExpandedHeight : 0.0); });
+      [&](layout::ConstraintMaker& make) { make.height.equalTo(model->isExpanded ? expandedHeight() : 0.0); });
 }
 
 }  // namespace app

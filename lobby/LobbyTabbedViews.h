@@ -13,6 +13,7 @@
 #include "platform/engine/LimitType.h"
 #include "platform/engine/Variant2.h"
 #include "platform/runloop/Subject.h"
+#include "platform/runloop/Timer.h"
 #include "platform/ui/ImageView.h"
 #include "ui/GameTypeView.h"
 #include "ui/platform/ViewLayer.h"
@@ -83,22 +84,39 @@ class InfiniteCarouselView : public BaseView {
   // The next banner (after the last, the first again).
   void showNext();
   std::size_t shownIndex() const { return shown_; }
+  // While in a window and shown, the carousel moves on by itself this often (run loop clock).
+  static constexpr double kAdvanceInterval = 5;
 
+  ~InfiniteCarouselView() override;
   void setupView() override;
+  void didMoveToWindow() override;
 
  private:
   void show();
   std::size_t shown_ = 0;
+  std::shared_ptr<runloop::Timer> advance_;
 };
 
 // The state of the tabbed lobby's filter panel and what its controls ask for.
 class LobbyFilterViewModel {
  public:
   struct Event {
-    enum class Kind { searchText, highToLow, reset };
+    enum class Kind {
+      searchText,
+      onlyMyTournaments,
+      stakes,
+      occupancy,
+      highToLow,
+      tournamentBuyIn,
+      tournamentStatus,
+      tournamentVisibility,
+      reset
+    };
     Kind kind;
-    std::string text;
+    std::string text = {};
     bool flag = false;
+    bool secondFlag = false;       // tournamentVisibility: hide satellites (flag: show completed)
+    std::vector<int> levels = {};  // the levels or states chosen, by their numbers; empty: any
   };
   bool isExpanded = false;
   // The game mode shown is not the first (the cash games).
@@ -108,25 +126,44 @@ class LobbyFilterViewModel {
 };
 
 // Under the tabbed filters: nothing while collapsed; open, the search field, highest stakes
-// first, and the reset of every filter.
+// first and the reset of every filter, then the choices of the game mode shown: stakes and
+// seats taken for cash games; the user's own tournaments, buy-in, state, finished ones and
+// satellites for the tournament modes. Each choice shows what the engine's filters hold.
 class LobbyFilterDetailView : public BaseView {
  public:
   LobbyFilterDetailView(Passkey key, std::shared_ptr<LobbyFilterViewModel> model)
       : BaseView(key), model(std::move(model)) {}
   std::string typeName() const override { return "LobbyFilterDetailView"; }
 
-  static constexpr double kExpandedHeight = 52;
+  static constexpr double kRowHeight = 32, kRowGap = 8, kMargin = 10;
+  // Open: two rows for cash games, three for tournaments.
+  double expandedHeight() const;
+
+  // A row of choices of which any number may be on (none on: no restriction).
+  struct ChoiceRow {
+    std::shared_ptr<LabelText> title;
+    std::vector<std::shared_ptr<ZarvoButton>> choices;  // tag: the level's number
+  };
 
   std::shared_ptr<LobbyFilterViewModel> model;
   std::shared_ptr<LoginTextField> searchField = ui::View::make<LoginTextField>();
-  std::shared_ptr<ZarvoButton> highToLowButton, resetButton;
+  std::shared_ptr<ZarvoButton> highToLowButton, resetButton, onlyMineButton, showCompleteButton, hideSatellitesButton;
+  ChoiceRow stakes, occupancy, buyIn, status;
 
-  // Shown or collapsed as the model says.
+  // Shown or collapsed as the model says, with the rows of the game mode, marked as the
+  // engine's filters are.
   void update();
   void setupView() override;
 
  private:
+  ChoiceRow makeRow(const std::string& title, const std::string& id,
+                    const std::vector<std::pair<int, std::string>>& choices, LobbyFilterViewModel::Event::Kind kind);
+  void placeRow(const ChoiceRow& row, int line, ui::View* after);
+  std::shared_ptr<ZarvoButton> makeToggle(const std::string& title, const std::string& id,
+                                          std::function<void(bool)> onChange);
+  void sendLevels(const ChoiceRow& row, LobbyFilterViewModel::Event::Kind kind);
   runloop::AnyCancellable changed_;
+  std::vector<runloop::AnyCancellable> watches_;
 };
 
 }  // namespace app

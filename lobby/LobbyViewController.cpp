@@ -29,6 +29,13 @@ std::vector<std::pair<std::string, std::string>> sectionCells() {
   return out;
 }
 
+template <class Level>
+std::vector<Level> levelsOf(const std::vector<int>& numbers) {
+  std::vector<Level> out;
+  for (int n : numbers) out.push_back(static_cast<Level>(n));
+  return out;
+}
+
 }  // namespace
 
 LobbyViewController::LobbyViewController(std::shared_ptr<LobbyModel> model) : model_(std::move(model)) {}
@@ -119,6 +126,7 @@ void LobbyViewController::setupView() {
   setupCasinoButton();
 
   chatView_ = ui::View::make<LobbyChatView>();
+  chatView_->bind(model_->chat);
   chatView_->onChatStateChanged = [weak](bool opened) {
     auto self = weak.lock();
     if (!self) return;
@@ -174,6 +182,18 @@ void LobbyViewController::setupView() {
                                        self->previewRing_->table = row;
                                        self->previewRing_->updateButtons();
                                        self->previewRing_->reloadPreview();
+                                     }});
+  previewTournament_ = ui::View::make<LobbyPreviewTournamentView>();
+  previewTournament_->setAccessibilityIdentifier("lobby.preview.tournament");
+  previewTournament_->onOpenTable = [weak](int64_t id) {
+    if (auto self = weak.lock()) self->openTournamentOfShownRow(id);
+  };
+  segmentContainerView_->setContent(LobbySectionContainerView::Slot::previewTournament,
+                                    {previewTournament_, [weak](const LobbyRow& row) {
+                                       auto self = weak.lock();
+                                       if (!self) return;
+                                       self->previewTournament_->tourney = row;
+                                       self->previewTournament_->updateView();
                                      }});
 
   handleOrientationChange();
@@ -475,6 +495,25 @@ void LobbyViewController::handleFilterDetailEvent(const LobbyFilterViewModel::Ev
     case Kind::highToLow:
       filters.sortHighToLowOverride = event.flag;
       break;
+    case Kind::onlyMyTournaments:
+      filters.showOnlyMyTournaments = event.flag;
+      break;
+    case Kind::stakes:
+      filters.selectedStakes = levelsOf<engine::StakeLevel>(event.levels);
+      break;
+    case Kind::occupancy:
+      filters.selectedOccupancy = levelsOf<engine::Occupancy>(event.levels);
+      break;
+    case Kind::tournamentBuyIn:
+      filters.selectedTournamentBuyIn = levelsOf<engine::BuyInLevel>(event.levels);
+      break;
+    case Kind::tournamentStatus:
+      filters.selectedTournamentStatus = levelsOf<engine::TournamentStatus>(event.levels);
+      break;
+    case Kind::tournamentVisibility:
+      filters.selectedTournamentShowComplete = event.flag;
+      filters.selectedTournamentHideSatelites = event.secondFlag;
+      break;
     case Kind::reset:
       filters.reset();
       break;
@@ -485,6 +524,8 @@ void LobbyViewController::tick() {
   if (!model_->viewIsShown || engine::PokerFilters::shared().gameModel != engine::LobbyGameModel::tournament) return;
   if (!lobbyTableView_) return;
   for (const auto& indexPath : tableView_->indexPathsForVisibleRows()) lobbyTableView_->updateTimeString(indexPath);
+  // The selected tournament's countdown with them.
+  if (previewTournament_ && previewTournament_->tourney) previewTournament_->updateView();
 }
 
 void LobbyViewController::reloadList() {

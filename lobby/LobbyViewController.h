@@ -20,6 +20,7 @@
 #include "lobby/LobbyStatusFooterView.h"
 #include "lobby/LobbyTabbedViews.h"
 #include "lobby/LobbyPreviewTableView.h"
+#include "lobby/LobbyPreviewTournamentView.h"
 #include "lobby/LobbySectionContainerView.h"
 #include "lobby/LobbySections.h"
 #include "lobby/LobbyTableView.h"
@@ -94,6 +95,7 @@ class LobbyViewController : public BaseController {
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const std::shared_ptr<QelLobbySectionsView>& sectionsView() const { return sectionsView_; }
   const std::shared_ptr<LobbyPreviewTableView>& previewRing() const { return previewRing_; }
+  const std::shared_ptr<LobbyPreviewTournamentView>& previewTournament() const { return previewTournament_; }
   void handleListEvent(const LobbyTableView::LobbyTableUiEvent& event);
   const std::shared_ptr<LobbySectionContainerView>& segmentContainerView() const { return segmentContainerView_; }
   static constexpr double kSectionContainerWidth = LobbyProfileView::kWidth;
@@ -148,6 +150,7 @@ class LobbyViewController : public BaseController {
   std::shared_ptr<LobbyTableView> lobbyTableView_;
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<LobbyPreviewTableView> previewRing_;
+  std::shared_ptr<LobbyPreviewTournamentView> previewTournament_;
   std::shared_ptr<LobbySectionContainerView> segmentContainerView_;
   engine::Timers timers_;
   std::shared_ptr<RemoteImageView> topBannerImageView_;

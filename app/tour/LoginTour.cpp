@@ -5,11 +5,13 @@
 #include "account/LoginController.h"
 #include "app/PokerNavigationController.h"
 #include "app/RootViewController.h"
+#include "lobby/LobbyViewController.h"
 #include "account/IFrameViewController.h"
 #include "app/tour/WebPagePictures.h"
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/FilterType.h"
 #include "platform/engine/LocalRoom.h"
+#include "platform/engine/Skin.h"
 #include "platform/engine/Socket.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
@@ -25,6 +27,39 @@ namespace app {
 
 namespace {
 
+// The tabbed layout of the same lobby, in a window of its own: its filter panel open on the cash
+// games, then on the tournaments with a few choices made.
+void tourTabbedLobby(const TourShot& shoot) {
+  auto& loop = runloop::RunLoop::main();
+  auto& skin = engine::Skin::shared();
+  const bool wasTabbed = skin.useTabbedLayout;
+  skin.useTabbedLayout = true;
+  {
+    auto window = ui::View::make<ui::Window>(ui::Size{1280, 800});
+    auto lobby = std::make_shared<LobbyViewController>(std::make_shared<LobbyModel>());
+    window->setRootViewController(lobby);
+    window->makeKeyAndVisible();
+    ui::testing::EventGenerator gen(*window);
+    loop.advance(1.5);
+    gen.tapById("lobby.tabbedFilters.filter");
+    gen.tapById("lobby.filterDetail.stakes.1");
+    loop.advance(0.5);
+    shoot(*window, "lobby-tabbed-filters");
+    lobby->selectGameModel(engine::LobbyGameModel::tournament);
+    loop.advance(1.5);
+    gen.tapById("lobby.filterDetail.status.2");
+    gen.tapById("lobby.filterDetail.hideSatellites");
+    loop.advance(0.5);
+    shoot(*window, "lobby-tabbed-tournament-filters");
+    gen.tapById("lobby.filterDetail.reset");
+    lobby->selectGameModel(engine::LobbyGameModel::ring);
+    loop.advance(1.0);
+    window->setRootViewController(nullptr);  // the screen disappears and lets go of its listeners
+  }
+  skin.useTabbedLayout = wasTabbed;
+  loop.advance(0.5);
+}
+
 // The lobby's list, tabs and preview: a cash table selected with its players, the list sorted by
 // stakes, then the sit-and-go and tournament sections.
 void tourLobbySections(ui::Window& window, ui::testing::EventGenerator& gen, const TourShot& shoot) {
@@ -38,18 +73,35 @@ void tourLobbySections(ui::Window& window, ui::testing::EventGenerator& gen, con
   ui::Rect inWindow = list->convertRectTo(list->rectForRow({0, 2}), nullptr);
   gen.click({inWindow.midX(), inWindow.midY()});
   loop.advance(1.0);  // the table's live seats
+  // A line in the lobby chat, which the room hands back to everyone.
+  if (gen.tapById("lobby.chat.input")) {
+    gen.typeText("Good evening, everyone!");
+    gen.pressKey(ui::Key::enter);
+    loop.advance(1.0);
+  }
   shoot(window, "lobby-cash");
   gen.tapById("lobby.header." + std::to_string(static_cast<int>(engine::FilterType::stakesAscending)));
   loop.advance(0.5);
   shoot(window, "lobby-sorted-by-stakes");
+  // The tournament sections with their first row selected: the tournament pane beside the list.
+  auto selectFirst = [&] {
+    if (list->numberOfRows(0) < 1) return;
+    window.layoutIfNeeded();
+    ui::Rect first = list->convertRectTo(list->rectForRow({0, 0}), nullptr);
+    gen.click({first.midX(), first.midY()});
+    loop.advance(0.5);
+  };
   gen.tapById("lobby.section.1");
   loop.advance(1.5);
+  selectFirst();
   shoot(window, "lobby-sitgo");
   gen.tapById("lobby.section.2");
   loop.advance(1.5);
+  selectFirst();
   shoot(window, "lobby-tournaments");
   gen.tapById("lobby.section.0");
   loop.advance(1.0);
+  tourTabbedLobby(shoot);
 }
 
 }  // namespace

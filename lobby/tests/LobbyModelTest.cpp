@@ -196,25 +196,34 @@ TEST_F(LobbyModelTest, AppearingAgainResetsANonDefaultSort) {
 
 // --- Search ---
 
-TEST_F(LobbyModelTest, SearchNarrowsTheSortedRowsByTheLowerCasedName) {
-  land(Json::array({ring(1, "Berlin High"), ring(2, "Paris"), ring(3, "BERLIN low"), ring(4, "Rome")}));
+TEST_F(LobbyModelTest, SearchNarrowsTheSortedRowsByTheCaseFoldedName) {
+  land(Json::array({ring(1, "Berlin High"), ring(2, "Paris"), ring(3, "BERLIN low"), ring(4, "Rome"),
+                    ring(5,
+                         "\xc3\x89toile Stra\xc3\x9f"
+                         "e"),
+                    ring(6, "\xc3\xa9TOILE STRASSE")}));
   model->sortedBy = FilterType::nameDescending;
   model->filterTables();
   auto& search = engine::PokerFilters::shared().tableSearchText;
   const std::pair<std::string, std::vector<int64_t>> cases[] = {
-      {"", {4, 2, 1, 3}},   // every loaded row, in the sorted order
-      {"berlin", {1, 3}},   // capitals in the name are found by the lower-case text
-      {"Berlin", {}},       // the stored text is compared as it is: a capital finds nothing
-      {"r", {4, 2, 1, 3}},  // "r" is in every name
-      {"low", {3}},         //
-      {"zzz", {}},          //
+      {"", {6, 5, 4, 2, 1, 3}},  // every loaded row, in the sorted order
+      {"berlin", {1, 3}},        // capitals in the name are found by the lower-case text
+      {"Berlin", {1, 3}},        // and capitals in the text (the tabbed panel stores it as typed)
+      {"r", {6, 5, 4, 2, 1, 3}},
+      {"low", {3}},
+      {"\xc3\xa9toile", {6, 5}},     // beyond ASCII: É and é
+      {"e\xcc\x81toile s", {6, 5}},  // the accent typed apart from its letter
+      {"strasse", {6, 5}},           // ß folds to ss
+      {"\xc3\x89TOILE STRA\xc3\x9f", {6, 5}},
+      {"etoile", {}},  // an accented letter is not the plain one
+      {"zzz", {}},
   };
   for (const auto& [text, ids] : cases) {
     search = text;
     model->applySearch();
     EXPECT_EQ(shown(), ids) << '"' << text << '"';
   }
-  EXPECT_EQ(model->loadedDataSource().size(), 4u);  // the search never narrows the loaded rows
+  EXPECT_EQ(model->loadedDataSource().size(), 6u);  // the search never narrows the loaded rows
 }
 
 TEST_F(LobbyModelTest, AfterAppearingTheModelFollowsTheFilterPanel) {

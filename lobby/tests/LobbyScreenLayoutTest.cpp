@@ -137,7 +137,7 @@ TEST_F(LobbyScreenLayoutTest, TheTabbedRegionsStackUnderTheCarousel) {
     screen->tabbedFiltersView()->onEvent({TabbedGameFiltersView::Event::Kind::filterTapped});
     const Rect panel = frameOf(screen->filterDetailView());
     EXPECT_EQ(shown(screen->filterDetailView()), open);
-    EXPECT_DOUBLE_EQ(panel.height(), open ? LobbyFilterDetailView::kExpandedHeight : 0);
+    EXPECT_DOUBLE_EQ(panel.height(), open ? screen->filterDetailView()->expandedHeight() : 0);
     EXPECT_DOUBLE_EQ(frameOf(screen->lobbyTableView()).minY(), filters.maxY() + panel.height() + 4);
   }
 

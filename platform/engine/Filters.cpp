@@ -1,6 +1,7 @@
 #include "platform/engine/Filters.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,48 @@ LobbyRows sortedBy(LobbyRows rows, Key key, bool descending) {
   LobbyRows out;
   out.reserve(rows.size());
   for (const auto& k : keys) out.push_back(std::move(rows[k.second]));
+  return out;
+}
+
+// By name, in byte order. The names lie all over the heap: each key carries its first 16 bytes
+// as two integers, so nearly every comparison is settled without reading the row's string.
+struct NameKey {
+  uint64_t head = 0, next = 0;
+  std::string_view name;
+  uint32_t index = 0;
+};
+
+uint64_t bigEndianWord(std::string_view s, std::size_t from) {
+  uint64_t w = 0;
+  for (std::size_t i = 0; i < 8; ++i) w = w << 8 | (from + i < s.size() ? static_cast<unsigned char>(s[from + i]) : 0u);
+  return w;
+}
+
+int compareNames(const NameKey& a, const NameKey& b) {
+  if (a.head != b.head) return a.head < b.head ? -1 : 1;
+  if (a.next != b.next) return a.next < b.next ? -1 : 1;
+  const int rest = a.name.substr(std::min<std::size_t>(16, a.name.size()))
+                       .compare(b.name.substr(std::min<std::size_t>(16, b.name.size())));
+  if (rest != 0) return rest;
+  // Equal padded heads: the shorter name (a prefix padded with zero bytes) comes first.
+  return a.name.size() < b.name.size() ? -1 : a.name.size() > b.name.size() ? 1 : 0;
+}
+
+LobbyRows sortedByName(LobbyRows rows, bool descending) {
+  std::vector<NameKey> keys;
+  keys.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string_view name = rows[i]->name;
+    keys.push_back({bigEndianWord(name, 0), bigEndianWord(name, 8), name, static_cast<uint32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(), [descending](const NameKey& a, const NameKey& b) {
+    const int c = compareNames(a, b);
+    if (c != 0) return descending ? c > 0 : c < 0;
+    return a.index < b.index;
+  });
+  LobbyRows out;
+  out.reserve(rows.size());
+  for (const auto& k : keys) out.push_back(std::move(rows[k.index]));
   return out;
 }
 
@@ -86,12 +129,11 @@ LobbyRows sortByFilter(LobbyRows rows, FilterType by) {
       return rows;
     case FilterType::nameAscending:
     case FilterType::nameDescending:
-      return sortedBy(
-          std::move(rows), [](const LobbyTable& t) { return std::string_view(t.name); }, down);
+      return sortedByName(std::move(rows), down);
     case FilterType::gameAscending:
     case FilterType::gameDescending:
       return sortedBy(
-          rows,
+          std::move(rows),
           [](const LobbyTable& t) {
             auto v = variant2FromServerNumber(t.variant);
             return std::pair{v ? position(*v) : std::numeric_limits<int>::max(), t.limit};

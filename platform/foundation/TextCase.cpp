@@ -32,4 +32,23 @@ std::string capitalized(const std::string& text) {
   return out;
 }
 
+std::string caseFolded(std::string_view text) {
+  std::string out(text);
+  bool ascii = true;
+  for (auto& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80)
+      ascii = false;
+    else if (u >= 'A' && u <= 'Z')
+      c = static_cast<char>(u + ('a' - 'A'));
+  }
+  if (ascii || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return out;
+  gchar* folded = g_utf8_casefold(text.data(), static_cast<gssize>(text.size()));
+  gchar* composed = folded ? g_utf8_normalize(folded, -1, G_NORMALIZE_ALL_COMPOSE) : nullptr;
+  if (composed) out = composed;
+  g_free(composed);
+  g_free(folded);
+  return out;
+}
+
 }  // namespace foundation

@@ -153,10 +153,23 @@ TableView::Section TableView::loadSection(int section, int rows) {
   s.rows = rows;
   s.heights.resize(rows);
   s.measured.assign(rows, 1);
+  // One look at the delegate for the whole section (a long list pays per row otherwise); only
+  // a row to measure now takes the full path.
+  auto delegate = tableDelegate_.lock();
   for (int r = 0; r < rows; ++r) {
-    bool automatic = false;
-    s.heights[r] = resolveRowHeight({section, r}, automatic);
-    if (automatic) s.measured[r] = 0;
+    double h = rowHeight_;
+    if (delegate)
+      if (auto given = delegate->heightForRow(*this, {section, r})) h = *given;
+    if (h >= 0) {
+      s.heights[r] = h;
+    } else if (estimatedRowHeight_ > 0) {
+      s.heights[r] = estimatedRowHeight_;
+      s.measured[r] = 0;
+    } else {
+      bool automatic = false;
+      s.heights[r] = resolveRowHeight({section, r}, automatic);
+      if (automatic) s.measured[r] = 0;
+    }
   }
   s.headerHeight = headerHeightFor(section);
   s.footerHeight = footerHeightFor(section);

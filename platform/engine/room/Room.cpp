@@ -75,6 +75,10 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
   purse_.moved = [this](std::int64_t account, int currencyId, std::int64_t delta) {
     cashier_->recordTableMovement(account, currencyId, delta);
   };
+  lobbyChat_ = std::make_unique<LobbyChat>(loop, config_.seed, lobby_->wallClockAtZero(), [this](RoomEvent event) {
+    for (const auto* key : order_)
+      if (auto& c = connections_.at(key); c->isReady() && c->accountId) c->send(event);
+  });
 }
 
 void Room::balanceChanged(std::int64_t account) {
@@ -304,6 +308,10 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
       });
     }
     return a;
+  }
+  if (LobbyChat::handles(name)) {
+    const Account* account = c.accountId ? accounts_.account(*c.accountId) : nullptr;
+    return lobbyChat_->answer(c.accountId, account ? account->name : std::string(), name, payload);
   }
   if (Cashier::handles(name)) return cashier_->answer(c.accountId, name, payload);
   if (IdentityChecks::handles(name)) return identity_.answer(c.accountId, name, payload);

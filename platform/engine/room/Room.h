@@ -26,6 +26,7 @@
 #include "platform/engine/room/IssueReports.h"
 #include "platform/engine/room/HandHistoryStore.h"
 #include "platform/engine/room/Lobby.h"
+#include "platform/engine/room/LobbyChat.h"
 #include "platform/engine/room/Outbox.h"
 #include "platform/engine/room/RoomConfig.h"
 #include "platform/engine/room/ServerInfo.h"
@@ -123,6 +124,8 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   double resumableUntil_ = -1;                // run loop time until which a dropped session may resume
   IssueReports reports_{config_.reportsDir, loop_};
   IdentityChecks identity_{accounts_, outbox_, loop_};
+  // Last, so it goes first: its pushes reach the connections above.
+  std::unique_ptr<LobbyChat> lobbyChat_;
 };
 
 }  // namespace engine::room

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,48 @@ TEST_F(PokerFiltersTest, NamedValuesMakeTheRequestObjectAndAnnounceTheirChange) 
   f.reset();
   EXPECT_EQ(applied, 4);
   EXPECT_EQ(Filters::createFilterObject(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Names compared byte by byte, whatever part of them the sort reads first: long shared
+// beginnings, a name that begins another, bytes above 127, empty names and ties.
+TEST(LobbySortTest, NamesSortInByteOrderBothWaysAndTiesKeepTheRoomsOrder) {
+  const std::vector<std::string> names = {"Sirius Deepstack 100",
+                                          "Sirius Deepstack 10",
+                                          "Sirius Deepstack 1",
+                                          "Sirius Deepstack",
+                                          "Sirius Deepstack 100",
+                                          "",
+                                          "Sirius Deepstack\xc3\xa9",
+                                          "Sirius Deepstacj zz",
+                                          "S",
+                                          "Sirius Deepstack 100 extra long table name",
+                                          "Sirius",
+                                          "\xc3\x89toile",
+                                          ""};
+  LobbyRows rows;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto t = std::make_shared<LobbyTable>();
+    t->id = static_cast<int64_t>(i);
+    t->name = names[i];
+    rows.push_back(t);
+  }
+  for (bool down : {false, true}) {
+    SCOPED_TRACE(down);
+    std::vector<int64_t> expected;
+    for (std::size_t i = 0; i < names.size(); ++i) expected.push_back(static_cast<int64_t>(i));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int64_t a, int64_t b) { return down ? names[b] < names[a] : names[a] < names[b]; });
+    std::vector<int64_t> got;
+    for (const auto& r : sortByFilter(rows, down ? FilterType::nameDescending : FilterType::nameAscending))
+      got.push_back(r->id);
+    EXPECT_EQ(got, expected);
+  }
 }
 
 }  // namespace
