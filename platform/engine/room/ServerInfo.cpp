@@ -1,5 +1,6 @@
 #include "platform/engine/room/ServerInfo.h"
 
+#include "platform/engine/room/SpellTexts.h"
 #include "platform/engine/room/TableChat.h"
 
 #include <cstdlib>
@@ -68,6 +69,7 @@ Json ServerInfo::gameSettings() const {
                 {set::kServerVersion, config_.currentVersion},
                 {set::kResourceBaseURL, config_.resourceBaseURL}};
   if (!base.empty()) settings[set::kTermsUrl] = base + "pages/terms";
+  settings["bountySpellTexts"] = bountySpellTextsJson();
   return settings;
 }
 
