@@ -99,7 +99,9 @@ void SpellDescriptionCell::setupView() {
     make.top.equalTo(image->topAnchor());
     make.left.equalTo(image->rightAnchor()).offset(8);
     make.right.equalToSuperview().offset(-8);
-    make.bottom.equalToSuperview().offset(-8);
+    // At most to the bottom, not pinned 8 above it: squeezed into the 50-point row the
+    // description would be cut.
+    make.bottom.lessThanOrEqualToSuperview();
   });
   divider->makeConstraints([](layout::ConstraintMaker& make) {
     make.left.right.bottom.equalToSuperview();

@@ -110,6 +110,7 @@ bool shootSpellBook(ui::Application& application, engine::room::Room& room, cons
   auto strip = screen->tabStrip();
   strip->select(1);
   if (strip->onTabSelected) strip->onTabSelected(1);
+  runloop::RunLoop::main().advance(1.0);
   screen->openSpellBook();
   runloop::RunLoop::main().advance(1.0);
   window->layoutPass();
