@@ -5,6 +5,7 @@
 
 #include "account/AccountPresenters.h"
 #include "bounty/BountyTableSpellMenu.h"
+#include "bounty/BountyTournamentSpellViews.h"
 #include "platform/engine/TableSettings.h"
 #include "chat/table/TableChatMaker.h"
 #include "app/AppAppearance.h"
@@ -233,6 +234,7 @@ bool AppDelegate::didFinishLaunching(ui::Application& app, const ui::LaunchOptio
   FullWindowLoader::shared() = {[] { DialogFactory::shared().animateDialog(true); },
                                 [] { DialogFactory::shared().hideLoader(); }};
   BountyTableSpellMenu::install();
+  BountyTournamentSpellViews::install();
   engine::SoundManager::shared().muted = engine::TablePreferences::standard().isMuted();
   installLobbyRootPresenter();
   DialogFactory::shared().setLogoutConfirmed([] { logoutConfirmed(); });

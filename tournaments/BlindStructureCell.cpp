@@ -2,7 +2,6 @@
 
 #include "platform/design/Colors.h"
 #include "platform/layout/ConstraintMaker.h"
-#include "ui/ScalingLabelConfig.h"
 #include "ui/platform/Design.h"
 
 namespace app {
@@ -11,8 +10,9 @@ void BlindStructureCell::setupView() {
   setBackgroundColor(ui::Color::clear());
   contentView()->setBackgroundColor(ui::Color::clear());
   setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+  fourLabelView->style(1);
   contentView()->addSubview(fourLabelView);
-  fourLabelView->fillBackground(0.0);
+  fourLabelView->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
   contentLabel->font(customFont(12)).color(design::Colors::secondaryText());
   contentView()->addSubview(contentLabel);
   contentLabel->makeConstraints([](layout::ConstraintMaker& make) {
@@ -23,13 +23,14 @@ void BlindStructureCell::setupView() {
 }
 
 void BlindStructureCell::setColumns(const std::vector<std::string>& texts) {
-  fourLabelView->setLabels(ScalingLabelConfig::evenlySpaced(texts, ui::TextAlignment::center));
+  viewlayer::FourLabelView::Texts columns;
+  for (std::size_t i = 0; i < columns.size() && i < texts.size(); ++i) columns[i] = texts[i];
+  fourLabelView->setTexts(columns);
 }
 
 std::vector<std::string> BlindStructureCell::columns() const {
-  std::vector<std::string> texts;
-  for (const auto& label : fourLabelView->currentLabels()) texts.push_back(label->text());
-  return texts;
+  auto texts = fourLabelView->texts();
+  return {texts.begin(), texts.end()};
 }
 
 }  // namespace app

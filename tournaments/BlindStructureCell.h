@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/MultiHorizontalLabelView.h"
 #include "platform/viewlayer/BaseTableCell.h"
+#include "platform/viewlayer/FourLabelView.h"
 #include "ui/platform/ViewLayer.h"
 
 namespace app {
@@ -20,7 +20,7 @@ class BlindStructureCell : public viewlayer::BaseTableCell {
 
   static constexpr const char* kReuseIdentifier = "BlindStructureCell";
 
-  std::shared_ptr<MultiHorizontalLabelView> fourLabelView = ui::View::make<MultiHorizontalLabelView>();
+  std::shared_ptr<viewlayer::FourLabelView> fourLabelView = ui::View::make<viewlayer::FourLabelView>();
   std::shared_ptr<LabelText> contentLabel = ui::View::make<LabelText>();
 
   // The four column texts.

@@ -5,10 +5,6 @@
 
 namespace app {
 
-std::vector<std::string> TournamentActiveTablePlayerCell::columnTitles() {
-  return {engine::clean("LABEL.NAME"), engine::clean("LABEL.CHIPS")};
-}
-
 void TournamentActiveTablePlayerCell::setupView() {
   setBackgroundColor(ui::Color::clear());
   contentView()->setBackgroundColor(ui::Color::clear());

@@ -20,9 +20,6 @@ class TournamentActiveTablePlayerCell : public viewlayer::BaseTableCell {
 
   static constexpr const char* kReuseIdentifier = "rightCell";
 
-  // The column titles (the header of the players table).
-  static std::vector<std::string> columnTitles();
-
   std::shared_ptr<MultiHorizontalLabelView> labels = ui::View::make<MultiHorizontalLabelView>();
 
   const std::optional<engine::TournamentPlayer>& player() const { return player_; }

@@ -9,11 +9,6 @@
 
 namespace app {
 
-std::vector<std::string> TournamentActiveTablesListCell::columnTitles() {
-  return {engine::clean("LABEL.TABLE"), engine::clean("LABEL.PLAYERS"), engine::clean("TEXT.HIGHESTSTACK"),
-          engine::clean("TEXT.LOWESTSTACK")};
-}
-
 std::vector<std::string> TournamentActiveTablesListCell::columnTexts(const engine::TournamentTable& table) {
   return {std::to_string(table.id), std::to_string(table.playerCount), std::to_string(table.largestStack),
           std::to_string(table.smallestStack)};

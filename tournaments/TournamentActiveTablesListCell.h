@@ -24,8 +24,6 @@ class TournamentActiveTablesListCell : public viewlayer::BaseTableCell {
   static constexpr const char* kReuseIdentifier = "leftCell";
   static constexpr double kButtonWidth = 64;
 
-  // The four column titles (the header of the list).
-  static std::vector<std::string> columnTitles();
   static std::vector<std::string> columnTexts(const engine::TournamentTable& table);
 
   std::shared_ptr<MultiHorizontalLabelView> labels = ui::View::make<MultiHorizontalLabelView>();

@@ -10,7 +10,7 @@
 #include "platform/layout/ConstraintMaker.h"
 #include "tournaments/TournamentActiveTablePlayerCell.h"
 #include "ui/EmptyDataTableCell.h"
-#include "ui/MultiLabelHeaderView.h"
+#include "platform/viewlayer/TwoLabelView.h"
 #include "ui/ScalingLabelConfig.h"
 #include "ui/platform/Design.h"
 
@@ -96,9 +96,8 @@ std::shared_ptr<ui::TableViewCell> TournamentActiveTablesView::cellForRow(ui::Ta
 
 std::shared_ptr<ui::View> TournamentActiveTablesView::viewForHeader(ui::TableView& tableView, int) {
   if (&tableView != rightTable.get()) return nullptr;
-  auto header = ui::View::make<MultiLabelHeaderView>();
-  header->multiLabelView->setLabels(
-      ScalingLabelConfig::evenlySpaced(TournamentActiveTablePlayerCell::columnTitles(), ui::TextAlignment::center));
+  auto header = ui::View::make<viewlayer::TwoLabelView>();
+  header->setup();
   return header;
 }
 

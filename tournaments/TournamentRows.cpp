@@ -9,7 +9,6 @@
 #include "platform/engine/CurrencyManager.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Skin.h"
-#include "platform/engine/SkinImages.h"
 #include "platform/engine/tournament/LargeNumberAbbreviatedFormatter.h"
 #include "platform/ui/Image.h"
 
@@ -39,7 +38,7 @@ std::optional<TextWithSymbol::Symbol> symbolOf(const std::string& imageName, std
 
 std::optional<TextWithSymbol::Symbol> bountySymbol(const engine::TournamentPlayer& player,
                                                    const std::function<void()>& onOpenSpellBook) {
-  if (player.celebrity) return symbolOf(engine::SkinImages::named("celebrity"), nullptr);
+  if (player.celebrity) return symbolOf("celebrity", nullptr);
   const auto& spell = player.currentSpell;
   if (spell && !spell->identifier.empty() && spell->variant != 1 && spell->variant != 2)
     return symbolOf(
@@ -55,7 +54,7 @@ std::optional<TextWithSymbol::Symbol> bountyWonSymbol(const engine::TournamentPl
   const int64_t id = player.id;
   std::function<void()> tap =
       onOpenSpellMenu ? std::function<void()>([onOpenSpellMenu, id] { onOpenSpellMenu(id); }) : std::function<void()>();
-  if (earned.size() >= 2) return symbolOf(engine::SkinImages::named("spell_more"), tap);
+  if (earned.size() >= 2) return symbolOf("spell_more", tap);
   return symbolOf(engine::imageName(static_cast<engine::BountySpellVariant>(earned.front().variant),
                                     imageState(earned.front().state)),
                   tap);

@@ -7,7 +7,8 @@
 #include "platform/engine/tournament/BlindInformationBuilder.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "tournaments/BlindStructureCell.h"
-#include "ui/MultiLabelHeaderView.h"
+#include "platform/viewlayer/FourLabelView.h"
+#include "ui/CTABackground.h"
 #include "ui/ScalingLabelConfig.h"
 
 namespace app {
@@ -71,8 +72,14 @@ std::shared_ptr<ui::TableViewCell> TournamentStructureView::cellForRow(ui::Table
 }
 
 std::shared_ptr<ui::View> TournamentStructureView::viewForHeader(ui::TableView&, int) {
-  auto header = ui::View::make<MultiLabelHeaderView>();
-  header->multiLabelView->setLabels(ScalingLabelConfig::evenlySpaced(headerTexts(), ui::TextAlignment::center));
+  auto header = ui::View::make<viewlayer::FourLabelView>();
+  if (engine::Skin::shared().useTabbedLayout)
+    header->setBackgroundColor(design::Colors::tertiaryBackgroundColor());
+  else
+    makeCTABackground(*header, {}, false);
+  header->style(1);
+  const auto texts = headerTexts();
+  header->setTexts({texts[0], texts[1], texts[2], texts[3]});
   return header;
 }
 

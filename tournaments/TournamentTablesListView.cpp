@@ -3,7 +3,7 @@
 #include "platform/layout/ConstraintMaker.h"
 #include "tournaments/TournamentActiveTablesListCell.h"
 #include "ui/EmptyDataTableCell.h"
-#include "ui/MultiLabelHeaderView.h"
+#include "platform/viewlayer/FourLabelView.h"
 #include "ui/ScalingLabelConfig.h"
 
 namespace app {
@@ -57,9 +57,8 @@ std::shared_ptr<ui::TableViewCell> TournamentTablesListView::cellForRow(ui::Tabl
 
 std::shared_ptr<ui::View> TournamentTablesListView::viewForHeader(ui::TableView&, int) {
   auto container = ui::View::make<ui::View>();
-  auto header = ui::View::make<MultiLabelHeaderView>();
-  header->multiLabelView->setLabels(
-      ScalingLabelConfig::evenlySpaced(TournamentActiveTablesListCell::columnTitles(), ui::TextAlignment::center));
+  auto header = ui::View::make<viewlayer::FourLabelView>();
+  header->setup();
   container->addSubview(header);
   header->makeConstraints([](layout::ConstraintMaker& make) {
     make.top.left.bottom.equalToSuperview();

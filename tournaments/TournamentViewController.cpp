@@ -1,5 +1,7 @@
 #include "tournaments/TournamentViewController.h"
 
+#include <algorithm>
+
 #include "platform/engine/EnginePreferences.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Loggers.h"
@@ -11,11 +13,9 @@
 #include "platform/engine/tournament/TournamentPasswords.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/runloop/RunLoop.h"
-#include "platform/ui/AlertAction.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Scene.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextField.h"
+#include "platform/viewlayer/PokerAlert.h"
 #include "platform/viewlayer/SceneOperations.h"
 #include "tournaments/TournamentRegistration.h"
 #include "tournaments/TournamentRows.h"
@@ -85,6 +85,39 @@ void TournamentViewController::viewDidLoad() {
   } else {
     refreshInfo();
   }
+  setupSpellButton();
+}
+
+void TournamentViewController::setupSpellButton() {
+  openSpellsButton->setHidden(!tournament_.bountySpells);
+  openSpellsButton->setImage(ui::Image::named("spell_logo"));
+  openSpellsButton->setAccessibilityIdentifier(kSpellButtonId);
+  openSpellsButton->addTarget(weakSelf<TournamentViewController>(), &TournamentViewController::openSpellBook,
+                              ui::ControlEvent::touchUpInside);
+  view()->addSubview(openSpellsButton);
+  openSpellsButton->makeConstraints([](layout::ConstraintMaker& make) {
+    make.width.height.equalTo(kSpellButtonSize);
+    make.right.equalToSuperview().offset(-kSpellButtonRight);
+    make.bottom.equalToSuperview().offset(-kSpellButtonBottom);
+  });
+}
+
+const std::shared_ptr<TournamentSpellViews>& TournamentViewController::spellViews() {
+  if (!spellViews_ && tournamentSpellViewsFactory()) spellViews_ = tournamentSpellViewsFactory()(view());
+  return spellViews_;
+}
+
+void TournamentViewController::showSpellBook() {
+  if (closed_) return;
+  if (const auto& views = spellViews()) views->showSpellBook();
+}
+
+void TournamentViewController::showSpellMenu(int64_t playerId) {
+  if (closed_ || !tournament_.tournamentInfo) return;
+  const auto& players = tournament_.tournamentInfo->players;
+  auto player = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.id == playerId; });
+  if (player == players.end()) return;
+  if (const auto& views = spellViews()) views->showSpellMenu(*player);
 }
 
 void TournamentViewController::setupView() {
@@ -103,6 +136,9 @@ void TournamentViewController::setupView() {
 
 void TournamentViewController::configurePages() {
   playersPrizesView->setIsSpinNGo(tournament_.gameType >= static_cast<int>(engine::LobbyGameType::spinAndGo));
+  playersPrizesView->openSpellMenu = [weak = weakSelf<TournamentViewController>()] {
+    if (auto self = weak.lock()) self->showSpellBook();
+  };
   setupPages({infoView, playersPrizesView, activeTablesView, structureView}, tabs());
 }
 
@@ -131,8 +167,14 @@ void TournamentViewController::refreshInfo() {
   activeTablesView->tournament = tournament_;
   activeTablesView->reloadTables();
   std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
-  // The spell book and menus belong to the table's bounty views; the rows' symbols show only.
-  auto rows = playerRows(tournament_, nullptr, nullptr);
+  auto rows = playerRows(
+      tournament_,
+      [weak] {
+        if (auto self = weak.lock()) self->showSpellBook();
+      },
+      [weak](int64_t playerId) {
+        if (auto self = weak.lock()) self->showSpellMenu(playerId);
+      });
   playersPrizesView->setPlayers(playersHeader(tournament_), std::move(rows));
   playersPrizesView->setPrizes(prizesHeader(tournament_), prizeRows(tournament_));
   structureView->tournament = tournament_;
@@ -205,27 +247,23 @@ void TournamentViewController::updateTimer() {
 
 void TournamentViewController::showPasswordPrompt() {
   if (closed_ || passwordPrompt_.lock()) return;
-  auto alert = ui::AlertController::make(engine::clean("TEXT.TOURNAMENTPASSWORD"), std::nullopt,
-                                         ui::AlertControllerStyle::alert);
+  auto alert = viewlayer::PokerAlert::make(engine::clean("TEXT.TOURNAMENTPASSWORD"), std::nullopt);
   alert->addTextField([](ui::TextField& field) {
     field.setPlaceholder(engine::clean("TEXT.MOREINFO"));
     field.setSecureTextEntry(true);
   });
   std::weak_ptr<TournamentViewController> weak = weakSelf<TournamentViewController>();
-  // The field, not the alert: the action runs once the alert has gone.
-  std::shared_ptr<ui::TextField> field = alert->textFields().empty() ? nullptr : alert->textFields().front();
-  alert->addAction(
-      ui::AlertAction::make(engine::clean("BUTTON.CANCEL"), ui::AlertActionStyle::cancel, [weak](ui::AlertAction&) {
-        if (auto self = weak.lock()) self->closeWindow();
-      }));
-  alert->addAction(ui::AlertAction::make(
-      engine::clean("TEXT.APPLY"), ui::AlertActionStyle::defaultStyle, [weak, field](ui::AlertAction&) {
-        auto self = weak.lock();
-        if (!self) return;
-        const std::string text = field ? field->text() : std::string();
-        engine::setPasswordTryForTourney(self->tournamentId(), text);
-        engine::Socket::shared().subscribeToTournament(self->tournamentId(), text, true);
-      }));
+  const std::string sceneId = std::to_string(tournamentId());
+  alert->addCancelAction(engine::clean("BUTTON.CANCEL"), [weak, sceneId] {
+    viewlayer::killSceneWith(sceneId);
+    if (auto self = weak.lock()) self->closeWindow();
+  });
+  alert->addDefaultAction(engine::clean("TEXT.APPLY"), [weak](const std::string& text) {
+    auto self = weak.lock();
+    if (!self) return;
+    engine::setPasswordTryForTourney(self->tournamentId(), text);
+    engine::Socket::shared().subscribeToTournament(self->tournamentId(), text, true);
+  });
   passwordPrompt_ = alert;
   present(alert, true);
 }
@@ -244,22 +282,16 @@ void TournamentViewController::closeWindow() {
   throttler_.cancel();
   removeAddedListeners();
   // The window's scene goes; closing it again (its own cleanup notice) finds nothing to do.
-  if (auto scene = viewlayer::sceneWith(viewlayer::TournamentId{tournamentId()}))
-    if (auto* application = ui::Application::current())
-      application->requestSceneSessionDestruction(scene->sessionPointer());
+  viewlayer::killSceneWith(std::to_string(tournamentId()));
 }
 
 void TournamentViewController::backTapped() { closeWindow(); }
 
 void TournamentViewController::registerButtonTapped(const engine::LobbyTable& shown) {
-  // What the button showed decides: a registered user's press unregisters before the start and
-  // opens the table after it; anyone else confirms first.
+  // What the button showed decides: a registered user's press unregisters at once, anyone
+  // else confirms first. Whether the press is possible at all (after the start, say) is the
+  // room's to say, through the button's interactive state.
   if (shown.isRegistered) {
-    if (shown.status == engine::TournamentStatus::running ||
-        shown.status == engine::TournamentStatus::lateRegistration) {
-      engine::Socket::shared().openTournamentTable(tournamentId());
-      return;
-    }
     auto result = TournamentRegistration::shared().unregisterFrom(tournament_);
     (void)result;  // busy: the first request's answer is still to come
     return;

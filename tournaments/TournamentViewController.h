@@ -14,6 +14,8 @@
 #include "platform/engine/Throttler.h"
 #include "platform/engine/Timers.h"
 #include "platform/runloop/Cancellable.h"
+#include "platform/viewlayer/BounceButton.h"
+#include "bounty/TournamentSpellViews.h"
 #include "tournaments/TournamentActiveTablesView.h"
 #include "tournaments/TournamentInfoView.h"
 #include "tournaments/TournamentPlayerAndPrizesView.h"
@@ -22,8 +24,8 @@
 #include "tournaments/TourneyRegisterConfirmPopup.h"
 #include "ui/ExperimentalController.h"
 
-namespace ui {
-class AlertController;
+namespace viewlayer {
+class PokerAlert;
 }
 
 namespace app {
@@ -33,6 +35,10 @@ class TournamentViewController : public ExperimentalController, public TableTitl
   static constexpr double kTitleHeight = 50;
   static constexpr double kPasswordPromptDelay = 0.4;
   static constexpr double kInfoThrottle = 0.25;
+  static constexpr double kSpellButtonSize = 64;
+  static constexpr double kSpellButtonRight = 26;
+  static constexpr double kSpellButtonBottom = 140;
+  static constexpr const char* kSpellButtonId = "tournament.spellBook";
 
   explicit TournamentViewController(engine::LobbyTable tournament);
   ~TournamentViewController() override;
@@ -43,6 +49,8 @@ class TournamentViewController : public ExperimentalController, public TableTitl
   bool isCleanedUp() const { return closed_; }
   bool isCounting() const { return isCounting_; }
 
+  // Shown for a tournament with bounty spells; opens the spell book.
+  std::shared_ptr<viewlayer::BounceButton> openSpellsButton = ui::View::make<viewlayer::BounceButton>();
   std::shared_ptr<TournamentTitleView> titleView = ui::View::make<TournamentTitleView>();
   std::shared_ptr<TournamentInfoView> infoView = ui::View::make<TournamentInfoView>();
   std::shared_ptr<TournamentPlayerAndPrizesView> playersPrizesView = ui::View::make<TournamentPlayerAndPrizesView>();
@@ -51,7 +59,10 @@ class TournamentViewController : public ExperimentalController, public TableTitl
   // Made with the pages; the same popup for every registration in this window.
   const std::shared_ptr<TourneyRegisterConfirmPopup>& registerPopup();
   // The password prompt on screen, if any.
-  std::shared_ptr<ui::AlertController> passwordPrompt() const { return passwordPrompt_.lock(); }
+  std::shared_ptr<viewlayer::PokerAlert> passwordPrompt() const { return passwordPrompt_.lock(); }
+  // The spell book, its detail and the players' spell menus, made on first use; null when the
+  // application offers none.
+  const std::shared_ptr<TournamentSpellViews>& spellViews();
 
   // The tabs' titles and images, fixed at the first window of the process.
   static const std::vector<LobbySection>& tabs();
@@ -59,6 +70,10 @@ class TournamentViewController : public ExperimentalController, public TableTitl
   void refreshInfo();
   void showPasswordPrompt();
   void closeWindow();
+  void openSpellBook() { showSpellBook(); }
+  void showSpellBook();
+  // The spells of a player of the standings; nothing without standings or such a player.
+  void showSpellMenu(int64_t playerId);
   // One tick of the countdown.
   void updateTimer();
 
@@ -81,6 +96,7 @@ class TournamentViewController : public ExperimentalController, public TableTitl
   void receivedBlindScheduleWithNotif(const Notification& n);
   void cleanupWithNotification(const Notification& n);
   void tournamentRowUpdated();
+  void setupSpellButton();
   void storeInfoAndRefresh(const engine::TournamentInfo& info);
 
   engine::LobbyTable tournament_;
@@ -88,7 +104,8 @@ class TournamentViewController : public ExperimentalController, public TableTitl
   engine::Timers timer_;
   engine::Throttler throttler_{kInfoThrottle};
   runloop::Cancellable promptDelay_;
-  std::weak_ptr<ui::AlertController> passwordPrompt_;
+  std::weak_ptr<viewlayer::PokerAlert> passwordPrompt_;
+  std::shared_ptr<TournamentSpellViews> spellViews_;
   bool calledBlindSchedule = false;
   bool calledLeave = false;
   bool isCounting_ = false;

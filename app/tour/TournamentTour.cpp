@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/tour/LiveRoom.h"
+#include "bounty/BountyTournamentSpellViews.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/ObservableClass.h"
 #include "platform/engine/room/Room.h"
@@ -83,6 +84,43 @@ bool shootPages(const std::shared_ptr<TournamentViewController>& screen, const T
   return ok;
 }
 
+// A tournament whose knockouts earn spells, open for registration.
+std::optional<int64_t> spellTournament(engine::room::Room& room) {
+  for (const auto& e : room.lobby().entries()) {
+    if (e.kind == engine::room::GameKind::cash || !e.bounty || !e.password.empty()) continue;
+    auto* t = room.tournaments().find(e.id);
+    if (t && t->phase() == engine::room::TournamentPhase::registering && t->rules().bountySpells) return e.id;
+  }
+  return std::nullopt;
+}
+
+// The spell book over the players page of a bounty tournament.
+bool shootSpellBook(ui::Application& application, engine::room::Room& room, const TourShot& shoot) {
+  auto id = spellTournament(room);
+  if (!id) {
+    foundation::logError("tour", "no tournament with spells");
+    return false;
+  }
+  auto screen = openWindow(application, *id);
+  if (!screen) {
+    foundation::logError("tour", "the window of tournament {} did not open", *id);
+    return false;
+  }
+  auto window = screen->view()->window();
+  auto strip = screen->tabStrip();
+  strip->select(1);
+  if (strip->onTabSelected) strip->onTabSelected(1);
+  runloop::RunLoop::main().advance(1.0);
+  screen->openSpellBook();
+  runloop::RunLoop::main().advance(1.0);
+  window->layoutPass();
+  bool ok =
+      screen->spellViews() && screen->spellViews()->isSpellBookShowing() && shoot(*window, "tournament-spell-book");
+  screen->closeWindow();
+  runloop::RunLoop::main().advance(0.5);
+  return ok;
+}
+
 }  // namespace
 
 bool tourTournament(const TourShot& shoot) {
@@ -100,6 +138,8 @@ bool tourTournament(const TourShot& shoot) {
     return false;
   }
   bool ok = shootPages(screen, shoot, "");
+  BountyTournamentSpellViews::install();
+  ok = shootSpellBook(*application, room.room(), shoot) && ok;
 
   // The confirmation, with the partial buy-in where the tournament offers it.
   auto window = screen->view()->window();

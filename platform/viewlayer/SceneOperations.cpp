@@ -183,6 +183,14 @@ std::shared_ptr<ui::Scene> sceneWith(TournamentId tournamentId) {
   return nullptr;
 }
 
+void killSceneWith(const std::string& sceneId) {
+  auto* app = ui::Application::current();
+  if (!app || sceneId.empty()) return;
+  for (auto& session : app->openSessions()) {
+    if (textOf(*session, kSceneIdKey) == sceneId) app->requestSceneSessionDestruction(session);
+  }
+}
+
 void focusScene(const std::shared_ptr<ui::SceneSession>& session) {
   if (session) activate(session, std::nullopt);
 }

@@ -62,6 +62,9 @@ std::shared_ptr<ui::Scene> sceneWith(TableId tableId);
 void updateTableId(ui::SceneSession& session, int64_t oldId, int64_t newId);
 // The connected scene of a tournament's window (its "scene_id" is the id in decimal).
 std::shared_ptr<ui::Scene> sceneWith(TournamentId tournamentId);
+// Destroys the session of the window opened with this unique identifier ("scene_id"); when
+// there is none (already closed) it does nothing, so closing twice is harmless.
+void killSceneWith(const std::string& sceneId);
 void focusScene(const std::shared_ptr<ui::SceneSession>& session);
 // The connected scene titled so; false when there is none.
 bool focusScene(const std::string& sceneName);

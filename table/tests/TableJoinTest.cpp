@@ -155,6 +155,29 @@ TEST_F(TableJoinTest, ThePasswordPromptRepeatsUntilAnsweredAndCancelLeaves) {
   EXPECT_EQ(engine::TableManager::shared().table(7), nullptr);
 }
 
+TEST_F(TableJoinTest, ThePasswordGoesAlsoWhenNothingHoldsThePromptOnceItIsDismissed) {
+  auto table = openTable(7, "Aurora");
+  table->summary.isPasswordProtected = true;
+  auto controller = show(7);
+  std::weak_ptr<ui::AlertController> prompt = controller->tablePasswordPrompt();
+  advance(0.5);  // presented
+  std::shared_ptr<ui::Button> apply;
+  if (auto shown = prompt.lock()) {
+    shown->textFields().at(0)->setText("felt");
+    window->layoutIfNeeded();
+    for (const auto& action : shown->actions())
+      if (action->title() == engine::clean("TEXT.APPLY")) apply = shown->buttonFor(*action);
+  }
+  ASSERT_TRUE(apply);
+  takeSent();
+  ASSERT_TRUE(gen->click(*apply));
+  advance(0.5);  // dismissed and released, then the action runs
+  EXPECT_TRUE(prompt.expired());
+  ASSERT_FALSE(transport->sent.empty());
+  EXPECT_EQ(transport->sent.back().name, "table.join");
+  EXPECT_EQ(transport->sent.back().payload.value("password", ""), "felt");
+}
+
 TEST_F(TableJoinTest, AnEmptySeatIsAskedForWhenTheUserCanPayAndSitsNowhereElseAtTheTable) {
   struct Case {
     const char* name;

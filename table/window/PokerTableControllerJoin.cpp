@@ -13,6 +13,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
+#include "platform/viewlayer/PokerAlert.h"
 #include "platform/viewlayer/SceneOperations.h"
 #include "table/PokerTableController.h"
 #include "ui/Loader.h"
@@ -57,33 +58,29 @@ void PokerTableController::joinIfNeeded() {
 
 void PokerTableController::showTablePasswordPrompt() {
   if (auto shown = passwordPrompt_.lock(); shown && shown->presentingViewController()) return;
-  auto alert = ui::AlertController::make(engine::clean("ALERT.TABLEPASSWORD"), std::nullopt);
+  auto alert = viewlayer::PokerAlert::make(engine::clean("ALERT.TABLEPASSWORD"), std::nullopt);
   alert->addTextField([](ui::TextField& field) {
     field.setPlaceholder(engine::clean("PLACEHOLDER.ENTERAPASSWORD"));
     field.setSecureTextEntry(true);
   });
   auto weak = weakSelf<PokerTableController>();
-  alert->addAction(
-      ui::AlertAction::make(engine::clean("BUTTON.CANCEL"), ui::AlertActionStyle::cancel, [weak](ui::AlertAction&) {
-        if (auto self = weak.lock()) self->closeTableAndLeave();
-      }));
-  std::weak_ptr<ui::AlertController> weakAlert = alert;
-  alert->addAction(ui::AlertAction::make(
-      engine::clean("TEXT.APPLY"), ui::AlertActionStyle::defaultStyle, [weak, weakAlert](ui::AlertAction&) {
-        auto self = weak.lock();
-        auto shown = weakAlert.lock();
-        if (!self || !shown) return;
-        const std::string password = shown->textFields().empty() ? std::string() : shown->textFields()[0]->text();
-        // An empty password is never sent: the prompt comes back, empty. The alert is still
-        // going away when its action runs, so the new one waits a turn of the loop.
-        if (password.empty()) {
-          runloop::RunLoop::main().async([weak] {
-            if (auto again = weak.lock()) again->showTablePasswordPrompt();
-          });
-          return;
-        }
-        self->joinTable(self->tableIDProvider_->currentValue(), password);
-      }));
+  alert->addCancelAction(engine::clean("BUTTON.CANCEL"), [weak] {
+    if (auto self = weak.lock()) self->closeTableAndLeave();
+  });
+  // The typed text comes with the press: the alert itself may be gone when the action runs.
+  alert->addDefaultAction(engine::clean("TEXT.APPLY"), [weak](const std::string& password) {
+    auto self = weak.lock();
+    if (!self) return;
+    // An empty password is never sent: the prompt comes back, empty. The alert is still
+    // going away when its action runs, so the new one waits a turn of the loop.
+    if (password.empty()) {
+      runloop::RunLoop::main().async([weak] {
+        if (auto again = weak.lock()) again->showTablePasswordPrompt();
+      });
+      return;
+    }
+    self->joinTable(self->tableIDProvider_->currentValue(), password);
+  });
   passwordPrompt_ = alert;
   present(alert, true);
 }

@@ -135,6 +135,35 @@ TEST_F(TournamentPagesTest, RegistrationOpeningAndRebuyRowsByTheTournament) {
   EXPECT_TRUE(info->tournamentCountDownLbl->isHidden());
 }
 
+TEST_F(TournamentPagesTest, CaptionsAreNeverCutAndLongValuesWrapInTheirColumn) {
+  auto row = scheduledTournament();
+  row.startTime = 3600.0 * 3;
+  row.registrationOpensTime = *row.startTime - 3600.0 * 5;
+  row.description = "";
+  info->update(row);
+  std::string longValue;
+  for (int i = 0; i < 12; ++i) longValue += " until level " + std::to_string(i + 1);
+  // German captions are the longest the client has.
+  for (const char* language : {"en", "de"}) {
+    engine::Localisation::shared().setLanguage(language);
+    info->update(row);
+    info->lateRegistrationLbl->set(TournamentInfoView::caption("TEXT.LATE"), "open" + longValue);
+    for (int pass = 0; pass < 3; ++pass) window->layoutIfNeeded();  // wrapped text asks for another solve
+    for (const auto& label : {info->registrationAllowedLbl, info->minimumRegistrationsLbl, info->lateRegistrationLbl,
+                              info->blindIncreaseLbl}) {
+      const auto& caption = *label->leftLabel;
+      EXPECT_GE(caption.frame().width() + 0.5, caption.intrinsicContentSize().width) << language << caption.text();
+      // The value stays inside the row, beside its caption.
+      const ui::Rect value = frameInWindow(*label->rightLabel), whole = frameInWindow(*label);
+      EXPECT_LE(value.maxX(), whole.maxX() + 0.5) << language << caption.text();
+      EXPECT_GE(value.minX(), frameInWindow(caption).maxX() - 0.5) << language << caption.text();
+    }
+    // The long value wraps onto more lines rather than running out of its column.
+    EXPECT_GT(info->lateRegistrationLbl->rightLabel->frame().height(), LabelView::kHeight) << language;
+  }
+  engine::Localisation::shared().setLanguage("en");
+}
+
 TEST_F(TournamentPagesTest, CountdownSaysWhatItCountsTo) {
   struct Case {
     TournamentStatus status;

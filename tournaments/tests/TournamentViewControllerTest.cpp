@@ -11,6 +11,9 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TextField.h"
+#include "platform/viewlayer/PokerAlert.h"
+#include "bounty/TournamentSpellViews.h"
+#include "platform/engine/BountySpellVariant.h"
 #include "tournaments/TournamentViewController.h"
 #include "tournaments/tests/support/TournamentFixture.h"
 #include "ui/ScalingLabelConfig.h"
@@ -272,6 +275,120 @@ TEST_F(TournamentViewControllerTest, TheBlindStructureShowsTheScheduleOfItsTourn
   EXPECT_NE(screen->structureView->rowColor(1), ui::Color::clear());
   EXPECT_EQ(screen->structureView->rowColor(0), ui::Color::clear());
   EXPECT_EQ(screen->structureView->rowColor(3), ui::Color::clear());
+}
+
+// Stands in for the spell views the application installs: records what the window asks.
+class RecordingSpellViews : public TournamentSpellViews {
+ public:
+  void showSpellBook() override { ++bookOpenings; }
+  bool isSpellBookShowing() const override { return bookOpenings > 0; }
+  void showSpellMenu(const engine::TournamentPlayer& player) override { menuPlayers.push_back(player.id); }
+  bool isSpellMenuShowing() const override { return !menuPlayers.empty(); }
+  int bookOpenings = 0;
+  std::vector<int64_t> menuPlayers;
+};
+
+class TournamentSpellsTest : public TournamentViewControllerTest {
+ protected:
+  TournamentSpellsTest() {
+    tournamentSpellViewsFactory() =
+        [this](const std::shared_ptr<ui::View>& host) -> std::shared_ptr<TournamentSpellViews> {
+      hosts.push_back(host);
+      return spellViews;
+    };
+  }
+  ~TournamentSpellsTest() override { tournamentSpellViewsFactory() = nullptr; }
+  static engine::LobbyTable bountyTournament() {
+    auto row = scheduledTournament();
+    row.bountyTournament = true;
+    row.bountySpells = true;
+    row.bountyAmount = 500;
+    return row;
+  }
+  // The tap of the symbol in a player's bounty-won column, if the column has one.
+  std::function<void()> bountyWonTap(std::size_t row) {
+    const auto& cells = screen->playersPrizesView->playerData.cells;
+    if (row >= cells.size() || cells[row].labels.size() < 5 || !cells[row].labels[4].symbol) return nullptr;
+    return cells[row].labels[4].symbol->onTap;
+  }
+  std::shared_ptr<RecordingSpellViews> spellViews = std::make_shared<RecordingSpellViews>();
+  std::vector<std::shared_ptr<ui::View>> hosts;
+};
+
+TEST_F(TournamentSpellsTest, TheSpellButtonShowsOnlyForSpellsAndOpensTheBookOverTheWindow) {
+  open(scheduledTournament());
+  EXPECT_TRUE(screen->openSpellsButton->isHidden());
+
+  open(bountyTournament());
+  ASSERT_FALSE(screen->openSpellsButton->isHidden());
+  EXPECT_EQ(screen->openSpellsButton->superview(), screen->view().get());
+  const ui::Rect frame = screen->openSpellsButton->frame();
+  EXPECT_EQ(frame.width(), TournamentViewController::kSpellButtonSize);
+  EXPECT_EQ(frame.height(), TournamentViewController::kSpellButtonSize);
+  EXPECT_EQ(screen->view()->bounds().width() - frame.maxX(), TournamentViewController::kSpellButtonRight);
+  EXPECT_EQ(screen->view()->bounds().height() - frame.maxY(), TournamentViewController::kSpellButtonBottom);
+  EXPECT_TRUE(screen->openSpellsButton->image(ui::ControlState::normal));
+  EXPECT_TRUE(hosts.empty());  // made on first use only
+  ASSERT_TRUE(gen->tapById(TournamentViewController::kSpellButtonId));
+  EXPECT_EQ(spellViews->bookOpenings, 1);
+  ASSERT_EQ(hosts.size(), 1u);
+  EXPECT_EQ(hosts[0], screen->view());
+  // The players page's own spell link opens the same book.
+  screen->playersPrizesView->openSpellMenu();
+  EXPECT_EQ(spellViews->bookOpenings, 2);
+  EXPECT_EQ(hosts.size(), 1u);
+}
+
+TEST_F(TournamentSpellsTest, APlayersEarnedSpellsOpenTheirMenuAndOnlyTheirs) {
+  open(bountyTournament());
+  auto info = standings(41, 3);
+  const int shield = static_cast<int>(engine::BountySpellVariant::shield);
+  info.players[1].allEarnedSpells = {engine::PlayerSpell{shield, engine::PlayerSpellState::available, ""}};
+  info.players[2].allEarnedSpells = {engine::PlayerSpell{shield, engine::PlayerSpellState::used, ""},
+                                     engine::PlayerSpell{shield, engine::PlayerSpellState::available, ""}};
+  postNotification(N::tournamentInfoUpdated, info);
+  ASSERT_EQ(screen->playersPrizesView->playerData.cells.size(), 3u);
+  EXPECT_FALSE(bountyWonTap(0));  // no spells, no symbol
+  auto second = bountyWonTap(1), third = bountyWonTap(2);
+  ASSERT_TRUE(second && third);
+  third();
+  second();
+  EXPECT_EQ(spellViews->menuPlayers, (std::vector<int64_t>{102, 101}));
+
+  // A player who has left the standings meanwhile opens nothing.
+  spellViews->menuPlayers.clear();
+  screen->showSpellMenu(999);
+  EXPECT_TRUE(spellViews->menuPlayers.empty());
+  // Closed, the window opens no spell views.
+  screen->closeWindow();
+  screen->showSpellMenu(101);
+  screen->showSpellBook();
+  EXPECT_TRUE(spellViews->menuPlayers.empty());
+  EXPECT_EQ(spellViews->bookOpenings, 0);
+}
+
+TEST_F(TournamentSpellsTest, WithoutSpellViewsTheButtonDoesNothing) {
+  tournamentSpellViewsFactory() = nullptr;
+  open(bountyTournament());
+  EXPECT_TRUE(gen->tapById(TournamentViewController::kSpellButtonId));
+  EXPECT_FALSE(screen->spellViews());
+}
+
+TEST_F(TournamentViewControllerTest, ARegisteredUsersPressUnregistersWhateverTheStatus) {
+  for (auto status : {engine::TournamentStatus::registering, engine::TournamentStatus::lateRegistration,
+                      engine::TournamentStatus::running}) {
+    resetShared();
+    transport->sent.clear();
+    auto row = scheduledTournament();
+    row.isRegistered = true;
+    row.status = status;
+    open(row);
+    screen->registerButtonTapped(row);
+    advance(1);
+    EXPECT_EQ(sent(p::kTournamentUnregister).size(), 1u) << static_cast<int>(status);
+    EXPECT_TRUE(sent(p::kTournamentOpenTable).empty()) << static_cast<int>(status);
+    EXPECT_FALSE(screen->registerPopup()->isShowing());
+  }
 }
 
 }  // namespace

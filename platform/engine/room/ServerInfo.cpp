@@ -1,5 +1,6 @@
 #include "platform/engine/room/ServerInfo.h"
 
+#include "platform/engine/room/SpellTexts.h"
 #include "platform/engine/room/TableChat.h"
 
 #include <cstdlib>
@@ -74,6 +75,7 @@ Json ServerInfo::gameSettings() const {
                                  {set::kWebShopTickets, shop.tickets},
                                  {set::kWebShopAvatars, shop.avatars},
                                  {set::kWebShopBundles, shop.bundles}};
+  settings["bountySpellTexts"] = bountySpellTextsJson();
   return settings;
 }
 
