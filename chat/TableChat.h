@@ -29,6 +29,9 @@ class TableChatPanel {
   virtual void setOnClose(std::function<void()> onClose) = 0;
   // The table reported chat traffic: the history and the text chat read the table again.
   virtual void reloadChats() = 0;
+  // The table shows or hides the panel. While it shows the text chat, the table's lines are
+  // read (its unread count goes to 0); else the count shows on the text chat's tab.
+  virtual void setOpened(bool opened) = 0;
 };
 
 class TableChat {

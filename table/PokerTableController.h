@@ -214,6 +214,8 @@ class PokerTableController : public BaseController,
   void installChat();
   void setChatOpened(bool opened);
   bool isChatOpened() const { return !screen_->chatClosed; }
+  // The chat button's badge: the table's unread lines while the panel is closed.
+  void updateChatBadge();
   // A line of the table's chat: the panel reads the table again, the seat shows the line.
   void chatMessageReceived(const engine::ServerMsg& msg) override;
 

@@ -91,6 +91,16 @@ bool tourTableChat(const TourShot& shoot) {
     loop.advance(0.5);
     window->layoutPass();
     ok = shoot(*window, "table-emoticon-picker") && ok;
+    // The panel closed: the chat button stands in its place and counts what the bots say.
+    if (panel->onClose) panel->onClose();
+    table->unreadChatCount = 0;
+    live.room().dealer().timing().botChatChance = 1;
+    const bool counted = advanceUntil([&] { return table && table->unreadChatCount >= 2; }, 300);
+    live.room().dealer().timing().botChatChance = 0;
+    if (!counted) foundation::logError("tour", "the bots at table {} did not chat while the panel was closed", id);
+    loop.advance(3.0);  // the bubbles gone
+    window->layoutPass();
+    ok = counted && shoot(*window, "table-chat-unread") && ok;
   } else {
     foundation::logError("tour", "the table window has no chat panel");
     ok = false;

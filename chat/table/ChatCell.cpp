@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chat/table/StickerPicture.h"
 #include "platform/design/Colors.h"
 #include "platform/design/Fonts.h"
 #include "platform/ui/TextLayout.h"
@@ -22,8 +23,12 @@ void ChatCell::didInit() {
   textLabelView->setTextColor(design::Colors::primaryText());
   textLabelView->setNumberOfLines(0);
   textLabelView->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+  sticker = ui::View::make<viewlayer::PokerImageView>();
+  sticker->setContentMode(ui::ContentMode::scaleAspectFit);
+  sticker->setHidden(true);
   contentView()->addSubview(leftLabel);
   contentView()->addSubview(textLabelView);
+  contentView()->addSubview(sticker);
 }
 
 double ChatCell::nameWidth(const std::string& name) {
@@ -35,6 +40,19 @@ double ChatCell::nameWidth(const std::string& name) {
 void ChatCell::set(const std::string& name, const std::string& text) {
   leftLabel->setText(name + ": ");
   textLabelView->setText(text);
+  textLabelView->setHidden(false);
+  sticker->setHidden(true);
+  sticker->setImage(nullptr);
+  setNeedsLayout();
+}
+
+void ChatCell::setSticker(const std::string& name, int emoticonId) {
+  leftLabel->setText(name + ": ");
+  textLabelView->setText("");
+  textLabelView->setHidden(true);
+  sticker->setImage(nullptr);  // a reused cell shows no earlier sticker
+  loadSticker(sticker, emoticonId);
+  sticker->setHidden(false);
   setNeedsLayout();
 }
 
@@ -43,6 +61,7 @@ void ChatCell::layoutSubviews() {
   const ui::Rect b = contentView()->bounds();
   leftLabel->setFrame({0, 0, playerWidth, std::min(b.height(), 18.0)});
   textLabelView->setFrame({playerWidth, 0, std::max(0.0, b.width() - playerWidth), b.height()});
+  sticker->setFrame({playerWidth, 0, kStickerSide, std::min(b.height(), kStickerSide)});
 }
 
 }  // namespace chat

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "chat/table/ChatShowing.h"
 #include "chat/table/EmojiCollectionView.h"
 #include "chat/table/EmoticonSettingsView.h"
 #include "platform/design/Colors.h"
 #include "platform/engine/Localisation.h"
+#include "platform/engine/EnginePreferences.h"
 #include "platform/engine/Loggers.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/SessionManager.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/viewlayer/PokerImageView.h"
+#include "ui/CountBadge.h"
 #include "ui/HoverHighlight.h"
 
 namespace chat {
@@ -116,6 +119,11 @@ void ChatTabView::buildTabs() {
     });
     container->setCornerRadius(8);
     app::addHoverHighlight(*container, ui::Color::white().withAlpha(0.15));
+    if (items_[i].view == chatTable_) {
+      chatTabBadge_ = app::makeCountBadge();
+      chatTabBadge_->setAccessibilityIdentifier("table.chat.tabBadge");
+      app::pinCountBadge(*container, chatTabBadge_);
+    }
     stackView_->addArrangedSubview(container);
   }
   selectedTabIndex_ = 0;
@@ -151,6 +159,20 @@ void ChatTabView::selectTab(int index) {
     break;
   }
   if (engine::SessionManager::shared().textChatEnabled()) dealerChat()->scrollToBottom();
+  updateUnreadBadge();
+}
+
+void ChatTabView::setOpened(bool opened) {
+  opened_ = opened;
+  updateUnreadBadge();
+}
+
+bool ChatTabView::isReadingChat() const { return opened_ && chatTable_ && currentView_ == chatTable_; }
+
+void ChatTabView::updateUnreadBadge() {
+  auto table = engine::TableManager::shared().table(tableIDProvider_->currentValue());
+  if (table && isReadingChat()) table->unreadChatCount = 0;
+  if (chatTabBadge_) app::setBadgeCount(*chatTabBadge_, table ? table->unreadChatCount : 0);
 }
 
 namespace {
@@ -165,17 +187,22 @@ bool shownOnScreen(const ui::View& view) {
 void ChatTabView::reloadChats() {
   // A closed panel reads nothing: the table reloads it as it shows. Each reload rebuilds the
   // history's cells, and the dealer speaks at every table on every action.
-  if (!shownOnScreen(*this)) return;
+  if (!shownOnScreen(*this)) {
+    updateUnreadBadge();
+    return;
+  }
   dealerChat()->table->reloadData();
   dealerChat()->scrollToBottom();
   if (!chatTable_) return;
   auto table = engine::TableManager::shared().table(tableIDProvider_->currentValue());
-  // The table's lines with words; a sticker has none to read (it shows at the seat).
+  // The table's lines with words, and its stickers unless the user hides them.
   std::vector<engine::TableChatMessage> lines;
+  const auto gif = engine::EnginePreferences::standard().emoticonGifMuteState();
   if (table)
     for (const auto& line : table->chatMessages)
-      if (!line.text.empty()) lines.push_back(line);
+      if (listedInTextChat(line, gif)) lines.push_back(line);
   chatTable_->setMsgs(std::move(lines));
+  updateUnreadBadge();
 }
 
 void ChatTabView::updateDealerChatMessages(const engine::Notification& notification) {

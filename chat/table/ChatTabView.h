@@ -4,7 +4,9 @@
 // flags: the dealer's history (always), the text chat, the stickers, the text bubbles, the mute
 // settings. The panel sends what the pages produce for the window's table: typed lines, and
 // emoticons while the table allows one (else a short toast). It moves up with the keyboard and
-// reloads its two lists when the table reports chat traffic.
+// reloads its two lists when the table reports chat traffic. The text-chat tab carries the
+// count of the table's unread lines while another tab shows; lines count as read once the text
+// chat shows in the open panel.
 
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/StackView.h"
 #include "platform/viewlayer/BaseView.h"
+#include "platform/viewlayer/LabelText.h"
 
 namespace chat {
 
@@ -46,6 +49,16 @@ class ChatTabView : public viewlayer::BaseView, public engine::ObservableClass {
   void sendText(const std::string& text);
   void sendEmoticon(int emoticonID);
 
+  // The table shows or hides the panel.
+  void setOpened(bool opened);
+  bool isOpened() const { return opened_; }
+  // Whether the user sees the text chat now (the panel open on its tab).
+  bool isReadingChat() const;
+  // Marks the table's lines read while the text chat shows, else counts them on its tab.
+  void updateUnreadBadge();
+  // On the text-chat tab's icon; null without that tab.
+  const std::shared_ptr<viewlayer::LabelText>& chatTabBadge() const { return chatTabBadge_; }
+
   void keyboardWillShow(const foundation::Notification& notification);
   void keyboardWillHide();
 
@@ -70,6 +83,8 @@ class ChatTabView : public viewlayer::BaseView, public engine::ObservableClass {
   std::shared_ptr<ui::View> selectedLineView_ = ui::View::make<ui::View>();
   std::shared_ptr<ChatTableView> chatTable_;
   std::shared_ptr<DealerChatTableView> dealerChat_;
+  std::shared_ptr<viewlayer::LabelText> chatTabBadge_;
+  bool opened_ = false;
 };
 
 }  // namespace chat

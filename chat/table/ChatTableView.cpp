@@ -5,6 +5,7 @@
 
 #include "chat/table/ChatCell.h"
 #include "chat/table/ChatLists.h"
+#include "chat/table/ChatShowing.h"
 #include "platform/design/Colors.h"
 #include "platform/design/Fonts.h"
 #include "platform/engine/Localisation.h"
@@ -122,6 +123,7 @@ std::optional<double> ChatTableView::heightForRow(ui::TableView& tableView, ui::
   const auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= msgs_.size()) return 0.0;
   const auto& line = msgs_[row];
+  if (isStickerLine(line)) return ChatCell::kStickerSide;
   const double nameWidth = ChatCell::nameWidth(line.name);
   ui::TextStyle style;
   style.font = ui::Font::system(17);
@@ -139,7 +141,10 @@ std::shared_ptr<ui::TableViewCell> ChatTableView::cellForRow(ui::TableView& tabl
   const auto& line = msgs_[row];
   chatCell->playerWidth = ChatCell::nameWidth(line.name);
   chatCell->leftLabel->setTextColor(nameColor(tableIDProvider_->currentValue(), line.playerID, false));
-  chatCell->set(line.name, line.text);
+  if (isStickerLine(line))
+    chatCell->setSticker(line.name, *line.emoticonId);
+  else
+    chatCell->set(line.name, line.text);
   chatCell->setBackgroundColor(ui::Color::clear());
   return cell;
 }

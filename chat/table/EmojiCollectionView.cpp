@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "chat/table/StickerPicture.h"
 #include "platform/design/Fonts.h"
 #include "platform/engine/EmoticonProviderImpl.h"
 #include "platform/engine/Loggers.h"
@@ -44,16 +45,6 @@ double cellSide(EmojiCollectionView::EmojiDisplayMode mode) {
   return 140;
 }
 
-// A picture address as the emoticon provider gives it: a local file, or anything the remote
-// loader takes.
-void loadPicture(const std::shared_ptr<viewlayer::PokerImageView>& view, const std::string& url) {
-  constexpr std::string_view file = "file://";
-  if (url.rfind(file, 0) == 0) {
-    if (auto image = ui::Image::fromFile(url.substr(file.size()))) view->setImage(image);
-    return;
-  }
-  app::setImage(view, url);
-}
 }  // namespace
 
 void EmojiCell::setupView() {
@@ -179,8 +170,7 @@ std::shared_ptr<ui::CollectionViewCell> EmojiCollectionView::cellForItem(ui::Col
     auto cell = cv.dequeueReusableCell(kEmojiCell, indexPath);
     auto emoji = std::dynamic_pointer_cast<EmojiCell>(cell);
     if (!emoji || row >= offered.size()) return cell;
-    if (auto local = engine::EmoticonProviderImpl::get(offered[row].id); local && local->imageURL)
-      loadPicture(emoji->imageView, *local->imageURL);
+    loadSticker(emoji->imageView, offered[row].id);
     return cell;
   }
   auto cell = cv.dequeueReusableCell(kEmojiTextCell, indexPath);

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "chat/table/StickerPicture.h"
 #include "platform/design/Fonts.h"
 #include "platform/engine/EmoticonProviderImpl.h"
 #include "platform/engine/SkinImages.h"
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/runloop/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLayout.h"
@@ -56,16 +58,21 @@ std::shared_ptr<MessageBubbleView> present(ui::View& container, ui::View& seat, 
       },
       [weak](bool finished) {
         if (!finished) return;
-        ui::AnimationOptions options;
-        options.curve = ui::AnimationCurve::easeOut;
-        ui::animate(
-            kBubbleFade, kBubbleStay, options,
-            [weak] {
-              if (auto b = weak.lock()) b->setAlpha(0);
-            },
-            [weak](bool) {
-              if (auto b = weak.lock()) b->removeFromSuperview();
-            });
+        // The stay is a timer, not an animation's delay: the bubble stays opaque meanwhile, so
+        // an animated sticker in it plays.
+        runloop::RunLoop::main().asyncAfter(kBubbleStay, [weak] {
+          if (!weak.lock()) return;
+          ui::AnimationOptions options;
+          options.curve = ui::AnimationCurve::easeOut;
+          ui::animate(
+              kBubbleFade, 0, options,
+              [weak] {
+                if (auto b = weak.lock()) b->setAlpha(0);
+              },
+              [weak](bool) {
+                if (auto b = weak.lock()) b->removeFromSuperview();
+              });
+        });
       });
   return bubble;
 }
@@ -102,11 +109,7 @@ void MessageBubbleView::showSticker(int emoticonId) {
   label->setHidden(true);
   background->setHidden(true);
   sticker->setHidden(false);
-  if (auto local = engine::EmoticonProviderImpl::get(emoticonId); local && local->imageURL) {
-    constexpr std::string_view file = "file://";
-    const std::string& url = *local->imageURL;
-    sticker->setImage(ui::Image::fromFile(url.rfind(file, 0) == 0 ? url.substr(file.size()) : url));
-  }
+  loadSticker(sticker, emoticonId);
 }
 
 std::shared_ptr<MessageBubbleView> showMessageBubbleForPlayer(ui::View& container, ui::View& seat, int64_t playerID,

@@ -15,6 +15,7 @@ class ChatPanel : public TableChatPanel {
   std::shared_ptr<ui::View> view() override { return view_; }
   void setOnClose(std::function<void()> onClose) override { view_->onClose = std::move(onClose); }
   void reloadChats() override { view_->reloadChats(); }
+  void setOpened(bool opened) override { view_->setOpened(opened); }
   const std::shared_ptr<ChatTabView>& tabView() const { return view_; }
 
  private:

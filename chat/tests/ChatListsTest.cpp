@@ -135,6 +135,38 @@ TEST_F(ChatListsTest, TheTextChatShowsTheHistoryAsHandedIn) {
   EXPECT_EQ(v->tbl->numberOfRows(0), 0);
 }
 
+TEST_F(ChatListsTest, AStickerLineShowsTheSenderAndTheSticker) {
+  auto v = textChat();
+  v->setMsgs({{501, "", 1, "Ana"}, {504, "gg", std::nullopt, "Bo"}});
+  window->layoutIfNeeded();
+  auto shown = cells(*v->tbl);
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_TRUE(shown[0] && shown[1]);
+  EXPECT_EQ(shown[0]->leftLabel->text(), "Ana: ");
+  EXPECT_EQ(shown[0]->leftLabel->textColor(), ChatColors::colorForPlayerIndex(1));
+  EXPECT_FALSE(shown[0]->sticker->isHidden());
+  ASSERT_TRUE(shown[0]->sticker->image());
+  EXPECT_TRUE(shown[0]->textLabelView->isHidden());
+  EXPECT_EQ(v->tbl->rectForRow(ui::IndexPath::forRow(0, 0)).height(), ChatCell::kStickerSide);
+  // The sticker stands after the name, inside its row.
+  const ui::Rect sticker = shown[0]->sticker->frame();
+  EXPECT_EQ(sticker.minX(), shown[0]->playerWidth);
+  EXPECT_LE(sticker.maxY(), ChatCell::kStickerSide);
+  EXPECT_TRUE(shown[1]->sticker->isHidden());
+  EXPECT_EQ(shown[1]->textLabelView->text(), "gg");
+
+  // The rows swapped: a reused cell keeps nothing of what it showed before.
+  v->setMsgs({{504, "gg", std::nullopt, "Bo"}, {501, "", 1, "Ana"}});
+  window->layoutIfNeeded();
+  shown = cells(*v->tbl);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0]->sticker->isHidden());
+  EXPECT_FALSE(shown[0]->sticker->image());
+  EXPECT_FALSE(shown[0]->textLabelView->isHidden());
+  EXPECT_EQ(shown[1]->textLabelView->text(), "");
+  EXPECT_FALSE(shown[1]->sticker->isHidden());
+}
+
 TEST_F(ChatListsTest, OnlyLinesWithWordsAreHandedOnAsTyped) {
   auto v = textChat();
   struct Case {

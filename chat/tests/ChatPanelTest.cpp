@@ -126,8 +126,15 @@ TEST_F(ChatPanelTest, AnEmoticonGoesOutOnlyWhileTheTableAllowsIt) {
 TEST_F(ChatPanelTest, ChatTrafficReloadsTheListsOfItsOwnTableOnly) {
   auto p = panel();
   table->appendChatMessage({501, "hi", std::nullopt, "Ana"});
-  table->appendChatMessage({504, "", 1, "Bo"});  // a sticker: nothing to read in the list
+  table->appendChatMessage({504, "", 1, "Bo"});   // a sticker
+  table->appendChatMessage({504, "", 77, "Bo"});  // a sticker the session does not offer
   table->appendChatMessage({504, "yo", std::nullopt, "Bo"});
+  p->reloadChats();
+  ASSERT_EQ(p->chatTable()->msgs().size(), 3u);
+  EXPECT_EQ(p->chatTable()->msgs()[1].emoticonId, 1);
+  EXPECT_EQ(p->chatTable()->msgs()[2].text, "yo");
+  // Stickers hidden: the list has the lines with words only.
+  engine::EnginePreferences::standard().setEmoticonGifMuteState(engine::EmoticonMuteState::hidden);
   p->reloadChats();
   ASSERT_EQ(p->chatTable()->msgs().size(), 2u);
   EXPECT_EQ(p->chatTable()->msgs()[1].text, "yo");
@@ -170,6 +177,50 @@ TEST_F(ChatPanelTest, AClosedPanelLetsTrafficPassAndShowsAllOfItWhenReloadedOnOp
   EXPECT_EQ(history.visibleCells().size(), 3u);
   ASSERT_EQ(p->chatTable()->msgs().size(), 1u);
   EXPECT_EQ(p->chatTable()->msgs()[0].text, "hi");
+}
+
+TEST_F(ChatPanelTest, TheChatTabCountsUnreadLinesUntilTheTextChatShows) {
+  auto p = panel();
+  auto badge = [&] { return p->chatTabBadge()->isHidden() ? std::string() : p->chatTabBadge()->text(); };
+  const int chatTab = 1;
+  ASSERT_EQ(p->items()[chatTab].view, p->chatTable());
+  // The badge rides on the text chat's icon.
+  EXPECT_EQ(p->chatTabBadge()->superview(), p->stackView()->arrangedSubviews()[chatTab].get());
+
+  // Closed, on the history: lines wait, counted on the tab.
+  table->unreadChatCount = 2;
+  EXPECT_EQ(badge(), "2");
+  p->selectTab(chatTab);  // chosen while the panel is closed: still unread
+  EXPECT_EQ(table->unreadChatCount, 2);
+  p->selectTab(0);
+  p->setOpened(true);  // open on the history
+  EXPECT_EQ(table->unreadChatCount, 2);
+  EXPECT_EQ(badge(), "2");
+  p->selectTab(chatTab);  // read
+  EXPECT_EQ(table->unreadChatCount, 0);
+  EXPECT_EQ(badge(), "");
+  ++table->unreadChatCount;  // a line while the text chat shows is read at once
+  EXPECT_EQ(table->unreadChatCount, 0);
+  EXPECT_EQ(badge(), "");
+  p->setOpened(false);
+  ++table->unreadChatCount;
+  EXPECT_EQ(badge(), "1");
+  p->setOpened(true);  // reopened on the text chat
+  EXPECT_EQ(badge(), "");
+  EXPECT_EQ(table->unreadChatCount, 0);
+  // The table gone: nothing counted, no crash.
+  engine::TableManager::shared().clear();
+  EXPECT_EQ(badge(), "");
+
+  // Without the text chat there is no tab to count on, and nothing is marked read.
+  setSession(false, true, true);
+  table = engine::TableManager::shared().openTable(kTableID);
+  auto quiet = panel();
+  EXPECT_EQ(quiet->chatTabBadge(), nullptr);
+  table->unreadChatCount = 3;
+  quiet->setOpened(true);
+  quiet->reloadChats();
+  EXPECT_EQ(table->unreadChatCount, 3);
 }
 
 TEST_F(ChatPanelTest, ThePanelMovesUpWithTheKeyboard) {

@@ -23,6 +23,7 @@
 #include "platform/viewlayer/OrientationCenter.h"
 #include "table/GameSettingsMenu.h"
 #include "ui/CTABackground.h"
+#include "ui/CountBadge.h"
 
 namespace app {
 
@@ -73,13 +74,8 @@ TableScreen::TableScreen(std::shared_ptr<engine::CurrentTableProvider> tableIDPr
   backOrSitoutBtn = stackButton("table.sitout");
   backOrSitoutBtn->setTitleColor(design::Colors::primaryText());
   chatButton = stackButton("table.chatButton");
-  chatMissingLabel = ui::View::make<viewlayer::LabelText>();
+  chatMissingLabel = app::makeCountBadge();
   chatMissingLabel->setAccessibilityIdentifier("table.chatBadge");
-  chatMissingLabel->setFont(design::customBoldFont(10));
-  chatMissingLabel->setTextColor(design::Colors::primaryText());
-  chatMissingLabel->setTextAlignment(ui::TextAlignment::center);
-  chatMissingLabel->setBackgroundColor(design::Colors::accentText());
-  chatMissingLabel->setCornerRadius(8);
   chatModuleView = ui::View::make<ui::View>();
   chatModuleView->setAccessibilityIdentifier("table.chatBox");
   if (const auto& chatMaker = chat::TableChat::maker()) {
@@ -241,8 +237,7 @@ void TableScreen::prepareViews() {
 }
 
 void TableScreen::setupChatButton() {
-  chatButton->setAlpha(0);
-  chatMissingLabel->setAlpha(0);
+  chatButton->setAlpha(chatClosed ? 1 : 0);
   chatButton->setImage(ui::Image::named(engine::SkinImages::named("chat")));
   chatButton->imageView()->setContentMode(ui::ContentMode::scaleAspectFit);
 }
@@ -305,12 +300,7 @@ void TableScreen::buildViewHierarchy(const Host& host) {
            topLeftStackView, topRightStackView, waitingListView, breakView, dealerPopUpView})
     container.addSubview(view);
   // The badge rides on the chat button's corner.
-  chatButton->addSubview(chatMissingLabel);
-  chatMissingLabel->remakeConstraints([](layout::ConstraintMaker& make) {
-    make.top.right.equalToSuperview();
-    make.width.greaterThanOrEqualTo(16);
-    make.height.equalTo(16);
-  });
+  app::pinCountBadge(*chatButton, chatMissingLabel);
 }
 
 void TableScreen::setupAskRabbitHuntingButton() {
@@ -366,9 +356,12 @@ void TableScreen::betButtonConstraints(const Host& host) {
   tripleDrawButtonsView->makeConstraints([&](layout::ConstraintMaker& make) {
     make.width.equalTo(kTripleDrawSize.width);
     make.height.equalTo(kTripleDrawSize.height);
-    make.centerX.equalToSuperview();
+    make.centerX.equalToSuperview().priority(750);
     make.bottom.equalTo(container.safeAreaLayoutGuide().bottomAnchor());
+    // Centred unless the open chat panel reaches that far: then beside the panel.
+    drawBesideChat_ = make.left.greaterThanOrEqualTo(chatModuleView->rightAnchor()).offset(kStackInset).constraint();
   });
+  keepDrawButtonsBesideChat();
   preBettingButtonsView->makeConstraints(
       [this](layout::ConstraintMaker& make) { make.left.bottom.right.equalTo(macBettingButtons); });
   if (blindAndNameLabel->superview())
@@ -402,7 +395,21 @@ void TableScreen::betButtonConstraints(const Host& host) {
   breakView->makeConstraints([](layout::ConstraintMaker& make) { make.edges.equalToSuperview(); });
 }
 
+void TableScreen::keepDrawButtonsBesideChat() {
+  if (drawBesideChat_) drawBesideChat_->setActive(!chatModuleView->isHidden());
+}
+
+void TableScreen::updateChatBadge(int unreadCount) {
+  // The button is the way back to a closed panel; the open panel counts on its own tab.
+  chatButton->setAlpha(chatClosed ? 1 : 0);
+  app::setBadgeCount(*chatMissingLabel, chatClosed && !chatButton->isHidden() ? unreadCount : 0);
+}
+
 void TableScreen::constrainChatPanel() {
+  chatButton->makeConstraints([](layout::ConstraintMaker& make) {
+    make.left.bottom.equalToSuperview().inset(kStackInset);
+    make.size.equalTo(foundation::Size{kStackButtonSide, kStackButtonSide});
+  });
   chatModuleView->makeConstraints([](layout::ConstraintMaker& make) {
     make.bottom.left.equalToSuperview();
     make.width.equalToSuperview().multipliedBy(kChatWidthShare).priority(750);
@@ -531,6 +538,7 @@ void TableScreen::applyVisibility(const engine::ActiveTableModel& table, bool au
   chatModuleView->setHidden(!table.showsChat() || chatClosed);
   // A hidden panel lets the table's chat traffic pass; it reads the table again on showing.
   if (chatWasHidden && !chatModuleView->isHidden() && chatPanel) chatPanel->reloadChats();
+  keepDrawButtonsBesideChat();
   chatButton->setHidden(!table.showsChat());
   tipStripDealer->setHidden(!table.showsTipDealer());
   addChipsBtn->setHidden(!table.canAddChips());

@@ -30,6 +30,7 @@
 #include "platform/engine/table/ActiveTableModel.h"
 #include "platform/engine/table/BetManager.h"
 #include "platform/foundation/Geometry.h"
+#include "platform/layout/LayoutConstraint.h"
 #include "platform/runloop/Cancellable.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -181,6 +182,10 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   std::shared_ptr<chat::TableChatPanel> chatPanel;
   // The user closed the panel (its button opens it again).
   bool chatClosed = false;
+  // The chat button shows while the panel is closed, with the unread count on its badge.
+  void updateChatBadge(int unreadCount);
+  // The draw buttons keep clear of the chat panel while it shows.
+  void keepDrawButtonsBesideChat();
   std::shared_ptr<viewlayer::LabelText> currentHandView;
   std::shared_ptr<viewlayer::LabelText> r2tLabel;
   std::shared_ptr<HandStrengthLabelView> hsLabelView;
@@ -240,6 +245,7 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   runloop::Subscription orientation_;
   const ui::Window* followed_ = nullptr;
   std::optional<foundation::Point> dealerOffset_;
+  std::shared_ptr<layout::LayoutConstraint> drawBesideChat_;
 };
 
 }  // namespace app

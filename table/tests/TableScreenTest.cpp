@@ -176,7 +176,9 @@ TEST_F(TableScreenTest, LandscapeAndPortraitWindowsPutEveryPieceInItsPlaceAndThe
     const Rect draw = frameOf(*s.tripleDrawButtonsView);
     EXPECT_NEAR(draw.width(), 160, kEps);
     EXPECT_NEAR(draw.height(), 50, kEps);
-    EXPECT_NEAR(draw.midX(), w / 2, kEps);
+    // Centred, or beside the open chat panel where that reaches past its left edge.
+    const double besideChat = s.chatModuleView->isHidden() ? 0 : chat.maxX() + 8 + 80;
+    EXPECT_NEAR(draw.midX(), std::max(w / 2, besideChat), kEps);
     EXPECT_NEAR(draw.maxY(), h, kEps);
     const Rect bigBlind = frameOf(*s.postBigBlindButton);
     EXPECT_NEAR(bigBlind.width(), 100, kEps);

@@ -10,22 +10,37 @@ void PokerTableController::installChat() {
   screen_->actions.toggleChatView = [weak] {
     if (auto self = weak.lock()) self->setChatOpened(!self->isChatOpened());
   };
-  if (screen_->chatPanel)
+  if (screen_->chatPanel) {
     screen_->chatPanel->setOnClose([weak] {
       if (auto self = weak.lock()) self->setChatOpened(false);
     });
+    screen_->chatPanel->setOpened(isChatOpened());
+  }
+  updateChatBadge();
+}
+
+void PokerTableController::updateChatBadge() {
+  auto table = currentTable();
+  if (table && !screen_->chatPanel && isChatOpened()) table->unreadChatCount = 0;  // without a panel, open is read
+  screen_->updateChatBadge(table ? table->unreadChatCount : 0);
 }
 
 void PokerTableController::setChatOpened(bool opened) {
   screen_->chatClosed = !opened;
   auto table = currentTable();
   screen_->chatModuleView->setHidden(!opened || !table || !table->showsChat());
-  if (opened && screen_->chatPanel) screen_->chatPanel->reloadChats();
+  screen_->keepDrawButtonsBesideChat();
+  if (screen_->chatPanel) {
+    screen_->chatPanel->setOpened(opened);
+    if (opened) screen_->chatPanel->reloadChats();
+  }
+  updateChatBadge();
 }
 
 void PokerTableController::chatMessageReceived(const engine::ServerMsg& msg) {
   if (!isOwn(msg)) return;
   if (screen_->chatPanel) screen_->chatPanel->reloadChats();
+  updateChatBadge();
   auto table = currentTable();
   const auto& maker = chat::TableChat::maker();
   if (!table || !maker || table->chatMessages.empty() || !msg.playerID) return;

@@ -64,15 +64,21 @@ class ChatTableTest : public app::testing::ComponentWindowTest {
     table->game->players[static_cast<std::size_t>(seat)].name = std::move(name);
   }
 
-  // Two stickers, two text bubbles, and one of each that is not on offer (status 1).
+  // Two stickers, two text bubbles, and one of each that is not on offer (status 1), each with
+  // the name of a sound the resources hold.
   static void setSession(bool text, bool gif, bool bubbles) {
     using foundation::Json;
-    Json emoticons = Json::array({Json{{"id", 1}, {"type", "gif"}, {"text", ""}, {"status", 0}},
-                                  Json{{"id", 2}, {"type", "gif"}, {"text", ""}, {"status", 0}},
-                                  Json{{"id", 3}, {"type", "gif"}, {"text", ""}, {"status", 1}},
-                                  Json{{"id", 101}, {"type", "text"}, {"text", "Nice hand!"}, {"status", 0}},
-                                  Json{{"id", 102}, {"type", "text"}, {"text", "GG"}, {"status", 0}},
-                                  Json{{"id", 103}, {"type", "text"}, {"text", "Old"}, {"status", 2}}});
+    Json emoticons = Json::array(
+        {Json{{"id", 1}, {"type", "gif"}, {"text", ""}, {"status", 0}, {"sound", "sticker_smile"}},
+         Json{{"id", 2}, {"type", "gif"}, {"text", ""}, {"status", 0}, {"sound", "sticker_sad"}},
+         Json{{"id", 3}, {"type", "gif"}, {"text", ""}, {"status", 1}, {"sound", "sticker_cool"}},
+         Json{{"id", 101}, {"type", "text"}, {"text", "Nice hand!"}, {"status", 0}, {"sound", "bubble_nice_hand"}},
+         Json{{"id", 102}, {"type", "text"}, {"text", "GG"}, {"status", 0}, {"sound", "bubble_gg"}},
+         Json{{"id", 103}, {"type", "text"}, {"text", "Old"}, {"status", 2}, {"sound", "bubble_thanks"}}});
+    setSession(text, gif, bubbles, std::move(emoticons));
+  }
+  static void setSession(bool text, bool gif, bool bubbles, foundation::Json emoticons) {
+    using foundation::Json;
     engine::SessionManager::shared().setSetting(engine::Setting::fromJson(Json{{"textChatEnabled", text},
                                                                                {"gifEmoticonsEnabled", gif},
                                                                                {"textBubbleEmoticonsEnabled", bubbles},

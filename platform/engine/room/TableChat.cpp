@@ -14,20 +14,20 @@ namespace p = engine::protocol;
 
 const std::vector<RoomEmoticon>& roomEmoticons() {
   static const std::vector<RoomEmoticon> list = {
-      {1, "gif", ""},
-      {2, "gif", ""},
-      {3, "gif", ""},
-      {4, "gif", ""},
-      {5, "gif", ""},
-      {6, "gif", ""},
-      {101, "text", "Nice hand!"},
-      {102, "text", "Good luck"},
-      {103, "text", "Thanks"},
-      {104, "text", "Wow"},
-      {105, "text", "Unlucky"},
-      {106, "text", "Well played"},
-      {107, "text", "Hurry up"},
-      {108, "text", "GG"},
+      {1, "gif", "", "sticker_smile"},
+      {2, "gif", "", "sticker_sad"},
+      {3, "gif", "", "sticker_cool"},
+      {4, "gif", "", "sticker_angry"},
+      {5, "gif", "", "sticker_laugh"},
+      {6, "gif", "", "sticker_surprised"},
+      {101, "text", "Nice hand!", "bubble_nice_hand"},
+      {102, "text", "Good luck", "bubble_good_luck"},
+      {103, "text", "Thanks", "bubble_thanks"},
+      {104, "text", "Wow", "bubble_wow"},
+      {105, "text", "Unlucky", "bubble_unlucky"},
+      {106, "text", "Well played", "bubble_well_played"},
+      {107, "text", "Hurry up", "bubble_hurry_up"},
+      {108, "text", "GG", "bubble_gg"},
   };
   return list;
 }
@@ -41,7 +41,7 @@ const RoomEmoticon* roomEmoticon(int id) {
 Json emoticonsJson() {
   Json list = Json::array();
   for (const auto& e : roomEmoticons())
-    list.push_back(Json{{"id", e.id}, {"type", e.type}, {"text", e.text}, {"status", 0}});
+    list.push_back(Json{{"id", e.id}, {"type", e.type}, {"text", e.text}, {"status", 0}, {"sound", e.sound}});
   return list;
 }
 

@@ -33,7 +33,8 @@ namespace engine::room {
 struct RoomEmoticon {
   int id = 0;
   std::string type;  // "gif" (a sticker) or "text" (a predefined bubble)
-  std::string text;  // a bubble's words
+  std::string text;   // a bubble's words
+  std::string sound;  // the name of its sound among the client's sounds
 };
 
 // Every emoticon the room offers, stickers first.

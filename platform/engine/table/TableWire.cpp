@@ -754,7 +754,8 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
     if (j.contains("emoticonId")) line.emoticonId = smallInteger(j, "emoticonId");
     return Decoded{[line](ActiveTableModel& m) {
                      m.appendChatMessage(line);
-                     ++m.unreadChatCount;
+                     // The user's own line comes back like anybody's; it is not news to them.
+                     if (!SessionManager::shared().isMyid(line.playerID)) ++m.unreadChatCount;
                    },
                    [msg](D& d) { d.chatMessageReceived(msg); }};
   };

@@ -210,6 +210,7 @@ TEST_F(TableChatRoomTest, TheSettingsOfferTheChatAndTheEmoticons) {
     EXPECT_EQ(emoticons[i].id, room::roomEmoticons()[i].id);
     EXPECT_EQ(emoticons[i].type, room::roomEmoticons()[i].type);
     EXPECT_EQ(emoticons[i].text, room::roomEmoticons()[i].text);
+    EXPECT_EQ(foundation::jsonString(session.setting()->raw["emoticons"][i], "sound"), room::roomEmoticons()[i].sound);
   }
 }
 

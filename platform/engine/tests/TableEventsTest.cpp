@@ -492,9 +492,13 @@ TEST_F(TableEventsTest, PayloadsKeepTheirMembersAndTheTableIdDefaultsToTheEnvelo
   EXPECT_EQ(foundation::jsonInt(*r->lastJson, "tableId"), 7);
   handleTableEvent(event("playerValueChanged", Json{{"playerID", 42}, {"value", 9}}));
   EXPECT_EQ(table->myPlayer()->value, 9);
-  handleTableEvent(event("chatMessageReceived", Json{{"playerID", 42}, {"text", "gl"}}));
+  handleTableEvent(event("chatMessageReceived", Json{{"playerID", 43}, {"text", "gl"}}));
   ASSERT_EQ(table->chatMessages.size(), 1u);
   EXPECT_EQ(table->chatMessages[0].text, "gl");
+  EXPECT_EQ(table->unreadChatCount, 1);
+  // The user's own line is kept but is nothing unread.
+  handleTableEvent(event("chatMessageReceived", Json{{"playerID", 42}, {"text", "ty"}}));
+  ASSERT_EQ(table->chatMessages.size(), 2u);
   EXPECT_EQ(table->unreadChatCount, 1);
   // Seat numbers and ids must be integers.
   EXPECT_FALSE(handleTableEvent(event("tournamentEnded", Json{{"tournamentId", 1.5}})));
@@ -505,7 +509,7 @@ TEST_F(TableEventsTest, TheChatKeepsOnlyTheNewestLines) {
   auto table = TableManager::shared().openTable(7);
   const std::size_t limit = ActiveTableModel::kChatHistoryLimit;
   for (std::size_t i = 0; i < limit + 30; ++i)
-    ASSERT_TRUE(handleTableEvent(event("chatMessageReceived", Json{{"playerID", 42}, {"text", std::to_string(i)}})));
+    ASSERT_TRUE(handleTableEvent(event("chatMessageReceived", Json{{"playerID", 43}, {"text", std::to_string(i)}})));
   ASSERT_EQ(table->chatMessages.size(), limit);
   EXPECT_EQ(table->chatMessages.front().text, "30");
   EXPECT_EQ(table->chatMessages.back().text, std::to_string(limit + 29));

@@ -205,6 +205,29 @@ TEST(TableHelpersTest, EmoticonsAreTheFilesOfTheFolder) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(TableHelpersTest, AnAnimatedEmoticonsFramesComeInTheOrderOfTheirNumbers) {
+  auto dir = std::filesystem::temp_directory_path() / "emoticon-frames-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const char* f : {"emoticon_3.svg", "emoticon_3_10.svg", "emoticon_3_02.svg", "emoticon_3_1.png",
+                        "emoticon_3_x.svg", "emoticon_3_0.svg", "emoticon_3_4.ogg", "emoticon_4.svg", "emoticon_7_01.svg"})
+    std::ofstream(dir / f) << "x";
+  auto& provider = EmoticonProviderImpl::shared();
+  provider.load(dir.string());
+  auto three = EmoticonProviderImpl::get(3);
+  ASSERT_TRUE(three);
+  ASSERT_EQ(three->frameURLs.size(), 3u);
+  EXPECT_EQ(three->frameURLs[0], "file://" + (dir / "emoticon_3_1.png").string());
+  EXPECT_EQ(three->frameURLs[1], "file://" + (dir / "emoticon_3_02.svg").string());
+  EXPECT_EQ(three->frameURLs[2], "file://" + (dir / "emoticon_3_10.svg").string());
+  EXPECT_EQ(three->imageURL, "file://" + (dir / "emoticon_3.svg").string());  // frames leave the still alone
+  ASSERT_TRUE(EmoticonProviderImpl::get(4));
+  EXPECT_TRUE(EmoticonProviderImpl::get(4)->frameURLs.empty());
+  EXPECT_FALSE(EmoticonProviderImpl::get(7));  // frames without the still picture
+  provider.load("");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(TableHelpersTest, LogCategoriesHaveNamesOfTheirOwn) {
   std::set<std::string_view> names;
   for (int i = 0; i < Loggers::kCategoryCount; ++i)
