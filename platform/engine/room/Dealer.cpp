@@ -10,6 +10,7 @@
 #include "platform/engine/room/Accounts.h"
 #include "platform/engine/room/Connection.h"
 #include "platform/engine/room/Lobby.h"
+#include "platform/engine/table/RunItTwiceQuestion.h"
 
 namespace engine::room {
 
@@ -55,7 +56,8 @@ bool Dealer::handles(const std::string& name) {
   return name == p::kJoinTable || name == p::kTableDetails || name == p::kTakeSeat || name == p::kBuyChips ||
          name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction ||
          name == p::kWaitingList || name == p::kAcceptCallTime || name == p::kShowCards || name == p::kTableChat ||
-         name == p::kTableEmoticon || name == p::kAskRabbitHunting || name == p::kPostBigBlind;
+         name == p::kTableEmoticon || name == p::kAskRabbitHunting || name == p::kPostBigBlind ||
+         name == run_it_twice::kAnswer;
 }
 
 TableSession* Dealer::session(std::int64_t tableId) {
@@ -193,6 +195,11 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
       if (hand.bad || !hand.value) return RoomAnswer::failure(p::error::kBadPayload, "hand number missing");
       return name == p::kAskRabbitHunting ? s->askRabbitHunting(*c.accountId, *hand.value)
                                           : s->postBigBlind(*c.accountId, *hand.value);
+    }
+    if (name == run_it_twice::kAnswer) {
+      const Json* value = foundation::jsonMember(payload, t::kValue);
+      if (!value || !value->is_boolean()) return RoomAnswer::failure(p::error::kBadPayload, "value must be true or false");
+      return s->answerRunItTwice(*c.accountId, value->get<bool>());
     }
     if (name == p::kTableAction) {
       auto action = number(payload, t::kAction, INT_MIN, INT_MAX);
