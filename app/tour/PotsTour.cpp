@@ -78,6 +78,7 @@ void sidePotStacks(engine::room::Room& room, int64_t tableId) {
   entry->minBuyIn = 5 * bb;
   entry->maxBuyIn = 100 * bb;
   const int64_t stacks[] = {5, 15, 30, 100};
+  if (entry->seatList.size() < 4) entry->seatList.resize(4);
   for (std::size_t i = 0; i < entry->seatList.size(); ++i) {
     auto& seat = entry->seatList[i];
     seat.occupied = i < 4;
