@@ -26,6 +26,7 @@
 #include "table/pots/AddonRebuyPopupView.h"
 #include "table/pots/JackpotPopup.h"
 #include "table/leave/LeaveTableView.h"
+#include "table/questions/AskQuestionPromptYesNoView.h"
 #include "table/screen/TableScreen.h"
 #include "ui/BaseController.h"
 #include "ui/QuestionViewPopup.h"
@@ -253,6 +254,12 @@ class PokerTableController : public BaseController,
   void showNoFunds();
   std::shared_ptr<viewlayer::QelAlertView> noFundsAlert() const { return noFundsAlert_.lock(); }
   std::function<void()> onDepositRequested;
+  // The table's yes/no question at the foot of the window (table/questions/); none takes the
+  // one shown away. A new question replaces the view.
+  void showYesNoQuestion(const std::shared_ptr<engine::AskQuestionPromptYesNoViewModel>& question);
+  const std::shared_ptr<AskQuestionPromptYesNoView>& currentYesNoQuestionView() const {
+    return currentYesNoQuestionView_;
+  }
 
   // ---- HUD texts and draw controls (table/hud/PokerTableControllerHud.cpp) ----
   // The texts and values of the chrome: the sit-out button's title, the bounty, the blinds
@@ -316,6 +323,7 @@ class PokerTableController : public BaseController,
   std::shared_ptr<QuestionViewPopup> tournamentEndPopup_;
   std::shared_ptr<AddonRebuyPopupView> rebuyPopupView_;
   std::shared_ptr<JackpotPopup> jackpotWinnerPopup_;
+  std::shared_ptr<AskQuestionPromptYesNoView> currentYesNoQuestionView_;
   std::unique_ptr<LeaveTablePresenter> leaveTablePresenter_;
   std::weak_ptr<viewlayer::QelAlertView> reEntryAlert_;
   bool initialViewDidAppear_ = true;

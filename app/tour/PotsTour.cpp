@@ -70,6 +70,23 @@ void shortStacks(engine::room::Room& room, int64_t tableId) {
   }
 }
 
+// Four players with stacks of 5, 15, 30 and 100 big blinds, who all shove: three all-ins of
+// different sizes and a caller make a main pot and two side pots in the first hand.
+void sidePotStacks(engine::room::Room& room, int64_t tableId) {
+  auto* entry = room.lobby().mutableEntry(tableId);
+  const int64_t bb = entry->bigBlind;
+  entry->minBuyIn = 5 * bb;
+  entry->maxBuyIn = 100 * bb;
+  const int64_t stacks[] = {5, 15, 30, 100};
+  if (entry->seatList.size() < 4) entry->seatList.resize(4);
+  for (std::size_t i = 0; i < entry->seatList.size(); ++i) {
+    auto& seat = entry->seatList[i];
+    seat.occupied = i < 4;
+    if (seat.name.empty()) seat.name = "Player " + std::to_string(i + 1);
+    seat.chips = i < 4 ? stacks[i] * bb : 0;
+  }
+}
+
 std::shared_ptr<ui::Window> watchTable(ui::Application& application, int64_t id, const std::string& name) {
   engine::TableManager::shared().openTable(id)->summary.name = name;
   viewlayer::startSceneWith(id);
@@ -94,7 +111,10 @@ bool liveShots(const TourShot& shoot) {
   // A showdown with the main pot and two side pots in the middle.
   if (const auto* entry = freshHoldemTable(live.room(), false)) {
     const int64_t id = entry->id;
-    shortStacks(live.room(), id);
+    sidePotStacks(live.room(), id);
+    timing.botsShove = true;
+    // Dealt at once from the stacks above, before the lobby's own coming and going changes them.
+    live.room().dealer().open(id);
     auto window = watchTable(*application, id, entry->name);
     auto threePots = [&] {
       auto table = engine::TableManager::shared().table(id);
@@ -104,8 +124,12 @@ bool liveShots(const TourShot& shoot) {
       for (const auto& p : pots) live += !p.isR2T && p.amount > 0;
       return live >= 3;
     };
-    if (!window || !advanceUntil(threePots, 3000)) {
-      foundation::logError("tour", "table {} reached no showdown with two side pots", id);
+    if (!window || !advanceUntil(threePots, 120)) {
+      int seated = 0;
+      if (auto* session = live.room().dealer().session(id))
+        for (const auto& seat : session->seats()) seated += !seat.free();
+      foundation::logError("tour", "table {} reached no showdown with two side pots ({} seated, {} hands)", id, seated,
+                           live.room().dealer().session(id) ? live.room().dealer().session(id)->handsPlayed() : -1);
       ok = false;
     } else {
       loop.advance(0.2);
@@ -113,6 +137,7 @@ bool liveShots(const TourShot& shoot) {
       window->layoutPass();
       ok = shoot(*window, "table-side-pots") && ok;
     }
+    timing.botsShove = false;
   } else {
     foundation::logError("tour", "no fresh hold'em table for the side pots");
     ok = false;
@@ -173,6 +198,11 @@ bool rebuyOfferShot(const TourShot& shoot) {
     foundation::logError("tour", "the rebuy table's window did not open");
     return false;
   }
+  // The refused join lets the table go once its request times out: past that, the table stays.
+  runloop::RunLoop::main().advance(20);
+  table = engine::TableManager::shared().table(kTableId);
+  if (!table) table = engine::TableManager::shared().openTable(kTableId);
+  table->summary.name = "Sunday Rebuy";
   // Six seats: the user out of chips at the bottom, five players with their stacks.
   table->summary.seatCount = 6;
   table->summary.seatPositions = engine::seatPositionsFor(6, 0);
@@ -205,7 +235,13 @@ bool rebuyOfferShot(const TourShot& shoot) {
   if (auto controller = root ? root->activeGameViewController().tableController() : nullptr) {
     controller->tableDataLoaded();
     controller->rebuyNeeded(msg);
+    foundation::logInfo("tour", "rebuy offer showing: {}, in window: {}, own: {}, left: {}, user: {}, table: {}",
+                        controller->rebuyPopupView()->isShowing(),
+                        controller->rebuyPopupView()->window() == window.get(),
+                        controller->isEventForThisTable(kTableId), controller->hasLeft(), user ? user->id : -1,
+                        engine::TableManager::shared().table(kTableId) == table);
   } else {
+    foundation::logError("tour", "the rebuy table's window has no table controller");
     engine::ServerMessageHandler::shared().dispatch([&](engine::PokerGameHandleDelegate& d) { d.rebuyNeeded(msg); });
   }
   runloop::RunLoop::main().advance(0.6);

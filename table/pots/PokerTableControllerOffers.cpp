@@ -53,6 +53,7 @@ void PokerTableController::dismissTableQuestions() {
   }
   if (rebuyPopupView_) rebuyPopupView_->hide();
   if (jackpotWinnerPopup_) jackpotWinnerPopup_->hide();
+  showYesNoQuestion(nullptr);
 }
 
 void PokerTableController::jackpotWon(const engine::JackpotWinInfo& info) {

@@ -130,7 +130,10 @@ void PokerTableController::loadTable(const engine::ActiveTableModel&) {
   auto table = currentTable();
   if (!table) return;
   foundation::Signpost signpost("com.zarvo.uiSignPosts", "loadTable");
-  table->onQuestionChanged = {};
+  table->onQuestionChanged = [weak = weakSelf<PokerTableController>()](const auto& question) {
+    if (auto self = weak.lock()) self->showYesNoQuestion(question);
+  };
+  showYesNoQuestion(table->pendingQuestion());
   gameContainer_->tableData = table;
   gameContainer_->tableTextDetailLabel->setText(engine::stringValue(table->status));
   gameContainer_->potAmountlabel->setAlpha(table->status == engine::GameStatusType::handOver ? 0 : 1);

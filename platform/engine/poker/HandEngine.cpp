@@ -360,7 +360,7 @@ ActionResult HandEngine::act(int seatNumber, const Action& action) {
 }
 
 bool HandEngine::canDiscard(int seatNumber) const {
-  if (discardCount(config_.variant) == 0 || over_ || street_ != Street::Preflop) return false;
+  if (discardCount(config_.variant) == 0 || over_ || awaitingRunTwice_ || street_ != Street::Preflop) return false;
   const SeatState* s = seat(seatNumber);
   return s && s->inHand();
 }
@@ -495,17 +495,26 @@ void HandEngine::endRound() {
     return;
   }
   // Nobody can bet any more: the rest is a run-out, dealt twice when everybody left agrees.
-  if (!runTwice_ && !config_.runItTwiceSeats.empty()) {
+  if (!runTwice_ && !runTwiceSettled_ && (!config_.runItTwiceSeats.empty() || !config_.runItTwiceAskSeats.empty())) {
     int canStillBet = 0;
     for (const auto& st : seats_) canStillBet += st.inHand() && !st.allIn;
     // The deck must hold both runs: the cards still to come and a burn before each street.
     std::size_t streetsLeft = board_.empty() ? 3 : board_.size() == 3 ? 2 : 1;
     std::size_t perRun = (5 - board_.size()) + streetsLeft;
-    if (canStillBet <= 1 && everyoneAgreesToRunTwice() && static_cast<std::size_t>(deck_.remaining()) >= 2 * perRun) {
-      runTwice_ = true;
-      boardAtRunOut_ = board_.size();
+    if (canStillBet <= 1 && static_cast<std::size_t>(deck_.remaining()) >= 2 * perRun) {
+      runTwiceSettled_ = true;
+      if (everyoneAgreesToRunTwice()) {
+        runTwice_ = true;
+        boardAtRunOut_ = board_.size();
+      } else if (startRunItTwiceQuestion()) {
+        return;
+      }
     }
   }
+  dealNextStreet();
+}
+
+void HandEngine::dealNextStreet() {
   if (street_ == Street::Preflop && discardCount(config_.variant) > 0) discardBeforeFlop();
   street_ = static_cast<Street>(static_cast<int>(street_) + 1);
   dealBoard(street_);

@@ -97,6 +97,10 @@ struct HandConfig {
   // players left, none of whom can bet any more, and every one of them agrees, the rest of the
   // board is dealt twice and each pot is shared half by each run (the odd chip to the first).
   std::vector<int> runItTwiceSeats;
+  // Seats whose players are asked at that moment instead. When everybody left agrees or is
+  // asked, and somebody is asked, the hand stops before the run-out (awaitsRunItTwice()) until
+  // answerRunItTwice() brings the answer of them all (HandEngineRunItTwice.cpp).
+  std::vector<int> runItTwiceAskSeats;
 };
 
 // The next hand's button: the first seat dealt in clockwise after the previous button, passing
@@ -264,6 +268,13 @@ class HandEngine {
   // Run twice: the second run's whole board (empty until it is dealt, and when not run twice).
   const std::vector<Card>& secondBoard() const { return secondBoard_; }
   bool runsTwice() const { return runTwice_; }
+  // The hand waits for the run-it-twice answer: nobody is to act and the hand is not over.
+  bool awaitsRunItTwice() const { return awaitingRunTwice_; }
+  // The seats asked, those of runItTwiceAskSeats still in the hand (empty when not waiting).
+  std::vector<int> runItTwiceAsked() const;
+  // Everybody asked agreed (true) or not (false): the run-out is dealt, twice or once, as far
+  // as the hand goes. Refused, changing nothing, when the hand is not waiting for it.
+  ActionResult answerRunItTwice(bool runTwice);
   // The straddle seat of this hand when one was posted, else -1.
   int straddleSeat() const { return straddleSeat_; }
   // Every configured seat, sorted by seat number.
@@ -359,6 +370,9 @@ class HandEngine {
   void awardWithoutShowdown();
   void showdown();
   bool everyoneAgreesToRunTwice() const;
+  // Whether the hand stops to ask (every player left agrees or is asked, one is asked).
+  bool startRunItTwiceQuestion();
+  void dealNextStreet();
   std::vector<PotResult> awardPots(const std::vector<std::optional<ShownHand>>& hands, const std::vector<Card>& board,
                                    bool secondHalf) const;
   std::vector<PotShare> split(Chips amount, const std::vector<int>& winnerIndices, bool low) const;
@@ -375,6 +389,8 @@ class HandEngine {
   std::vector<Card> board_;
   std::vector<Card> secondBoard_;
   bool runTwice_ = false;
+  bool runTwiceSettled_ = false;   // agreed, asked or not possible: decided once a hand
+  bool awaitingRunTwice_ = false;  // stopped before the run-out for the answer
   std::size_t boardAtRunOut_ = 0;  // board cards both runs share
   int straddleSeat_ = -1;
   std::vector<Pot> pots_;

@@ -11,6 +11,7 @@
 #include "platform/engine/room/PlayerSettings.h"
 #include "platform/engine/room/Connection.h"
 #include "platform/engine/room/Lobby.h"
+#include "platform/engine/table/RunItTwiceQuestion.h"
 
 namespace engine::room {
 
@@ -57,7 +58,7 @@ bool Dealer::handles(const std::string& name) {
          name == p::kChangeTableStatus || name == p::kLeaveTable || name == p::kTableAction ||
          name == p::kWaitingList || name == p::kAcceptCallTime || name == p::kShowCards || name == p::kTableChat ||
          name == p::kTableEmoticon || name == p::kAskRabbitHunting || name == p::kPostBigBlind ||
-         name == p::kReturnCards;
+         name == p::kReturnCards || name == run_it_twice::kAnswer;
 }
 
 TableSession* Dealer::session(std::int64_t tableId) {
@@ -217,6 +218,11 @@ RoomAnswer Dealer::answer(Connection& c, const RoomRequest& request) {
         positions.push_back(static_cast<int>(*v));
       }
       return s->returnCards(*c.accountId, *hand.value, positions);
+    }
+    if (name == run_it_twice::kAnswer) {
+      const Json* value = foundation::jsonMember(payload, t::kValue);
+      if (!value || !value->is_boolean()) return RoomAnswer::failure(p::error::kBadPayload, "value must be true or false");
+      return s->answerRunItTwice(*c.accountId, value->get<bool>());
     }
     if (name == p::kTableAction) {
       auto action = number(payload, t::kAction, INT_MIN, INT_MAX);

@@ -125,6 +125,7 @@ Chips TableSession::chipsInPlay() const {
   Chips total = deadMoney_;
   for (const auto& s : seats_) total += s.stack + s.view.bet;
   for (auto pot : pots_) total += pot;
+  for (auto pot : pots2_) total += pot;
   return total;
 }
 
@@ -236,6 +237,8 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
   std::vector<PotSnapshot> pots;
   for (auto pot : pots_)
     if (pot > 0) pots.push_back(PotSnapshot{pot, false});
+  for (auto pot : pots2_)
+    if (pot > 0) pots.push_back(PotSnapshot{pot, true});
   s.pots = std::move(pots);
   s.status = status_;
   // Each watcher sees its own seat at the bottom.
@@ -647,7 +650,10 @@ void TableSession::startHand() {
   if (tournament_ && tournament_->configureHand) tournament_->configureHand(*this, config);
   if (entry_.runItTwice)
     for (const auto& sc : config.seats)
-      if (seats_[static_cast<std::size_t>(sc.seat)].r2t == 0) config.runItTwiceSeats.push_back(sc.seat);
+      if (int r2t = seats_[static_cast<std::size_t>(sc.seat)].r2t; r2t == 0)
+        config.runItTwiceSeats.push_back(sc.seat);
+      else if (r2t == 2)
+        config.runItTwiceAskSeats.push_back(sc.seat);
   if (entry_.straddle && !tournament_) {
     // The seat left of the big blind, three or more dealt in: a bot straddles now and then.
     std::vector<int> in;
@@ -677,6 +683,7 @@ void TableSession::startHand() {
   board_.clear();
   board2_.clear();
   pots_.clear();
+  pots2_.clear();
   deadMoney_ = 0;
   for (auto& s : seats_) s.view = SeatView{};
   for (const auto& st : hand_->seats()) seats_[static_cast<std::size_t>(st.seat)].view.dealtIn = st.dealtIn;
@@ -699,6 +706,8 @@ void TableSession::pump() {
     endHand();
   else if (hand_->drawer() >= 0)
     openDraw();
+  else if (hand_->awaitsRunItTwice())
+    askRunItTwice();
   else
     openTurn();
 }
@@ -787,11 +796,13 @@ double TableSession::publish(std::size_t& index) {
     for (auto& s : seats_) s.view.bet = 0;
     deadMoney_ = 0;
     pots_.clear();
+    pots2_.clear();
     Json amounts = Json::array();
     for (const auto& pot : e->pots) {
       pots_.push_back(pot.amount);
       amounts.push_back(pot.amount);
     }
+    if (hand_->runsTwice()) splitPotsForSecondRun();
     emit("betsCollected", Json{{p::table::kTableId, entry_.id}, {"pots", amounts}});
     emit("potsLayoutChangedForTable", Json::object());
     return timing.collectPause;
@@ -838,8 +849,9 @@ double TableSession::publish(std::size_t& index) {
     }
     // Pots won without a showdown were never collected from the street (everybody folded). A
     // pot run twice is paid in two halves.
-    if (e->pot >= 0 && static_cast<std::size_t>(e->pot) < pots_.size()) {
-      auto& pot = pots_[static_cast<std::size_t>(e->pot)];
+    auto& runPots = e->run == 2 ? pots2_ : pots_;
+    if (e->pot >= 0 && static_cast<std::size_t>(e->pot) < runPots.size()) {
+      auto& pot = runPots[static_cast<std::size_t>(e->pot)];
       pot = std::max<Chips>(0, pot - e->amount);
     } else {
       for (auto& s : seats_) s.view.bet = 0;
@@ -865,6 +877,7 @@ double TableSession::publish(std::size_t& index) {
     accountingErrors_ += mismatch;
     payJackpot();
     pots_.clear();
+    pots2_.clear();
     deadMoney_ = 0;
     status_ = raw(GameStatusType::handOver);
     emit("gameStatusChanged", Json{{p::table::kStatus, status_}}, TurnField::clear);
@@ -996,6 +1009,13 @@ void TableSession::botDecide(std::uint64_t serial) {
   // Pineapple: the bot settles its discard when it first acts (the flop comes once betting ends).
   if (hand_->canDiscard(seat)) hand_->discard(seat, poker::botDiscard(situation.hole, situation.opponents));
   poker::Action a = poker::decideBotAction(situation, style, random_);
+  if (shared_.timing->botsShove) {
+    poker::LegalActions legal = hand_->legalActions();
+    a = legal.canRaise  ? poker::Action::raise(legal.maxTotal)
+        : legal.canBet  ? poker::Action::bet(legal.maxTotal)
+        : legal.canCall ? poker::Action::call()
+                        : poker::Action::check();
+  }
   if (!apply(seat, a, false))
     apply(seat, hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold(), false);
 }
@@ -1025,6 +1045,7 @@ void TableSession::endHand() {
   board_.clear();
   board2_.clear();
   pots_.clear();
+  pots2_.clear();
   for (auto& s : seats_) s.view = SeatView{};
   emit("tableCleared", Json::object());
   if (tournament_) {
@@ -1356,6 +1377,7 @@ void TableSession::closeCashTable() {
     for (const auto& sc : hand_->config().seats) seats_[static_cast<std::size_t>(sc.seat)].stack = sc.stack;
     hand_.reset();
     pots_.clear();
+    pots2_.clear();
     deadMoney_ = 0;
   }
   for (int i = 0; i < static_cast<int>(seats_.size()); ++i) vacate(i);

@@ -64,6 +64,9 @@ struct DealerTiming {
   double botRunTwiceShare = 0.7;                  // bots that agree to run it twice
   double botChatChance = 0.15;                    // after a hand, a bot says something (TableChat.h)
   bool waitForBigBlind = false;                   // a player buying in between the blinds waits for the big blind
+  double runItTwiceSeconds = 10;                  // to answer the run-it-twice question
+  double botRunTwiceYes = 0.9;                    // bots asked that say yes
+  bool botsShove = false;                         // tours and tests: every bot puts its whole stack in
 };
 
 // What the room knows of a player who sits down: the picture, the flag, the run-it-twice
@@ -211,6 +214,11 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // menu's 1 on, 0 off, 2 ask) and straddling; refused where the table offers neither.
   RoomAnswer setRunItTwice(std::int64_t account, int menuValue);
   RoomAnswer setStraddle(std::int64_t account, bool on);
+  // The answer to the run-it-twice question (TableSessionRunItTwice.cpp); refused when the
+  // player is not asked, or answered already.
+  RoomAnswer answerRunItTwice(std::int64_t account, bool runTwice);
+  // Whether the running hand waits for run-it-twice answers.
+  bool asksRunItTwice() const { return runItTwiceVote_.has_value(); }
   // The answer to the show-cards question: the cards turn face up while the hand's result shows.
   RoomAnswer showCards(std::int64_t account, bool show);
   // After a hand won before the board was out, a seated player may see the cards that would
@@ -334,6 +342,15 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void setStatus(GameStatusType status);
   // A losing hand at showdown whose player mucks it (TableSessionShowdown.cpp): never turned up.
   bool mucksAtShowdown(int seat) const;
+  // Run it twice asked (TableSessionRunItTwice.cpp): the players whose preference is to be
+  // asked get the question, bots answer after a while on their own stream of chance, those who
+  // agree by preference count as yes. All yes runs the board twice; a no, or the time running
+  // out, once.
+  void askRunItTwice();
+  void runItTwiceAnswered(int seat, bool runTwice);
+  void settleRunItTwice(bool runTwice);
+  // Each pot's second half goes to the second run's row (the first run keeps the odd chip).
+  void splitPotsForSecondRun();
 
   // Seats and bots.
   void vacate(int index);
@@ -363,6 +380,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::vector<poker::Card> board_;
   std::vector<poker::Card> board2_;  // run twice: the second run's board as told
   std::vector<poker::Chips> pots_;
+  std::vector<poker::Chips> pots2_;  // run twice: the second run's half of each pot
   poker::Chips deadMoney_ = 0;  // antes not collected yet
   int status_ = 0;              // GameStatusType
   int button_ = -1;
@@ -386,6 +404,14 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::map<std::int64_t, int> rabbitLooksUsed_;  // free looks taken, by account
   bool closed_ = false;
   std::optional<BadBeatJackpot> jackpot_;
+  struct RunItTwiceVote {
+    std::int64_t hand = 0;
+    std::map<int, std::optional<bool>> answers;  // by seat; none: not answered yet
+    std::vector<std::int64_t> asked;             // accounts sent the question
+    std::vector<runloop::Cancellable> timers;    // the time limit, the bots' answers
+  };
+  std::optional<RunItTwiceVote> runItTwiceVote_;
+  Random runItTwiceRandom_{static_cast<std::uint64_t>(entry_.id) * 0x9e3779b97f4a7c15ull ^ 0x72327421ull};
   // Chat (TableSessionChat.cpp): the players' gate, the bots' own stream of chance.
   void say(std::int64_t playerId, const std::string& name, const std::string& text, std::optional<int> emoticonId);
   void sayDealerLine(std::string_view event, const foundation::Json& payload);

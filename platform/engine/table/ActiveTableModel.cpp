@@ -7,6 +7,7 @@
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/poker/HandEvaluator.h"
+#include "platform/engine/table/AskQuestionPromptYesNoViewModel.h"
 #include "platform/engine/table/TableRules.h"
 #include "platform/runloop/RunLoop.h"
 
@@ -72,6 +73,7 @@ ActiveTableModel::ActiveTableModel(int64_t id) : tableID(id) {
 ActiveTableModel::~ActiveTableModel() {
   if (currentTurn_) currentTurn_->stop();
   if (cardsReturnTurn_) cardsReturnTurn_->stop();
+  if (pendingQuestion_) pendingQuestion_->stop();
 }
 
 void ActiveTableModel::appendDealerChatItem(DealerChatItem item) {
@@ -395,8 +397,10 @@ void ActiveTableModel::setCurrentCardsReturnTurn(std::shared_ptr<PlayerTurnCards
   if (cardsReturnTurn_) cardsReturnTurn_->start();
 }
 
-void ActiveTableModel::setPendingQuestion(std::optional<TableQuestion> question) {
-  pendingQuestion_ = std::move(question);
+void ActiveTableModel::setPendingQuestion(std::shared_ptr<AskQuestionPromptYesNoViewModel> question) {
+  if (pendingQuestion_ == question) return;
+  // The question before stops counting down: one timer per table.
+  if (auto before = std::exchange(pendingQuestion_, std::move(question))) before->stop();
   if (onQuestionChanged) onQuestionChanged(pendingQuestion_);
 }
 

@@ -72,12 +72,8 @@ struct BountyDetails {
   int spellsEarned = 0;
 };
 
-// A yes/no question the engine puts to the user at this table.
-struct TableQuestion {
-  std::string text;
-  int seconds = 0;
-  std::function<void(bool)> onAnswer;
-};
+// A yes/no question the engine puts to the user at this table (AskQuestionPromptYesNoViewModel.h).
+class AskQuestionPromptYesNoViewModel;
 
 class ActiveTableModel {
  public:
@@ -201,9 +197,11 @@ class ActiveTableModel {
   void setCurrentCardsReturnTurn(std::shared_ptr<PlayerTurnCardsReturnChange> turn);
 
   // --- Questions ---
-  const std::optional<TableQuestion>& pendingQuestion() const { return pendingQuestion_; }
-  std::function<void(const std::optional<TableQuestion>&)> onQuestionChanged;
-  void setPendingQuestion(std::optional<TableQuestion> question);
+  // The question on the table, null when none. A new one replaces (and stops) the one before;
+  // the engine takes it away (null) when it is answered or its time is up.
+  const std::shared_ptr<AskQuestionPromptYesNoViewModel>& pendingQuestion() const { return pendingQuestion_; }
+  std::function<void(const std::shared_ptr<AskQuestionPromptYesNoViewModel>&)> onQuestionChanged;
+  void setPendingQuestion(std::shared_ptr<AskQuestionPromptYesNoViewModel> question);
   // The user's answer to the show-cards question.
   void showCards(bool show);
 
@@ -251,7 +249,7 @@ class ActiveTableModel {
   std::shared_ptr<PlayerTurnChange> currentTurn_;
   std::shared_ptr<PlayerTurnCardsReturnChange> cardsReturnTurn_;
   std::shared_ptr<PreBetStore> preBetStore_ = std::make_shared<PreBetStore>();
-  std::optional<TableQuestion> pendingQuestion_;
+  std::shared_ptr<AskQuestionPromptYesNoViewModel> pendingQuestion_;
   std::vector<int64_t> mutedPlayers_;
 };
 

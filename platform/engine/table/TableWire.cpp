@@ -15,6 +15,7 @@
 #include "platform/engine/TableManager.h"
 #include "platform/engine/table/ActiveTableModel.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
+#include "platform/engine/table/RunItTwiceQuestion.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/engine/Protocol.h"
@@ -800,6 +801,14 @@ std::map<std::string, Decoder, std::less<>> makeDecoders() {
     return Decoded{{}, [id, infos](D& d) { d.seventyTwoWon(id, infos); }};
   };
   m["battleshipBoardChanged"] = tournamentId(&D::battleshipBoardChanged);
+  // The run-it-twice question opens or closes: the table's pending question changes.
+  m[run_it_twice::kQuestionEvent] = [](const Json* p, int64_t) {
+    const Json* seconds = foundation::jsonMember(object(p), run_it_twice::kSeconds);
+    if (!seconds || !seconds->is_number()) malformed("seconds missing");
+    double value = seconds->get<double>();
+    if (!std::isfinite(value) || value < 0 || value > run_it_twice::kMaxSeconds) malformed("seconds out of range");
+    return Decoded{[value](ActiveTableModel& m) { run_it_twice::apply(m, value); }, [](D&) {}};
+  };
   return m;
 }
 
