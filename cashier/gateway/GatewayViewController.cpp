@@ -23,13 +23,6 @@ namespace {
 
 using engine::GatewayResponseInfo;
 
-std::string withValue(const char* key, const std::string& value) {
-  std::string text = engine::clean(key);
-  auto at = text.find("#value");
-  if (at != std::string::npos) text.replace(at, 6, value);
-  return text;
-}
-
 // The first web address of a text, up to the next blank.
 std::optional<std::string> firstUrl(const std::string& text) {
   std::size_t best = std::string::npos;
@@ -364,11 +357,11 @@ void GatewayViewController::validateAndSubmit(const GatewayResponseInfo& gateway
     units = std::get<int64_t>(parsed);
     const auto& money = engine::CurrencyManager::manager();
     if (gateway.minAmount > 0 && units < gateway.minAmount) {
-      refuse(withValue("CASHIER.AMOUNT.BELOW_MIN", money.format(gateway.minAmount, *currency)));
+      refuse(engine::amountLimitMessage("CASHIER.AMOUNT.BELOW_MIN", money.format(gateway.minAmount, *currency)));
       return;
     }
     if (gateway.maxAmount > 0 && units > gateway.maxAmount) {
-      refuse(withValue("CASHIER.AMOUNT.ABOVE_MAX", money.format(gateway.maxAmount, *currency)));
+      refuse(engine::amountLimitMessage("CASHIER.AMOUNT.ABOVE_MAX", money.format(gateway.maxAmount, *currency)));
       return;
     }
   }

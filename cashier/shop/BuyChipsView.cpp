@@ -6,6 +6,7 @@
 #include "platform/engine/CurrencyManager.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Loggers.h"
+#include "platform/engine/MoneyAmount.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Skin.h"
 #include "platform/engine/SkinImages.h"
@@ -185,7 +186,38 @@ void BuyChipsView::refreshValues() {
   amountTextField->setText(engine::plainAmountText(prefill, currency));
   buyHelper->setText(amountTextField->text());
   confirmButton->setEnabled(buyHelper->canBuy());
-  availableLblView->setText(engine::clean("LABEL.AVAILABLE") + ": " + amountText(avail, currency));
+  showVerdict();
+}
+
+std::string BuyChipsView::typedAmountProblem() const {
+  if (!buyHelper) return {};
+  const auto& currency = buyHelper->currency();
+  auto parsed = engine::parseTypedAmount(amountTextField->text(), currency);
+  if (const auto* error = std::get_if<engine::AmountError>(&parsed)) return engine::clean(engine::amountErrorKey(*error));
+  const int64_t units = std::get<int64_t>(parsed);
+  const int64_t avail = engine::SessionManager::shared().balanceUnits(currency.code);
+  if (units < std::max<int64_t>(1, buyHelper->min()))
+    return engine::amountLimitMessage("CASHIER.AMOUNT.BELOW_MIN", amountText(buyHelper->min(), currency));
+  if (units > buyHelper->max())
+    return engine::amountLimitMessage("CASHIER.AMOUNT.ABOVE_MAX", amountText(buyHelper->max(), currency));
+  if (units > avail) return engine::amountLimitMessage("CASHIER.AMOUNT.ABOVE_BALANCE", amountText(avail, currency));
+  return {};
+}
+
+// The available line, or why the typed amount cannot be bought in its place: Confirm stays
+// off, and the player reads the reason where the balance stood.
+void BuyChipsView::showVerdict() {
+  if (!buyHelper) return;
+  const auto& currency = buyHelper->currency();
+  const std::string problem = buyHelper->canBuy() ? std::string() : typedAmountProblem();
+  if (problem.empty()) {
+    const int64_t avail = engine::SessionManager::shared().balanceUnits(currency.code);
+    availableLblView->setText(engine::clean("LABEL.AVAILABLE") + ": " + amountText(avail, currency));
+    availableLblView->color(ui::Color::white());
+  } else {
+    availableLblView->setText(problem);
+    availableLblView->color(design::Colors::accentText());
+  }
 }
 
 bool BuyChipsView::shouldChangeCharacters(ui::TextField&, ui::TextRange, const std::string& replacement) {
@@ -196,6 +228,7 @@ void BuyChipsView::textChanged() {
   if (!buyHelper) return;
   buyHelper->setText(amountTextField->text());
   confirmButton->setEnabled(buyHelper->canBuy());
+  showVerdict();
 }
 
 void BuyChipsView::minOrMax(int tag) {

@@ -54,8 +54,12 @@ class BuyChipsView : public PopInView, public ui::TextFieldDelegate {
   // ---- ui::TextFieldDelegate: digits, points and commas only ----
   bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
 
+  // Why the typed amount cannot be bought (its text, or a limit it passes), or "" when it can.
+  std::string typedAmountProblem() const;
+
  private:
   void refreshValues();
+  void showVerdict();
   void updateTimeDisplay();
   void closeWithoutBuying();
 };

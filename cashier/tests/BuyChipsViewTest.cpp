@@ -6,6 +6,7 @@
 
 #include "cashier/shop/BuyChipsView.h"
 #include "cashier/tests/support/CashierFixture.h"
+#include "platform/engine/Localisation.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/table/ActiveTableModel.h"
 
@@ -121,6 +122,35 @@ TEST_F(BuyChipsTest, ConfirmSendsWholeUnitsAndComesBackFirstWhenNotPlaying) {
   popup->confirm();
   ASSERT_EQ(transport->sent.size(), 1u);
   EXPECT_EQ(transport->sent[0].payload["amount"], 10000);
+}
+
+TEST_F(BuyChipsTest, AnAmountThatCannotBeBoughtSaysWhyWhereTheBalanceStands) {
+  signIn(true, {{"USD", 15000}});
+  popup->show();
+  struct Case {
+    const char* typed;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"40", ""},
+      {"39.99", "The smallest amount here is 40 USD."},
+      {"200.01", "The largest amount here is 200 USD."},
+      {"150.01", "That is more than your balance of 150 USD."},
+      {"12.349", engine::clean("CASHIER.AMOUNT.DECIMALS")},
+      {"1,000", engine::clean("CASHIER.AMOUNT.SEPARATOR")},
+      {"abc", engine::clean("CASHIER.AMOUNT.NOT_A_NUMBER")},
+      {"0", engine::clean("CASHIER.AMOUNT.NOT_POSITIVE")},
+      {"", engine::clean("CASHIER.AMOUNT.EMPTY")},
+  };
+  for (const auto& c : cases) {
+    typeAmount(c.typed);
+    EXPECT_EQ(popup->typedAmountProblem(), c.reason) << c.typed;
+    EXPECT_EQ(popup->confirmButton->isEnabled(), c.reason.empty()) << c.typed;
+    if (c.reason.empty())
+      EXPECT_EQ(popup->availableLblView->text(), "Available: 150 USD") << c.typed;
+    else
+      EXPECT_EQ(popup->availableLblView->text(), c.reason) << c.typed;
+  }
 }
 
 TEST_F(BuyChipsTest, TooLittleBalanceSendsNothing) {

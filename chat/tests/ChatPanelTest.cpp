@@ -189,6 +189,7 @@ TEST_F(ChatPanelTest, TheChatTabCountsUnreadLinesUntilTheTextChatShows) {
 
   // Closed, on the history: lines wait, counted on the tab.
   table->unreadChatCount = 2;
+  p->reloadChats();
   EXPECT_EQ(badge(), "2");
   p->selectTab(chatTab);  // chosen while the panel is closed: still unread
   EXPECT_EQ(table->unreadChatCount, 2);
@@ -200,16 +201,19 @@ TEST_F(ChatPanelTest, TheChatTabCountsUnreadLinesUntilTheTextChatShows) {
   EXPECT_EQ(table->unreadChatCount, 0);
   EXPECT_EQ(badge(), "");
   ++table->unreadChatCount;  // a line while the text chat shows is read at once
+  p->reloadChats();
   EXPECT_EQ(table->unreadChatCount, 0);
   EXPECT_EQ(badge(), "");
   p->setOpened(false);
   ++table->unreadChatCount;
+  p->reloadChats();
   EXPECT_EQ(badge(), "1");
   p->setOpened(true);  // reopened on the text chat
   EXPECT_EQ(badge(), "");
   EXPECT_EQ(table->unreadChatCount, 0);
   // The table gone: nothing counted, no crash.
   engine::TableManager::shared().clear();
+  p->reloadChats();
   EXPECT_EQ(badge(), "");
 
   // Without the text chat there is no tab to count on, and nothing is marked read.

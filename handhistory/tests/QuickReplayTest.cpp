@@ -381,6 +381,9 @@ TEST_F(CoordinatorTest, ASessionPushesItsHandsAndCloseStartsNothing) {
   auto again = open();
   EXPECT_TRUE(again.lock());
   EXPECT_EQ(depth(again), 1u);
+  again.lock()->handle(ViewAction{Kind::close, {}, 0});
+  advance(2);
+  EXPECT_FALSE(again.lock());
 }
 
 }  // namespace

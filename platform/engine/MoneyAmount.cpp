@@ -2,9 +2,17 @@
 
 #include <cmath>
 
+#include "platform/engine/Localisation.h"
 #include "platform/engine/Protocol.h"
 
 namespace engine {
+
+std::string amountLimitMessage(const char* key, const std::string& value) {
+  std::string text = clean(key);
+  auto at = text.find("#value");
+  if (at != std::string::npos) text.replace(at, 6, value);
+  return text;
+}
 
 const char* amountErrorKey(AmountError error) {
   switch (error) {

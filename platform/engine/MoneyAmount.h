@@ -27,6 +27,10 @@ enum class AmountError {
 // The localisation key of the error's message.
 const char* amountErrorKey(AmountError error);
 
+// The text of a limit's message ("CASHIER.AMOUNT.BELOW_MIN" and its kin) with the limit shown
+// in place of its "#value".
+std::string amountLimitMessage(const char* key, const std::string& value);
+
 // Units per typed unit: the currency's divisor truncated to a whole number, at least 1 (a
 // divisor of 2.5 makes 2 units of every typed one; NaN or less than 1 makes 1).
 std::int64_t unitsPerTypedUnit(const Currency& currency);
