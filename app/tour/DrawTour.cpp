@@ -52,36 +52,15 @@ bool drawShot(const TourShot& shoot) {
   engine::room::RoomConfig config;
   config.seed = 737373;
   tour::LiveRoom live(config, "the live draw picture");
-  auto& timing = live.room().dealer().timing();
-  timing.botThinkMin = 0.3;
-  timing.botThinkMax = 0.8;
-  timing.slowBotShare = 0;
-  timing.botJoinChance = 0;
-  const engine::room::LobbyEntry* entry = nullptr;
-  for (const auto& e : live.room().lobby().entries())
-    if (e.variant == engine::room::variant::tripleDraw && engine::room::TableSession::deals(e) && e.minBuyIn > 0 &&
-        e.seated() < e.seats && e.seated() >= 2 && e.password.empty()) {
-      entry = &e;
-      break;
-    }
-  if (!live.loggedIn() || !entry) {
+  tour::quickBots(live.room().dealer().timing());
+  const auto entry = live.loggedIn() ? tour::dealtOpenTable(live.room(), engine::room::variant::tripleDraw) : std::nullopt;
+  if (!entry) {
     foundation::logError("tour", "no live triple-draw table");
     return false;
   }
   tour::TourApplication app("zarvo-tour-draw");
   const int64_t id = entry->id;
-  auto& socket = engine::Socket::shared();
-  engine::TableManager::shared().openTable(id)->summary.name = entry->name;
-  viewlayer::startSceneWith(id);
-  tour::advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
-  if (auto table = engine::TableManager::shared().table(id); table && table->game)
-    for (int seat = 0; seat < static_cast<int>(table->game->players.size()); ++seat)
-      if (table->game->players[seat].isEmpty()) {
-        socket.takeSeat(id, seat);
-        break;
-      }
-  loop.advance(0.5);
-  socket.buyChips(id, static_cast<double>(entry->maxBuyIn));
+  tour::sitAtLiveTable(*entry);
   auto window = tour::newestTableWindow(*app);
   auto felt = window ? feltIn(window) : nullptr;
   auto bar = window ? findIn<betting::BottomBettingBarView>(window) : nullptr;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SceneDelegate.h"
@@ -17,12 +18,14 @@
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/room/RoomConfig.h"
+#include "platform/engine/room/TableSession.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessHost.h"
+#include "platform/viewlayer/SceneOperations.h"
 
 namespace app::tour {
 
@@ -63,6 +66,42 @@ class LiveRoom {
   std::shared_ptr<engine::LocalRoom> room_;
   bool loggedIn_ = false;
 };
+
+// A table of the variant that the room deals and the user may join, with two players or more,
+// as the lobby lists it now: a copy, since the lobby opens and closes tables as the room runs.
+inline std::optional<engine::room::LobbyEntry> dealtOpenTable(engine::room::Room& room, int variant) {
+  for (const auto& e : room.lobby().entries())
+    if (e.variant == variant && engine::room::TableSession::deals(e) && e.minBuyIn > 0 && e.seated() < e.seats &&
+        e.seated() >= 2 && e.password.empty())
+      return e;
+  return std::nullopt;
+}
+
+// Bots that think briefly, never slowly, and no newcomers: a live table's turns come quickly.
+inline void quickBots(engine::room::DealerTiming& timing) {
+  timing.botThinkMin = 0.3;
+  timing.botThinkMax = 0.8;
+  timing.slowBotShare = 0;
+  timing.botJoinChance = 0;
+}
+
+// Opens the table's window as the lobby does, sits the user in its first free seat and buys the
+// most the table takes.
+inline void sitAtLiveTable(const engine::room::LobbyEntry& entry) {
+  auto& socket = engine::Socket::shared();
+  const int64_t id = entry.id;
+  engine::TableManager::shared().openTable(id)->summary.name = entry.name;
+  viewlayer::startSceneWith(id);
+  advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
+  if (auto table = engine::TableManager::shared().table(id); table && table->game)
+    for (int seat = 0; seat < static_cast<int>(table->game->players.size()); ++seat)
+      if (table->game->players[seat].isEmpty()) {
+        socket.takeSeat(id, seat);
+        break;
+      }
+  runloop::RunLoop::main().advance(0.5);
+  socket.buyChips(id, static_cast<double>(entry.maxBuyIn));
+}
 
 // A headless application with its own store under the temporary directory, removed afterwards.
 class TourApplication {
