@@ -74,6 +74,28 @@ click_view() {
   sleep 0.2
 }
 
+# Clicks a text field of the main window ($wid) and types into it; waits (bounded) until the dump
+# shows the field holding as many characters as were typed (a secure field shows a dot for each): on a loaded machine the click may
+# not have given the field the focus yet when the keys arrive.
+type_into() {
+  local id="$1" text="$2" shown
+  for _ in $(seq 1 3); do
+    click_view "$id"
+    xdotool type --window "$wid" --delay 20 "$text"
+    for _ in $(seq 1 50); do
+      request_dump
+      shown="$(awk -v id="#$id" '$2 == id && $1 != "frame" { if (match($0, /text="[^"]*"/)) print substr($0, RSTART + 6, RLENGTH - 7); exit }' "$dump" | sed 's/•/x/g')"
+      [[ ${#shown} -eq ${#text} ]] && return 0
+      [[ ${#shown} -gt ${#text} ]] && break
+      sleep 0.2
+    done
+    # Clear what went in and try again.
+    click_view "$id"
+    xdotool key --window "$wid" ctrl+a BackSpace
+  done
+  fail "typing into $id did not reach the field"
+}
+
 # Signs the demo account in through the main window ($wid) and waits for the lobby's rows. An
 # alert on top (the room's welcome after a login) is modal: it takes every click until it is
 # answered, so it is answered here; the lobby counts as ready once rows show and no alert has
@@ -81,10 +103,8 @@ click_view() {
 e2e_login() {
   local password="${ZARVO_DEMO_PASSWORD:-demo1234}" quiet=0
   request_dump
-  click_view login.user
-  xdotool type --window "$wid" --delay 20 "demo"
-  click_view login.password
-  xdotool type --window "$wid" --delay 20 "$password"
+  type_into login.user demo
+  type_into login.password "$password"
   click_view login.button
   for _ in $(seq 1 150); do
     request_dump

@@ -38,7 +38,8 @@ xdotool type --window "$wid" --delay 20 "$password"
 tab_to login.button focused
 xdotool key --window "$wid" space
 
-for _ in $(seq 1 50); do
+# Signing in loads the lobby's whole list: give a loaded machine half a minute.
+for _ in $(seq 1 150); do
   request_dump
   if grep -q 'frame #lobby.titleBar ' "$dump"; then
     echo "ok: signed in with the keyboard, the lobby is shown"

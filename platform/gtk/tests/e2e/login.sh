@@ -13,15 +13,6 @@ e2e_inside_xvfb "$0" "$@"
 password="${ZARVO_DEMO_PASSWORD:-demo1234}"
 e2e_start_client "$client"
 
-click() {
-  local at
-  at="$(centre_of "$1")"
-  [[ -n "$at" ]] || fail "$1 is not in the dump"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$wid" $at click 1
-  sleep 0.2
-}
-
 # The main window is titled with the skin's name.
 wid="$(e2e_window '^Zarvo Poker$')" || fail "no main window appeared"
 [[ -n "$wid" ]] || fail "no window id"
@@ -29,13 +20,12 @@ wid="$(e2e_window '^Zarvo Poker$')" || fail "no main window appeared"
 request_dump
 grep -q 'frame #login.user ' "$dump" || fail "the login screen is not the first screen"
 
-click login.user
-xdotool type --window "$wid" --delay 20 "demo"
-click login.password
-xdotool type --window "$wid" --delay 20 "$password"
-click login.button
+type_into login.user demo
+type_into login.password "$password"
+click_view login.button
 
-for _ in $(seq 1 50); do
+# Signing in loads the lobby's whole list: give a loaded machine half a minute.
+for _ in $(seq 1 150); do
   request_dump
   if grep -q 'frame #lobby.titleBar ' "$dump"; then
     echo "ok: signed in, the lobby is shown"
