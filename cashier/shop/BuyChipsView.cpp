@@ -191,17 +191,15 @@ void BuyChipsView::refreshValues() {
 
 std::string BuyChipsView::typedAmountProblem() const {
   if (!buyHelper) return {};
-  const auto& currency = buyHelper->currency();
-  auto parsed = engine::parseTypedAmount(amountTextField->text(), currency);
-  if (const auto* error = std::get_if<engine::AmountError>(&parsed)) return engine::clean(engine::amountErrorKey(*error));
-  const int64_t units = std::get<int64_t>(parsed);
-  const int64_t avail = engine::SessionManager::shared().balanceUnits(currency.code);
-  if (units < std::max<int64_t>(1, buyHelper->min()))
-    return engine::amountLimitMessage("CASHIER.AMOUNT.BELOW_MIN", amountText(buyHelper->min(), currency));
-  if (units > buyHelper->max())
-    return engine::amountLimitMessage("CASHIER.AMOUNT.ABOVE_MAX", amountText(buyHelper->max(), currency));
-  if (units > avail) return engine::amountLimitMessage("CASHIER.AMOUNT.ABOVE_BALANCE", amountText(avail, currency));
-  return {};
+  const auto& refusal = buyHelper->refusal();
+  if (const auto* error = std::get_if<engine::AmountError>(&refusal))
+    return engine::clean(engine::amountErrorKey(*error));
+  const auto* limit = std::get_if<engine::BuyLimit>(&refusal);
+  if (!limit) return {};
+  const char* key = *limit == engine::BuyLimit::belowMinimum   ? "CASHIER.AMOUNT.BELOW_MIN"
+                    : *limit == engine::BuyLimit::aboveMaximum ? "CASHIER.AMOUNT.ABOVE_MAX"
+                                                               : "CASHIER.AMOUNT.ABOVE_BALANCE";
+  return engine::amountLimitMessage(key, amountText(buyHelper->limitAmount(*limit), buyHelper->currency()));
 }
 
 // The available line, or why the typed amount cannot be bought in its place: Confirm stays
@@ -209,7 +207,7 @@ std::string BuyChipsView::typedAmountProblem() const {
 void BuyChipsView::showVerdict() {
   if (!buyHelper) return;
   const auto& currency = buyHelper->currency();
-  const std::string problem = buyHelper->canBuy() ? std::string() : typedAmountProblem();
+  const std::string problem = typedAmountProblem();
   if (problem.empty()) {
     const int64_t avail = engine::SessionManager::shared().balanceUnits(currency.code);
     availableLblView->setText(engine::clean("LABEL.AVAILABLE") + ": " + amountText(avail, currency));

@@ -54,7 +54,7 @@ class BuyChipsView : public PopInView, public ui::TextFieldDelegate {
   // ---- ui::TextFieldDelegate: digits, points and commas only ----
   bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
 
-  // Why the typed amount cannot be bought (its text, or a limit it passes), or "" when it can.
+  // The helper's reason the typed amount cannot be bought, as the player reads it; "" when it can.
   std::string typedAmountProblem() const;
 
  private:

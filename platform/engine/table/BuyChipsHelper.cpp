@@ -30,7 +30,28 @@ void BuyChipsHelper::setText(const std::string& text) {
   auto parsed = parseTypedAmount(text, currency_);
   const auto* units = std::get_if<int64_t>(&parsed);
   typed_ = units ? std::optional<int64_t>(*units) : std::nullopt;
-  canBuy_ = units && *units >= std::max<int64_t>(1, min_) && *units <= max_ && *units <= available_;
+  if (!units)
+    refusal_ = std::get<AmountError>(parsed);
+  else if (*units < std::max<int64_t>(1, min_))
+    refusal_ = BuyLimit::belowMinimum;
+  else if (*units > max_)
+    refusal_ = BuyLimit::aboveMaximum;
+  else if (*units > available_)
+    refusal_ = BuyLimit::aboveBalance;
+  else
+    refusal_ = std::monostate{};
+}
+
+int64_t BuyChipsHelper::limitAmount(BuyLimit limit) const {
+  switch (limit) {
+    case BuyLimit::belowMinimum:
+      return min_;
+    case BuyLimit::aboveMaximum:
+      return max_;
+    case BuyLimit::aboveBalance:
+      return available_;
+  }
+  return 0;
 }
 
 std::string plainAmountText(int64_t units, const Currency& currency) {

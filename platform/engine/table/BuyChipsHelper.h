@@ -6,8 +6,11 @@
 // would refuse.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
 
+#include "platform/engine/MoneyAmount.h"
 #include "platform/engine/table/TableTypes.h"
 
 namespace engine {
@@ -25,6 +28,13 @@ struct ChipsScreenModel {
   static ChipsScreenModel of(const ActiveTableModel& table);
 };
 
+// The limit a readable amount passes when it cannot be bought.
+enum class BuyLimit { belowMinimum, aboveMaximum, aboveBalance };
+
+// Why the typed text cannot be bought: nothing (it can), why it is no amount, or the limit it
+// passes.
+using BuyRefusal = std::variant<std::monostate, AmountError, BuyLimit>;
+
 class BuyChipsHelper {
  public:
   // blindAmount: the big blind; myMoney: the chips at the table; available: the balance, all
@@ -38,7 +48,12 @@ class BuyChipsHelper {
   int64_t amountForTag(int tag) const { return tag == 1 ? max_ : min_; }
   // The typed text; the verdict follows it.
   void setText(const std::string& text);
-  bool canBuy() const { return canBuy_; }
+  bool canBuy() const { return std::holds_alternative<std::monostate>(refusal_); }
+  // Why the text last taken cannot be bought; before any text, an empty one.
+  const BuyRefusal& refusal() const { return refusal_; }
+  // The amount a limit stands at: the minimum, the maximum or the balance the buy is weighed
+  // against.
+  int64_t limitAmount(BuyLimit limit) const;
   // The units of the text last taken, when it is an amount at all.
   const std::optional<int64_t>& typedUnits() const { return typed_; }
   // The stack is as high as the table lets it grow: nothing more can be added.
@@ -49,7 +64,7 @@ class BuyChipsHelper {
   int64_t min_ = 0, max_ = 0, available_ = 0;
   Currency currency_;
   std::optional<int64_t> typed_;
-  bool canBuy_ = false;
+  BuyRefusal refusal_ = AmountError::empty;
 };
 
 // Units as a plain decimal text of the currency ("1234.50"), which parseTypedAmount reads back.
