@@ -123,7 +123,8 @@ bool LegalActions::allows(const Action& action) const {
       return canCall;
     case ActionType::Bet:
       return canBet && ((action.amount >= minTotal && action.amount <= maxTotal) ||
-                        (doubleTotal > 0 && action.amount == doubleTotal));
+                        (doubleTotal > 0 && action.amount == doubleTotal) ||
+                        (bringInTotal > 0 && action.amount == bringInTotal));
     case ActionType::Raise:
       return canRaise && ((action.amount >= minTotal && action.amount <= maxTotal) ||
                           (doubleTotal > 0 && action.amount == doubleTotal));

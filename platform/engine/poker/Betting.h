@@ -92,7 +92,8 @@ struct Action {
 };
 
 // What the player to act may do. Exactly one of canCheck / canCall is set, and at most one of
-// canBet / canRaise (bet when nobody has bet on this street, raise otherwise).
+// canBet / canRaise (bet when nobody has bet on this street, raise otherwise); the stud
+// bring-in's choice alone has neither (see bringInTotal).
 struct LegalActions {
   bool canFold = false;
   bool canCheck = false;
@@ -107,6 +108,10 @@ struct LegalActions {
   // Stud, fourth street with an open pair: the total of a bet or raise of the big bet size, also
   // allowed besides minTotal. 0 when not offered.
   Chips doubleTotal = 0;
+  // Stud, third street, the bring-in's own choice (HandConfig::bringInChoiceSeats): a bet of
+  // this total brings in, a bet of minTotal completes. Then nothing else is allowed (no fold, no
+  // check). 0 at any other turn.
+  Chips bringInTotal = 0;
 
   bool any() const { return canFold || canCheck || canCall || canBet || canRaise; }
   // Whether the action would be accepted as it stands.

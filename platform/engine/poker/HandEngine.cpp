@@ -236,6 +236,7 @@ Chips HandEngine::fullRaiseSize() const {
 }
 
 LegalActions HandEngine::legalFor(int i) const {
+  if (awaitingBringIn_ && i == actor_) return bringInChoice(i);
   const SeatState& s = seats_[i];
   LegalActions legal;
   legal.canFold = true;
@@ -299,6 +300,8 @@ ActionResult HandEngine::act(int seatNumber, const Action& action) {
   if (over_ || actor_ < 0) return refuse(ActionError::HandOver, "the hand is over");
   if (seats_[actor_].seat != seatNumber)
     return refuse(ActionError::NotYourTurn, "seat " + std::to_string(seatNumber) + " is not the one to act");
+  if (awaitingBringIn_)
+    if (auto chosen = actBringIn(actor_, action)) return *chosen;
   LegalActions legal = legalFor(actor_);
   switch (action.type) {
     case ActionType::Fold:

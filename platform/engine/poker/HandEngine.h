@@ -101,6 +101,9 @@ struct HandConfig {
   // asked, and somebody is asked, the hand stops before the run-out (awaitsRunItTwice()) until
   // answerRunItTwice() brings the answer of them all (HandEngineRunItTwice.cpp).
   std::vector<int> runItTwiceAskSeats;
+  // Stud: seats whose players, when the bring-in falls to them, choose between bringing in and
+  // completing to the small bet (StudBringIn.cpp); any other seat posts the bring-in at once.
+  std::vector<int> bringInChoiceSeats;
 };
 
 // The next hand's button: the first seat dealt in clockwise after the previous button, passing
@@ -315,6 +318,8 @@ class HandEngine {
   int round() const { return hasBoard(config_.variant) ? static_cast<int>(street_) : round_; }
   // Stud: the bring-in's seat, -1 when none was posted.
   int bringInSeat() const { return bringInSeat_; }
+  // Stud: the bring-in's seat is to choose, bring in or complete (legalActions().bringInTotal).
+  bool awaitsBringIn() const { return awaitingBringIn_; }
 
   // Draw games: the seat to draw, -1 when nobody is to (betting, or the hand is over). Between
   // the betting rounds every player in the hand draws in turn, clockwise from the button's
@@ -362,6 +367,11 @@ class HandEngine {
   bool openPairShowing() const;
   Chips studBetSize() const;
   Chips studDoubleTotal(int i, const LegalActions& legal) const;
+  // The bring-in's choice (StudBringIn.cpp): whether the seat is asked (then it is the actor),
+  // what it may do, and its answer; a completion goes on as a bet through act().
+  bool askBringIn(int i, Chips amount);
+  LegalActions bringInChoice(int i) const;
+  std::optional<ActionResult> actBringIn(int i, const Action& action);
   // Draw games (DrawStreets.cpp).
   void startDraw();
   void finishDraw();
@@ -405,6 +415,8 @@ class HandEngine {
   std::vector<HandEvent> events_;
   int round_ = 0;
   int bringInSeat_ = -1;
+  bool awaitingBringIn_ = false;
+  Chips bringInAmount_ = 0;
   bool doubled_ = false;  // stud: a fourth-street double bet was made
   int drawer_ = -1;       // index into seats_
   int drawNumber_ = 0;

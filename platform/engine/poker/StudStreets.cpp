@@ -48,7 +48,9 @@ void HandEngine::startStud() {
     advance(buttonIndex_);  // everybody is all-in from the antes: the cards run out
     return;
   }
-  postForced(bringIn, std::min(stakes.studBringIn(), stakes.fixedSmallBet()), BlindType::BringIn);
+  Chips bringInAmount = std::min(stakes.studBringIn(), stakes.fixedSmallBet());
+  if (askBringIn(bringIn, bringInAmount)) return;  // its turn: bring in or complete
+  postForced(bringIn, bringInAmount, BlindType::BringIn);
   bringInSeat_ = seats_[bringIn].seat;
   currentBet_ = seats_[bringIn].bet;
   // Posting it was the bring-in's action: nobody completing, the round ends when it is called.

@@ -308,6 +308,182 @@ TEST(StudHandTest, SeededHandsNeitherMakeNorLoseChips) {
   EXPECT_GT(showdowns, 0);
 }
 
+// --- The bring-in's choice ---
+
+// Seat 1 (2h) has the bring-in of 3 and is asked; the small bet is 10.
+HandConfig bringInChoiceConfig(std::vector<Chips> stacks = {200, 200, 200}) {
+  HandConfig config = studConfig(std::move(stacks));
+  config.deckOrder = studDeck({"AcAd 2h", "KcKd 9s", "QcQd Th"}, {"3c 4c 5c"});
+  config.bringInChoiceSeats = {0, 1, 2};
+  return config;
+}
+
+TEST(StudBringInChoiceTest, TheBringInSeatChoosesFirstBetweenBringingInAndCompleting) {
+  HandEngine hand(bringInChoiceConfig());
+  EXPECT_TRUE(hand.awaitsBringIn());
+  EXPECT_EQ(hand.bringInSeat(), 1);
+  ASSERT_EQ(hand.actor(), 1);
+  LegalActions legal = hand.legalActions();
+  EXPECT_EQ(legal.bringInTotal, 3);
+  EXPECT_TRUE(legal.canBet);
+  EXPECT_EQ(legal.minTotal, 10);
+  EXPECT_EQ(legal.maxTotal, 10);
+  EXPECT_FALSE(legal.canFold || legal.canCheck || legal.canCall || legal.canRaise);
+  EXPECT_EQ(hand.currentBet(), 0);
+  EXPECT_EQ(hand.totalPot(), 3);  // the antes only
+
+  struct Case {
+    std::string why;
+    Chips chosen;
+    bool posted;            // a BlindPosted bring-in, else the street's first bet
+    Chips toCall, raiseTo;  // what seat 2, next to act, faces
+  };
+  const std::vector<Case> cases = {
+      {"bringing in", 3, true, 3, 10},
+      {"completing", 10, false, 10, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    HandEngine h(bringInChoiceConfig());
+    std::size_t before = h.events().size();
+    act(h, Action::bet(c.chosen));
+    EXPECT_FALSE(h.awaitsBringIn());
+    ASSERT_EQ(h.events().size(), before + 1);
+    if (c.posted) {
+      auto* posted = std::get_if<event::BlindPosted>(&h.events().back());
+      ASSERT_NE(posted, nullptr);
+      EXPECT_EQ(posted->type, BlindType::BringIn);
+      EXPECT_EQ(posted->amount, 3);
+    } else {
+      auto* taken = std::get_if<event::ActionTaken>(&h.events().back());
+      ASSERT_NE(taken, nullptr);
+      EXPECT_EQ(taken->type, ActionType::Bet);
+      EXPECT_EQ(taken->totalBet, 10);
+    }
+    EXPECT_EQ(h.seat(1)->bet, c.chosen);
+    EXPECT_EQ(h.seat(1)->stack, 200 - 1 - c.chosen);
+    EXPECT_EQ(h.currentBet(), c.chosen);
+    ASSERT_EQ(h.actor(), 2);
+    LegalActions next = h.legalActions();
+    EXPECT_EQ(next.callAmount, c.toCall);
+    EXPECT_TRUE(next.canFold);
+    EXPECT_TRUE(next.canRaise);
+    EXPECT_EQ(next.minTotal, c.raiseTo);
+    EXPECT_EQ(next.bringInTotal, 0);
+    // Called round: the bring-in's choice was its action, it does not act again.
+    act(h, Action::call());
+    act(h, Action::call());
+    EXPECT_EQ(h.round(), 1);
+    EXPECT_EQ(h.totalPot(), 3 + 3 * c.chosen);
+  }
+}
+
+TEST(StudBringInChoiceTest, AnyOtherAnswerIsRefusedAndChangesNothing) {
+  HandEngine hand(bringInChoiceConfig());
+  std::size_t events = hand.events().size();
+  const std::vector<Action> refused = {Action::fold(),     Action::check(),    Action::call(),
+                                       Action::bet(5),     Action::bet(20),    Action::raise(10),
+                                       Action::raise(3),   Action::bet(0)};
+  for (const Action& a : refused) {
+    SCOPED_TRACE(std::string(actionName(a.type)) + " " + std::to_string(a.amount));
+    ActionResult r = hand.act(1, a);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, ActionError::NotAllowed);
+  }
+  EXPECT_EQ(hand.act(2, Action::bet(3)).error, ActionError::NotYourTurn);
+  EXPECT_EQ(hand.events().size(), events);
+  EXPECT_TRUE(hand.awaitsBringIn());
+  EXPECT_EQ(hand.actor(), 1);
+  EXPECT_EQ(hand.seat(1)->stack, 199);
+  EXPECT_EQ(hand.legalActions().bringInTotal, 3);
+  act(hand, Action::bet(3));  // still free to choose
+  EXPECT_EQ(hand.actor(), 2);
+}
+
+TEST(StudBringInChoiceTest, WithNothingToChooseTheBringInIsPostedAtOnce) {
+  struct Case {
+    std::string why;
+    std::vector<Chips> stacks;
+    std::vector<int> asked;
+    Chips bringIn;  // the stakes' bring-in
+    Chips posted;
+  };
+  const std::vector<Case> cases = {
+      {"the seat is not asked", {200, 200, 200}, {0, 2}, 3, 3},
+      {"the bring-in is its whole stack", {200, 3, 200}, {0, 1, 2}, 3, 2},
+      {"the bring-in is the small bet already", {200, 200, 200}, {0, 1, 2}, 10, 10},
+      {"nobody else could answer a completion", {1, 200, 1}, {0, 1, 2}, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    HandConfig config = bringInChoiceConfig(c.stacks);
+    config.bringInChoiceSeats = c.asked;
+    config.stakes.bringIn = c.bringIn;
+    HandEngine hand(config);
+    EXPECT_FALSE(hand.awaitsBringIn());
+    EXPECT_EQ(hand.bringInSeat(), 1);
+    Chips posted = 0;
+    for (const auto& e : hand.events())
+      if (auto* b = std::get_if<event::BlindPosted>(&e); b && b->type == BlindType::BringIn && b->seat == 1)
+        posted = b->amount;
+    EXPECT_EQ(posted, c.posted);
+    EXPECT_EQ(hand.legalActions().bringInTotal, 0);
+  }
+}
+
+TEST(StudBringInChoiceTest, AShortStackCompletesAllIn) {
+  HandEngine hand(bringInChoiceConfig({200, 8, 200}));  // 7 behind after the ante
+  LegalActions legal = hand.legalActions();
+  EXPECT_EQ(legal.bringInTotal, 3);
+  EXPECT_EQ(legal.minTotal, 7);
+  act(hand, Action::bet(7));
+  EXPECT_TRUE(hand.seat(1)->allIn);
+  EXPECT_EQ(hand.currentBet(), 7);
+  ASSERT_EQ(hand.actor(), 2);
+  EXPECT_EQ(hand.legalActions().callAmount, 7);
+}
+
+// Both choices over many seeded hands of two to eight players, the rest of the play random.
+TEST(StudBringInChoiceTest, SeededHandsWithEitherChoiceNeitherMakeNorLoseChips) {
+  room::Random random(4242);
+  int broughtIn = 0, completed = 0;
+  for (int n = 0; n < 300; ++n) {
+    int players = 2 + n % 7;
+    std::vector<Chips> stacks;
+    for (int p = 0; p < players; ++p) stacks.push_back(random.between(2, 300));
+    HandConfig config = studConfig(stacks, n % players);
+    config.seed = 3000 + static_cast<std::uint64_t>(n);
+    for (int p = 0; p < players; ++p)
+      if (random.chance(0.8)) config.bringInChoiceSeats.push_back(p);
+    Chips before = 0;
+    for (Chips s : stacks) before += s;
+    HandEngine hand(config);
+    while (!hand.isOver()) {
+      LegalActions legal = hand.legalActions();
+      ASSERT_TRUE(legal.any());
+      double roll = random.unit();
+      Action a = legal.canCheck ? Action::check() : Action::call();
+      if (legal.bringInTotal > 0) {
+        bool complete = roll < 0.5;
+        a = Action::bet(complete ? legal.minTotal : legal.bringInTotal);
+        ++(complete ? completed : broughtIn);
+      } else if ((legal.canBet || legal.canRaise) && roll < 0.3) {
+        a = legal.canBet ? Action::bet(legal.minTotal) : Action::raise(legal.minTotal);
+      } else if (roll > 0.9 && !legal.canCheck) {
+        a = Action::fold();
+      }
+      ActionResult r = hand.act(hand.actor(), a);
+      ASSERT_TRUE(r.ok) << r.reason << " in hand " << n;
+      ASSERT_EQ(chips(hand), before) << "hand " << n;
+    }
+    Chips after = 0;
+    for (const auto& s : hand.seats()) after += s.stack;
+    ASSERT_EQ(after, before) << "hand " << n;
+  }
+  EXPECT_GT(broughtIn, 20);
+  EXPECT_GT(completed, 20);
+}
+
 // --- Triple draw ---
 
 // Draw hands, heads-up (button 0 posts the small blind; seat 1 is dealt first): the hands and
