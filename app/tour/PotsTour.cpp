@@ -116,9 +116,11 @@ bool liveShots(const TourShot& shoot) {
     // Dealt at once from the stacks above, before the lobby's own coming and going changes them.
     live.room().dealer().open(id);
     auto window = watchTable(*application, id, entry->name);
+    // The river is out and no pot is paid yet: the first pot's result follows the showdown at
+    // once, so the showdown itself already shows one pot less.
     auto threePots = [&] {
       auto table = engine::TableManager::shared().table(id);
-      if (!table || !table->game || table->status != engine::GameStatusType::showdown) return false;
+      if (!table || !table->game || table->game->publicCards.size() < 5) return false;
       const auto& pots = table->game->pots;
       int live = 0;
       for (const auto& p : pots) live += !p.isR2T && p.amount > 0;
