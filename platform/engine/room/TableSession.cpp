@@ -1262,8 +1262,11 @@ void TableSession::syncLobby() {
     const Seat& s = seats_[i];
     entry_.seatList[i] = s.free() ? LobbySeat{} : LobbySeat{true, s.name, s.stack};
   }
-  entry_.waiting.clear();
-  for (const auto& w : waiting_) entry_.waiting.push_back(w.name);
+  std::vector<std::string> waiting;
+  for (const auto& w : waiting_) waiting.push_back(w.name);
+  const bool waitingChanged = waiting != entry_.waiting;
+  entry_.waiting = std::move(waiting);
+  if (waitingChanged) announceWaitingList();
   if (shared_.lobbyChanged) shared_.lobbyChanged(entry_.id);
   if (!hand_ && !scheduled_ && readyCount() < 2 && !tournament_) keepAlive();
 }

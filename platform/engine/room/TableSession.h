@@ -366,6 +366,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void botsBetweenHands();
   void seatFromWaitingList();
   void syncLobby();
+  // Tells the watchers the waiting list's names (TableSessionWaiting.cpp).
+  void announceWaitingList();
   void keepAlive();
 
   std::shared_ptr<LobbyEntry> row_;

@@ -8,6 +8,7 @@
 #include "platform/engine/Socket.h"
 #include "platform/engine/poker/HandEvaluator.h"
 #include "platform/engine/table/AskQuestionPromptYesNoViewModel.h"
+#include "platform/engine/table/HandStrength.h"
 #include "platform/engine/table/TableRules.h"
 #include "platform/runloop/RunLoop.h"
 
@@ -234,70 +235,10 @@ std::optional<BountyDetails> ActiveTableModel::bountyDetails(int64_t playerID) c
 
 // --- Hand strength ---
 
-namespace {
-
-std::vector<poker::Card> pokerCards(const std::vector<Card>& cards) {
-  std::vector<poker::Card> out;
-  for (const auto& c : cards)
-    if (auto p = poker::Card::parse(c.toString())) out.push_back(*p);
-  return out;
-}
-
-// The five ranks of the hand in the order they read, and how many of them make it.
-std::pair<std::vector<poker::Rank>, std::size_t> fiveRanks(const poker::HandValue& v) {
-  using C = poker::HandCategory;
-  std::vector<poker::Rank> r = v.ranks();
-  auto at = [&](std::size_t i) { return i < r.size() ? r[i] : poker::Rank::Two; };
-  auto straight = [&] {
-    std::vector<poker::Rank> out;
-    int top = static_cast<int>(at(0));
-    for (int i = 0; i < 5; ++i) {
-      int rank = top - i;
-      out.push_back(rank < 2 ? poker::Rank::Ace : static_cast<poker::Rank>(rank));  // the wheel's ace
-    }
-    return out;
-  };
-  switch (v.category()) {
-    case C::HighCard:
-      return {r, 1};
-    case C::OnePair:
-      return {{at(0), at(0), at(1), at(2), at(3)}, 2};
-    case C::TwoPair:
-      return {{at(0), at(0), at(1), at(1), at(2)}, 4};
-    case C::ThreeOfAKind:
-      return {{at(0), at(0), at(0), at(1), at(2)}, 3};
-    case C::Straight:
-    case C::StraightFlush:
-      return {straight(), 5};
-    case C::Flush:
-      return {r, 5};
-    case C::FullHouse:
-      return {{at(0), at(0), at(0), at(1), at(1)}, 5};
-    case C::FourOfAKind:
-      return {{at(0), at(0), at(0), at(0), at(1)}, 4};
-  }
-  return {r, 0};
-}
-
-}  // namespace
-
 StyledText ActiveTableModel::handStrengthDetail() const {
-  StyledText out;
-  if (!showsStrengthDetail() || !game) return out;
-  std::vector<poker::Card> hole = pokerCards(game->myCards());
-  std::vector<poker::Card> board = pokerCards(game->publicCards);
-  if (hole.size() < 2 || hole.size() + board.size() < 5) return out;
-  Variant2 v = variant();
-  bool omaha = v == Variant2::omaha || v == Variant2::omahaHiLo || v == Variant2::omaha5 || v == Variant2::omaha5HiLo ||
-               v == Variant2::omaha6 || v == Variant2::omaha6HiLo;
-  if (omaha && board.size() < 3) return out;
-  poker::HandValue value = omaha ? poker::bestOmahaHand(hole, board) : poker::bestHand(hole, board);
-  auto [ranks, making] = fiveRanks(value);
-  for (std::size_t i = 0; i < ranks.size() && i < 5; ++i) {
-    if (i > 0) out.append(" ");
-    out.append(std::string(1, poker::rankChar(ranks[i])), i < making);
-  }
-  return out;
+  if (!showsStrengthDetail()) return {};
+  auto hand = userHand(*this);
+  return hand ? handCards(*hand) : StyledText{};
 }
 
 std::pair<int64_t, int> ActiveTableModel::bettingScope() const {

@@ -3,6 +3,7 @@
 #include "platform/engine/Localisation.h"
 #include "platform/engine/TableSettings.h"
 #include "platform/engine/table/ActiveTableModel.h"
+#include "platform/engine/table/HandStrength.h"
 
 namespace engine::rules {
 
@@ -82,6 +83,16 @@ bool showsStrengthDetail(const ActiveTableModel& t) {
   return me && !t.isReplay && !me->isFolded && !me->knownCards().empty();
 }
 
+bool offersDrawPreCheck(const ActiveTableModel& t) {
+  const Player* me = t.myPlayer();
+  if (!t.isTripleDraw || t.isReplay || t.isDrawRound || !me || me->isFolded || me->knownCards().empty()) return false;
+  const int status = static_cast<int>(t.status);
+  const int first = static_cast<int>(GameStatusType::firstDraw);
+  if (status < first || status > static_cast<int>(GameStatusType::thirdDraw)) return false;
+  const int drawNumber = status - first + 1;
+  return static_cast<int>(me->drawCounts.size()) < drawNumber;
+}
+
 // "Pot: AMOUNT" over all pots in the table's currency; empty while the pots are empty.
 std::string potText(const ActiveTableModel& t) {
   if (!t.game || t.game->totalPot() <= 0) return {};
@@ -108,10 +119,13 @@ std::pair<std::string, std::string> titleAndBlinds(const ActiveTableModel& t) {
   return {t.summary.name, blindsText(t)};
 }
 
-// The user's best hand as the dealer named it, while the strength detail shows.
+// The user's best hand, while the strength detail shows: as the dealer named it, else as the
+// game reads the cards.
 std::string handStrengthText(const ActiveTableModel& t) {
-  if (!showsStrengthDetail(t) || t.handStrengthKey.empty()) return {};
-  return clean(t.handStrengthKey);
+  if (!showsStrengthDetail(t)) return {};
+  if (!t.handStrengthKey.empty()) return clean(t.handStrengthKey);
+  auto hand = userHand(t);
+  return hand ? handName(*hand) : std::string();
 }
 
 // "Not enough funds" with the table's minimum buy-in.

@@ -26,6 +26,9 @@ bool showsCurrentHand(const ActiveTableModel& t);
 bool showsPreviousHand(const ActiveTableModel& t);
 bool showsWaitingList(const ActiveTableModel& t);
 bool showsStrengthDetail(const ActiveTableModel& t);
+// A draw table's pre-check may be set: a draw runs, others draw before the user, who is still
+// in the hand and has not drawn in this round yet.
+bool offersDrawPreCheck(const ActiveTableModel& t);
 
 std::string potText(const ActiveTableModel& t);
 std::string blindsText(const ActiveTableModel& t);

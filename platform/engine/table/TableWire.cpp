@@ -16,6 +16,7 @@
 #include "platform/engine/table/ActiveTableModel.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/engine/table/RunItTwiceQuestion.h"
+#include "platform/engine/table/TableRules.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/engine/Protocol.h"
@@ -517,6 +518,7 @@ bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
   if (s.currencyId) m.currency = Currency::withId(*s.currencyId);
   if (s.currencyDivider) m.currency.divider = *s.currencyDivider;
 
+  const int64_t handBefore = m.game ? m.game->handNumber : 0;
   bool touchesGame = s.seatCount || s.seats || s.board || s.boardT1 || s.boardT2 || s.pots || s.handNumber ||
                      s.previousHandNumber || s.bountyCount || s.hidesBreakLine;
   if (touchesGame && !m.game) m.game.emplace(m.tableID);
@@ -577,6 +579,12 @@ bool applySnapshot(ActiveTableModel& m, const TableSnapshot& s) {
     }
     m.tournamentInfo->battleship = BattleshipHolder{*s.battleshipBoard};
   }
+  // A draw chosen ahead belongs to its hand: a new hand starts with none.
+  if (m.game && m.game->handNumber != handBefore) {
+    m.drawUIState = DrawUIState{};
+    m.preDrawAction = PreDrawAction::none;
+  }
+  m.drawUIState.precheckToggled = rules::offersDrawPreCheck(m);
   return true;
 }
 

@@ -314,3 +314,105 @@ TEST_F(TableModelTest, SnapshotsSurviveTheirOwnWireForm) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The hand-strength label's texts: the hand as the table's game reads it.
+TEST_F(TableModelTest, TheHandIsNamedAsTheGameReadsIt) {
+  constexpr int kHoldem = 1, kOmaha = 10, kTripleDraw = 19;
+  const struct {
+    const char* name;
+    int variant;
+    std::vector<std::string> hole, board;
+    std::string text, cards;  // cards: the strong ones in brackets
+  } cases[] = {
+      {"high card", kHoldem, {"AS", "KD"}, {"9H", "7C", "2D"}, "High card", "[A] K 9 7 2"},
+      {"pair", kHoldem, {"AS", "KD"}, {"AH", "7C", "2D"}, "One pair", "[A] [A] K 7 2"},
+      {"two pair", kHoldem, {"AS", "7D"}, {"AH", "7C", "2D"}, "Two pair", "[A] [A] [7] [7] 2"},
+      {"the wheel", kHoldem, {"AS", "2D"}, {"3H", "4C", "5D"}, "Straight", "[5] [4] [3] [2] [A]"},
+      {"royal flush", kHoldem, {"AS", "KS"}, {"QS", "JS", "TS"}, "Royal flush", "[A] [K] [Q] [J] [T]"},
+      {"omaha takes two and three", kOmaha, {"AS", "AD", "KS", "KD"}, {"AH", "7C", "2D"}, "Three of a kind",
+       "[A] [A] [A] 7 2"},
+      {"omaha before the flop", kOmaha, {"AS", "AD", "KS", "KD", "QC"}, {}, "", ""},
+      {"2-7: the best low", kTripleDraw, {"7S", "5D", "4H", "3C", "2D"}, {}, "Seven low", "[7] 5 4 3 2"},
+      {"2-7: a rough nine", kTripleDraw, {"9S", "8D", "6H", "5C", "2D"}, {}, "Nine low", "[9] 8 6 5 2"},
+      {"2-7: the ace is high, A-5 no straight", kTripleDraw, {"AS", "2D", "3H", "4C", "5D"}, {}, "Ace low",
+       "[A] 5 4 3 2"},
+      {"2-7: a pair is a pair", kTripleDraw, {"KS", "KD", "4H", "3C", "2D"}, {}, "One pair", "[K] [K] 4 3 2"},
+      {"2-7: a straight counts", kTripleDraw, {"6S", "5D", "4H", "3C", "2D"}, {}, "Straight", "[6] [5] [4] [3] [2]"},
+      {"2-7: a flush counts", kTripleDraw, {"8S", "6S", "4S", "3S", "2S"}, {}, "Flush", "[8] [6] [4] [3] [2]"},
+      {"2-7: before the cards are known", kTripleDraw, {"7S", "", "", "", ""}, {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActiveTableModel t(7);
+    t.summary.variant = c.variant;
+    TableSnapshot s;
+    s.seatCount = 2;
+    s.seats = std::vector<SeatSnapshot>{{.seat = 0, .playerID = 42, .name = "me", .chips = 500, .cards = c.hole},
+                                        {.seat = 1, .playerID = 8, .name = "Bo", .chips = 500}};
+    s.board = c.board;
+    s.handNumber = 3;
+    s.status = static_cast<int>(GameStatusType::flop);
+    ASSERT_TRUE(applySnapshot(t, s));
+    EXPECT_EQ(t.handStrengthText(), c.text);
+    std::string cards;
+    for (const auto& run : t.handStrengthDetail().runs) cards += run.strong ? "[" + run.text + "]" : run.text;
+    EXPECT_EQ(cards, c.cards);
+  }
+}
+
+// The draw's pre-check is offered while others draw ahead of the user in the round; a new hand
+// starts without the last one's.
+TEST_F(TableModelTest, TheDrawPreCheckIsOfferedBeforeTheUsersDrawAndEndsWithTheHand) {
+  ActiveTableModel t(7);
+  t.summary.variant = 19;
+  auto apply = [&](GameStatusType status, bool myDraw, std::vector<int> drawn, bool folded = false,
+                   int64_t hand = 3) {
+    TableSnapshot s;
+    s.seatCount = 2;
+    s.seats = std::vector<SeatSnapshot>{{.seat = 0,
+                                         .playerID = 42,
+                                         .name = "me",
+                                         .chips = 500,
+                                         .isFolded = folded,
+                                         .cards = std::vector<std::string>{"7S", "5D", "4H", "3C", "KD"},
+                                         .drawCounts = drawn},
+                                        {.seat = 1, .playerID = 8, .name = "Bo", .chips = 500}};
+    s.handNumber = hand;
+    s.status = static_cast<int>(status);
+    s.isTripleDraw = true;
+    s.isDrawRound = myDraw;
+    EXPECT_TRUE(applySnapshot(t, s));
+    return t.drawUIState.precheckToggled;
+  };
+  const struct {
+    const char* name;
+    GameStatusType status;
+    bool myDraw;
+    std::vector<int> drawn;
+    bool folded, offered;
+  } cases[] = {
+      {"betting before the first draw", GameStatusType::preFlop, false, {}, false, false},
+      {"first draw, another player's turn", GameStatusType::firstDraw, false, {}, false, true},
+      {"first draw, the user's own turn", GameStatusType::firstDraw, true, {}, false, false},
+      {"first draw, the user has drawn", GameStatusType::firstDraw, false, {1}, false, false},
+      {"second draw, drawn once", GameStatusType::secondDraw, false, {1}, false, true},
+      {"folded", GameStatusType::firstDraw, false, {}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(apply(c.status, c.myDraw, c.drawn, c.folded), c.offered);
+  }
+  apply(GameStatusType::firstDraw, false, {});
+  t.setPreCheckDraw(std::vector<int>{4});
+  apply(GameStatusType::firstDraw, false, {});
+  EXPECT_EQ(t.drawUIState.preCheckIndexes, (std::vector<int>{4})) << "kept within its hand";
+  apply(GameStatusType::preFlop, false, {}, false, 4);
+  EXPECT_EQ(t.drawUIState.preCheck, DrawUIState::PreCheck::none);
+  EXPECT_EQ(t.preDrawAction, PreDrawAction::none);
+}
+
+}  // namespace
+}  // namespace engine
