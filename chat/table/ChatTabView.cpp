@@ -175,22 +175,8 @@ void ChatTabView::updateUnreadBadge() {
   if (chatTabBadge_) app::setBadgeCount(*chatTabBadge_, table ? table->unreadChatCount : 0);
 }
 
-namespace {
-// Hidden itself or inside a hidden view (the closed panel), or in no window.
-bool shownOnScreen(const ui::View& view) {
-  for (const ui::View* v = &view; v; v = v->superview())
-    if (v->isHidden()) return false;
-  return view.window() != nullptr;
-}
-}  // namespace
-
 void ChatTabView::reloadChats() {
-  // A closed panel reads nothing: the table reloads it as it shows. Each reload rebuilds the
-  // history's cells, and the dealer speaks at every table on every action.
-  if (!shownOnScreen(*this)) {
-    updateUnreadBadge();
-    return;
-  }
+  // A closed panel's lists take the lines and make their cells once the panel shows.
   dealerChat()->table->reloadData();
   dealerChat()->scrollToBottom();
   if (!chatTable_) return;
@@ -209,7 +195,7 @@ void ChatTabView::updateDealerChatMessages(const engine::Notification& notificat
   std::optional<int64_t> id;
   if (const auto* wide = notification.objectAs<int64_t>()) id = *wide;
   if (const auto* narrow = notification.objectAs<int>()) id = *narrow;
-  if (!id || *id != tableIDProvider_->currentValue() || !shownOnScreen(*this)) return;
+  if (!id || *id != tableIDProvider_->currentValue()) return;
   dealerChat()->table->reloadData();
   dealerChat()->scrollToBottom();
 }

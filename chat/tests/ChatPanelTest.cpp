@@ -156,11 +156,12 @@ TEST_F(ChatPanelTest, ChatTrafficReloadsTheListsOfItsOwnTableOnly) {
   EXPECT_TRUE(p->chatTable()->msgs().empty());
 }
 
-TEST_F(ChatPanelTest, AClosedPanelLetsTrafficPassAndShowsAllOfItWhenReloadedOnOpening) {
+TEST_F(ChatPanelTest, AClosedPanelLetsTrafficPassAndShowsAllOfItOnOpening) {
   auto p = panel();
   auto& history = *p->dealerChat()->table;
   window->layoutIfNeeded();
   p->setHidden(true);
+  const std::size_t made = history.cellsCreated();
   for (int i = 1; i <= 3; ++i) {
     table->appendDealerChatItem({"Dealer", "Hand #" + std::to_string(i) + " starts", 0, true});
     engine::postNotification(engine::NotificationNames::dealerChatMessages, int64_t{kTableID});
@@ -168,11 +169,11 @@ TEST_F(ChatPanelTest, AClosedPanelLetsTrafficPassAndShowsAllOfItWhenReloadedOnOp
   table->appendChatMessage({501, "hi", std::nullopt, "Ana"});
   p->reloadChats();
   window->layoutIfNeeded();
-  EXPECT_TRUE(history.visibleCells().empty()) << "nothing is rebuilt while closed";
-  EXPECT_TRUE(p->chatTable()->msgs().empty());
+  EXPECT_EQ(history.cellsCreated(), made) << "nothing is built while closed";
+  EXPECT_TRUE(history.visibleCells().empty());
 
+  // Opening needs no reload: the lists hold the traffic and build their cells as they show.
   p->setHidden(false);
-  p->reloadChats();
   window->layoutIfNeeded();
   EXPECT_EQ(history.visibleCells().size(), 3u);
   ASSERT_EQ(p->chatTable()->msgs().size(), 1u);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/core.h>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WaitToShow.h"
 
 namespace ui {
 
@@ -257,12 +259,24 @@ void TableView::updateContentSize() {
   setContentSize({bounds().width(), y});
 }
 
+// Unseen and not loaded, the counts come from the data source: loading the heights waits for
+// the list to show.
 int TableView::numberOfSections() {
+  if (needsReload_ && !isShownInWindow(*this)) {
+    auto ds = dataSource_.lock();
+    return ds ? std::max(0, ds->numberOfSections(*this)) : 0;
+  }
   ensureLoaded();
   return static_cast<int>(sections_.size());
 }
 
 int TableView::numberOfRows(int section) {
+  if (needsReload_ && !isShownInWindow(*this)) {
+    auto ds = dataSource_.lock();
+    return ds && section >= 0 && section < std::max(0, ds->numberOfSections(*this))
+               ? std::max(0, ds->numberOfRows(*this, section))
+               : 0;
+  }
   ensureLoaded();
   return section >= 0 && section < static_cast<int>(sections_.size()) ? sections_[section].rows : 0;
 }
@@ -378,6 +392,12 @@ std::shared_ptr<View> TableView::footerView(int section) {
 }
 
 void TableView::scrollToRow(IndexPath p, TableViewScrollPosition position, bool animated) {
+  if (!isShownInWindow(*this)) {
+    // Heights and size are known once the list shows; the latest request is kept until then.
+    pendingScroll_ = std::make_pair(p, position);
+    layoutWhenShown(*this);
+    return;
+  }
   ensureLoaded();
   Rect r = rectForRow(p);
   if (r.size.width == 0 && r.size.height == 0 && rectForSection(p.section).isEmpty()) {
@@ -444,6 +464,11 @@ bool TableView::measureIfNeeded(IndexPath p, TableViewCell& cell) {
 
 void TableView::tile() {
   if (tiling_ || needsReload_) return;
+  // Cells are made for what someone can see: an unseen list tiles once it shows.
+  if (!isShownInWindow(*this)) {
+    layoutWhenShown(*this);
+    return;
+  }
   tiling_ = true;
   if (dataSource_.expired() && !sections_.empty()) {
     // The data source went away: show nothing rather than cells of rows nobody backs.
@@ -566,6 +591,12 @@ void TableView::layoutHeaderFooterViews() {
 }
 
 void TableView::layoutSubviews() {
+  if (!isShownInWindow(*this)) {
+    // Hidden, inside a hidden view or in no window: reloads and scrolls wait until it shows.
+    layoutWhenShown(*this);
+    ScrollView::layoutSubviews();
+    return;
+  }
   if (!needsReload_ && bounds().width() != laidOutWidth_) {
     laidOutWidth_ = bounds().width();
     bool anyAutomatic = false;
@@ -577,6 +608,13 @@ void TableView::layoutSubviews() {
   ensureLoaded();
   layoutHeaderFooterViews();
   tile();
+  if (auto scroll = std::exchange(pendingScroll_, std::nullopt)) {
+    // A row asked for while unseen; one the data no longer has is let go.
+    const auto& [p, position] = *scroll;
+    if (p.section >= 0 && p.section < static_cast<int>(sections_.size()) && p.row >= 0 &&
+        p.row < sections_[p.section].rows)
+      scrollToRow(p, position, false);
+  }
   ScrollView::layoutSubviews();
 }
 

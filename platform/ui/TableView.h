@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
@@ -249,6 +250,8 @@ class TableView : public ScrollView {
   double laidOutWidth_ = -1;
   int updateDepth_ = 0;
   PendingUpdates pending_;
+  // A scrollToRow asked for while the list was not shown.
+  std::optional<std::pair<IndexPath, TableViewScrollPosition>> pendingScroll_;
 
   std::set<IndexPath> selected_;
   std::optional<IndexPath> highlighted_;

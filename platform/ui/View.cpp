@@ -9,6 +9,7 @@
 #include "platform/layout/LayoutGuide.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/WaitToShow.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -225,6 +226,7 @@ void View::setHidden(bool h) {
   if (superview_) superview_->extentChanged(true);
   if (!h) dirtyExtent();
   if (superview_) superview_->subviewVisibilityChanged(this);
+  if (!h && window_) layoutShownViews(*window_);
 }
 
 void View::setClipsToBounds(bool c) {
@@ -363,6 +365,7 @@ void View::moveToSuperview(const std::shared_ptr<View>& v, std::size_t index) {
   v->didMoveToSuperview();
   didAddSubview(v.get());
   if (v->tintColor() != tintBefore && !v->tint_) v->notifyTintChanged();
+  if (newWindow) layoutShownViews(*newWindow);
 }
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& v, const View* sibling) {

@@ -125,12 +125,8 @@ class GameContainerView : public viewlayer::BaseView {
   void moveChipsToWinner(int seatIndex, int64_t amount, bool secondBoard);
   // The pot text's place once a table has loaded: centred, at the top of the board.
   void placePotAmountLabel();
-  // The emoticon over the player's seat, for kEmoticonSeconds then faded out.
-  void showEmoticon(int64_t playerID, int emoticonID);
   static constexpr double kChipFlightSeconds = 0.5;
   static constexpr double kChipFadeDelay = 0.3;
-  static constexpr double kEmoticonSeconds = 2.5;
-  static constexpr double kEmoticonFadeSeconds = 0.5;
 
   // ---- Board and draw games ----
   void populateCommunityCards();

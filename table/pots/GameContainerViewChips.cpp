@@ -1,33 +1,20 @@
-// The felt's moving parts: chips flying between the seats and the pots, and the emoticons shown
-// over the seats. A flying chip is a view of its own that lives for one flight; nothing keeps it
-// beyond that, and every delayed step holds the felt weakly.
+// The felt's moving parts: chips flying between the seats and the pots. A flying chip is a view
+// of its own that lives for one flight; nothing keeps it beyond that, and every delayed step
+// holds the felt weakly.
 
 #include <algorithm>
-#include <string_view>
 
-#include "platform/engine/EmoticonProviderImpl.h"
-#include "platform/engine/EnginePreferences.h"
 #include "platform/engine/Loggers.h"
-#include "platform/engine/SessionManager.h"
-#include "platform/engine/SoundManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/StackView.h"
 #include "table/container/GameContainerView.h"
 
 namespace app {
 
 namespace {
-
-// The file a file:// address names; other addresses are not read from disk.
-std::optional<std::string> localPath(const std::string& url) {
-  constexpr std::string_view scheme = "file://";
-  if (url.rfind(scheme, 0) != 0) return std::nullopt;
-  return url.substr(scheme.size());
-}
 
 void fadeAndRemove(const std::shared_ptr<ui::View>& view, double duration, std::function<void()> done = {}) {
   ui::animate(
@@ -140,36 +127,6 @@ void GameContainerView::placePotAmountLabel() {
     make.top.equalTo(communityCardsView->topAnchor());
     make.width.lessThanOrEqualToSuperview();
     make.height.lessThanOrEqualToSuperview();
-  });
-}
-
-void GameContainerView::showEmoticon(int64_t playerID, int emoticonID) {
-  auto seat = cell(playerID);
-  if (!seat) return;
-  auto image = ui::View::make<viewlayer::PokerImageView>();
-  image->setContentMode(ui::ContentMode::scaleAspectFit);
-  image->setUserInteractionEnabled(false);
-  addSubview(image);
-  auto emoticon = engine::EmoticonProviderImpl::get(emoticonID);
-  if (emoticon && emoticon->imageURL)
-    if (auto path = localPath(*emoticon->imageURL)) image->setImage(ui::Image::fromFile(*path));
-  if (emoticon && emoticon->soundURL &&
-      engine::EnginePreferences::standard().emoticonGifMuteState() == engine::EmoticonMuteState::shown)
-    engine::SoundManager::shared().playRemoteSound(*emoticon->soundURL);
-  ui::View& cellView = seat->view();
-  const bool mine = engine::SessionManager::shared().isMyid(playerID);
-  image->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.width.equalTo(cellView.widthAnchor());
-    make.height.equalTo(make.width);
-    make.centerY.equalTo(cellView.centerYAnchor());
-    if (mine)
-      make.left.equalTo(cellView.rightAnchor()).offset(-8);
-    else
-      make.centerX.equalTo(cellView.centerXAnchor());
-  });
-  std::weak_ptr<viewlayer::PokerImageView> weakImage = image;
-  runloop::RunLoop::main().asyncAfter(kEmoticonSeconds, [weakImage] {
-    if (auto shown = weakImage.lock()) fadeAndRemove(shown, kEmoticonFadeSeconds);
   });
 }
 

@@ -534,10 +534,7 @@ void TableScreen::applyVisibility(const engine::ActiveTableModel& table, bool au
         ui::Image::named(engine::AOFCache::get(table.tableID).value_or(true) ? "aof_on" : "aof_off"));
   mergeTableLabelView->setHidden(!table.mergeInfo);
   tripleDrawButtonsView->setHidden(!(table.isDrawRound && !autoDiscard));
-  const bool chatWasHidden = chatModuleView->isHidden();
   chatModuleView->setHidden(!table.showsChat() || chatClosed);
-  // A hidden panel lets the table's chat traffic pass; it reads the table again on showing.
-  if (chatWasHidden && !chatModuleView->isHidden() && chatPanel) chatPanel->reloadChats();
   keepDrawButtonsBesideChat();
   chatButton->setHidden(!table.showsChat());
   tipStripDealer->setHidden(!table.showsTipDealer());

@@ -9,17 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/EmoticonProviderImpl.h"
-#include "platform/engine/EnginePreferences.h"
 #include "platform/engine/MixTablesDetails.h"
 #include "platform/engine/RabbitHuntingPricer.h"
 #include "platform/engine/Variant2.h"
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/table/TableWire.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/viewlayer/ChipView.h"
-#include "platform/viewlayer/PokerImageView.h"
 #include "table/PokerTableController.h"
 #include "table/tests/support/OpenTables.h"
 
@@ -186,56 +182,6 @@ TEST_F(TablePotsAndOffersTest, TheWinSoundPlaysOnceWhateverTheUsersShareOfThePot
   result.winners = {{kUserId, 45, false, "demo"}, {kUserId, 45, false, "demo"}, {kOther, 0, false, "Oskar"}};
   send([&](engine::PokerGameHandleDelegate& d) { d.potResults(result); });
   EXPECT_EQ(engine::SoundManager::shared().played().size(), 1u);
-}
-
-TEST_F(TablePotsAndOffersTest, AnEmoticonStandsBesideTheUsersSeatOrOverAnotherForThreeSeconds) {
-  table(7);
-  auto w = open(7);
-  auto& felt = *w.controller->gameContainer();
-  const std::string picture = foundation::Bundle::main().resourcesPath() + "/images/table/table_logo.svg";
-  engine::EmoticonProviderImpl::shared().setForTesting(
-      {{1, engine::LocalEmoticon{1, "file://" + picture, std::string("file:///tmp/laugh.ogg")}}});
-  auto emoticons = [&] {
-    std::vector<std::shared_ptr<viewlayer::PokerImageView>> out;
-    for (const auto& v : felt.subviews())
-      if (auto i = std::dynamic_pointer_cast<viewlayer::PokerImageView>(v);
-          i && i != felt.backgroundImageView && i != felt.logoImageView)
-        out.push_back(i);
-    return out;
-  };
-  struct Case {
-    int64_t player;
-    engine::EmoticonMuteState mute;
-    bool mine;
-    std::size_t sounds;
-  };
-  for (const Case& c : {Case{kUserId, engine::EmoticonMuteState::shown, true, 1},
-                        Case{kOther, engine::EmoticonMuteState::muted, false, 0}}) {
-    SCOPED_TRACE(c.player);
-    engine::EnginePreferences::standard().setEmoticonGifMuteState(c.mute);
-    engine::SoundManager::shared().clearRecord();
-    felt.showEmoticon(c.player, 1);
-    w.window->layoutIfNeeded();
-    auto shown = emoticons();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0]->image(), nullptr);
-    EXPECT_EQ(engine::SoundManager::shared().played().size(), c.sounds);
-    auto& cell = felt.cell(c.player)->view();
-    auto seat = cell.convertRectTo(cell.bounds(), &felt);
-    auto frame = shown[0]->frame();
-    EXPECT_NEAR(frame.width(), seat.width(), 0.01);
-    EXPECT_NEAR(frame.height(), seat.width(), 0.01);
-    EXPECT_NEAR(frame.midY(), seat.midY(), 0.01);
-    if (c.mine)
-      EXPECT_NEAR(frame.minX(), seat.maxX() - 8, 0.01);
-    else
-      EXPECT_NEAR(frame.midX(), seat.midX(), 0.01);
-    advance(2.9);
-    EXPECT_EQ(emoticons().size(), 1u) << "still fading";
-    advance(0.2);
-    EXPECT_TRUE(emoticons().empty());
-  }
-  engine::EmoticonProviderImpl::shared().setForTesting({});
 }
 
 TEST_F(TablePotsAndOffersTest, OneCountdownRunsPerQuestionAndNoneOutlivesTheWindow) {

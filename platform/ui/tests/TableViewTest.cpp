@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -295,4 +296,85 @@ TEST_F(TableFixture, TitledHeadersAreBuiltForVisibleSections) {
   auto label = std::dynamic_pointer_cast<Label>(header->findById("headerTitle"));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "Section 1");
+}
+
+// A list out of sight (hidden, inside a hidden view, or in no window) makes no cell on a reload
+// or a scroll; once it shows, it builds the rows in view, at the row last scrolled to.
+TEST_F(TableFixture, AListOutOfSightWaitsToShowBeforeItBuildsCells) {
+  struct Case {
+    const char* what;
+    std::function<void(View&)> putAway, bringBack;  // given the list's container
+  };
+  const Case cases[] = {
+      {"hidden", [&](View&) { table->setHidden(true); }, [&](View&) { table->setHidden(false); }},
+      {"inside a hidden view", [](View& c) { c.setHidden(true); }, [](View& c) { c.setHidden(false); }},
+      {"in no window", [](View& c) { c.removeFromSuperview(); },
+       [&](View& c) { window->addSubview(c.shared_from_this()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto container = View::make<View>(Rect{0, 0, 320, 440});
+    window->addSubview(container);
+    container->addSubview(table);
+    source->rows = {10000};
+    table->setContentOffset({0, 0});
+    table->reloadData();
+    window->layoutIfNeeded();
+    ASSERT_FALSE(table->visibleCells().empty());
+
+    c.putAway(*container);
+    source->rows = {50};
+    source->asked.clear();
+    const std::size_t made = table->cellsCreated();
+    table->reloadData();
+    container->layoutIfNeeded();
+    // The count comes from the data source; the list loads nothing for it.
+    EXPECT_EQ(table->numberOfRows(0), 50);
+    table->scrollToRow({0, 49}, TableViewScrollPosition::bottom, true);
+    container->layoutIfNeeded();
+    EXPECT_TRUE(source->asked.empty()) << "no cell is asked for out of sight";
+    EXPECT_EQ(table->cellsCreated(), made);
+
+    c.bringBack(*container);
+    window->layoutIfNeeded();
+    // Read before any question to the list, which would load it anyway.
+    EXPECT_EQ(table->contentSize().height, 50 * 44);
+    EXPECT_GT(cellSubviews(), 0u) << "showing alone builds the cells";
+    EXPECT_EQ(table->numberOfRows(0), 50);
+    ASSERT_FALSE(table->visibleCells().empty());
+    EXPECT_EQ(table->indexPathsForVisibleRows().back(), (IndexPath{0, 49}));
+    EXPECT_DOUBLE_EQ(table->rectForRow({0, 49}).maxY(), table->contentOffset().y + table->bounds().height());
+    for (const auto& cell : table->visibleCells()) {
+      auto path = table->indexPathForCell(*cell);
+      ASSERT_TRUE(path);
+      EXPECT_EQ(static_cast<CountingCell&>(*cell).row, path->row);
+      EXPECT_EQ(cell->frame(), table->rectForRow(*path));
+      EXPECT_NE(cell->superview(), nullptr);
+    }
+    table->removeFromSuperview();
+    container->removeFromSuperview();
+  }
+}
+
+// A scroll by offset while out of sight moves nothing until the list shows; a row to scroll to
+// that a later reload took away is let go.
+TEST_F(TableFixture, OutOfSightOffsetsAndVanishedRowsAreSettledOnShowing) {
+  table->setHidden(true);
+  source->asked.clear();
+  table->setContentOffset({0, 44 * 100});
+  window->layoutIfNeeded();
+  EXPECT_TRUE(source->asked.empty());
+  table->setHidden(false);
+  window->layoutIfNeeded();
+  EXPECT_EQ(table->indexPathsForVisibleRows().front(), (IndexPath{0, 100}));
+
+  table->setHidden(true);
+  table->scrollToRow({0, 9000}, TableViewScrollPosition::top, false);
+  source->rows = {20};
+  table->reloadData();
+  foundation::LogCapture capture;
+  table->setHidden(false);
+  window->layoutIfNeeded();
+  EXPECT_FALSE(capture.contains("TableView", "scrollToRow"));
+  EXPECT_EQ(table->numberOfRows(0), 20);
 }
