@@ -25,13 +25,14 @@ struct Image::Impl {
   cairo_surface_t* raster = nullptr;
   RsvgHandle* svg = nullptr;
   // SVG renders by pixel size, most recent first. One picture is drawn at many sizes at once
-  // (a card in every seat's fan, on the board, flipping): the renders that fit in a bound of
-  // bytes are kept, so those sizes stay rendered while a view animating its scale cannot make
-  // the list grow without bound.
+  // (a card in every seat's fan, on the board, flipping): a few renders of any size are kept,
+  // and more while they are small, so a view animating its scale cannot grow the list without
+  // bound.
   mutable std::list<std::pair<std::pair<int, int>, cairo_surface_t*>> renders;
   mutable std::size_t renderBytes = 0;
+  static constexpr std::size_t kKeptRenders = 8;
   static constexpr std::size_t kMaxRenders = 64;
-  static constexpr std::size_t kMaxRenderBytes = 4u << 20;
+  static constexpr std::size_t kMaxRenderBytes = 8u << 20;
 
   ~Impl() {
     if (raster) cairo_surface_destroy(raster);
@@ -310,8 +311,8 @@ cairo_surface_t* Image::surface(Size forSize) const {
            static_cast<std::size_t>(cairo_image_surface_get_height(r));
   };
   impl_->renderBytes += bytesOf(s);
-  // The newest is always kept, however large.
-  while (renders.size() > 1 && (renders.size() > Impl::kMaxRenders || impl_->renderBytes > Impl::kMaxRenderBytes)) {
+  while (renders.size() > Impl::kMaxRenders ||
+         (renders.size() > Impl::kKeptRenders && impl_->renderBytes > Impl::kMaxRenderBytes)) {
     impl_->renderBytes -= bytesOf(renders.back().second);
     cairo_surface_destroy(renders.back().second);
     renders.pop_back();
