@@ -32,7 +32,7 @@ double PlayerCardContainer::widthFor(std::size_t count, double height) {
 
 void PlayerCardContainer::setCards(const std::vector<std::optional<engine::Card>>& newCards, bool isFirstHalf,
                                    bool rotation, bool isR2T) {
-  const auto previous = std::move(cards);
+  const auto previous = cards;  // a copy: newCards may be this very vector
   const auto previousFlags = side ? std::tuple(*side, useRotationEffect, isR2TContainer)
                                   : std::tuple(engine::HorizontalPlayerSide::left, !rotation, !isR2T);
   side = isFirstHalf ? engine::HorizontalPlayerSide::left : engine::HorizontalPlayerSide::right;
