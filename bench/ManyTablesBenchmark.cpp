@@ -9,9 +9,10 @@
 // the main queue runs in it (today the room's dealing too; once the room runs on a thread of its
 // own, only what reaches the main queue), then every window's layout, repaint of its damage and
 // the blit of that damage, as the desktop host does. Reported: p50, p99 and the worst frame in
-// milliseconds of real time. A third argument of 1 runs the room on its own thread, as the app
-// does: frames are then paced at sixty a second of real time, and what reaches the main queue
-// between two frames counts in the next one.
+// milliseconds of real time, and the main thread's CPU time for the same work (cpu_p50_ms,
+// cpu_p99_ms: what a loaded machine does not inflate the way it does real time). A third argument of 1 runs the room on
+// its own thread, as the app does: frames are then paced at sixty a second of real time, and what reaches the main
+// queue between two frames counts in the next one.
 //
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
 // while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
@@ -24,6 +25,7 @@
 // case in a process of its own (bench/run_many_tables does), or freed memory of one case hides
 // the next.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +143,13 @@ struct TableWindow {
   bool minimised = false;
 };
 
+// The calling thread's CPU time in seconds.
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 std::size_t residentBytes() {
   long pages = 0, resident = 0;
   if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -237,6 +246,7 @@ class Tables {
     using clock = std::chrono::steady_clock;
     auto& loop = runloop::RunLoop::main();
     auto start = clock::now();
+    const double cpuStart = threadCpuSeconds();
     loop.advance(kFrame);
     windowMs_.resize(windows_.size());
     for (std::size_t i = 0; i < windows_.size(); ++i) {
@@ -248,21 +258,28 @@ class Tables {
       windowMs_[i] = std::chrono::duration<double, std::milli>(clock::now() - windowStart).count();
     }
     double took = std::chrono::duration<double>(clock::now() - start).count() + carried_;
-    carried_ = 0;
+    lastCpu_ = threadCpuSeconds() - cpuStart + carriedCpu_;
+    carried_ = carriedCpu_ = 0;
     if (!ownThread_) return took;
     // The rest of the sixtieth: the room's messages are handled as they come.
     const auto next = start + std::chrono::duration<double>(kFrame);
     for (auto now = clock::now(); now < next; now = clock::now()) {
       if (!loop.waitForWork(std::chrono::duration<double>(next - now).count())) continue;
       auto busy = clock::now();
+      const double busyCpu = threadCpuSeconds();
       // As the desktop host does: what is due, with a bound on work posted meanwhile. Running
       // until idle never ends while the room's thread posts faster than a loaded machine's
       // main thread handles it.
       loop.runDue();
       carried_ += std::chrono::duration<double>(clock::now() - busy).count();
+      carriedCpu_ += threadCpuSeconds() - busyCpu;
     }
     return took;
   }
+
+  // The main thread's CPU time for the last frame's work, in seconds (counted as frame() counts
+  // real time: the room's messages handled after a frame count in the next).
+  double lastFrameCpu() const { return lastCpu_; }
 
   int seatedCount() const {
     int n = 0;
@@ -323,7 +340,7 @@ class Tables {
   }
 
   bool ownThread_ = false;
-  double carried_ = 0;
+  double carried_ = 0, carriedCpu_ = 0, lastCpu_ = 0;
   std::vector<double> windowMs_;
   // The host's draw handler, clipped to what it queued.
   void blit(const TableWindow& t, const std::vector<Rect>& repainted) {
@@ -357,10 +374,11 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   Tables tables(int(state.range(0)), state.range(1) == 1);
   for (int i = 0; i < 120; ++i) tables.frame();  // two seconds: everything painted once, hands under way
   const std::int64_t handsBefore = tables.handsPlayed();
-  std::vector<double> frames;
+  std::vector<double> frames, cpu;
   std::int64_t turnFrames = 0;
   for (auto _ : state) {
     double s = tables.frame();
+    cpu.push_back(tables.lastFrameCpu() * 1000);
     turnFrames += tables.turnsShown();
     state.SetIterationTime(s);
     frames.push_back(s * 1000);
@@ -369,6 +387,8 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   state.counters["p50_ms"] = percentile(frames, 0.5);
   state.counters["p99_ms"] = percentile(frames, 0.99);
   state.counters["max_ms"] = percentile(frames, 1);
+  state.counters["cpu_p50_ms"] = percentile(cpu, 0.5);
+  state.counters["cpu_p99_ms"] = percentile(cpu, 0.99);
   state.counters["hands"] = double(tables.handsPlayed() - handsBefore);
   state.counters["seated"] = double(tables.seatedCount());
   state.counters["turn_bar_frames"] = double(turnFrames);

@@ -24,10 +24,15 @@ using foundation::Size;
 struct Image::Impl {
   cairo_surface_t* raster = nullptr;
   RsvgHandle* svg = nullptr;
-  // SVG renders by pixel size, most recent first; a few sizes are enough for a view that
-  // animates its scale without growing without bound.
+  // SVG renders by pixel size, most recent first. One picture is drawn at many sizes at once
+  // (a card in every seat's fan, on the board, flipping): a few renders of any size are kept,
+  // and more while they are small, so a view animating its scale cannot grow the list without
+  // bound.
   mutable std::list<std::pair<std::pair<int, int>, cairo_surface_t*>> renders;
-  static constexpr std::size_t kMaxRenders = 8;
+  mutable std::size_t renderBytes = 0;
+  static constexpr std::size_t kKeptRenders = 8;
+  static constexpr std::size_t kMaxRenders = 64;
+  static constexpr std::size_t kMaxRenderBytes = 8u << 20;
 
   ~Impl() {
     if (raster) cairo_surface_destroy(raster);
@@ -301,7 +306,14 @@ cairo_surface_t* Image::surface(Size forSize) const {
   cairo_destroy(cr);
   cairo_surface_flush(s);
   renders.emplace_front(std::make_pair(pw, ph), s);
-  if (renders.size() > Impl::kMaxRenders) {
+  auto bytesOf = [](cairo_surface_t* r) {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(r)) *
+           static_cast<std::size_t>(cairo_image_surface_get_height(r));
+  };
+  impl_->renderBytes += bytesOf(s);
+  while (renders.size() > Impl::kMaxRenders ||
+         (renders.size() > Impl::kKeptRenders && impl_->renderBytes > Impl::kMaxRenderBytes)) {
+    impl_->renderBytes -= bytesOf(renders.back().second);
     cairo_surface_destroy(renders.back().second);
     renders.pop_back();
   }

@@ -122,6 +122,12 @@ void GameContainerView::moveChipsToWinner(int seatIndex, int64_t amount, bool se
 void GameContainerView::placePotAmountLabel() {
   auto table = tableData.lock();
   potAmountlabel->setText(table ? table->potText() : std::string());
+  // Its placement on the cards is made once: remade with every pot text, it rebuilt the
+  // window's whole layout plan at each bet.
+  const auto made = potAmountlabel->madeConstraints();
+  if (std::any_of(made.begin(), made.end(),
+                  [this](const auto& c) { return c->secondItem() == communityCardsView.get(); }))
+    return;
   potAmountlabel->remakeConstraints([this](layout::ConstraintMaker& make) {
     make.centerX.equalToSuperview();
     make.top.equalTo(communityCardsView->topAnchor());

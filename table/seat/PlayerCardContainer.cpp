@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <tuple>
 
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Image.h"
@@ -31,6 +32,9 @@ double PlayerCardContainer::widthFor(std::size_t count, double height) {
 
 void PlayerCardContainer::setCards(const std::vector<std::optional<engine::Card>>& newCards, bool isFirstHalf,
                                    bool rotation, bool isR2T) {
+  const auto previous = cards;  // a copy: newCards may be this very vector
+  const auto previousFlags = side ? std::tuple(*side, useRotationEffect, isR2TContainer)
+                                  : std::tuple(engine::HorizontalPlayerSide::left, !rotation, !isR2T);
   side = isFirstHalf ? engine::HorizontalPlayerSide::left : engine::HorizontalPlayerSide::right;
   useRotationEffect = rotation;
   cards = newCards;
@@ -47,8 +51,23 @@ void PlayerCardContainer::setCards(const std::vector<std::optional<engine::Card>
   if (!widthConstraint->isActive()) widthConstraint->activate();
   // Placed at the height the container has now; the next layout pass places them again should
   // it settle at another (no layout here: a whole table reload sets nine hands).
-  rebuildCardViews();
+  // The seats are configured again on every action at the table, mostly with the hand they
+  // show already: new card views would rebuild the window's layout plan each time.
+  if (!sameHand(previous, previousFlags)) rebuildCardViews();
   setNeedsLayout();
+}
+
+bool PlayerCardContainer::sameHand(const std::vector<std::optional<engine::Card>>& previous,
+                                   std::tuple<engine::HorizontalPlayerSide, bool, bool> previousFlags) const {
+  if (cardViews.empty() || previousFlags != std::tuple(*side, useRotationEffect, isR2TContainer) ||
+      previous.size() != cards.size())
+    return false;
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const auto &a = previous[i], &b = cards[i];
+    if (a.has_value() != b.has_value()) return false;
+    if (a && (!(*a == *b) || a->isDissolved != b->isDissolved || a->isRaised != b->isRaised)) return false;
+  }
+  return true;
 }
 
 void PlayerCardContainer::rebuildCardViews() {

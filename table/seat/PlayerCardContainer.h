@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/table/SeatPositions.h"
@@ -46,6 +47,9 @@ class PlayerCardContainer : public BaseView {
 
  private:
   void rebuildCardViews();
+  // Whether the card views already show `cards` as set now, with the flags they were made with.
+  bool sameHand(const std::vector<std::optional<engine::Card>>& previous,
+                std::tuple<engine::HorizontalPlayerSide, bool, bool> previousFlags) const;
   void place(CardCell& cell, int k);
   std::vector<int> positions_;  // the placement position of each card view
 };

@@ -463,6 +463,27 @@ TEST_F(GameContainerViewTest, ThePotsStandUnderTheBoardOrBesideItAndHoldTheHands
   EXPECT_TRUE(container->firstPotChipView->shownPots().empty());
 }
 
+// The pot's text changes at every bet: the label takes it where it stands, on the board's top,
+// without its placement made again.
+TEST_F(GameContainerViewTest, ThePotTextChangesInPlaceOnTheBoardsTop) {
+  auto t = makeTable(6, {seated(kMe, "me"), seated(11, "a")});
+  load(t);
+  auto& label = *container->potAmountlabel;
+  const auto& cards = *container->communityCardsView;
+  std::vector<std::shared_ptr<layout::LayoutConstraint>> placement;
+  for (double pot : {120.0, 4500.0, 35.0, 0.0, 980.0}) {
+    t->game->pots = {{pot, false}};
+    container->placePotAmountLabel();
+    window->layoutPass();
+    EXPECT_EQ(label.text(), t->potText()) << pot;
+    if (pot > 0) EXPECT_NEAR(frameOf(label).minY(), cards.center().y - cards.bounds().height() / 2, 0.01) << pot;
+    if (placement.empty())
+      placement = label.madeConstraints();
+    else
+      EXPECT_EQ(label.madeConstraints(), placement) << pot;
+  }
+}
+
 TEST_F(GameContainerViewTest, OneToFourPotsStandSideBySideInOrderCentredUnderTheBoardWithinTheFelt) {
   for (std::size_t count = 1; count <= 4; ++count) {
     SCOPED_TRACE(count);

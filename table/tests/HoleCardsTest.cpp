@@ -197,6 +197,42 @@ TEST_F(HoleCardsTest, ARefreshKeepsAFlipOfTheSameCardAndCutsItForAnother) {
   EXPECT_FALSE(cell->animatingFlipCard);
 }
 
+// A seat is configured again on every action at its table: the same hand keeps its card views
+// (new ones would rebuild the window's layout); any change the cards show makes them anew.
+TEST_F(HoleCardsTest, TheSameHandSetAgainKeepsItsCardViewsAChangedOneIsMadeAnew) {
+  struct Case {
+    const char* name;
+    Cards cards;
+    bool firstHalf = true, rotated = false, r2t = false;
+    bool kept;
+  };
+  const Cards hand{card("AS"), card("KD")};
+  const Case cases[] = {
+      {"the same hand", hand, true, false, false, true},
+      {"another card", {card("AS"), card("QD")}, true, false, false, false},
+      {"one more card", {card("AS"), card("KD"), card("2C")}, true, false, false, false},
+      {"a card dissolved", {card("AS"), card("KD", true)}, true, false, false, false},
+      {"a card raised", {card("AS", false, true), card("KD")}, true, false, false, false},
+      {"a card unknown", {card("AS"), std::nullopt}, true, false, false, false},
+      {"the other side", hand, false, false, false, false},
+      {"as a fan", hand, true, true, false, false},
+      {"as a second run", hand, true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    container->setCards(hand, true, false, false);
+    const auto before = container->cardViews;
+    container->setCards(c.cards, c.firstHalf, c.rotated, c.r2t);
+    ASSERT_EQ(container->cardViews.size(), c.r2t ? 2u : c.cards.size()) << c.name;
+    EXPECT_EQ(container->cardViews == before, c.kept) << c.name;
+    for (std::size_t i = 0; i < container->cardViews.size(); ++i) {
+      EXPECT_EQ(container->cardViews[i]->superview(), container.get()) << c.name;
+      const auto& shown = c.cards[i];
+      EXPECT_EQ(container->cardViews[i]->shownImageName(), shown ? shown->getCardImage(false) : cardBackImageName())
+          << c.name;
+    }
+  }
+}
+
 TEST_F(HoleCardsTest, APlayerCardCellRisesForARaisedCardInEveryMode) {
   for (bool bottomStrip : {false, true}) {
     auto cell = ui::View::make<PlayerCardCell>();

@@ -128,6 +128,30 @@ TEST(ImageTest, SvgRendersPerRequestedPixelSize) {
   EXPECT_EQ(cairo_image_surface_get_width(image->surface()), 20);  // natural size
 }
 
+// A render that is kept is handed out again as it was: a mark put on it survives; a render
+// made anew has no mark.
+TEST(ImageTest, SvgKeepsTheSizesInUseAndBoundsTheRest) {
+  auto image = Image::fromData(kSvg);
+  ASSERT_TRUE(image);
+  auto mark = [](cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s))[0] = 0x12345678;
+    cairo_surface_mark_dirty(s);
+  };
+  auto marked = [](cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s))[0] == 0x12345678;
+  };
+  // One picture in fourteen places at once, each at its own size, painted in turn.
+  for (int w = 20; w < 34; ++w) mark(image->surface({double(w), w / 2.0}));
+  for (int round = 0; round < 2; ++round)
+    for (int w = 20; w < 34; ++w) EXPECT_TRUE(marked(image->surface({double(w), w / 2.0}))) << w;
+  // A scale animated through many large sizes does not keep them all.
+  mark(image->surface({600, 300}));
+  for (int w = 601; w < 640; ++w) image->surface({double(w), w / 2.0});
+  EXPECT_FALSE(marked(image->surface({600, 300})));
+}
+
 TEST(ImageTest, NamedResolvesUnderTheResourcesRootOnce) {
   ASSERT_TRUE(kResourcesSet);
   EXPECT_EQ(resourcesRoot(), testDir().string());
