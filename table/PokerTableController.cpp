@@ -215,6 +215,8 @@ void PokerTableController::closeWindow() {
 }
 
 void PokerTableController::removeObserving() {
+  engine::Analytics::addBreadcrumb("[EVENT] - PokerTableController removeObserving()");
+  stopStrengthTimer();
   if (!observing_) return;
   observing_ = false;
   removeAddedListeners();

@@ -16,6 +16,7 @@
 #include "platform/engine/table/BetManager.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/runloop/Cancellable.h"
+#include "platform/runloop/Timer.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/viewlayer/LabelText.h"
@@ -272,12 +273,32 @@ class PokerTableController : public BaseController,
   // when none, 0, or `hidePrevious`).
   void updateHandLabels(std::optional<int64_t> currentHandID, std::optional<int64_t> previousHandID,
                         bool hidePrevious);
+  // The replayer controls from the replayer's state; at a live table a replay that plays on
+  // (not paused) is reset, at the replay's table the previous-hand badge goes.
+  void resetReplayer();
   void preCheckToggled(bool on);
   // The chooser's picks became these card positions.
   void drawSelectionChanged(const std::vector<int>& indexes);
   // TripleDrawActionDelegate: the user's draw answer (no card, or the chooser's picks).
   void standPat() override;
   void drawSelectedCards() override;
+
+  // ---- Hand-strength timer (table/hud/PokerTableControllerStrength.cpp) ----
+  // Every kStrengthInterval seconds on the run loop's clock the hand-strength label shows the
+  // text and the cards while the user holds a live hand, and nothing otherwise. One timer per
+  // window: a start while it runs does nothing; it stops in removeObserving() and at the first
+  // tick that finds the table gone.
+  static constexpr double kStrengthInterval = 2.0;
+  void startStrengthTimer();
+  void strengthTimerTick();
+  bool strengthTimerRunning() const { return timerRunning_; }
+  engine::StrenghShowType currentStrengthShowing() const { return currentStrengthShowing_; }
+  // The draw pre-check of this window, made on first use: its selection callback refreshes the
+  // draw controls, its toggle callback also closes the card chooser.
+  engine::PreCheckDrawManager& preCheckDrawManager();
+  // The user's own draw began with a pre-check standing: the chosen cards go without asking.
+  // True when they went.
+  bool autoDiscardIfDue();
 
   // ---- Turn controls ----
   void refreshTurnState();
@@ -292,6 +313,8 @@ class PokerTableController : public BaseController,
   void joinTournamentTable();
   void installSeatTaps();
   void installDrawControls();
+  // The settings menu's buy-chips entry and cells follow the table (once the menu is made).
+  void refreshSettingsMenu(const engine::ActiveTableModel& table);
   // Sends the draw of these card positions while the user draws at this table.
   void answerDraw(std::vector<int> indexes);
   void setPotText();
@@ -326,6 +349,11 @@ class PokerTableController : public BaseController,
   std::shared_ptr<AskQuestionPromptYesNoView> currentYesNoQuestionView_;
   std::unique_ptr<LeaveTablePresenter> leaveTablePresenter_;
   std::weak_ptr<viewlayer::QelAlertView> reEntryAlert_;
+  void stopStrengthTimer();
+  std::shared_ptr<runloop::Timer> strengthTimer_;
+  bool timerRunning_ = false;
+  engine::StrenghShowType currentStrengthShowing_ = engine::StrenghShowType::hidden;
+  std::unique_ptr<engine::PreCheckDrawManager> preCheckDrawManager_;
   bool initialViewDidAppear_ = true;
   bool left_ = false;
   bool observing_ = false;

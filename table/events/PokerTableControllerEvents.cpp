@@ -102,6 +102,7 @@ void PokerTableController::resetSitoutButton() {
 // ---- Game events ----
 
 void PokerTableController::updateHUD() {
+  foundation::Signpost signpost("com.zarvo.uiSignPosts", "updateHUD");
   auto table = currentTable();
   if (!table) {
     engine::debugPrintPretty("[EVENT] - Tried updateHUD() without active table.");
@@ -110,10 +111,13 @@ void PokerTableController::updateHUD() {
   }
   gameContainer_->tableTextDetailLabel->setAlpha(table->showsDrawDetail() ? 1 : 0);
   gameContainer_->potAmountlabel->setHidden(!table->showsPotAmount());
-  screen_->applyVisibility(*table);
+  screen_->applyVisibility(*table, preCheckDrawManager().shouldAutoDiscard());
   refreshBettingControls();
   updateDrawState();
+  screen_->hsLabelView->display(currentStrengthShowing_, *table);
+  updateChatBadge();
   updateHUDValues();
+  refreshSettingsMenu(*table);
   engine::postNotification(NotificationNames::tableUpdated);
 }
 
@@ -429,6 +433,7 @@ void PokerTableController::cardsReturnTurnStarted(const engine::PlayerTurnCardsR
   if (auto seat = seatOf(turn.playerID())) {
     gameContainer_->setActive(*seat, turn.remainingTime());
     refreshTurnState();
+    autoDiscardIfDue();
     updateHUD();
   }
 }

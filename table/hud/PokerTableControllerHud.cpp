@@ -9,6 +9,8 @@
 #include "platform/engine/Localisation.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Skin.h"
+#include "platform/engine/TableManager.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/TextLayout.h"
 #include "table/PokerTableController.h"
 #include "table/seat/PokerPlayerCell.h"
@@ -32,6 +34,7 @@ void PokerTableController::updateHUDValues() {
     engine::debugPrintPretty("[EVENT] - Tried updateHUDValues() without active table.");
     return;
   }
+  foundation::Signpost signpost("com.zarvo.uiSignPosts", "updateHUDValues");
   const std::string sitout = table->playerStatus ? engine::getStringValue(*table->playerStatus) : std::string();
   screen_->backOrSitoutBtn->setAttributedTitle(
       ui::AttributedString(sitout, {.font = design::customFont(12), .color = design::Colors::primaryText()}));
@@ -49,6 +52,10 @@ void PokerTableController::updateHUDValues() {
     }
     screen_->blindAndNameLabel->setAttributedText(std::move(text));
   }
+  // A closed panel skips the reload (ChatTabView) and reads the table again as it shows.
+  if (screen_->chatPanel) screen_->chatPanel->reloadChats();
+  screen_->waitingListView->listArray = table->summary.waitingList;
+  screen_->waitingListView->reload();
   screen_->hsLabelView->updateText(table->handStrengthText(), table->handStrengthDetail());
   const auto* me = table->myPlayer();
   const auto& user = engine::SessionManager::shared().currentUser();
@@ -59,6 +66,19 @@ void PokerTableController::updateHUDValues() {
     previous = table->game->previousHandNumber;
   }
   updateHandLabels(current, previous, table->isReplay);
+}
+
+void PokerTableController::refreshSettingsMenu(const engine::ActiveTableModel& table) {
+  // The menu is made on first use; until then there is nothing of it to refresh.
+  if (!gameSettingMenu_) return;
+  gameSettingMenu_->buyChips->setEnabled(table.canAddChips());
+  auto& datasource = gameSettingMenu_->datasource;
+  datasource.provider = std::dynamic_pointer_cast<GameSettingsTableProvider>(gameSettingMenu_);
+  datasource.onReload = [weak = std::weak_ptr<GameSettingsMenu>(gameSettingMenu_)] {
+    if (auto menu = weak.lock()) menu->tableView->reloadData();
+  };
+  // A hidden menu reads its cells again as it shows; the HUD runs on nearly every event.
+  if (gameSettingMenu_->isShowing()) datasource.reloadCells();
 }
 
 void PokerTableController::updateR2TLabel(std::optional<engine::R2TState> tableState,
@@ -85,6 +105,20 @@ void PokerTableController::updateHandLabels(std::optional<int64_t> currentHandID
   } else {
     previous.setHidden(true);
     previous.label->setText("");
+  }
+}
+
+void PokerTableController::resetReplayer() {
+  auto table = currentTable();
+  if (!table) return;
+  // The controls' animation cancel is the screen's own (TableScreen): it stops the felt's.
+  screen_->replayerView->resetViewState();
+  updateHUD();
+  if (table->isReplay) {
+    screen_->previousHandView->setHidden(true);
+  } else if (auto replayer = engine::TableManager::shared().replayer();
+             replayer && replayer->isRunning && !replayer->isPaused) {
+    replayer->reset();
   }
 }
 
@@ -124,7 +158,12 @@ void PokerTableController::preCheckToggled(bool on) {
   } else {
     table->setPreCheckDraw(std::nullopt);
   }
-  updateDrawState();
+  auto& manager = preCheckDrawManager();
+  if (manager.isToggled() != on) {
+    manager.setToggle(on);  // its callback refreshes the draw controls
+  } else {
+    updateDrawState();
+  }
 }
 
 void PokerTableController::drawSelectionChanged(const std::vector<int>& indexes) {
@@ -133,7 +172,7 @@ void PokerTableController::drawSelectionChanged(const std::vector<int>& indexes)
   table->setSelectedDrawCards(indexes);
   if (table->preDrawAction != engine::PreDrawAction::standPat) table->setPreCheckDraw(table->selectedDrawCards());
   screen_->tripleDrawButtonsView->selectionDidChange(table->drawUIState.selectedCardCount());
-  updateDrawState();
+  if (auto& changed = preCheckDrawManager().onSelectionChanged) changed();
 }
 
 void PokerTableController::standPat() { answerDraw({}); }
@@ -151,7 +190,9 @@ void PokerTableController::answerDraw(std::vector<int> indexes) {
   table->setSelectedDrawCards(std::move(indexes));
   table->draws = true;
   table->finishDraw();
-  // Answered: the buttons stay away until the room's next draw round shows them again.
+  // Answered: the buttons stay away until the room's next draw round shows them again, also
+  // through the refreshes before the room's next word.
+  table->isDrawRound = false;
   screen_->tripleDrawButtonsView->setHidden(true);
   updateDrawState();
 }

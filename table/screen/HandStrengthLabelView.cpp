@@ -25,17 +25,25 @@ void HandStrengthLabelView::setupView() {
   setHidden(true);
 }
 
+void HandStrengthLabelView::display(engine::StrenghShowType type, const engine::ActiveTableModel& table) {
+  showType_ = type;
+  updateText(table.handStrengthText(), table.handStrengthDetail());
+}
+
 void HandStrengthLabelView::updateText(const std::string& hs1, const engine::StyledText& hs2) {
-  nameLabel->setText(hs1);
+  const bool name = showType_ != engine::StrenghShowType::hidden;
+  const bool cards = showType_ == engine::StrenghShowType::textAndDetail;
+  nameLabel->setText(name ? hs1 : std::string());
   ui::AttributedString detail;
-  for (const auto& run : hs2.runs) {
-    ui::TextAttributes a;
-    if (run.strong) a.font = design::customBoldFont(11);
-    if (run.accent || run.strong) a.color = design::Colors::accentText();
-    detail.append(run.text, a);
-  }
+  if (cards)
+    for (const auto& run : hs2.runs) {
+      ui::TextAttributes a;
+      if (run.strong) a.font = design::customBoldFont(11);
+      if (run.accent || run.strong) a.color = design::Colors::accentText();
+      detail.append(run.text, a);
+    }
   detailLabel->setAttributedText(std::move(detail));
-  setHidden(hs1.empty() && hs2.empty());
+  setHidden(!(name && !hs1.empty()) && !(cards && !hs2.empty()));
 }
 
 }  // namespace app

@@ -53,6 +53,15 @@ bool WaitingListView::listsCurrentUser() const {
 }
 
 void WaitingListView::reload() {
+  // Every HUD refresh reloads the list: the rows are made again only when the names changed.
+  if (listArray != shownNames_) {
+    shownNames_ = listArray;
+    rebuildRows();
+  }
+  joinLeaveButton->setTitle(listsCurrentUser() ? engine::clean("BUTTON.LEAVE") : engine::clean("BUTTON.JOIN"));
+}
+
+void WaitingListView::rebuildRows() {
   for (auto& old : std::vector<std::shared_ptr<ui::View>>(names_->arrangedSubviews())) old->removeFromSuperview();
   for (const auto& name : listArray) {
     auto row = ui::View::make<viewlayer::LabelText>(name);
@@ -60,7 +69,6 @@ void WaitingListView::reload() {
     row->setTextColor(design::Colors::primaryText());
     names_->addArrangedSubview(row);
   }
-  joinLeaveButton->setTitle(listsCurrentUser() ? engine::clean("BUTTON.LEAVE") : engine::clean("BUTTON.JOIN"));
 }
 
 void WaitingListView::updateVisibility() {

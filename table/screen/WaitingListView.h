@@ -35,7 +35,10 @@ class WaitingListView : public viewlayer::BaseView {
   const std::shared_ptr<ui::StackView>& namesStack() const { return names_; }
 
  private:
+  void rebuildRows();
+
   std::shared_ptr<ui::StackView> names_;
+  std::vector<std::string> shownNames_;  // the names the rows show
 };
 
 }  // namespace app

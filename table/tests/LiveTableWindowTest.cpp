@@ -13,6 +13,7 @@
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/Skin.h"
 #include "platform/engine/room/Dealer.h"
+#include "platform/engine/table/BetManager.h"
 #include "platform/engine/tests/support/RoomTableFixture.h"
 #include "platform/ui/Window.h"
 #include "table/PokerTableController.h"
@@ -151,6 +152,93 @@ TEST_F(LiveTableWindowTest, ATableOpenedInTheMiddleOfAHandShowsItsBoardAndRunnin
   EXPECT_EQ(felt.activeIndex(), m->game->seatIndex(m->currentTurn()->playerID()));
   EXPECT_EQ(felt.tableTextDetailLabel->text(), engine::stringValue(m->status));
   EXPECT_EQ(felt.potAmountlabel->text(), m->potText());
+}
+
+// ---- The HUD's refresh at live tables ----
+
+// The names the waiting-list panel shows.
+std::vector<std::string> waitingNames(const PokerTableController& c) {
+  std::vector<std::string> out;
+  for (const auto& row : c.screen()->waitingListView->namesStack()->arrangedSubviews())
+    out.push_back(std::dynamic_pointer_cast<viewlayer::LabelText>(row)->text());
+  return out;
+}
+
+TEST_F(LiveTableWindowTest, TheWaitingListPanelFollowsTheRoomsList) {
+  dealer().timing().botJoinChance = 0;
+  tableId = pickTable();
+  // Full up before anyone looks.
+  auto* entry = room().lobby().mutableEntry(tableId);
+  for (std::size_t i = 0; i < entry->seatList.size(); ++i)
+    if (!entry->seatList[i].occupied)
+      entry->seatList[i] = engine::room::LobbySeat{true, "Filler" + std::to_string(i), entry->maxBuyIn};
+  openWindow(tableId);
+  advance(1.0);
+  ASSERT_TRUE(model() && model()->game);
+  EXPECT_TRUE(waitingNames(*controller).empty());
+  auto& button = *controller->screen()->waitingListView->joinLeaveButton;
+  EXPECT_EQ(button.title(ui::ControlState::normal), engine::clean("BUTTON.JOIN"));
+
+  button.sendActions(ui::ControlEvent::touchUpInside);
+  advance(0.5);
+  ASSERT_EQ(session()->waiting().size(), 1u);
+  EXPECT_EQ(model()->summary.waitingList, std::vector<std::string>{"demo"});
+  EXPECT_EQ(waitingNames(*controller), std::vector<std::string>{"demo"});
+  EXPECT_EQ(button.title(ui::ControlState::normal), engine::clean("BUTTON.LEAVE"));
+
+  button.sendActions(ui::ControlEvent::touchUpInside);
+  advance(0.5);
+  EXPECT_TRUE(session()->waiting().empty());
+  EXPECT_TRUE(waitingNames(*controller).empty());
+  EXPECT_EQ(button.title(ui::ControlState::normal), engine::clean("BUTTON.JOIN"));
+}
+
+// At a deuce-to-seven table: the strength label reads the low, and a draw chosen ahead while
+// another player draws goes by itself when the user's turn to draw comes.
+TEST_F(LiveTableWindowTest, AtATripleDrawTableTheLabelReadsTheLowAndAPreCheckedDrawGoesByItself) {
+  dealer().timing().botJoinChance = 0;
+  int64_t draw = 0;
+  for (const auto& e : room().lobby().entries())
+    if (e.kind == engine::room::GameKind::cash && e.variant == engine::room::variant::tripleDraw &&
+        e.password.empty() && e.seats - e.seated() >= 1 && engine::room::TableSession::deals(e))
+      draw = e.id;
+  ASSERT_NE(draw, 0);
+  openWindow(draw);
+  joinAndSit(0, draw);
+  // The user calls every bet, as the bar's call button does.
+  engine::BetManager bets(provider);
+  recorder->onEvent = [&](const Heard& h) {
+    if (h.event == "bettingControlsChanged") bets.call();
+  };
+  auto& label = *controller->screen()->hsLabelView;
+  auto othersDrawFirst = [&] {
+    const auto* mine = model() ? model()->myPlayer() : nullptr;
+    return dealtIn() && session()->drawOpen() && session()->hand()->drawer() != seat && mine &&
+           mine->drawCounts.empty() && !mine->isFolded;
+  };
+  ASSERT_TRUE(runUntil(othersDrawFirst, 2400));
+  EXPECT_TRUE(model()->drawUIState.precheckToggled);
+  EXPECT_FALSE(controller->screen()->precheckToggleView->isHidden());
+  advance(PokerTableController::kStrengthInterval);  // a tick of the strength timer
+  ASSERT_FALSE(label.isHidden());
+  EXPECT_FALSE(label.nameLabel->text().empty());
+  EXPECT_EQ(label.nameLabel->text(), model()->handStrengthText());
+  EXPECT_NE(label.nameLabel->text(), engine::clean("HAND.HIGHCARD")) << "a high-card name at a lowball table";
+
+  // The first and the fourth card go, chosen ahead.
+  const int before = static_cast<int>(session()->hand()->drawNumber());
+  std::vector<engine::poker::Card> held = session()->hand()->seat(seat)->cards;
+  controller->drawSelectionChanged({0, 3});
+  controller->preCheckToggled(true);
+  ASSERT_TRUE(runUntil([&] { return !model()->myPlayer() || !model()->myPlayer()->drawCounts.empty(); }, 120));
+  recorder->onEvent = nullptr;
+  ASSERT_TRUE(model()->myPlayer());
+  EXPECT_EQ(model()->myPlayer()->drawCounts, std::vector<int>{2}) << "drawn at once, not stood pat at the clock";
+  EXPECT_EQ(static_cast<int>(session()->hand()->drawNumber()), before);
+  const auto& now = session()->hand()->seat(seat)->cards;
+  ASSERT_EQ(now.size(), 5u);
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(now[k] == held[k], k != 0 && k != 3) << "card " << k;
+  EXPECT_EQ(session()->accountingErrors(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chat/TableChat.h"
 #include "platform/engine/table/TableWire.h"
 #include "platform/foundation/Geometry.h"
 #include "table/PokerTableController.h"
@@ -121,6 +122,60 @@ TEST_F(TableChatButtonTest, TheDrawButtonsStandBesideTheOpenPanelOnANarrowWindow
     const double centre = window->bounds().width() / 2;
     EXPECT_EQ(std::abs(draw.midX() - centre) < 0.5, c.centred) << c.name << " " << draw.midX();
   }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// A stand-in for the chat subsystem's panel: on each reload it reads the table's lines, as the
+// real one does while it shows.
+class ReadingPanel : public chat::TableChatPanel {
+ public:
+  explicit ReadingPanel(std::shared_ptr<engine::CurrentTableProvider> provider) : provider_(std::move(provider)) {}
+  std::shared_ptr<ui::View> view() override { return view_; }
+  void setOnClose(std::function<void()>) override {}
+  void reloadChats() override {
+    ++reloads;
+    if (auto table = engine::TableManager::shared().table(provider_->currentValue()))
+      linesRead = table->chatMessages.size();
+  }
+  void setOpened(bool) override {}
+
+  int reloads = 0;
+  std::size_t linesRead = 0;
+
+ private:
+  std::shared_ptr<engine::CurrentTableProvider> provider_;
+  std::shared_ptr<ui::View> view_ = ui::View::make<ui::View>();
+};
+
+class ReadingChat : public chat::TableChat {
+ public:
+  std::shared_ptr<chat::TableChatPanel> makePanel(std::shared_ptr<engine::CurrentTableProvider> provider) override {
+    panel = std::make_shared<ReadingPanel>(std::move(provider));
+    return panel;
+  }
+  void showChatLine(ui::View&, ui::View&, const engine::TableChatMessage&, bool) override {}
+  std::shared_ptr<ReadingPanel> panel;
+};
+
+TEST_F(TableChatButtonTest, EveryRefreshOfTheTableHasThePanelReadItsLinesAgain) {
+  auto chat = std::make_shared<ReadingChat>();
+  chat::TableChat::install(chat);
+  struct Uninstall {
+    ~Uninstall() { chat::TableChat::install(nullptr); }
+  } uninstall;
+  open();
+  ASSERT_TRUE(chat->panel);
+  // A line the window heard nothing about (it came while another table showed in the window).
+  table->appendChatMessage({kOther, "hi", std::nullopt, "Oskar"});
+  const int before = chat->panel->reloads;
+  controller->updateHUD();
+  EXPECT_EQ(chat->panel->reloads, before + 1);
+  EXPECT_EQ(chat->panel->linesRead, 1u);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Skin.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "table/PokerTableController.h"
 #include "table/tests/support/OpenTables.h"
 
@@ -255,6 +257,152 @@ TEST_F(TableDrawTest, ThePreCheckFollowsThePicksUntilStandPatIsChosen) {
   EXPECT_TRUE(table->drawUIState.preCheckIndexes.empty());
   // The chooser on the felt shows the table's picks.
   EXPECT_EQ(screen().tripleDrawButtonsView->cardCount(), 1);
+}
+
+// ---- The hand-strength timer ----
+
+std::size_t linesWith(const foundation::LogCapture& logs, std::string_view text) {
+  std::size_t n = 0;
+  for (const auto& line : logs.lines()) n += line.message == text;
+  return n;
+}
+
+TEST_F(TableHudTest, TheStrengthTimerShowsTheHandEveryTwoSecondsWhileTheUserHoldsOne) {
+  foundation::LogCapture logs;
+  auto& label = *screen().hsLabelView;
+  ASSERT_TRUE(controller->strengthTimerRunning()) << "the table's load starts it";
+  controller->startStrengthTimer();  // a second start schedules no second timer
+  controller->updateHUD();
+  EXPECT_TRUE(label.isHidden()) << "nothing before the first tick";
+  advance(1.9);
+  EXPECT_EQ(linesWith(logs, "Strength UI Timer tick."), 0u);
+  advance(0.1);
+  EXPECT_EQ(linesWith(logs, "Strength UI Timer tick."), 1u);
+  EXPECT_EQ(controller->currentStrengthShowing(), engine::StrenghShowType::textAndDetail);
+  EXPECT_FALSE(label.isHidden());
+  EXPECT_EQ(label.nameLabel->text(), engine::clean("HAND.HIGHCARD"));
+  EXPECT_EQ(label.detailLabel->text(), "A K Q J 9");
+
+  // Folded: the next tick takes it away, and a refresh between ticks keeps what the tick chose.
+  table->game->players[0].isFolded = true;
+  advance(2.0);
+  EXPECT_TRUE(label.isHidden());
+  table->game->players[0].isFolded = false;
+  controller->updateHUD();
+  EXPECT_TRUE(label.isHidden());
+  advance(2.0);
+  EXPECT_FALSE(label.isHidden());
+  EXPECT_EQ(linesWith(logs, "Strength UI Timer tick."), 3u);
+}
+
+TEST_F(TableHudTest, TheStrengthTimerStopsWhenTheTableGoesAndCanStartAgain) {
+  ASSERT_TRUE(controller->strengthTimerRunning());
+  foundation::LogCapture logs;
+  engine::TableManager::shared().clear();
+  advance(2.0);
+  const std::vector<std::string> expected{"Strength UI Timer tick.",
+                                          "Tried strength timer when active table was nil inside existing "
+                                          "PokerTableController",
+                                          "Stopping manually.", "Strength UI Timer stopped."};
+  std::vector<std::string> said;  // the timer's lines among the window's others
+  for (const auto& line : logs.lines())
+    if (std::find(expected.begin(), expected.end(), line.message) != expected.end()) said.push_back(line.message);
+  EXPECT_EQ(said, expected);
+  EXPECT_FALSE(controller->strengthTimerRunning());
+  logs.clear();
+  advance(10);
+  EXPECT_EQ(linesWith(logs, "Strength UI Timer tick."), 0u) << "stopped for good";
+  controller->startStrengthTimer();
+  EXPECT_TRUE(controller->strengthTimerRunning());
+  controller->removeObserving();
+  EXPECT_FALSE(controller->strengthTimerRunning());
+  advance(10);
+  EXPECT_EQ(linesWith(logs, "Strength UI Timer tick."), 0u);
+}
+
+// ---- Waiting list ----
+
+TEST_F(TableHudTest, EachRefreshShowsTheTablesWaitingListAndTitlesItsButton) {
+  auto& list = *screen().waitingListView;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const auto& row : list.namesStack()->arrangedSubviews())
+      out.push_back(std::dynamic_pointer_cast<viewlayer::LabelText>(row)->text());
+    return out;
+  };
+  const struct {
+    std::vector<std::string> waiting;
+    std::string button;
+  } cases[] = {
+      {{"ann", "bob"}, engine::clean("BUTTON.JOIN")},
+      {{"ann", "demo"}, engine::clean("BUTTON.LEAVE")},
+      {{}, engine::clean("BUTTON.JOIN")},
+  };
+  for (const auto& c : cases) {
+    table->summary.waitingList = c.waiting;
+    controller->updateHUD();
+    EXPECT_EQ(names(), c.waiting);
+    EXPECT_EQ(list.joinLeaveButton->title(ui::ControlState::normal), c.button);
+  }
+  // The same names again keep their rows.
+  table->summary.waitingList = {"ann"};
+  controller->updateHUD();
+  auto row = list.namesStack()->arrangedSubviews().at(0);
+  controller->updateHUD();
+  EXPECT_EQ(list.namesStack()->arrangedSubviews().at(0), row);
+}
+
+// ---- The draw chosen ahead ----
+
+TEST_F(TableDrawTest, APreCheckedDrawGoesByItselfWhenTheUsersDrawBegins) {
+  const struct {
+    const char* name;
+    std::vector<int> picks;
+    bool toggledOn;
+    int64_t drawer;
+    std::vector<std::vector<int>> sent;
+  } cases[] = {
+      {"cards chosen ahead", {1, 3}, true, kUserId, {{1, 3}}},
+      {"standing pat chosen ahead", {}, true, kUserId, {{}}},
+      {"the toggle off", {1, 3}, false, kUserId, {}},
+      {"another player's draw", {1, 3}, true, 903, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table->drawUIState = engine::DrawUIState{};
+    table->preDrawAction = engine::PreDrawAction::none;
+    table->setCurrentCardsReturnTurn(nullptr);
+    // Another player draws first: the user chooses ahead.
+    table->isDrawRound = false;
+    table->drawUIState.precheckToggled = true;
+    controller->updateHUD();
+    controller->drawSelectionChanged(c.picks);
+    controller->preCheckToggled(c.toggledOn);
+    EXPECT_EQ(controller->preCheckDrawManager().isToggled(), c.toggledOn);
+    drawsSent();
+
+    table->isDrawRound = c.drawer == kUserId;
+    auto turn = std::make_shared<engine::PlayerTurnCardsReturnChange>(kTable, c.drawer, 15);
+    table->setCurrentCardsReturnTurn(turn);
+    controller->cardsReturnTurnStarted(*turn);
+    EXPECT_EQ(drawsSent(), c.sent);
+    // Sent: the buttons stay away; otherwise the user's draw shows them.
+    EXPECT_EQ(screen().tripleDrawButtonsView->isHidden(), !c.sent.empty() || c.drawer != kUserId);
+    EXPECT_FALSE(controller->preCheckDrawManager().isToggled() && !c.sent.empty()) << "the toggle is spent";
+  }
+  table->setCurrentCardsReturnTurn(nullptr);
+}
+
+TEST_F(TableDrawTest, TurningThePreCheckOnClosesTheChooser) {
+  table->isDrawRound = false;
+  table->drawUIState.precheckToggled = true;
+  controller->updateHUD();
+  openChooser();
+  chooser().toggleCard(2);
+  controller->preCheckToggled(true);
+  EXPECT_FALSE(chooser().isShown());
+  EXPECT_FALSE(controller->gameContainer()->openedTripleDraw);
+  EXPECT_EQ(table->drawUIState.preCheckIndexes, (std::vector<int>{2}));
 }
 
 }  // namespace

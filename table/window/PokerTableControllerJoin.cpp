@@ -158,8 +158,9 @@ void PokerTableController::loadTable(const engine::ActiveTableModel&) {
     if (seat) gameContainer_->setActive(*seat, remaining);
   }
   if (!table->game) joinRingTable();
-  updateHUD();
+  resetReplayer();  // and the HUD with it
   refreshTurnControls();
+  startStrengthTimer();
 }
 
 void PokerTableController::refreshEverything() {

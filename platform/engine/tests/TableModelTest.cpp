@@ -332,12 +332,20 @@ TEST_F(TableModelTest, TheHandIsNamedAsTheGameReadsIt) {
       {"two pair", kHoldem, {"AS", "7D"}, {"AH", "7C", "2D"}, "Two pair", "[A] [A] [7] [7] 2"},
       {"the wheel", kHoldem, {"AS", "2D"}, {"3H", "4C", "5D"}, "Straight", "[5] [4] [3] [2] [A]"},
       {"royal flush", kHoldem, {"AS", "KS"}, {"QS", "JS", "TS"}, "Royal flush", "[A] [K] [Q] [J] [T]"},
-      {"omaha takes two and three", kOmaha, {"AS", "AD", "KS", "KD"}, {"AH", "7C", "2D"}, "Three of a kind",
+      {"omaha takes two and three",
+       kOmaha,
+       {"AS", "AD", "KS", "KD"},
+       {"AH", "7C", "2D"},
+       "Three of a kind",
        "[A] [A] [A] 7 2"},
       {"omaha before the flop", kOmaha, {"AS", "AD", "KS", "KD", "QC"}, {}, "", ""},
       {"2-7: the best low", kTripleDraw, {"7S", "5D", "4H", "3C", "2D"}, {}, "Seven low", "[7] 5 4 3 2"},
       {"2-7: a rough nine", kTripleDraw, {"9S", "8D", "6H", "5C", "2D"}, {}, "Nine low", "[9] 8 6 5 2"},
-      {"2-7: the ace is high, A-5 no straight", kTripleDraw, {"AS", "2D", "3H", "4C", "5D"}, {}, "Ace low",
+      {"2-7: the ace is high, A-5 no straight",
+       kTripleDraw,
+       {"AS", "2D", "3H", "4C", "5D"},
+       {},
+       "Ace low",
        "[A] 5 4 3 2"},
       {"2-7: a pair is a pair", kTripleDraw, {"KS", "KD", "4H", "3C", "2D"}, {}, "One pair", "[K] [K] 4 3 2"},
       {"2-7: a straight counts", kTripleDraw, {"6S", "5D", "4H", "3C", "2D"}, {}, "Straight", "[6] [5] [4] [3] [2]"},
@@ -368,8 +376,7 @@ TEST_F(TableModelTest, TheHandIsNamedAsTheGameReadsIt) {
 TEST_F(TableModelTest, TheDrawPreCheckIsOfferedBeforeTheUsersDrawAndEndsWithTheHand) {
   ActiveTableModel t(7);
   t.summary.variant = 19;
-  auto apply = [&](GameStatusType status, bool myDraw, std::vector<int> drawn, bool folded = false,
-                   int64_t hand = 3) {
+  auto apply = [&](GameStatusType status, bool myDraw, std::vector<int> drawn, bool folded = false, int64_t hand = 3) {
     TableSnapshot s;
     s.seatCount = 2;
     s.seats = std::vector<SeatSnapshot>{{.seat = 0,
