@@ -1,6 +1,7 @@
 // The battleships board over a tournament table: filled from the board the table holds, it
 // follows the boards the room sends, and its shot and close go where they belong.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
