@@ -63,7 +63,7 @@ struct DealerTiming {
   double protectionSeconds = 30;                  // how long a disconnected player's seat is protected
   double botRunTwiceShare = 0.7;                  // bots that agree to run it twice
   double botChatChance = 0.15;                    // after a hand, a bot says something (TableChat.h)
-  bool waitForBigBlind = false;                   // a player buying in between the blinds waits for the big blind
+  bool waitForBigBlind = true;                    // a player buying in between the blinds waits for the big blind
   double runItTwiceSeconds = 10;                  // to answer the run-it-twice question
   double botRunTwiceYes = 0.9;                    // bots asked that say yes
   bool botsShove = false;                         // tours and tests: every bot puts its whole stack in
