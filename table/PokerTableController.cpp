@@ -60,6 +60,7 @@ void PokerTableController::viewDidLoad() {
   installDrawControls();
   installChat();
   installChipActions();
+  setupBattleshipPopover();
   engine::ServerMessageHandler::shared().addDelegate(sharedSelf<engine::PokerGameHandleDelegate>());
   addListener(&PokerTableController::reloadReplayTable, NotificationNames::replayTableUpdated);
   // The provider gives its current id at once; that table was loaded just above.

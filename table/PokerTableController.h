@@ -15,6 +15,8 @@
 #include "betting/TableBettingControls.h"
 #include "platform/engine/table/BetManager.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
+#include "platform/minigame/BattleshipView.h"
+#include "platform/minigame/BattleshipViewModel.h"
 #include "platform/runloop/Cancellable.h"
 #include "platform/runloop/Timer.h"
 #include "platform/ui/AlertController.h"
@@ -26,11 +28,13 @@
 #include "table/container/GameContainerView.h"
 #include "table/pots/AddonRebuyPopupView.h"
 #include "table/pots/JackpotPopup.h"
+#include "table/pots/WinnerMessages.h"
 #include "table/leave/LeaveTableView.h"
 #include "table/questions/AskQuestionPromptYesNoView.h"
 #include "table/screen/TableScreen.h"
 #include "ui/BaseController.h"
 #include "ui/QuestionViewPopup.h"
+#include "ui/SwiftUIPopupWrapper.h"
 #include "ui/platform/Engine.h"
 #include "ui/platform/Notifications.h"
 
@@ -308,6 +312,15 @@ class PokerTableController : public BaseController,
   // Ends the running turn on the felt: the active seat's clock stops.
   void clearRunningTurn();
 
+  // The battleships board over the table, filled from the table's tournament board.
+  using BattleshipPopover =
+      SwiftUIPopupWrapper<minigame::BattleshipView, std::shared_ptr<minigame::BattleshipViewModel>>;
+  void setupBattleshipPopover();
+  void toggleTapped();
+  void refreshBattleshipBoard();
+  void battleshipBoardChanged(int64_t tournamentID) override;
+  const std::shared_ptr<BattleshipPopover>& battleShipPopover() const { return battleShipPopover_; }
+
  private:
   void joinRingTable();
   void joinTournamentTable();
@@ -346,6 +359,8 @@ class PokerTableController : public BaseController,
   std::shared_ptr<QuestionViewPopup> tournamentEndPopup_;
   std::shared_ptr<AddonRebuyPopupView> rebuyPopupView_;
   std::shared_ptr<JackpotPopup> jackpotWinnerPopup_;
+  WinnerMessages winnerMessages_;
+  std::shared_ptr<BattleshipPopover> battleShipPopover_;
   std::shared_ptr<AskQuestionPromptYesNoView> currentYesNoQuestionView_;
   std::unique_ptr<LeaveTablePresenter> leaveTablePresenter_;
   std::weak_ptr<viewlayer::QelAlertView> reEntryAlert_;

@@ -16,14 +16,14 @@ namespace {
 
 // Its own left edge moved to x in the host's space; the banner is placed by constraints, so the
 // slide is a translation from where they put it.
-AffineTransform leftEdgeAt(const ui::View& banner, double x) {
+AffineTransform leftEdgeAt(const ui::View& banner, double x, double dy) {
   const double placedLeft = banner.center().x - banner.bounds().width() / 2;
-  return AffineTransform::translation(x - placedLeft, 0);
+  return AffineTransform::translation(x - placedLeft, dy);
 }
 
 }  // namespace
 
-void showSlidingMessage(ui::View& host, const std::string& message, double duration) {
+std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& message, double duration, int row) {
   auto overlay = ui::View::make<BaseView>();
   overlay->setUserInteractionEnabled(false);  // the screen under it stays usable
   overlay->setAccessibilityIdentifier(kSlidingMessageId);
@@ -50,24 +50,25 @@ void showSlidingMessage(ui::View& host, const std::string& message, double durat
   host.layoutIfNeeded();
 
   const double width = host.bounds().width();
-  ui::performWithoutAnimation([&] { banner->setTransform(leftEdgeAt(*banner, width)); });
+  const double dy = row * (banner->bounds().height() + kSlidingMessageRowGap);
+  ui::performWithoutAnimation([&] { banner->setTransform(leftEdgeAt(*banner, width, dy)); });
 
   std::weak_ptr<ui::View> weakOverlay = overlay;
   std::weak_ptr<ui::View> weakBanner = banner;
   ui::animate(
       kSlidingMessageSlideDuration,
-      [overlay, banner] {
+      [overlay, banner, dy] {
         overlay->setAlpha(1);
-        banner->setTransform(AffineTransform::identity());
+        banner->setTransform(AffineTransform::translation(0, dy));
       },
-      [weakOverlay, weakBanner, duration](bool finished) {
+      [weakOverlay, weakBanner, duration, dy](bool finished) {
         auto overlay = weakOverlay.lock();
         if (!overlay) return;
         if (!finished) {
           overlay->removeFromSuperview();
           return;
         }
-        runloop::RunLoop::main().asyncAfter(duration, [weakOverlay, weakBanner] {
+        runloop::RunLoop::main().asyncAfter(duration, [weakOverlay, weakBanner, dy] {
           auto overlay = weakOverlay.lock();
           auto banner = weakBanner.lock();
           auto* host = overlay ? overlay->superview() : nullptr;
@@ -75,15 +76,16 @@ void showSlidingMessage(ui::View& host, const std::string& message, double durat
           const double width = host->bounds().width();
           ui::animate(
               kSlidingMessageSlideDuration, 0, ui::AnimationOptions{ui::AnimationCurve::easeOut},
-              [overlay, banner, width] {
+              [overlay, banner, width, dy] {
                 overlay->setAlpha(0);
-                banner->setTransform(leftEdgeAt(*banner, -width));
+                banner->setTransform(leftEdgeAt(*banner, -width, dy));
               },
               [weakOverlay](bool) {
                 if (auto o = weakOverlay.lock()) o->removeFromSuperview();
               });
         });
       });
+  return overlay;
 }
 
 }  // namespace app

@@ -2,8 +2,9 @@
 // A short notice over any view: the view dims slightly, a rounded banner slides in from its
 // right edge, stays `duration` seconds, slides out to the left and everything is removed again.
 // Presses go through to the view all the while. Each call builds its own overlay, so two calls
-// show two banners.
+// show two banners; give the later one the next row to have it stand below the earlier.
 
+#include <memory>
 #include <string>
 
 #include "platform/ui/View.h"
@@ -20,7 +21,9 @@ inline constexpr double kSlidingMessageCornerRadius = 18;
 inline constexpr double kSlidingMessageHeightFactor = 0.3;
 inline constexpr const char* kSlidingMessageId = "slidingMessage";
 
-// Lasts 0.3 + duration + 0.3 seconds on the run loop's clock.
-void showSlidingMessage(ui::View& host, const std::string& message, double duration);
+inline constexpr double kSlidingMessageRowGap = 8;
+// Lasts 0.3 + duration + 0.3 seconds on the run loop's clock. Row n stands n banners (and gaps)
+// below row 0. Returns the overlay, gone once the message is.
+std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& message, double duration, int row = 0);
 
 }  // namespace app

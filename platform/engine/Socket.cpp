@@ -471,6 +471,11 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
       } else if (table->tournamentInfo) {
         table->tournamentInfo->battleship.reset();
       }
+      // The table's window shows the new board in its own popover.
+      const auto tournament =
+          foundation::jsonOptionalInt(event.payload, f::kTournamentId).value_or(table->summary.tournamentID.value_or(0));
+      ServerMessageHandler::shared().dispatch(
+          [tournament](PokerGameHandleDelegate& d) { d.battleshipBoardChanged(tournament); });
     } else {
       foundation::logDebug("socket", "battleships board for a table not held: {}", event.payload.dump().substr(0, 200));
     }

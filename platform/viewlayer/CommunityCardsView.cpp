@@ -25,22 +25,39 @@ void CommunityCardsView::setupView() {
     }
 }
 
+namespace {
+std::size_t sharedPrefix(const std::vector<engine::Card>& a, const std::vector<engine::Card>& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+}  // namespace
+
 void CommunityCardsView::setCards(std::vector<engine::Card> publicCards, std::vector<engine::Card> communityT1Cards,
                                   std::vector<engine::Card> communityT2Cards) {
   const int rowsBefore = visibleRowCount();
-  rows_[0] = std::move(publicCards);
-  rows_[1] = std::move(communityT1Cards);
-  rows_[2] = std::move(communityT2Cards);
-  for (auto& row : rows_)
-    if (row.size() > kSlots) row.resize(kSlots);
+  std::vector<engine::Card> first = std::move(publicCards);
+  const std::size_t boardSize = first.size();
+  // The first run: sent as its own cards, or as its whole board (which the board may already be).
+  const std::size_t known = sharedPrefix(first, communityT1Cards);
+  const bool wholeBoards = known > 0 && (known == communityT1Cards.size() || known == first.size());
+  if (known == first.size() || known == 0)
+    first.insert(first.end(), communityT1Cards.begin() + static_cast<std::ptrdiff_t>(known), communityT1Cards.end());
+  // The second run: a whole board repeats the shared cards first, its own cards come after; own
+  // cards alone follow the board's, which are then the shared ones.
+  const std::size_t repeated = sharedPrefix(first, communityT2Cards);
+  const std::size_t shared = wholeBoards || repeated > 0 ? repeated : boardSize;
+  std::vector<engine::Card> second(communityT2Cards.begin() + static_cast<std::ptrdiff_t>(repeated),
+                                   communityT2Cards.end());
+  if (first.size() > kSlots) first.resize(kSlots);
+  secondRunSlot_ = static_cast<int>(std::min<std::size_t>(shared, kSlots));
+  if (second.size() > static_cast<std::size_t>(kSlots - secondRunSlot_))
+    second.resize(static_cast<std::size_t>(kSlots - secondRunSlot_));
+  rows_[0] = std::move(first);
+  rows_[1] = std::move(second);
   for (int r = 0; r < kRows; ++r) showRow(r);
   if (visibleRowCount() != rowsBefore) invalidateIntrinsicContentSize();
   setNeedsLayout();
-}
-
-int CommunityCardsView::firstSlot(int row) const {
-  if (row == 0) return 0;
-  return kSlots - static_cast<int>(rows_[row].size());
 }
 
 void CommunityCardsView::showRow(int row) {
@@ -93,7 +110,7 @@ std::string CommunityCardsView::describeState() const {
   for (int r = 0; r < kRows; ++r) {
     if (r > 0 && rows_[r].empty()) continue;
     if (!out.empty()) out += " | ";
-    out += r == 0 ? "board:" : "run " + std::to_string(r) + ":";
+    out += r == 0 ? "board:" : "second run:";
     for (const auto& c : rows_[r]) out += " " + c.toString();
   }
   return out;

@@ -19,7 +19,6 @@
 #include "platform/viewlayer/SceneOperations.h"
 #include "table/PokerTableController.h"
 #include "table/window/JumpToTable.h"
-#include "ui/SlidingMessage.h"
 
 namespace app {
 
@@ -299,7 +298,7 @@ void PokerTableController::potResults(const engine::PotResult& result) {
   layoutPots();
   auto table = currentTable();
   if (table && engine::EnginePreferences::standard().showWinningAnimation())
-    showSlidingMessage(*view(), result.winningMessage(), table->isReplay ? 1.0 : 2.0);
+    winnerMessages_.show(*view(), result.winningMessage(), table->isReplay ? 1.0 : 2.0);
   bool userWon = false;
   for (const auto& winner : result.winners) {
     if (auto seat = seatOf(winner.playerID))

@@ -318,19 +318,67 @@ TEST_F(GameContainerViewTest, TheBoardShowsEachStreetAndBothRunsOfAHandRunTwice)
     EXPECT_EQ(board.visibleRowCount(), 1);
   }
 
-  // Run twice after the flop: each run's turn and river fill the last two slots of its row.
-  table->game->publicCards = {card("AS"), card("KD"), card("7C")};
-  table->game->communityT1Cards = {card("2H"), card("TS")};
-  table->game->communityT2Cards = {card("9D"), card("3C")};
-  container->populateCommunityCards();
-  window->layoutPass();
-  EXPECT_EQ(board.visibleRowCount(), 3);
-  EXPECT_GT(board.intrinsicContentSize().height, 2.5 * oneRow);
-  EXPECT_EQ(shownSlots(1), 2);
-  EXPECT_TRUE(board.slotViews(1)[2]->isHidden());
-  EXPECT_FALSE(board.slotViews(1)[3]->isHidden());
-  EXPECT_DOUBLE_EQ(board.slotViews(1)[3]->frame().x(), board.slotViews(0)[3]->frame().x());
-  EXPECT_GT(board.slotViews(2)[4]->frame().y(), board.slotViews(1)[4]->frame().y());
+  // Run twice after the flop. The room may send each run as its own cards or as its whole
+  // board; either way the flop shows once, the first board fills the first row and the second
+  // run's own cards stand in a second row under the places they take.
+  struct RunTwice {
+    const char* name;
+    std::vector<const char*> board, t1, t2;
+    std::vector<const char*> firstRow, secondRow;
+    int secondFrom;  // the slot of the second row's first card
+  };
+  const std::vector<RunTwice> runs{
+      {"own cards", {"AS", "KD", "7C"}, {"2H", "TS"}, {"9D", "3C"}, {"AS", "KD", "7C", "2H", "TS"}, {"9D", "3C"}, 3},
+      {"whole boards",
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"AS", "KD", "7C", "9D", "3C"},
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"9D", "3C"},
+       3},
+      {"whole boards, second turn only",
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"AS", "KD", "7C", "9D"},
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"9D"},
+       3},
+      {"whole boards, all in before the flop",
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"9D", "3C", "QH", "JC", "4S"},
+       {"AS", "KD", "7C", "2H", "TS"},
+       {"9D", "3C", "QH", "JC", "4S"},
+       0},
+  };
+  auto cards = [&](const std::vector<const char*>& texts) {
+    std::vector<engine::Card> out;
+    for (auto* t : texts) out.push_back(card(t));
+    return out;
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    table->game->publicCards = cards(run.board);
+    table->game->communityT1Cards = cards(run.t1);
+    table->game->communityT2Cards = cards(run.t2);
+    container->populateCommunityCards();
+    window->layoutPass();
+    EXPECT_EQ(board.visibleRowCount(), 2);
+    EXPECT_GT(board.intrinsicContentSize().height, 1.5 * oneRow);
+    EXPECT_LT(board.intrinsicContentSize().height, 2.5 * oneRow);
+    EXPECT_EQ(board.cards(0), cards(run.firstRow));
+    EXPECT_EQ(board.cards(1), cards(run.secondRow));
+    EXPECT_EQ(shownSlots(0), int(run.firstRow.size()));
+    EXPECT_EQ(shownSlots(1), int(run.secondRow.size()));
+    for (int s = 0; s < viewlayer::CommunityCardsView::kSlots; ++s) {
+      const bool shown = s >= run.secondFrom && s < run.secondFrom + int(run.secondRow.size());
+      EXPECT_EQ(board.slotViews(1)[s]->isHidden(), !shown) << s;
+      if (shown) {
+        EXPECT_DOUBLE_EQ(board.slotViews(1)[s]->frame().x(), board.slotViews(0)[s]->frame().x());
+        EXPECT_GT(board.slotViews(1)[s]->frame().y(), board.slotViews(0)[s]->frame().maxY());
+      }
+    }
+  }
 
   // A new hand empties the board; the run rows go.
   table->game->publicCards.clear();
@@ -338,7 +386,7 @@ TEST_F(GameContainerViewTest, TheBoardShowsEachStreetAndBothRunsOfAHandRunTwice)
   table->game->communityT2Cards.clear();
   container->populateCommunityCards();
   EXPECT_EQ(board.visibleRowCount(), 1);
-  EXPECT_EQ(shownSlots(0) + shownSlots(1) + shownSlots(2), 0);
+  EXPECT_EQ(shownSlots(0) + shownSlots(1), 0);
   EXPECT_DOUBLE_EQ(board.intrinsicContentSize().height, oneRow);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/viewlayer/ChipView.h"
 #include "table/PokerTableController.h"
 #include "table/tests/support/OpenTables.h"
+#include "ui/SlidingMessage.h"
 
 namespace app {
 namespace {
@@ -170,6 +171,47 @@ TEST_F(TablePotsAndOffersTest, APotSplitBetweenWinnersSendsEachHisShareFromTheRu
     runUntilIdle();
     reset();
   }
+}
+
+TEST_F(TablePotsAndOffersTest, WinnerBannersOfPotsPaidCloseTogetherNeverCoverEachOther) {
+  table(7);
+  auto w = open(7);
+  auto banners = [&] {
+    std::vector<foundation::Rect> out;
+    for (const auto& v : w.controller->view()->subviews())
+      if (v->accessibilityIdentifier() == kSlidingMessageId && !v->subviews().empty())
+        out.push_back(ui::presentedFrame(*v->subviews().front()));
+    return out;
+  };
+  auto pay = [&](int64_t winner, bool secondBoard) {
+    engine::PotResult result;
+    result.tableID = 7;
+    result.potAmount = 100;
+    result.isSecondBoard = secondBoard;
+    result.winners = {{winner, 100, false, winner == kOther ? "Oskar" : "Vera"}};
+    send([&](engine::PokerGameHandleDelegate& d) { d.potResults(result); });
+  };
+  // The first run's pot, then the second run's while the first banner still shows.
+  pay(kOther, false);
+  advance(1.5);
+  pay(kThird, true);
+  advance(0.3);
+  auto shown = banners();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_FALSE(shown[0].intersects(shown[1])) << "the second run's banner stands clear of the first";
+  EXPECT_NEAR(shown[0].midX(), shown[1].midX(), 0.5);
+  const auto firstRow = shown[0];
+  // The first goes; the next result takes the row it left, beside the second still showing.
+  advance(0.9);
+  ASSERT_EQ(banners().size(), 1u);
+  pay(kOther, false);
+  advance(0.3);
+  shown = banners();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NEAR(shown[1].minY(), firstRow.minY(), 0.5);
+  EXPECT_FALSE(shown[0].intersects(shown[1]));
+  advance(5);
+  EXPECT_TRUE(banners().empty());
 }
 
 TEST_F(TablePotsAndOffersTest, TheWinSoundPlaysOnceWhateverTheUsersShareOfThePot) {

@@ -157,6 +157,7 @@ void PokerTableController::loadTable(const engine::ActiveTableModel&) {
       }
     if (seat) gameContainer_->setActive(*seat, remaining);
   }
+  refreshBattleshipBoard();
   if (!table->game) joinRingTable();
   resetReplayer();  // and the HUD with it
   refreshTurnControls();

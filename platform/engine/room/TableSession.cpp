@@ -333,6 +333,7 @@ RoomAnswer TableSession::details(const std::shared_ptr<RoomConnection>& link) {
   if (!w) return RoomAnswer::failure(p::error::kRefused, "join the table first");
   TableSnapshot s = snapshotFor(*w, turn_ ? TurnField::set : TurnField::clear, true);
   send(link, RoomEvent::push(p::kTableEvent, tableEventJson(entry_.id, "tableDataLoaded", Json::object(), s)));
+  retellRunItTwiceQuestion(*w);
   return RoomAnswer::success();
 }
 

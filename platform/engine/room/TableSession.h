@@ -63,7 +63,7 @@ struct DealerTiming {
   double protectionSeconds = 30;                  // how long a disconnected player's seat is protected
   double botRunTwiceShare = 0.7;                  // bots that agree to run it twice
   double botChatChance = 0.15;                    // after a hand, a bot says something (TableChat.h)
-  bool waitForBigBlind = false;                   // a player buying in between the blinds waits for the big blind
+  bool waitForBigBlind = true;                    // a player buying in between the blinds waits for the big blind
   double runItTwiceSeconds = 10;                  // to answer the run-it-twice question
   double botRunTwiceYes = 0.9;                    // bots asked that say yes
   bool botsShove = false;                         // tours and tests: every bot puts its whole stack in
@@ -347,6 +347,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // agree by preference count as yes. All yes runs the board twice; a no, or the time running
   // out, once.
   void askRunItTwice();
+  // A table's details asked while the player's question is open tell it again, with the time left.
+  void retellRunItTwiceQuestion(const Watcher& w);
   void runItTwiceAnswered(int seat, bool runTwice);
   void settleRunItTwice(bool runTwice);
   // Each pot's second half goes to the second run's row (the first run keeps the odd chip).
@@ -408,6 +410,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::optional<BadBeatJackpot> jackpot_;
   struct RunItTwiceVote {
     std::int64_t hand = 0;
+    double endsAt = 0;                           // when silence counts as a no
     std::map<int, std::optional<bool>> answers;  // by seat; none: not answered yet
     std::vector<std::int64_t> asked;             // accounts sent the question
     std::vector<runloop::Cancellable> timers;    // the time limit, the bots' answers

@@ -17,6 +17,7 @@ void TableSession::askRunItTwice() {
   const DealerTiming& timing = *shared_.timing;
   RunItTwiceVote vote;
   vote.hand = handNumber_;
+  vote.endsAt = now() + timing.runItTwiceSeconds;
   const std::vector<int> asked = hand_->runItTwiceAsked();
   auto isAsked = [&](int seat) { return std::find(asked.begin(), asked.end(), seat) != asked.end(); };
   // Bots draw their answers and when they give them from their own stream, so a question
@@ -51,6 +52,18 @@ void TableSession::askRunItTwice() {
   const auto seconds = static_cast<std::int64_t>(std::ceil(timing.runItTwiceSeconds));
   for (std::int64_t account : runItTwiceVote_->asked)
     emitToAccount(account, run_it_twice::kQuestionEvent, Json{{run_it_twice::kSeconds, seconds}});
+}
+
+void TableSession::retellRunItTwiceQuestion(const Watcher& w) {
+  if (!runItTwiceVote_ || !w.account) return;
+  bool waiting = false;
+  for (const auto& [s, answer] : runItTwiceVote_->answers) {
+    const Seat& seat = seats_[static_cast<std::size_t>(s)];
+    waiting = waiting || (!answer && !seat.bot && seat.playerId == *w.account);
+  }
+  if (!waiting) return;
+  const auto seconds = static_cast<std::int64_t>(std::ceil(std::max(0.0, runItTwiceVote_->endsAt - now())));
+  if (seconds > 0) emitTo(w, run_it_twice::kQuestionEvent, Json{{run_it_twice::kSeconds, seconds}});
 }
 
 RoomAnswer TableSession::answerRunItTwice(std::int64_t account, bool runTwice) {

@@ -369,6 +369,8 @@ TEST_F(DealerTableTest, SittingOutTakesEffectAfterTheHandAndBackDealsInAgain) {
 }
 
 TEST_F(DealerTableTest, LeavingMidHandFoldsTheHandAndFreesTheSeatAfterIt) {
+  // Each case sits down again at a running table and wants to be dealt the next hand.
+  dealer().timing().waitForBigBlind = false;
   struct Case {
     const char* name;
     bool leaveTable;    // else only the seat (status 7)

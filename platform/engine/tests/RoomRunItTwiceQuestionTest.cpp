@@ -146,6 +146,32 @@ TEST_F(RoomRunItTwiceQuestionTest, TheBoardRunsTwiceOnlyWhenEverybodyAsksForIt) 
   EXPECT_EQ(session()->accountingErrors(), 0u);
 }
 
+TEST_F(RoomRunItTwiceQuestionTest, TheTablesDetailsRetellAnOpenQuestionWithTheTimeLeft) {
+  dealer().timing().botRunTwiceYes = 1;
+  ASSERT_TRUE(playUntilAsked());
+  advance(2);
+  // The client lost the question (a window opened again): the details bring it back.
+  auto table = TableManager::shared().table(tableId);
+  table->setPendingQuestion(nullptr);
+  Socket::shared().getTableDetails(tableId);
+  advance(0.2);
+  auto q = question();
+  ASSERT_TRUE(q);
+  EXPECT_TRUE(q->isCounting());
+  // It counts the four seconds left, not the whole six again: a second on, about 75 % is left.
+  advance(1);
+  EXPECT_GT(q->percentLeft(), 65);
+  EXPECT_LT(q->percentLeft(), 78);
+  // Answered, the details tell it no more.
+  q->onConfirm();
+  advance(0.2);
+  table->setPendingQuestion(nullptr);
+  Socket::shared().getTableDetails(tableId);
+  advance(0.2);
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_TRUE(finishHand());
+}
+
 TEST_F(RoomRunItTwiceQuestionTest, AnAnswerNobodyAskedForIsRefusedAndChangesNothing) {
   send(run_it_twice::kAnswer, foundation::Json{{p::table::kValue, true}});
   send(run_it_twice::kAnswer, foundation::Json{{p::table::kValue, 1}});
