@@ -186,7 +186,14 @@ void BottomBettingBarView::configureForTurn() {
   entryMessage->setHidden(true);
 
   bool full = false;
-  if (turn->callValue == -1) {
+  if (turn->bringIn > 0) {
+    // Stud's bring-in: its two choices, nothing to fold or size.
+    foldButton->setHidden(true);
+    callButton->setTitle(manager_->bringInText(), ui::Color::white());
+    betButton->setTitle(manager_->completeText(), ui::Color::white());
+    betButton->setAlpha(1);
+    setSizingAlpha(0);
+  } else if (turn->callValue == -1) {
     callButton->setTitle(engine::clean("BUTTON.ALLIN"), ui::Color::white());
     betButton->setAlpha(0);
     setSizingAlpha(0);

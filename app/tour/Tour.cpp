@@ -18,6 +18,7 @@
 #include "app/tour/HandHistoryTour.h"
 #include "app/tour/ImagesTour.h"
 #include "app/tour/BettingTour.h"
+#include "app/tour/StudBringInTour.h"
 #include "app/tour/DrawTour.h"
 #include "app/tour/LiveTablesTour.h"
 #include "app/tour/PotsTour.h"
@@ -140,6 +141,8 @@ bool walkTour(const TourShot& shoot) {
   if (!tourTableChips(shoot)) return false;
   // The betting bar and the pre-action toggles in a table window.
   if (!tourBetting(shoot)) return false;
+  // A live stud table at the user's bring-in: bring in or complete.
+  if (!tourStudBringIn(shoot)) return false;
   // A draw game's draw: the chooser with picked cards and the draw buttons.
   if (!tourDraw(shoot)) return false;
   // The tournament window before and after its tournament starts.

@@ -6,6 +6,7 @@
 #include "betting/BottomBettingBarView.h"
 #include "platform/ui/Animation.h"
 #include "betting/tests/support/BettingTable.h"
+#include "platform/engine/ChipMoneyDisplayer.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/ObservableClass.h"
 #include "platform/engine/TableSettings.h"
@@ -181,6 +182,54 @@ TEST_F(BottomBettingBarViewTest, FixedLimitShowsTheActionsOnlyAndTheStudDoubleBe
   ASSERT_TRUE(gen->click(*bar->betButtonC));
   ASSERT_TRUE(gen->click(*bar->betButton));
   EXPECT_EQ(takeSent(), std::vector<std::string>{action(static_cast<int>(BidType::raise), 140)});
+}
+
+// Stud's bring-in turn: the bring-in and the completion are the two choices, nothing else shows,
+// and each button sends its own; the next turn brings the fold back.
+TEST_F(BottomBettingBarViewTest, TheStudBringInTurnOffersBringingInOrCompleting) {
+  table->isFixedLimit = true;
+  table->summary.variant = engine::serverNumber(engine::Variant2::stud);
+  auto b = betting();
+  b.betToMatch = 0;
+  b.callAmount = 0;
+  b.roundBet = 0;
+  b.minTotal = b.maxTotal = 100;
+  b.raises = false;
+  b.bringIn = 25;
+  struct Case {
+    const char* name;
+    std::shared_ptr<viewlayer::BetButton> BottomBettingBarView::*button;
+    std::string sent;
+  };
+  const std::vector<Case> cases = {
+      {"bring in", &BottomBettingBarView::callButton, action(static_cast<int>(BidType::bringIn), 25)},
+      {"complete", &BottomBettingBarView::betButton, action(static_cast<int>(BidType::bet), 100)},
+  };
+  for (const auto& c : cases) {
+    startTurn(kOtherId, betting());  // the user's next turn is a new one
+    showBar(b);
+    takeSent();
+    EXPECT_EQ(visibleButtons(), (std::vector<std::string>{"bet.call", "bet.bet"})) << c.name;
+    EXPECT_EQ(title(*bar->callButton), manager->bringInText()) << c.name;
+    EXPECT_EQ(title(*bar->betButton), manager->completeText()) << c.name;
+    EXPECT_EQ(manager->bringInText(),
+              engine::clean("BUTTON.BRINGIN") + "\n" +
+                  engine::ChipMoneyDisplayer::showMoney(25, table->currency, table->chipDisplayType()))
+        << c.name;
+    EXPECT_EQ(manager->completeText(),
+              engine::clean("BUTTON.COMPLETE") + "\n" +
+                  engine::ChipMoneyDisplayer::showMoney(100, table->currency, table->chipDisplayType()))
+        << c.name;
+    ASSERT_TRUE(gen->click(*(bar.get()->*c.button))) << c.name;
+    EXPECT_EQ(takeSent(), std::vector<std::string>{c.sent}) << c.name;
+  }
+  b.bringIn = 0;
+  b.betToMatch = b.callAmount = 25;
+  b.raises = true;
+  startTurn(kOtherId, betting());
+  showBar(b);
+  EXPECT_EQ(visibleButtons(), (std::vector<std::string>{"bet.fold", "bet.call", "bet.bet"}));
+  EXPECT_EQ(title(*bar->callButton), manager->callText());
 }
 
 TEST_F(BottomBettingBarViewTest, RefusedTypedAmountsSayWhyAndSendNothing) {

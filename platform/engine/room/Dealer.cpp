@@ -96,14 +96,8 @@ TableSession* Dealer::open(std::int64_t tableId) {
     const Account* a = accounts_.account(viewer);
     return a && a->notes.count(name) > 0;
   };
-  shared.autoMucks = [this](std::int64_t account) {
-    const Account* a = accounts_.account(account);
-    return a && foundation::jsonBool(a->preferences, kAutoMuckPreference);
-  };
-  shared.autoBringsIn = [this](std::int64_t account) {
-    const Account* a = accounts_.account(account);
-    return a && foundation::jsonBool(a->preferences, kAutoBringInPreference);
-  };
+  shared.autoMucks = accountPreference(accounts_, kAutoMuckPreference);
+  shared.autoBringsIn = accountPreference(accounts_, kAutoBringInPreference);
   auto s = std::make_shared<TableSession>(std::move(entry), std::move(shared),
                                           config_.seed ^ (static_cast<std::uint64_t>(tableId) * 0x9e3779b97f4a7c15ull));
   auto* raw = s.get();

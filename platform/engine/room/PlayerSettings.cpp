@@ -14,6 +14,13 @@ namespace p = protocol;
 namespace t = protocol::table;
 namespace ts = table_settings;
 
+std::function<bool(std::int64_t account)> accountPreference(const Accounts& accounts, const char* key) {
+  return [&accounts, key](std::int64_t account) {
+    const Account* a = accounts.account(account);
+    return a && foundation::jsonBool(a->preferences, key);
+  };
+}
+
 bool isPlayerSetting(const std::string& name) {
   return name == ts::kSetAutoMuck || name == ts::kSetAutoBringIn || name == ts::kSetRunItTwice ||
          name == ts::kSetStraddle;

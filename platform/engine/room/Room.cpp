@@ -72,6 +72,7 @@ Room::Room(Passkey, RoomConfig config, runloop::RunLoop& loop)
   history_ = std::make_unique<HandHistoryStore>(config_.historyDirectory);
   dealer_->setHistory(history_.get());
   tournaments_->setHistory(history_.get());
+  tournaments_->setAccounts(&accounts_);
   purse_.moved = [this](std::int64_t account, int currencyId, std::int64_t delta) {
     cashier_->recordTableMovement(account, currencyId, delta);
   };

@@ -442,7 +442,7 @@ RoomAnswer TableSession::changeStatus(std::int64_t account, int status) {
     case seat_status::watching:
       if (inHand) {
         s->leaving = true;
-        if (!s->view.folded && turnOpen_ && hand_->actor() == index) apply(index, poker::Action::fold(), false);
+        if (!s->view.folded && turnOpen_ && hand_->actor() == index) apply(index, owedOr(poker::Action::fold()), false);
         return RoomAnswer::success();
       }
       vacate(index);
@@ -578,6 +578,10 @@ RoomAnswer TableSession::act(std::int64_t account, int bidType, Chips amount) {
     case BidType::fold:
       action = poker::Action::fold();
       break;
+    case BidType::bringIn:
+      if (legal.bringInTotal == 0) return RoomAnswer::failure(p::error::kRefused, "no bring-in to post");
+      action = poker::Action::bet(legal.bringInTotal);
+      break;
     case BidType::allIn: {
       const auto* st = hand_->seat(index);
       Chips everything = st->stack + st->bet;
@@ -649,6 +653,7 @@ void TableSession::startHand() {
   config.button = poker::nextButton(button_, config.seats, config.tableSize);
   config.seed = random_.next();
   if (tournament_ && tournament_->configureHand) tournament_->configureHand(*this, config);
+  chooseBringIns(config);
   if (entry_.runItTwice)
     for (const auto& sc : config.seats)
       if (int r2t = seats_[static_cast<std::size_t>(sc.seat)].r2t; r2t == 0)
@@ -732,7 +737,9 @@ double TableSession::publish(std::size_t& index) {
                    : e->type == poker::BlindType::Straddle   ? BidType::straddle
                    : e->type == poker::BlindType::BringIn    ? BidType::bringIn
                                                              : BidType::bigBlind;
-    emit("playerBid", message(s.playerId, e->amount, raw(type)));
+    // A bring-in may end its seat's turn (the choice); posted at the deal, no turn is open.
+    emit("playerBid", message(s.playerId, e->amount, raw(type)),
+         e->type == poker::BlindType::BringIn ? TurnField::clear : TurnField::none);
     return 0;
   }
   if (std::holds_alternative<poker::event::CardsDealt>(event)) {
@@ -930,6 +937,7 @@ TurnBetting turnBetting(const poker::HandEngine& hand) {
   b.smallBlind = stakes.smallBlind;
   b.raiseSize = hand.fullRaise();
   b.doubleBet = legal.doubleTotal;
+  b.bringIn = legal.bringInTotal;
   b.street = hand.round();
   return b;
 }
@@ -941,12 +949,12 @@ void TableSession::openTurn() {
   if (seat < 0) return;
   Seat& s = seats_[static_cast<std::size_t>(seat)];
   if (s.leaving) {
-    apply(seat, poker::Action::fold(), false);
+    apply(seat, owedOr(poker::Action::fold()), false);
     return;
   }
   if (tournament_ && !s.bot && s.status == seat_status::sittingOut) {
     // Away from a tournament table: checked or folded at once, blinds posted as they come.
-    apply(seat, hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold(), true);
+    apply(seat, owedOr(hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold()), true);
     return;
   }
   const DealerTiming& timing = *shared_.timing;
@@ -960,6 +968,7 @@ void TableSession::openTurn() {
   turnTimer_ = after(timing.turnSeconds, [serial](TableSession& t) { t.turnExpired(serial); });
   if (!s.bot) return;
   if (s.disconnectedUntil > now()) return;  // away: the clocks run, nobody decides
+  if (hand_->awaitsBringIn()) return scheduleBotBringIn(serial);
   double think = random_.real(timing.botThinkMin, timing.botThinkMax);
   if (s.slow) {
     double roll = random_.unit();
@@ -992,7 +1001,7 @@ void TableSession::timeBankExpired(std::uint64_t serial) {
   ++s.timeouts;
   std::int64_t player = s.playerId;
   bool sitOut = s.timeouts >= 2;
-  apply(seat, poker::Action::fold(), true);
+  apply(seat, owedOr(poker::Action::fold()), true);
   Seat& after = seats_[static_cast<std::size_t>(seat)];
   if (sitOut && after.playerId == player && after.status == seat_status::playing) {
     after.status = seat_status::sittingOut;

@@ -67,6 +67,7 @@ struct DealerTiming {
   double runItTwiceSeconds = 10;                  // to answer the run-it-twice question
   double botRunTwiceYes = 0.9;                    // bots asked that say yes
   bool botsShove = false;                         // tours and tests: every bot puts its whole stack in
+  double botCompleteChance = 0.1;                 // a stud bot with nothing to complete on completes anyway
 };
 
 // What the room knows of a player who sits down: the picture, the flag, the run-it-twice
@@ -354,6 +355,14 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // Each pot's second half goes to the second run's row (the first run keeps the odd chip).
   void splitPotsForSecondRun();
 
+  // Stud's bring-in (TableSessionBringIn.cpp): the bots and the players whose setting is off
+  // choose between bringing in and completing; the bots on their own stream of chance. What an
+  // absent player or the clock does there: brings in.
+  void chooseBringIns(poker::HandConfig& config) const;
+  void scheduleBotBringIn(std::uint64_t serial);
+  void botBringIn(std::uint64_t serial);
+  poker::Action owedOr(poker::Action action) const;
+
   // Seats and bots.
   void vacate(int index);
   // A user in a free seat, without chips: the watchers hear of it, the user is asked to buy in.
@@ -423,6 +432,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void botsChatter();
   ChatGate chatGate_;
   Random chatRandom_{static_cast<std::uint64_t>(entry_.id) * 0x2545f4914f6cdd1dull ^ 0x63686174ull};
+  Random bringInRandom_{static_cast<std::uint64_t>(entry_.id) * 0x9e3779b97f4a7c15ull ^ 0x6272696eull};
 };
 
 }  // namespace engine::room

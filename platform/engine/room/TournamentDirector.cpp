@@ -7,6 +7,7 @@
 #include "platform/engine/poker/HandEngine.h"
 #include "platform/engine/room/Accounts.h"
 #include "platform/engine/room/BotNames.h"
+#include "platform/engine/room/PlayerSettings.h"
 #include "platform/engine/room/ServerInfo.h"
 #include "platform/engine/tournament/TournamentWire.h"
 #include "platform/foundation/Log.h"
@@ -243,6 +244,10 @@ void TournamentDirector::openTable(Run& run, std::int64_t tableId) {
   shared.wallClockAtZero = options_.wallClockAtZero;
   shared.loop = &loop_;
   shared.history = history_;
+  if (accounts_) {
+    shared.autoMucks = accountPreference(*accounts_, kAutoMuckPreference);
+    shared.autoBringsIn = accountPreference(*accounts_, kAutoBringInPreference);
+  }
   auto session = std::make_shared<TableSession>(row, shared, random_.next());
   Tournament* tournament = run.tournament.get();
   std::int64_t tournamentId = r.id;

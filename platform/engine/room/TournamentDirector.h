@@ -43,6 +43,7 @@ class Timer;
 
 namespace engine::room {
 
+class Accounts;
 class BotNames;
 class Connection;
 
@@ -89,6 +90,8 @@ class TournamentDirector {
 
   // Where the tables keep their finished hands.
   void setHistory(HandHistoryStore* history) { history_ = history; }
+  // Where the tables read their players' own settings (auto-muck, bring-in); none: all off.
+  void setAccounts(const Accounts* accounts) { accounts_ = accounts; }
 
   // Starts and stops the tick on the run loop's clock.
   void start();
@@ -180,6 +183,7 @@ class TournamentDirector {
   runloop::RunLoop& loop_;
   Purse& purse_;
   HandHistoryStore* history_ = nullptr;
+  const Accounts* accounts_ = nullptr;
   DealerTiming& timing_;
   BotNames* names_;
   std::int64_t* nextBotId_;

@@ -103,6 +103,7 @@ void BetManager::fold() {
 void BetManager::call() {
   auto m = ownTurn();
   if (!m) return;
+  if (m->bringIn > 0) return send(static_cast<int>(BidType::bringIn), m->bringIn);
   send(static_cast<int>(m->callAmount == 0 ? BidType::check : BidType::call), 0);
 }
 
@@ -273,6 +274,18 @@ std::string BetManager::doubleBetText() const {
   auto t = table();
   auto m = turnModel();
   return t && m ? money(*t, m->doubleBet) : std::string();
+}
+
+std::string BetManager::bringInText() const {
+  auto t = table();
+  auto m = turnModel();
+  return t && m ? clean("BUTTON.BRINGIN") + "\n" + money(*t, m->bringIn) : std::string();
+}
+
+std::string BetManager::completeText() const {
+  auto t = table();
+  auto m = turnModel();
+  return t && m ? clean("BUTTON.COMPLETE") + "\n" + money(*t, m->lowest()) : std::string();
 }
 
 // --- Draw pre-check ---

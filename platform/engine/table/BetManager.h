@@ -47,7 +47,8 @@ class BetManager {
 
   // --- Actions (the user's own turn only) ---
   void fold();
-  // Checks when there is nothing to call.
+  // Checks when there is nothing to call. Stud, at the bring-in's own choice
+  // (turnModel()->bringIn): brings in, and bet() completes.
   void call();
   // Bets or raises to the current amount.
   void bet();
@@ -84,6 +85,9 @@ class BetManager {
   std::string betAmountText() const;  // the amount as money (or units)
   std::string entryText() const;      // the amount as the entry field shows it: "12.5", "300"
   std::string doubleBetText() const;
+  // The bring-in's two choices: "Bring In" and "Complete", each with its amount on a second line.
+  std::string bringInText() const;
+  std::string completeText() const;
 
   // Presets: allowed while a full bet or raise is open and the preset reaches the minimum (one
   // above the maximum is allowed: it goes all in).

@@ -20,6 +20,7 @@ std::optional<PlayerTurnChangeModel> PlayerTurnChangeModel::from(const PlayerTur
   m.potBet = b->potBet;
   m.stack = b->stack;
   m.doubleBet = b->doubleBet;
+  m.bringIn = b->bringIn;
   m.betToMatch = b->betToMatch;
   m.pot = b->pot;
   m.bigBlind = b->bigBlind;

@@ -24,6 +24,7 @@ struct PlayerTurnChangeModel {
   int64_t potBet = 0;
   int64_t stack = 0;
   int64_t doubleBet = 0;
+  int64_t bringIn = 0;  // stud: the bring-in's total while its seat chooses (a bet completes)
   bool hidesFold = false;
   // What the bet manager sizes amounts from besides.
   int64_t callAmount = 0;  // chips a call adds, also when it is all in

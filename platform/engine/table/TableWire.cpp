@@ -158,6 +158,7 @@ void to_json(Json& j, const TurnBetting& v) {
            {"stack", v.stack},           {"potBet", v.potBet},         {"pot", v.pot},
            {"bigBlind", v.bigBlind},     {"smallBlind", v.smallBlind}, {"raiseSize", v.raiseSize},
            {"doubleBet", v.doubleBet},   {"street", v.street}};
+  if (v.bringIn > 0) j["bringIn"] = v.bringIn;
 }
 void from_json(const Json& j, TurnBetting& v) {
   requireObject(j);
@@ -174,6 +175,7 @@ void from_json(const Json& j, TurnBetting& v) {
   v.smallBlind = integer(j, "smallBlind");
   v.raiseSize = integer(j, "raiseSize");
   v.doubleBet = integer(j, "doubleBet");
+  v.bringIn = integer(j, "bringIn");
   v.street = static_cast<int>(integer(j, "street"));
 }
 
@@ -407,7 +409,7 @@ bool bettingValid(const std::optional<TurnBetting>& b) {
   auto ok = [](int64_t v) { return v >= 0 && v <= protocol::kMaxAmount; };
   return ok(b->betToMatch) && ok(b->callAmount) && ok(b->minTotal) && ok(b->maxTotal) && ok(b->roundBet) &&
          ok(b->stack) && ok(b->potBet) && ok(b->pot) && ok(b->bigBlind) && ok(b->smallBlind) && ok(b->raiseSize) &&
-         ok(b->doubleBet) && b->minTotal <= b->maxTotal && b->street >= 0 && b->street <= 8;
+         ok(b->doubleBet) && ok(b->bringIn) && b->minTotal <= b->maxTotal && b->street >= 0 && b->street <= 8;
 }
 bool turnValid(const std::optional<TurnSnapshot>& t) {
   return !t || (t->playerID != 0 && t->totalTime >= 0 && (!t->remainingTime || *t->remainingTime >= 0) &&

@@ -20,6 +20,9 @@ struct TurnBetting {
   int64_t smallBlind = 0;
   int64_t raiseSize = 0;  // the size of the next full raise over the bet to match
   int64_t doubleBet = 0;  // seven-card stud, fourth street with an open pair: the double bet's total
+  // Seven-card stud, the bring-in's choice: the bring-in's total (a bet of minTotal completes);
+  // 0 at any other turn.
+  int64_t bringIn = 0;
   int street = 0;         // 0 pre-flop (third street in stud), counting up
   bool operator==(const TurnBetting&) const = default;
 };

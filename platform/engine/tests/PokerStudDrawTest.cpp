@@ -381,9 +381,8 @@ TEST(StudBringInChoiceTest, TheBringInSeatChoosesFirstBetweenBringingInAndComple
 TEST(StudBringInChoiceTest, AnyOtherAnswerIsRefusedAndChangesNothing) {
   HandEngine hand(bringInChoiceConfig());
   std::size_t events = hand.events().size();
-  const std::vector<Action> refused = {Action::fold(),     Action::check(),    Action::call(),
-                                       Action::bet(5),     Action::bet(20),    Action::raise(10),
-                                       Action::raise(3),   Action::bet(0)};
+  const std::vector<Action> refused = {Action::fold(),  Action::check(),   Action::call(),   Action::bet(5),
+                                       Action::bet(20), Action::raise(10), Action::raise(3), Action::bet(0)};
   for (const Action& a : refused) {
     SCOPED_TRACE(std::string(actionName(a.type)) + " " + std::to_string(a.amount));
     ActionResult r = hand.act(1, a);

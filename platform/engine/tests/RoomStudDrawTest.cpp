@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "platform/engine/TableSettings.h"
 #include "platform/engine/table/BetManager.h"
 #include "platform/engine/tests/support/RoomTableFixture.h"
 
@@ -48,6 +49,27 @@ class RoomStudDrawTest : public RoomTableTest {
       }
     }
   }
+
+  // At a live stud table: plays along (the bar's call) until the bring-in's choice is the
+  // user's, then lets the choice reach the client.
+  bool untilMyBringIn(BetManager& manager, double limit = 7200) {
+    bool mine = runUntil(
+        [&] {
+          if (myTurn() && session()->hand()->awaitsBringIn()) return true;
+          if (myTurn()) manager.call();
+          return false;
+        },
+        limit);
+    advance(0.1);
+    return mine && myTurn();
+  }
+  // The bring-in posted by the seat in this hand, 0 when none was.
+  poker::Chips bringInPosted(int at) {
+    for (const auto& e : session()->hand()->events())
+      if (auto* b = std::get_if<poker::event::BlindPosted>(&e); b && b->type == poker::BlindType::BringIn)
+        return b->seat == at ? b->amount : 0;
+    return 0;
+  }
 };
 
 // The user plays a live stud table with the betting bar's manager: it calls, and where the turn
@@ -91,6 +113,115 @@ TEST_F(RoomStudDrawTest, TheBarsDoubleBetIsAcceptedAtALiveStudTable) {
   EXPECT_EQ(session()->accountingErrors(), 0u);
   // Every action the bar sent was played: a refused one would have left the turn to the clock.
   EXPECT_EQ(count("turnTimerStarted", me), 0u);
+}
+
+// "Always Bring-in" off: the user with the bring-in is asked, the bar's model carries both
+// choices, anything else is refused and changes nothing, and each choice is played as chosen.
+TEST_F(RoomStudDrawTest, WithTheSettingOffTheUserChoosesToBringInOrToComplete) {
+  dealer().timing().botJoinChance = 0;
+  joinAndSit(0, pickVariant(room::variant::stud));
+  auto provider = std::make_shared<CurrentTableProvider>(tableId);
+  BetManager manager(provider);
+  struct Case {
+    const char* why;
+    bool complete;
+  };
+  for (const Case& c : {Case{"bringing in", false}, Case{"completing", true}}) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(untilMyBringIn(manager));
+    const poker::HandEngine* hand = session()->hand();
+    poker::LegalActions legal = hand->legalActions();
+    ASSERT_GT(legal.bringInTotal, 0);
+    auto turn = TableManager::shared().table(tableId)->turnModel();
+    ASSERT_TRUE(turn && turn->isMine());
+    EXPECT_EQ(turn->bringIn, legal.bringInTotal);
+    EXPECT_EQ(turn->lowest(), legal.minTotal);
+    EXPECT_EQ(turn->callAmount, 0);
+
+    if (!c.complete) {
+      std::size_t events = hand->events().size();
+      poker::Chips stack = hand->seat(seat)->stack;
+      replies.clear();
+      const std::vector<std::pair<BidType, int64_t>> refused = {{BidType::check, 0},
+                                                                {BidType::call, 0},
+                                                                {BidType::fold, 0},
+                                                                {BidType::bet, legal.bringInTotal + 1},
+                                                                {BidType::raise, legal.minTotal}};
+      for (const auto& [bid, amount] : refused)
+        send(p::kTableAction,
+             foundation::Json{{p::table::kAction, static_cast<int>(bid)}, {p::table::kAmount, amount}});
+      advance(0.5);
+      EXPECT_EQ(replies, std::vector<std::string>(refused.size(), p::error::kRefused));
+      ASSERT_EQ(session()->hand(), hand);
+      EXPECT_EQ(hand->events().size(), events);
+      EXPECT_EQ(hand->seat(seat)->stack, stack);
+      EXPECT_TRUE(myTurn() && hand->awaitsBringIn());
+    }
+
+    std::size_t from = recorder->heard.size();
+    if (c.complete)
+      manager.bet();
+    else
+      manager.call();  // the bar's bring-in button
+    advance(0.5);
+    ASSERT_EQ(session()->hand(), hand);
+    EXPECT_FALSE(hand->awaitsBringIn());
+    EXPECT_EQ(hand->seat(seat)->bet, c.complete ? legal.minTotal : legal.bringInTotal);
+    auto bid = indexOf("playerBid", from, me);
+    ASSERT_GE(bid, 0);
+    const Heard& heard = recorder->heard[static_cast<std::size_t>(bid)];
+    EXPECT_EQ(heard.code, static_cast<int>(c.complete ? BidType::bet : BidType::bringIn));
+    EXPECT_EQ(heard.value, c.complete ? legal.minTotal : legal.bringInTotal);
+    // Seen through to the next hand.
+    std::int64_t number = session()->handNumber();
+    ASSERT_TRUE(runUntil([&] {
+      if (myTurn()) manager.call();
+      return session()->handNumber() != number;
+    }));
+  }
+  EXPECT_EQ(session()->accountingErrors(), 0u);
+}
+
+// "Always Bring-in" on: the room posts the user's bring-in without asking.
+TEST_F(RoomStudDrawTest, WithTheSettingOnTheUsersBringInIsPostedWithoutAsking) {
+  dealer().timing().botJoinChance = 0;
+  engine::setAutoBringIn(1);
+  advance(0.5);
+  joinAndSit(0, pickVariant(room::variant::stud));
+  auto provider = std::make_shared<CurrentTableProvider>(tableId);
+  BetManager manager(provider);
+  int asked = 0;
+  std::int64_t posted = 0;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        const auto* hand = session()->hand();
+        if (!hand) return false;
+        if (myTurn() && hand->awaitsBringIn()) ++asked;
+        if (myTurn()) manager.call();
+        if (hand->bringInSeat() == seat) posted = bringInPosted(seat);
+        return posted > 0;
+      },
+      7200));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(posted, session()->hand()->config().stakes.studBringIn());
+}
+
+// The clock runs out on the user's bring-in choice: the bring-in is posted, the hand goes on.
+TEST_F(RoomStudDrawTest, ATimeoutOnTheChoiceBringsIn) {
+  dealer().timing().botJoinChance = 0;
+  joinAndSit(0, pickVariant(room::variant::stud));
+  auto provider = std::make_shared<CurrentTableProvider>(tableId);
+  BetManager manager(provider);
+  ASSERT_TRUE(untilMyBringIn(manager));
+  const poker::HandEngine* hand = session()->hand();
+  poker::Chips owed = hand->legalActions().bringInTotal;
+  const auto& timing = dealer().timing();
+  advance(timing.turnSeconds + mySeat().timeBank + 1);
+  ASSERT_EQ(session()->hand(), hand);
+  EXPECT_FALSE(hand->awaitsBringIn());
+  EXPECT_EQ(bringInPosted(seat), owed);
+  EXPECT_FALSE(hand->seat(seat)->folded);
+  EXPECT_NE(hand->actor(), seat);
 }
 
 // Bots alone at a stud table and at a triple-draw table: every hand's told stacks are the

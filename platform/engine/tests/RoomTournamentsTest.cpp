@@ -13,6 +13,7 @@
 #include "platform/engine/room/Outbox.h"
 #include "platform/engine/room/Room.h"
 #include "platform/engine/room/TableSession.h"
+#include "platform/engine/table/TableTypes.h"
 #include "platform/engine/tournament/TournamentWire.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 
@@ -197,6 +198,51 @@ TEST_F(RoomTournamentsTest, TheUserIsSeatedPlaysToTheEndAndTheRowFollows) {
   // A minute on, the row opens again for the next one.
   advance(70);
   EXPECT_EQ(room_->lobby().find(id)->status, TournamentStatus::registering);
+}
+
+// The user's auto-muck, kept on the account, holds at a tournament table as at a cash one: a
+// losing hand stays face down at showdown, a winning one shows.
+TEST_F(RoomTournamentsTest, AutoMuckKeepsTheUsersLosingHandFaceDownAtATournamentShowdown) {
+  ASSERT_TRUE(call("player.autoMuck", Json{{"value", 1}}).ok());
+  const LobbyEntry* row = sitAndGo();
+  ASSERT_NE(row, nullptr);
+  std::int64_t id = row->id;
+  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt})).ok());
+  Tournament* t = room_->tournaments().find(id);
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 600 && t->phase() == TournamentPhase::registering; ++i) advance(1);
+  ASSERT_EQ(t->phase(), TournamentPhase::running);
+  std::int64_t me = room_->accounts().accountNamed("demo")->id;
+  int lost = 0, won = 0;
+  std::int64_t seen = 0;
+  for (int i = 0; i < 80000 && lost == 0 && t->phase() == TournamentPhase::running; ++i) {
+    advance(0.25);
+    const TournamentEntrant* mine = t->entrant(me);
+    TableSession* table = mine ? room_->tournaments().session(mine->tableId) : nullptr;
+    const poker::HandEngine* hand = table ? table->hand() : nullptr;
+    if (!hand) continue;
+    int seat = -1;
+    for (std::size_t k = 0; k < table->seats().size(); ++k)
+      if (table->seats()[k].playerId == me) seat = static_cast<int>(k);
+    if (seat < 0) continue;
+    if (table->turnOpen() && hand->actor() == seat) {
+      // Checks and calls take the user to showdown as often as can be.
+      call(p::kTableAction,
+           Json{{"tableId", mine->tableId}, {"action", hand->legalActions().canCheck ? 13 : 14}, {"amount", 0}});
+      continue;
+    }
+    if (!hand->isOver() || !hand->result().showdown || table->handNumber() == seen ||
+        table->status() != static_cast<int>(GameStatusType::showdown))
+      continue;
+    const auto& shown = hand->result().shown;
+    if (std::none_of(shown.begin(), shown.end(), [&](const auto& s) { return s.seat == seat; })) continue;
+    seen = table->handNumber();
+    bool losing = hand->result().wonBy(seat) == 0;
+    EXPECT_EQ(table->seats()[static_cast<std::size_t>(seat)].view.shown, !losing)
+        << (losing ? "a losing hand is mucked" : "a winner shows");
+    (losing ? lost : won)++;
+  }
+  EXPECT_GT(lost, 0);
 }
 
 TEST_F(RoomTournamentsTest, NothingOfTheTournamentsRunsOnTheMainLoop) {
