@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +78,8 @@ class AppDelegateTest : public runloop::testing::VirtualTimeTest {
     engine::UIMessageDisplayer::shared().display = nullptr;
     settings::resetCountriesForTesting();
     dir_ = fs::temp_directory_path() /
-           ("app-delegate-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("app-delegate-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "app");
     store_ = std::make_unique<foundation::Preferences>((dir_ / "prefs").string());

@@ -3,6 +3,7 @@
 // player, with a recorder of the game events: the fixture of the tests that play at the room's
 // tables.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,7 +111,8 @@ class RoomTableTest : public runloop::testing::VirtualTimeTest {
     ::unsetenv("ZARVO_ROOM_OUTBOX");
     resetEngine();
     dir_ = std::filesystem::temp_directory_path() /
-           ("dealer-table-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("dealer-table-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     settings_ = std::make_unique<foundation::Preferences>(dir_.string());
