@@ -6,6 +6,7 @@
 #include "menu/MainMenuView.h"
 #include "app/NotificationDialogFactory.h"
 #include "app/PokerNavigationController.h"
+#include "app/TabBarViewController.h"
 #include "lobby/LobbyViewController.h"
 #include "ui/Presenters.h"
 #include "ui/platform/Engine.h"
@@ -34,11 +35,11 @@ void installLobbyRootPresenter() {
   installMainMenuActions();
   Presenters::shared().makeLobbyRoot = []() -> std::shared_ptr<ui::ViewController> {
     auto model = std::make_shared<LobbyModel>();
-    if (engine::Skin::shared().useTabbedLayout) {
-      // The tab bar is not built yet; the lobby shows its tabbed layout without it.
-      engine::Loggers::warning("login: the skin asks for the tabbed lobby, showing it without the tab bar");
-    }
-    auto main = std::make_shared<LobbyViewController>(model);
+    std::shared_ptr<ui::ViewController> main;
+    if (engine::Skin::shared().useTabbedLayout)
+      main = std::make_shared<TabBarViewController>(model);
+    else
+      main = std::make_shared<LobbyViewController>(model);
     return std::make_shared<RootViewController>(model, main);
   };
 }

@@ -52,7 +52,8 @@ void LobbyChatModel::send(const std::string& text, std::function<void(const std:
   engine::Socket::shared().request(w::kSend, Json{{w::kText, text}}, [onRefused](engine::RoomEvent&& reply) {
     if (reply.ok() || !onRefused) return;
     const std::string& code = reply.error->code;
-    const char* key = code == p::error::kChatTooLong   ? "TEXT.CHAT_TOO_LONG"
+    // The length refusal names the lobby's chat; the others read the same as at a table.
+    const char* key = code == p::error::kChatTooLong   ? "LOBBYCHAT.TOO_LONG"
                       : code == p::error::kChatTooFast ? "TEXT.CHAT_TOO_FAST"
                                                        : "TEXT.CHAT_NOT_SENT";
     onRefused(engine::clean(key));

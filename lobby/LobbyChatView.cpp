@@ -1,5 +1,7 @@
 #include "lobby/LobbyChatView.h"
 
+#include <algorithm>
+
 #include "platform/engine/Localisation.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "ui/platform/Design.h"
@@ -61,13 +63,42 @@ void LobbyChatView::setupView() {
     make.right.equalToSuperview().offset(-12);
     make.bottom.equalTo(inputField->topAnchor()).offset(-4);
   });
-  messagesLabel->makeConstraints([&](layout::ConstraintMaker& make) {
-    make.top.equalTo(headerView->bottomAnchor()).offset(8);
-    make.left.equalToSuperview().offset(12);
-    make.right.equalToSuperview().offset(-12);
-    make.bottom.equalTo(errorLabel->topAnchor()).offset(-4);
-  });
   showState();
+}
+
+void LobbyChatView::setBodyShownWhenClosed(bool shown) {
+  bodyShownWhenClosed_ = shown;
+  showState();
+}
+
+void LobbyChatView::layoutSubviews() {
+  BaseView::layoutSubviews();
+  placeMessages();
+}
+
+void LobbyChatView::placeMessages() {
+  const double top = headerView->frame().maxY() + 8;
+  const double bottom = errorLabel->frame().minY() - 4;
+  const double width = std::max(0.0, bounds().width() - 24);
+  const double space = std::max(0.0, bottom - top);
+  if (!chat_ || chat_->lines().empty()) {
+    messagesLabel->setFrame({12, top, width, space});  // the empty chat's note, in the middle
+    return;
+  }
+  const auto& lines = chat_->lines();
+  const std::size_t oldest = lines.size() > kShownLines ? lines.size() - kShownLines : 0;
+  std::string text;
+  double height = 0;
+  for (std::size_t i = lines.size(); i-- > oldest;) {
+    std::string more = lines[i].name + ": " + lines[i].text + (text.empty() ? "" : "\n" + text);
+    messagesLabel->setText(more);
+    const double needed = messagesLabel->sizeThatFits({width, 1e6}).height;
+    if (needed > space && !text.empty()) break;
+    text = std::move(more);
+    height = std::min(needed, space);
+  }
+  messagesLabel->setText(text);
+  messagesLabel->setFrame({12, bottom - height, width, height});
 }
 
 void LobbyChatView::toggle() {
@@ -78,6 +109,10 @@ void LobbyChatView::toggle() {
 
 void LobbyChatView::showState() {
   toggleButton->setTitle(engine::clean(opened_ ? "BUTTON.COLLAPSE" : "BUTTON.EXPAND"), ui::ControlState::normal);
+  const bool body = opened_ || bodyShownWhenClosed_;
+  for (ui::View* v : {static_cast<ui::View*>(messagesLabel.get()), static_cast<ui::View*>(inputField.get()),
+                      static_cast<ui::View*>(errorLabel.get())})
+    v->setHidden(!body);
 }
 
 void LobbyChatView::bind(std::shared_ptr<LobbyChatModel> chat) {
@@ -95,7 +130,7 @@ void LobbyChatView::showLines() {
     messagesLabel->setText(engine::clean("LABEL.NOCHATMESSAGES"));
     return;
   }
-  // The newest at the bottom, next to the field.
+  // The newest at the bottom, next to the field; laid out, only the newest that fit.
   const auto& lines = chat_->lines();
   std::string text;
   for (std::size_t i = lines.size() > kShownLines ? lines.size() - kShownLines : 0; i < lines.size(); ++i) {
@@ -104,6 +139,7 @@ void LobbyChatView::showLines() {
   }
   messagesLabel->alignment(ui::TextAlignment::left).color(design::Colors::primaryText());
   messagesLabel->setText(text);
+  setNeedsLayout();
 }
 
 void LobbyChatView::sendTyped() {

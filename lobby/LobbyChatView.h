@@ -40,15 +40,22 @@ class LobbyChatView : public BaseView {
   void sendTyped();
 
   bool isOpened() const { return opened_; }
+  // Closed, the view shows its messages and field too, or only its header (the tabbed strip).
+  void setBodyShownWhenClosed(bool shown);
   // What the header's button does: the other state, reported.
   void toggle();
 
   void setupView() override;
+  void layoutSubviews() override;
 
  private:
   void showState();
   void showLines();
+  // The lines read from the bottom, next to the field: the newest that fit, the label as high
+  // as they are.
+  void placeMessages();
   bool opened_ = false;
+  bool bodyShownWhenClosed_ = true;
   std::shared_ptr<LobbyChatModel> chat_;
   runloop::AnyCancellable changed_;
 };

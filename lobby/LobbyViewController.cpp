@@ -1,6 +1,7 @@
 #include "lobby/LobbyViewController.h"
 
 #include "platform/engine/Localisation.h"
+#include "platform/engine/Notification.h"
 #include "platform/engine/PokerFilters.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Skin.h"
@@ -106,9 +107,8 @@ void LobbyViewController::setupView() {
   root.addSubview(sectionsView_);
   root.addSubview(cellStackView_);
   bannerView_ = ui::View::make<InfiniteCarouselView>(model_->lobbyBanners());
-  bannerView_->onAction = [weak](const engine::Banner&) {
-    // The banner actions come with the banner handler; a tap shows the next one meanwhile.
-    if (auto self = weak.lock()) self->bannerView_->showNext();
+  bannerView_->onAction = [weak](const engine::Banner& banner) {
+    if (auto self = weak.lock()) self->bannerActionHandler().handle(banner);
   };
   root.addSubview(bannerView_);
   tabbedFiltersView_ = ui::View::make<TabbedGameFiltersView>();
@@ -325,6 +325,8 @@ void LobbyViewController::chatLayout() {
     return;
   }
   chatView_->setHidden(false);
+  // The tabbed strip is only its header while closed; the desktop column keeps its field.
+  chatView_->setBodyShownWhenClosed(!useTabbedVersion());
   if (useTabbedVersion() && bannerView_) {
     // Across the width under the carousel, the section strip under it: its header while closed.
     chatView_->remakeConstraints([&](layout::ConstraintMaker& make) {
@@ -545,13 +547,46 @@ void LobbyViewController::handleListEvent(const LobbyTableView::LobbyTableUiEven
     case Kind::onOpenTournament:
       if (event.table) openTournament(*event.table);
       break;
+    case Kind::onAdAction:
+      if (event.banner) bannerActionHandler().handle(*event.banner);
+      break;
     case Kind::iconTap:
+      if (event.icon) handleIconTap(*event.icon);
+      break;
     case Kind::openMixTable:
     case Kind::onSelectTable:
-    case Kind::onAdAction:
-      // The legend popup, the mixed-table information and the banners come with their panes.
+      // The mixed-table information comes with its pane.
       break;
   }
+}
+
+void LobbyViewController::handleIconTap(const LobbyTableView::IconTapEvent& tap) {
+  // A row's marks are all legend items; its other icons have panes of their own.
+  const engine::LobbyRow* row = nullptr;
+  if (const auto* specific = std::get_if<LobbyTableView::IconTapEvent::Specific>(&tap.value)) {
+    if (specific->tappedIcon == IconTap::legend) row = &specific->data;
+  } else if (const auto* tagged = std::get_if<LobbyTableView::IconTapEvent::Tagged>(&tap.value)) {
+    row = &tagged->data;
+  }
+  if (row && *row) legendPopup()->showFor(engine::legendItems((*row)->legend));
+}
+
+const std::shared_ptr<LegendPopup>& LobbyViewController::legendPopup() {
+  if (!legendPopup_) legendPopup_ = ui::View::make<LegendPopup>(containerView(), LegendPopup::kWidth);
+  return legendPopup_;
+}
+
+const BannerActionHandler& LobbyViewController::bannerActionHandler() {
+  if (bannerActionHandler_) return *bannerActionHandler_;
+  auto weak = weakSelf<LobbyViewController>();
+  BannerActionHandler::Delegate delegate;
+  delegate.selectGameModel = [weak](engine::LobbyGameModel mode) {
+    if (auto self = weak.lock()) self->selectGameModel(mode);
+  };
+  // The shell opens links; the lobby's own listener asks for the tournament's summary.
+  delegate.openURL = [](const std::string& url) { engine::postNotification(NotificationNames::openUrl, url); };
+  delegate.openTournamentId = [](int64_t id) { engine::postNotification(NotificationNames::loadPopupTournament, id); };
+  return bannerActionHandler_.emplace(std::move(delegate));
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ui/BaseController.h"
+#include "lobby/BannerActionHandler.h"
+#include "lobby/LegendPopup.h"
 #include "lobby/LobbyChatView.h"
 #include "lobby/LobbyDesktopSupplementaryView.h"
 #include "lobby/LobbyModel.h"
@@ -97,6 +99,11 @@ class LobbyViewController : public BaseController {
   const std::shared_ptr<LobbyPreviewTableView>& previewRing() const { return previewRing_; }
   const std::shared_ptr<LobbyPreviewTournamentView>& previewTournament() const { return previewTournament_; }
   void handleListEvent(const LobbyTableView::LobbyTableUiEvent& event);
+  // Explains a row's marks; made on first use, over the lobby.
+  const std::shared_ptr<LegendPopup>& legendPopup();
+  void handleIconTap(const LobbyTableView::IconTapEvent& tap);
+  // Carries out the carousel's and the ad rows' banners; made on first use.
+  const BannerActionHandler& bannerActionHandler();
   const std::shared_ptr<LobbySectionContainerView>& segmentContainerView() const { return segmentContainerView_; }
   static constexpr double kSectionContainerWidth = LobbyProfileView::kWidth;
 
@@ -165,6 +172,8 @@ class LobbyViewController : public BaseController {
   std::shared_ptr<LobbyFilterViewModel> filterDetailViewModel_;
   std::shared_ptr<LobbyFilterDetailView> filterDetailView_;
   runloop::AnyCancellable filterDetailEvents_;
+  std::optional<BannerActionHandler> bannerActionHandler_;
+  std::shared_ptr<LegendPopup> legendPopup_;
   bool isChatViewOpened_ = false;
   bool firstTime_ = true;
   // The layout the regions were last placed for.

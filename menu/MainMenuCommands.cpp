@@ -13,6 +13,7 @@
 #include "platform/foundation/Preferences.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/viewlayer/SceneOperations.h"
+#include "ui/OpenCashier.h"
 #include "ui/Presenters.h"
 #include "ui/platform/Design.h"
 
@@ -52,18 +53,7 @@ void MainMenuView::notAvailable(const char* what) {
       engine::clean("MENU.NOT_AVAILABLE"), "", engine::MessageAction{engine::clean("MENU.OK"), false, {}}, false);
 }
 
-void MainMenuView::openCashier() {
-  const auto& user = engine::SessionManager::shared().currentUser();
-  if (user && user->isProfileComplete) {
-    presentCashier();
-    return;
-  }
-  std::weak_ptr<MainMenuView> weak = weakSelf<MainMenuView>();
-  // After the player completes the profile the check runs again.
-  presentProfileUpdateRequiredAlert(false, [weak] {
-    if (auto self = weak.lock()) self->openCashier();
-  });
-}
+void MainMenuView::openCashier() { openCashierIfProfileComplete(); }
 
 void MainMenuView::openRakeback() {
   auto& make = MainMenuActions::shared().makeRakeback;

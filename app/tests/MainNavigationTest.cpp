@@ -11,6 +11,7 @@
 #include "account/tests/support/LoginForm.h"
 #include "app/PokerNavigationController.h"
 #include "app/RootViewController.h"
+#include "app/TabBarViewController.h"
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/LocalRoom.h"
@@ -160,14 +161,16 @@ TEST_F(MainNavigationTest, LoggingInAsDemoPushesTheLobbyRootAboveTheLoginScreen)
   EXPECT_EQ(nav->viewControllers().size(), 2u);
 }
 
-TEST_F(MainNavigationTest, TheTabbedLayoutFallsBackToThePlainLobby) {
+TEST_F(MainNavigationTest, TheTabbedLayoutShowsTheLobbyUnderItsTabBar) {
   engine::Skin::shared().useTabbedLayout = true;
   auto nav = launch();
   postNotification(N::loggedIn);
   settle();
   auto root = std::dynamic_pointer_cast<RootViewController>(nav->topViewController());
   ASSERT_NE(root, nullptr);
-  EXPECT_NE(std::dynamic_pointer_cast<LobbyViewController>(root->mainViewController()), nullptr);
+  auto tabs = std::dynamic_pointer_cast<TabBarViewController>(root->mainViewController());
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->viewControllers().at(TabBarViewController::poker), tabs->lobbyViewController());
 }
 
 // ---- Orientation ----

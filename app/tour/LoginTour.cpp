@@ -7,6 +7,7 @@
 #include "app/RootViewController.h"
 #include "lobby/LobbyViewController.h"
 #include "account/IFrameViewController.h"
+#include "app/tour/LobbyTabsTour.h"
 #include "app/tour/WebPagePictures.h"
 #include "platform/engine/ApiManager.h"
 #include "platform/engine/FilterType.h"
@@ -83,6 +84,7 @@ void tourLobbySections(ui::Window& window, ui::testing::EventGenerator& gen, con
   gen.tapById("lobby.header." + std::to_string(static_cast<int>(engine::FilterType::stakesAscending)));
   loop.advance(0.5);
   shoot(window, "lobby-sorted-by-stakes");
+  tourLobbyLegend(window, gen, shoot);
   // The tournament sections with their first row selected: the tournament pane beside the list.
   auto selectFirst = [&] {
     if (list->numberOfRows(0) < 1) return;
@@ -102,6 +104,7 @@ void tourLobbySections(ui::Window& window, ui::testing::EventGenerator& gen, con
   gen.tapById("lobby.section.0");
   loop.advance(1.0);
   tourTabbedLobby(shoot);
+  tourTabbedTabBar(shoot);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(LobbyChatTest, ALineGoesToTheRoomAndARefusedOneComesBackWithTheReason) {
     const char* key;
   };
   const Case cases[] = {{p::error::kChatTooFast, "TEXT.CHAT_TOO_FAST"},
-                        {p::error::kChatTooLong, "TEXT.CHAT_TOO_LONG"},
+                        {p::error::kChatTooLong, "LOBBYCHAT.TOO_LONG"},
                         {p::error::kNotLoggedIn, "TEXT.CHAT_NOT_SENT"}};
   for (const auto& c : cases) {
     room->refusals[w::kSend] = c.code;
@@ -104,6 +104,43 @@ TEST_F(LobbyChatTest, ALineGoesToTheRoomAndARefusedOneComesBackWithTheReason) {
   type("   ");
   type("");
   EXPECT_EQ(room->sent(w::kSend).size(), before);
+}
+
+// The lines read from the bottom, next to the field: a few sit just above it, not in the
+// middle; more than fit leave out the oldest.
+TEST_F(LobbyChatTest, TheLinesSitAboveTheFieldAndTheNewestAlwaysShow) {
+  chat->start();
+  advance(1.0);
+  room->push(w::kMessage, line("ann", "hi"));
+  advance(1.0);
+  window->layoutIfNeeded();
+  const ui::Rect few = view->messagesLabel->frame();
+  const double areaBottom = view->errorLabel->frame().minY() - 4;
+  EXPECT_DOUBLE_EQ(few.maxY(), areaBottom);
+  EXPECT_LT(few.height(), 40) << "one line high, at the bottom";
+
+  for (int i = 0; i < 30; ++i) room->push(w::kMessage, line("p", "line " + std::to_string(i)));
+  advance(1.0);
+  window->layoutIfNeeded();
+  const ui::Rect many = view->messagesLabel->frame();
+  EXPECT_DOUBLE_EQ(many.maxY(), areaBottom);
+  EXPECT_GE(many.minY(), view->headerView->frame().maxY() + 8) << "no higher than the header";
+  const std::string& shown = view->messagesLabel->text();
+  EXPECT_TRUE(shown.ends_with("p: line 29"));
+  EXPECT_EQ(shown.find("ann: hi"), std::string::npos) << "the oldest gave way";
+}
+
+TEST_F(LobbyChatTest, AStripThatIsOnlyItsHeaderWhileClosedShowsItsBodyWhenOpened) {
+  view->setBodyShownWhenClosed(false);
+  EXPECT_TRUE(view->inputField->isHidden());
+  EXPECT_TRUE(view->messagesLabel->isHidden());
+  view->toggle();
+  EXPECT_FALSE(view->inputField->isHidden());
+  EXPECT_FALSE(view->messagesLabel->isHidden());
+  view->toggle();
+  EXPECT_TRUE(view->inputField->isHidden());
+  view->setBodyShownWhenClosed(true);
+  EXPECT_FALSE(view->inputField->isHidden());
 }
 
 }  // namespace

@@ -171,5 +171,41 @@ TEST_F(LobbyEventsTest, TournamentsGoToTheOpenerAndTheSummaryMarkIsCleared) {
   EXPECT_EQ(opened, (std::vector<int64_t>{30, 30}));
 }
 
+// The lobby's banner callbacks: a mode banner switches the lobby, a tournament banner asks for
+// that tournament's summary as the lobby's popup does, a link banner posts the link for the shell.
+TEST_F(LobbyEventsTest, TheLobbysBannersSwitchItsModeOpenTheirTournamentAndPostTheirLink) {
+  lobbyScreen->addListeners();
+  struct Listener : engine::ObservableClass {
+    std::vector<std::string> urls;
+  };
+  auto listener = std::make_shared<Listener>();
+  listener->addListener(N::openUrl, [l = listener.get()](const engine::Notification& n) {
+    if (const auto* url = n.objectAs<std::string>()) l->urls.push_back(*url);
+  });
+  auto banner = [](engine::BannerActionKind kind, std::string value = "", std::string link = "") {
+    engine::Banner b;
+    b.actionKind = static_cast<int64_t>(kind);
+    b.actionValue = std::move(value);
+    b.link = std::move(link);
+    return b;
+  };
+  LobbyTableView::LobbyTableUiEvent ad{LobbyTableView::LobbyTableUiEvent::Kind::onAdAction, nullptr, std::nullopt,
+                                       banner(engine::BannerActionKind::tournaments)};
+  lobbyScreen->handleListEvent(ad);
+  EXPECT_EQ(lobbyScreen->selectedGameModel(), engine::LobbyGameModel::tournament);
+  EXPECT_EQ(engine::PokerFilters::shared().gameModel, engine::LobbyGameModel::tournament);
+
+  // The carousel's banners go to the same handler.
+  const auto& handler = lobbyScreen->bannerActionHandler();
+  handler.handle(banner(engine::BannerActionKind::cashGames));
+  EXPECT_EQ(lobbyScreen->selectedGameModel(), engine::LobbyGameModel::ring);
+
+  handler.handle(banner(engine::BannerActionKind::openTournament, "30"));
+  EXPECT_EQ(engine::EnginePreferences::standard().isOpeningTournamentSummaryId(), 30);
+
+  handler.handle(banner(engine::BannerActionKind::openUrl, "", "https://zarvo.test/promo"));
+  EXPECT_EQ(listener->urls, std::vector<std::string>{"https://zarvo.test/promo"});
+}
+
 }  // namespace
 }  // namespace app

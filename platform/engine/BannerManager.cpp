@@ -8,8 +8,9 @@ Banner Banner::fromJson(const foundation::Json& j) {
   Banner b;
   b.id = foundation::jsonInt(j, "id");
   b.imageUrl = foundation::jsonString(j, "imageUrl");
-  b.action = foundation::jsonString(j, "action");
-  b.target = foundation::jsonString(j, "target");
+  if (auto kind = foundation::jsonOptionalInt(j, "actionKind")) b.actionKind = *kind;
+  b.link = foundation::jsonString(j, "link");
+  b.actionValue = foundation::jsonString(j, "actionValue");
   if (auto placement = foundation::jsonOptionalInt(j, "placement")) b.placement = static_cast<int>(*placement);
   if (j.is_object()) b.raw = j;
   return b;

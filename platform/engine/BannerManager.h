@@ -8,11 +8,28 @@
 
 namespace engine {
 
+// What a tapped banner asks for, by the number the room sends.
+enum class BannerActionKind {
+  deposit = 0,
+  openUrl = 1,
+  profileSettings = 2,
+  cashGames = 3,
+  sitAndGo = 4,
+  tournaments = 5,
+  openTournament = 6,
+  none = 7
+};
+
+// The key of the banner list in the room's game settings.
+inline constexpr const char* kBannersSetting = "banners";
+
 struct Banner {
   int64_t id = 0;
   std::string imageUrl;
-  std::string action;  // "url", "tournament", "game", "profile", "casino"
-  std::string target;
+  // A BannerActionKind number; any other number asks for nothing.
+  int64_t actionKind = static_cast<int64_t>(BannerActionKind::none);
+  std::string link;         // openUrl: the address
+  std::string actionValue;  // openTournament: the tournament id, in decimal
   // Where the banner goes, by case: 0 bottom, 1 left, 2 right, 3 top, 4 lobby, 5 tournament.
   int placement = -1;
   // "Bottom", "Left", "Right", "Top", "Lobby", "Tournament", or "none" for any other case.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 
+#include "platform/engine/BannerManager.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/Skin.h"
@@ -33,6 +34,8 @@ void SessionManager::setSetting(Setting setting) {
     for (const auto& c : *list)
       if (auto id = c.is_object() ? jsonOptionalInt(c, "id") : std::nullopt)
         casinos.push_back({*id, jsonString(c, "name")});
+  // The lobby's banners come with the settings when the room has any to show.
+  if (const Json* banners = jsonMember(setting.raw, kBannersSetting)) BannerManager::shared().setBanners(*banners);
   setting_ = std::move(setting);
   casinos_ = std::move(casinos);
   if (!casinos_.empty()) postNotification(NotificationNames::casinosReceived);

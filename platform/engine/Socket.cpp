@@ -1,6 +1,8 @@
 #include "platform/engine/Socket.h"
 
 #include "platform/engine/CashierModels.h"
+#include "platform/engine/CasinoAuthToken.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include "platform/engine/AOFCache.h"
 #include "platform/engine/Analytics.h"
@@ -711,7 +713,13 @@ void Socket::tournamentAddOn(int64_t tournamentID, int64_t tableID) {
   });
 }
 void Socket::getCasinoAuthToken(std::optional<std::string> liveOrRng) {
-  request(p::kCasinoAuthToken, Json{{f::kLiveOrRng, liveOrRng ? Json(*liveOrRng) : Json(nullptr)}});
+  request(p::kCasinoAuthToken, Json{{f::kLiveOrRng, liveOrRng ? Json(*liveOrRng) : Json(nullptr)}},
+          [](RoomEvent&& reply) {
+            if (!reply.ok()) return;
+            auto token = foundation::jsonOptionalString(reply.payload, f::kToken);
+            if (!token || token->empty()) return;
+            foundation::NotificationCenter::defaultCenter().post(kAuthTokenNotification, AuthTokenResponse{*token});
+          });
 }
 void Socket::invalidateCasinoAuthToken() { request(p::kCasinoInvalidateToken); }
 void Socket::hitBattleship(int64_t tournamentId, int64_t tableId, int64_t location) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/LegendItem.h"
 #include "platform/engine/Protocol.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/runloop/Timer.h"
@@ -141,7 +142,7 @@ Lobby::Lobby(const RoomConfig& config, double wallClockAtZero, double now, runlo
   auto add = [this](LobbyEntry e) { entries_.push_back(std::make_shared<LobbyEntry>(std::move(e))); };
   for (int i = 0; i < config.cashTables; ++i) add(makeCash(1000000 + i + 1, cash));
   for (int i = 0; i < config.sitAndGos; ++i) add(makeSitAndGo(2000000 + i + 1, sng));
-  for (int i = 0; i < config.tournaments; ++i) add(makeTournament(3000000 + i + 1, mtt, now));
+  for (int i = 0; i < config.tournaments; ++i) add(makeTournament(kFirstTournamentId + i, mtt, now));
   for (int i = 0; i < config.spinAndGos; ++i) add(makeSpinAndGo(4000000 + i + 1, spin));
   nextCashId_ = 1000000 + std::max(0, config.cashTables) + 1;
   reindex();
@@ -190,15 +191,15 @@ LobbyEntry Lobby::makeCash(std::int64_t id, Random& r) {
   e.minBuyIn = st.big * (e.limit == limit::fixedLimit ? 10 : (deep ? 100 : 40));
   e.maxBuyIn = st.big * (e.limit == limit::fixedLimit ? 50 : (deep ? 250 : 100));
   e.doubleBoard = isOmaha(e.variant) && e.limit == limit::potLimit && r.chance(0.06);
-  if (deep) e.legend.push_back("deep");
-  if (e.seats == 2 || r.chance(0.1)) e.legend.push_back("fast");
-  if (r.chance(0.05)) e.legend.push_back("rabbit");
+  if (deep) e.legend.emplace_back(legendKey(LegendItem::deep));
+  if (e.seats == 2 || r.chance(0.1)) e.legend.emplace_back(legendKey(LegendItem::fast));
+  if (r.chance(0.05)) e.legend.emplace_back(legendKey(LegendItem::rabbit));
   // House rules by the table's number, so that the lobby's draws stay as they were.
   e.runItTwice = e.limit != limit::fixedLimit && id % 3 == 0;
   e.straddle = e.limit == limit::noLimit && e.seats > 2 && id % 4 != 1;
   e.callTimeMinutes = e.seats > 2 && id % 5 == 0 ? 3 : 0;
   e.displayUnit = id % 7 == 0 ? static_cast<double>(e.bigBlind) : 0;
-  e.speed = std::find(e.legend.begin(), e.legend.end(), "fast") != e.legend.end() ? 1 : 0;
+  e.speed = std::find(e.legend.begin(), e.legend.end(), legendKey(LegendItem::fast)) != e.legend.end() ? 1 : 0;
   if (e.variant == variant::mixed) {
     e.handsPerVariant = r.chance(0.5) ? 8 : 10;
     const int pool[] = {variant::holdem, variant::omaha,      variant::stud,
@@ -259,9 +260,9 @@ LobbyEntry Lobby::makeSitAndGo(std::int64_t id, Random& r) {
   e.startingChips = r.chance(0.5) ? 1500 : 3000;
   bool turbo = r.chance(0.4);
   e.blindMinutes = turbo ? 3 : static_cast<int>(r.between(5, 10));
-  if (turbo) e.legend.push_back("fast");
+  if (turbo) e.legend.emplace_back(legendKey(LegendItem::fast));
   e.bounty = r.chance(0.15);
-  if (e.bounty) e.legend.push_back("bounty");
+  if (e.bounty) e.legend.emplace_back(legendKey(LegendItem::bounty));
   e.status = TournamentStatus::registering;
   e.registered = static_cast<int>(r.between(0, e.maxPlayers - 1));
   e.duration = 60.0 * e.blindMinutes * (4 + e.maxPlayers / 3.0);
@@ -289,9 +290,9 @@ LobbyEntry Lobby::makeTournament(std::int64_t id, Random& r, double now) {
   e.addOn = e.rebuy && r.chance(0.7);
   e.reEntry = !e.rebuy && r.chance(0.3);
   e.bounty = r.chance(0.2);
-  if (e.bounty) e.legend.push_back("bounty");
-  if (e.rebuy) e.legend.push_back("rebuy");
-  if (e.blindMinutes <= 6) e.legend.push_back("fast");
+  if (e.bounty) e.legend.emplace_back(legendKey(LegendItem::bounty));
+  if (e.rebuy) e.legend.emplace_back(legendKey(LegendItem::rebuy));
+  if (e.blindMinutes <= 6) e.legend.emplace_back(legendKey(LegendItem::fast));
   // Every third freezeout takes partial buy-ins (by its id: the draws above stay as they were).
   e.variableBuyIn = !e.rebuy && !e.bounty && id % 3 == 0;
   // Laid out from a few hours ago (some are running already) to a day ahead, on the minute.
@@ -327,7 +328,7 @@ LobbyEntry Lobby::makeSpinAndGo(std::int64_t id, Random& r) {
   e.status = TournamentStatus::registering;
   e.registered = static_cast<int>(r.between(0, 2));
   e.duration = 60.0 * r.real(5.0, 12.0);
-  e.legend.push_back("fast");
+  e.legend.emplace_back(legendKey(LegendItem::fast));
   e.name = std::string("Spin&Go ") + variantWord(e.variant);
   e.description = "Three players; the prize pool is drawn before the first hand.";
   return e;

@@ -63,6 +63,8 @@ class LobbyEntries {
 
 class Lobby {
  public:
+  // Tournaments are numbered from here on, in the order the lobby makes them.
+  static constexpr std::int64_t kFirstTournamentId = 3000001;
   struct Removed {
     std::int64_t id;
     GameKind kind;

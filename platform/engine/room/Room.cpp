@@ -252,6 +252,11 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     c.selectedTables.clear();
     return RoomAnswer::success();
   }
+  if (name == p::kCasinoAuthToken) {
+    // The casino's token names the account, so every session of one player shares it.
+    if (!c.accountId) return RoomAnswer::failure(p::error::kNotLoggedIn);
+    return RoomAnswer::success(Json{{f::kToken, "casino-" + std::to_string(*c.accountId)}});
+  }
   if (name == p::kForgotPassword) return accounts_.forgotPassword(payload);
   if (name == p::kIssueReport) return reports_.receive(c.accountId, payload);
   if (name == p::kResetPassword)

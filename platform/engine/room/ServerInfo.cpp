@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/engine/BannerManager.h"
 #include "platform/engine/Protocol.h"
+#include "platform/engine/room/Lobby.h"
 #include "platform/engine/WebShopSetting.h"
 
 namespace engine::room {
@@ -33,6 +35,30 @@ namespace {
 
 // The casinos the room offers beside poker.
 Json casinos() { return Json::array({Json{{"id", 1}, {"name", "Live casino"}}, Json{{"id", 2}, {"name", "Slots"}}}); }
+
+// The lobby's banners (placement 4), each asking for something the client carries out: the
+// cashier, the tournaments, the first tournament when the room runs any, the help page.
+Json lobbyBanners(const RoomConfig& config) {
+  const std::string& base = config.resourceBaseURL;
+  auto banner = [&](int number, BannerActionKind kind) {
+    return Json{{"id", number},
+                {"imageUrl", base.empty() ? "" : base + "banners/" + std::to_string(number) + ".png"},
+                {"placement", 4},
+                {"actionKind", static_cast<int>(kind)}};
+  };
+  Json list = Json::array({banner(1, BannerActionKind::deposit), banner(2, BannerActionKind::tournaments)});
+  if (config.tournaments > 0) {
+    Json open = banner(3, BannerActionKind::openTournament);
+    open["actionValue"] = std::to_string(Lobby::kFirstTournamentId);
+    list.push_back(open);
+  }
+  if (!base.empty()) {
+    Json help = banner(4, BannerActionKind::openUrl);
+    help["link"] = base + "pages/help";
+    list.push_back(help);
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -76,6 +102,7 @@ Json ServerInfo::gameSettings() const {
                                  {set::kWebShopAvatars, shop.avatars},
                                  {set::kWebShopBundles, shop.bundles}};
   settings["bountySpellTexts"] = bountySpellTextsJson();
+  settings[kBannersSetting] = lobbyBanners(config_);
   return settings;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/engine/BannerManager.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/SessionManager.h"
@@ -164,6 +165,30 @@ TEST_F(RoomPagesTest, ABadSignUpIsRefusedWithTheRoomsReasonAndCreatesNothing) {
   EXPECT_EQ(local->room()->accounts().accountCount(), before);
   // Nothing but the sign-up takes a POST.
   EXPECT_EQ(fetch("POST", page("terms"), "{}").status, 405);
+}
+
+TEST_F(RoomPagesTest, TheLobbysBannersAskForWhatTheRoomHasAndTheirPicturesAreServed) {
+  BannerManager::shared().setBanners(foundation::Json());
+  SessionManager::shared().setSetting(Setting::fromJson(local->room()->serverInfo().gameSettings()));
+  const auto& banners = BannerManager::shared().banners();
+  std::vector<int64_t> kinds;
+  for (const auto& b : banners) {
+    SCOPED_TRACE(b.id);
+    kinds.push_back(b.actionKind);
+    EXPECT_EQ(b.placementText(), "Lobby");
+    auto picture = fetch("GET", b.imageUrl);
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.contentType, "image/png");
+    if (b.actionKind == static_cast<int64_t>(BannerActionKind::openTournament)) {
+      // A tournament the lobby holds.
+      const auto* entry = local->room()->lobby().find(std::stoll(b.actionValue));
+      ASSERT_TRUE(entry) << b.actionValue;
+      EXPECT_EQ(entry->kind, room::GameKind::tournament);
+    }
+    if (b.actionKind == static_cast<int64_t>(BannerActionKind::openUrl)) EXPECT_EQ(b.link, page("help"));
+  }
+  EXPECT_EQ(kinds, (std::vector<int64_t>{0, 5, 6, 1}));
+  BannerManager::shared().setBanners(foundation::Json());
 }
 
 }  // namespace

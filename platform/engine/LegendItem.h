@@ -1,0 +1,27 @@
+#pragma once
+// The marks a lobby row can carry (its legend): what each is called and which picture shows it.
+// The room names a row's marks by their keys ("fast", "deep", ...).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LegendItem { fast, deep, bounty, rebuy, rabbit };
+
+// Every item, in the order the legend lists them.
+const std::vector<LegendItem>& allLegendItems();
+// The room's key of the item.
+std::string_view legendKey(LegendItem item);
+std::optional<LegendItem> legendItemFromKey(std::string_view key);
+// The row's marks as items, in the row's order; keys the client does not know are left out, and
+// so is a second mention of one item.
+std::vector<LegendItem> legendItems(const std::vector<std::string>& keys);
+// The localised name.
+std::string legendName(LegendItem item);
+// The image's name in the skin.
+std::string legendImageName(LegendItem item);
+
+}  // namespace engine
