@@ -52,7 +52,7 @@ void PokerTableController::updateHUDValues() {
     }
     screen_->blindAndNameLabel->setAttributedText(std::move(text));
   }
-  // A closed panel skips the reload (ChatTabView) and reads the table again as it shows.
+  // A closed panel's lists make no cells until they show (the table view waits for that).
   if (screen_->chatPanel) screen_->chatPanel->reloadChats();
   screen_->waitingListView->listArray = table->summary.waitingList;
   screen_->waitingListView->reload();
