@@ -1,6 +1,7 @@
 #include "platform/engine/TableSettings.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "platform/engine/Localisation.h"
@@ -25,6 +26,8 @@ constexpr const char* warnWhenFolding = "engine.warn_when_folding";
 }  // namespace keys
 
 struct Records {
+  // The lobby's rows are decoded on a worker too, and each decode records its table's straddle.
+  std::mutex straddleLock;
   std::map<int64_t, bool> straddleOffered;
   std::map<int64_t, bool> straddleChoice;
   std::optional<bool> autoMuckInForce;  // what the room last confirmed
@@ -78,10 +81,14 @@ void TablePreferences::resetToDefaults() {
 }
 
 bool straddleOffered(int64_t tableId) {
+  std::lock_guard lock(records().straddleLock);
   auto it = records().straddleOffered.find(tableId);
   return it != records().straddleOffered.end() && it->second;
 }
-void setStraddleOffered(int64_t tableId, bool offered) { records().straddleOffered[tableId] = offered; }
+void setStraddleOffered(int64_t tableId, bool offered) {
+  std::lock_guard lock(records().straddleLock);
+  records().straddleOffered[tableId] = offered;
+}
 bool straddleChoice(int64_t tableId) {
   auto it = records().straddleChoice.find(tableId);
   return it != records().straddleChoice.end() && it->second;
@@ -141,6 +148,14 @@ void castSpell(int64_t tournamentId, int64_t tableId, int spellId, std::optional
   });
 }
 
-void resetTableSettingsForTesting() { records() = Records{}; }
+void resetTableSettingsForTesting() {
+  Records& r = records();
+  {
+    std::lock_guard lock(r.straddleLock);
+    r.straddleOffered.clear();
+  }
+  r.straddleChoice.clear();
+  r.autoMuckInForce.reset();
+}
 
 }  // namespace engine

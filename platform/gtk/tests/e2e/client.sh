@@ -133,15 +133,22 @@ e2e_open_first_table() {
   done
   row="$(awk '$1 == "frame" && $2 == "#lobby.header" { printf "%d %d", $3 + $5 / 2, $4 + $6 + 24; exit }' "$dump")"
   [[ -n "$row" ]] || fail "the lobby's list has no header"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$wid" $row click --repeat 2 --delay 80 1
+  # A client busy past the double-click interval between the two clicks (a sanitized build on a
+  # loaded machine) sees two single clicks: the row is then only selected, and the double click
+  # is tried again. A second double click on the same row brings its window forward, so a slow
+  # first one that did open a window does no harm.
   tid=""
-  for _ in $(seq 1 150); do
-    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-      [[ "$w" != "$wid" ]] && [[ -n "$(xdotool getwindowname "$w" 2>/dev/null)" ]] && tid="$w"
+  for attempt in 1 2 3; do
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$wid" $row click --repeat 2 --delay 80 1
+    for _ in $(seq 1 150); do
+      for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        [[ "$w" != "$wid" ]] && [[ -n "$(xdotool getwindowname "$w" 2>/dev/null)" ]] && tid="$w"
+      done
+      [[ -n "$tid" ]] && break 2
+      sleep 0.2
     done
-    [[ -n "$tid" ]] && break
-    sleep 0.2
+    echo "no table window after double click $attempt" >&2
   done
   [[ -n "$tid" ]] || fail "no table window opened"
   # The room refuses tables it does not deal with an alert in the main window.
