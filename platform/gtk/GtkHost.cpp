@@ -13,6 +13,7 @@
 #include "platform/gtk/RunLoopSource.h"
 #include "platform/gtk/WebKitBackend.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/InputWaiting.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
@@ -50,6 +51,7 @@ GtkHost::GtkHost() {
   runLoopSource_ = std::make_unique<RunLoopSource>();
   ui::WebView::setBackendFactory([](ui::WebView& view) { return std::make_unique<WebKitBackend>(view); });
   ui::FilePicker::setShared(std::make_shared<GtkFilePicker>());
+  ui::setInputWaiting([] { return gdk_events_pending() != FALSE; });
   signalSources_[0] = g_unix_signal_add(SIGTERM, terminateRequested, this);
   signalSources_[1] = g_unix_signal_add(SIGINT, terminateRequested, this);
   if (GMemoryMonitor* monitor = g_memory_monitor_dup_default()) {
@@ -67,6 +69,7 @@ GtkHost::~GtkHost() {
     g_object_unref(memoryMonitor_);
   }
   ui::WebView::setBackendFactory(nullptr);
+  ui::setInputWaiting(nullptr);
 }
 
 void GtkHost::installServices() {

@@ -58,7 +58,7 @@ struct GtkSceneWindow::Signals {
     auto button = mouseButtonFor(e->button);
     if (!button) return FALSE;
     foundation::Point p{e->x, e->y};
-    double t = now();
+    double t = s->eventTime(e->time);
     int count = s->clicks_.press(*button, p, t);
     ++s->buttonsDown_;
     s->pressedButton_ = *button;
@@ -70,20 +70,20 @@ struct GtkSceneWindow::Signals {
     auto button = mouseButtonFor(e->button);
     if (!button || s->buttonsDown_ == 0) return FALSE;
     --s->buttonsDown_;
-    s->sendToWindow(mouseEvent(ui::EventType::mouseUp, {e->x, e->y}, *button, 1, e->state, now()));
+    s->sendToWindow(mouseEvent(ui::EventType::mouseUp, {e->x, e->y}, *button, 1, e->state, s->eventTime(e->time)));
     return TRUE;
   }
   static gboolean motion(GtkWidget*, GdkEventMotion* e, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
     auto type = s->buttonsDown_ > 0 ? ui::EventType::mouseDragged : ui::EventType::mouseMoved;
-    s->sendToWindow(mouseEvent(type, {e->x, e->y}, s->pressedButton_, 1, e->state, now()));
+    s->sendToWindow(mouseEvent(type, {e->x, e->y}, s->pressedButton_, 1, e->state, s->eventTime(e->time)));
     return TRUE;
   }
   static gboolean crossing(GtkWidget*, GdkEventCrossing* e, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
     if (e->mode != GDK_CROSSING_NORMAL || s->buttonsDown_ > 0) return FALSE;
     auto type = e->type == GDK_LEAVE_NOTIFY ? ui::EventType::mouseExited : ui::EventType::mouseMoved;
-    s->sendToWindow(mouseEvent(type, {e->x, e->y}, ui::MouseButton::left, 1, e->state, now()));
+    s->sendToWindow(mouseEvent(type, {e->x, e->y}, ui::MouseButton::left, 1, e->state, s->eventTime(e->time)));
     return FALSE;
   }
   static gboolean scroll(GtkWidget*, GdkEventScroll* e, gpointer data) {
@@ -108,7 +108,7 @@ struct GtkSceneWindow::Signals {
     GdkDevice* device = gdk_event_get_source_device(reinterpret_cast<GdkEvent*>(e));
     GdkInputSource source = device ? gdk_device_get_source(device) : GDK_SOURCE_MOUSE;
     bool precise = source == GDK_SOURCE_TOUCHPAD || source == GDK_SOURCE_TRACKPOINT;
-    s->sendToWindow(scrollEvent({e->x, e->y}, dir, e->delta_x, e->delta_y, precise, e->state, now()));
+    s->sendToWindow(scrollEvent({e->x, e->y}, dir, e->delta_x, e->delta_y, precise, e->state, s->eventTime(e->time)));
     return TRUE;
   }
   static gboolean keyPress(GtkWidget*, GdkEventKey* e, gpointer data) {
@@ -120,13 +120,13 @@ struct GtkSceneWindow::Signals {
       s->inKeyPress_ = false;
       if (taken) return TRUE;
     }
-    s->sendToWindow(keyEvent(e->keyval, e->state, true, now()));
+    s->sendToWindow(keyEvent(e->keyval, e->state, true, s->eventTime(e->time)));
     return TRUE;
   }
   static gboolean keyRelease(GtkWidget*, GdkEventKey* e, gpointer data) {
     auto* s = static_cast<GtkSceneWindow*>(data);
     if (s->composing_ && gtk_im_context_filter_keypress(s->im_, e)) return TRUE;
-    s->sendToWindow(keyEvent(e->keyval, e->state, false, now()));
+    s->sendToWindow(keyEvent(e->keyval, e->state, false, s->eventTime(e->time)));
     return TRUE;
   }
   static void commit(GtkIMContext*, const char* text, gpointer data) {
@@ -359,6 +359,8 @@ void GtkSceneWindow::draw(cairo_t* cr) {
   std::vector<foundation::Rect> rects = clipRectangles(cr);
   blitBackbuffer(cr, backbuffer_, rects);
 }
+
+double GtkSceneWindow::eventTime(uint32_t serverMs) { return eventClock_.map(serverMs, now()); }
 
 void GtkSceneWindow::sendToWindow(const ui::Event& e) {
   // The event may close the window and so destroy us; keep the view tree alive meanwhile.

@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Geometry.h"
 #include "platform/gtk/ClickCounter.h"
+#include "platform/gtk/EventClock.h"
 #include "platform/render/Backbuffer.h"
 #include "platform/ui/Window.h"
 
@@ -69,6 +70,7 @@ class GtkSceneWindow {
   void updateCursor(std::optional<ui::Cursor> cursor);
   void sizeAllocated(int width, int height);
   void updateScale();
+  double eventTime(uint32_t serverMs);
 
   std::shared_ptr<ui::Window> window_;
   render::Backbuffer backbuffer_;
@@ -81,6 +83,7 @@ class GtkSceneWindow {
   bool composing_ = false;
   unsigned keyState_ = 0;
   ClickCounter clicks_;
+  EventClock eventClock_;
   int buttonsDown_ = 0;
   ui::MouseButton pressedButton_ = ui::MouseButton::left;
   foundation::Size minSize_, maxSize_;

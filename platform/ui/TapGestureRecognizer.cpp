@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/runloop/RunLoop.h"
+#include "platform/ui/InputWaiting.h"
 
 namespace ui {
 
@@ -41,10 +42,19 @@ void TapGestureRecognizer::mouseUp(const Event& e) {
     return;
   }
   setAwaitingNextPress(true);
+  waitForNextPress(maximumTapInterval, runloop::RunLoop::main().now() + maximumTapInterval + kMaximumInputWait);
+}
+
+void TapGestureRecognizer::waitForNextPress(double seconds, double giveUpAt) {
   std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-  timeout_ = runloop::RunLoop::main().asyncAfter(maximumTapInterval, [weak] {
+  timeout_ = runloop::RunLoop::main().asyncAfter(seconds, [weak, giveUpAt] {
     auto self = std::static_pointer_cast<TapGestureRecognizer>(weak.lock());
     if (!self || self->state() != State::possible || !self->isAwaitingNextPress()) return;
+    // A press queued behind this timer decides by its own stamp; wait for it, a bounded while.
+    if (inputWaiting() && runloop::RunLoop::main().now() < giveUpAt) {
+      self->waitForNextPress(kInputPoll, giveUpAt);
+      return;
+    }
     self->setAwaitingNextPress(false);
     self->setState(State::failed);
   });

@@ -1,6 +1,7 @@
 #pragma once
 // A discrete tap: numberOfTapsRequired presses and releases without moving far, each within
-// maximumTapInterval of the last (timed on the event timestamps, failing on the run loop clock).
+// maximumTapInterval of the last (timed on the event timestamps, failing on the run loop clock
+// once no input is waiting to be delivered).
 
 #include "platform/runloop/Cancellable.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -24,6 +25,11 @@ class TapGestureRecognizer : public GestureRecognizer {
   void reset() override;
 
  private:
+  // How long a press queued while the main thread was busy is waited for, and how often asked.
+  static constexpr double kMaximumInputWait = 1.0;
+  static constexpr double kInputPoll = 0.01;
+  void waitForNextPress(double seconds, double giveUpAt);
+
   int taps_ = 0;
   foundation::Point firstDown_;
   double lastUpTime_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runloop/testing/VirtualTimeTest.h"
+#include "platform/ui/InputWaiting.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -108,6 +109,58 @@ TEST_F(GestureTest, SecondTapTooLateIsNotADoubleTap) {
   advance(0.5);
   gen().click({150, 150});
   EXPECT_TRUE(twice.empty());
+}
+
+// The main thread was busy past the interval after the first click: the timer runs before the
+// second click, which waits in the platform's queue stamped 80 ms after the first.
+TEST_F(GestureTest, ADoubleClickQueuedBehindABusyFrameIsStillADoubleTap) {
+  for (bool queued : {true, false}) {
+    SCOPED_TRACE(queued ? "the second click waits in the queue" : "nothing waits");
+    std::vector<State> twice;
+    auto two = add<TapGestureRecognizer>(&twice);
+    two->numberOfTapsRequired = 2;
+    bool waiting = false;
+    setInputWaiting([&waiting] { return waiting; });
+    auto send = [&](EventType type, double stamp) {
+      Event e;
+      e.type = type;
+      e.location = {150, 150};
+      e.timestamp = stamp;
+      window->sendEvent(e);
+    };
+    const double t0 = now();
+    send(EventType::mouseDown, t0);
+    send(EventType::mouseUp, t0 + 0.01);
+    waiting = queued;
+    advance(0.6);
+    waiting = false;
+    send(EventType::mouseDown, t0 + 0.08);
+    send(EventType::mouseUp, t0 + 0.09);
+    EXPECT_EQ(twice, queued ? std::vector<State>{State::recognized} : std::vector<State>{});
+    setInputWaiting(nullptr);
+    target->removeGestureRecognizer(two.get());
+    advance(1);
+  }
+}
+
+// Input that keeps coming (a stream of moves) does not keep a lone click waiting for ever.
+TEST_F(GestureTest, WaitingInputHoldsTheTapOnlyABoundedWhile) {
+  std::vector<State> twice;
+  auto two = add<TapGestureRecognizer>(&twice);
+  two->numberOfTapsRequired = 2;
+  setInputWaiting([] { return true; });
+  const double t0 = now();
+  gen().click({150, 150});
+  advance(1.5);
+  Event e;
+  e.location = {150, 150};
+  for (auto [type, stamp] : {std::pair{EventType::mouseDown, t0 + 0.08}, std::pair{EventType::mouseUp, t0 + 0.09}}) {
+    e.type = type;
+    e.timestamp = stamp;
+    window->sendEvent(e);
+  }
+  EXPECT_TRUE(twice.empty()) << "the first click was given up on";
+  setInputWaiting(nullptr);
 }
 
 TEST_F(GestureTest, LongPressBeginsAfterTheMinimumDurationOnTheClock) {
