@@ -393,7 +393,7 @@ class PokerTableController : public BaseController,
   void placeBattleshipToggle();
   TableTopButtons landscapeVM_;
   std::shared_ptr<TableTopButtonsView> topButtonsView_;
-  // The strip goes into the top-right stack after every rebuild; it shows while the window is
+  // The strip goes beside the top-right stack after every rebuild; it shows while the window is
   // wider than tall.
   void placeTopButtons();
   void refreshTopButtons(const engine::ActiveTableModel& table);

@@ -3,12 +3,19 @@
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/Loggers.h"
 #include "platform/engine/Socket.h"
+#include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/Window.h"
 #include "platform/viewlayer/OrientationCenter.h"
 #include "table/PokerTableController.h"
 #include "table/TournamentOpener.h"
 
 namespace app {
+
+namespace {
+
+constexpr double kTopButtonsGap = 4;
+
+}  // namespace
 
 void PokerTableController::placeTopButtons() {
   if (!topButtonsView_) {
@@ -17,7 +24,13 @@ void PokerTableController::placeTopButtons() {
       if (auto self = weak.lock()) self->landscapeVM_.tap(index);
     };
   }
-  screen_->topRightStackView->addArrangedSubview(topButtonsView_);
+  // Beside the top-right stack, under the rabbit-hunting button, which stays in front.
+  const auto& stack = screen_->topRightStackView;
+  containerView()->insertSubviewBelow(topButtonsView_, screen_->askRabbitHuntingButton.get());
+  topButtonsView_->remakeConstraints([&](layout::ConstraintMaker& make) {
+    make.top.equalTo(stack->topAnchor());
+    make.right.equalTo(stack->leftAnchor()).offset(-kTopButtonsGap);
+  });
   showTopButtons();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The buttons along the top of the table's wide arrangement. The HUD sets them on each refresh
-// (one "info" button at a tournament table, none elsewhere); the strip shows them in the
+// (one "info" button at a tournament table, none elsewhere); the strip shows them beside the
 // top-right stack while the window is wider than tall, and a tap runs the button's action as
 // the model holds it at that moment.
 //

@@ -49,7 +49,7 @@ class TableTopButtonsTest : public testing::OpenTablesTest {
     takeSent();
   }
   std::shared_ptr<TableTopButtonsView> strip() const {
-    for (const auto& v : controller->screen()->topRightStackView->arrangedSubviews())
+    for (const auto& v : controller->containerView()->subviews())
       if (auto s = std::dynamic_pointer_cast<TableTopButtonsView>(v)) return s;
     return nullptr;
   }

@@ -60,11 +60,11 @@ const std::shared_ptr<viewlayer::ZarvoButton>& PokerTableController::toggleBattl
 }
 
 // On the container above the bottom-left stack, again after every rebuild of the screen (which
-// takes everything off the container).
+// takes everything off the container); under the rabbit-hunting button, which stays in front.
 void PokerTableController::placeBattleshipToggle() {
   const auto& button = toggleBattleshipButton();
   const auto& stack = screen_->bottomLeftStackView;
-  containerView()->addSubview(button);
+  containerView()->insertSubviewBelow(button, screen_->askRabbitHuntingButton.get());
   button->remakeConstraints([&](layout::ConstraintMaker& make) {
     make.left.equalTo(stack->leftAnchor());
     make.bottom.equalTo(stack->topAnchor());
