@@ -89,6 +89,8 @@ void PokerTableController::resetTableViews() {
   auto* root = dynamic_cast<RootGameViewController*>(parent().get());
   screen_->resetTableViews(
       {*view(), *containerView(), root ? root->navigationView().get() : nullptr, gameSettingMenu_.get()});
+  placeBattleshipToggle();
+  placeTopButtons();
 }
 
 void PokerTableController::handleOrientationChange() {
@@ -167,7 +169,7 @@ const std::shared_ptr<GameSettingsMenu>& PokerTableController::gameSettingMenu()
     gameSettingMenu_->leaveTable->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
       auto self = weak.lock();
       if (!self) return;
-      self->leaveTableTapped();
+      self->leaveTableTappedInMenu();
     });
     gameSettingMenu_->buyChips->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
       auto self = weak.lock();
@@ -218,6 +220,8 @@ void PokerTableController::closeWindow() {
 void PokerTableController::removeObserving() {
   engine::Analytics::addBreadcrumb("[EVENT] - PokerTableController removeObserving()");
   stopStrengthTimer();
+  turnsSubscription_ = {};
+  returnCardTurnSubscription_ = {};
   if (!observing_) return;
   observing_ = false;
   removeAddedListeners();

@@ -32,6 +32,7 @@
 #include "table/leave/LeaveTableView.h"
 #include "table/questions/AskQuestionPromptYesNoView.h"
 #include "table/screen/TableScreen.h"
+#include "table/screen/TableTopButtons.h"
 #include "ui/BaseController.h"
 #include "ui/QuestionViewPopup.h"
 #include "ui/SwiftUIPopupWrapper.h"
@@ -125,7 +126,12 @@ class PokerTableController : public BaseController,
   // The leave request: a seated user confirms (or only gives up the seat, or sits out); a
   // watcher leaves at once; the replay's table closes without telling the room.
   void leaveTableTapped();
-  void leaveTableTappedInMenu() { leaveTableTapped(); }
+  // The same from the in-table settings menu: a leave that goes through also resets the
+  // replayer controls first, while the table is still held.
+  void leaveTableTappedInMenu();
+  // The window's back action: the registrations go and the replayer is reset; the table is
+  // not left.
+  void backTapped() override;
   // The one teardown: the room told, the live-lobby subscription ended (cash tables), the
   // table out of the table manager, the observers dropped and the window closed. Once the
   // table manager no longer holds the table nothing is sent: the window closes, once.
@@ -176,7 +182,10 @@ class PokerTableController : public BaseController,
   // cast it.
   bool castPendingSpellAt(int64_t playerID);
   std::optional<int> pendingSpell() const { return pendingSpell_; }
+  // The fold question of the window's table: "Yes" folds through the table's bet manager.
   void showFoldQuestion(const engine::Notification& notification);
+  // Made on first use.
+  const std::shared_ptr<QuestionViewPopup>& foldPopup();
   void updateWaitingList(const engine::Notification& notification);
   void tick(const engine::Notification& notification);
   void themeChange();
@@ -305,6 +314,14 @@ class PokerTableController : public BaseController,
   bool autoDiscardIfDue();
 
   // ---- Turn controls ----
+  // Follows the running turn's and the running draw turn's clocks (table/hud/TurnTime.cpp):
+  // each value after the first goes to the active seat's cell. No running turn, no
+  // subscription; removeObserving() drops both.
+  void renewTurnSubscriptions();
+  void applyTurnTimeToActiveCell();
+  bool followsTurnTime() const {
+    return static_cast<bool>(turnsSubscription_) || static_cast<bool>(returnCardTurnSubscription_);
+  }
   void refreshTurnState();
   void refreshTurnControls();
   void resetSitoutButton();
@@ -320,6 +337,16 @@ class PokerTableController : public BaseController,
   void refreshBattleshipBoard();
   void battleshipBoardChanged(int64_t tournamentID) override;
   const std::shared_ptr<BattleshipPopover>& battleShipPopover() const { return battleShipPopover_; }
+  // The toggle above the bottom-left stack, made on first use; the HUD shows it at a table
+  // whose tournament has a board.
+  static constexpr double kBattleshipToggleHeight = 40;
+  const std::shared_ptr<viewlayer::ZarvoButton>& toggleBattleshipButton();
+
+  // ---- Top buttons of the wide arrangement (table/screen/TableTopButtons.h) ----
+  // The HUD sets one "info" button at a tournament table, none elsewhere.
+  const TableTopButtons& landscapeVM() const { return landscapeVM_; }
+  // The info button's action: the table's tournament in the tournament window.
+  void showTournamentInfo();
 
  private:
   void joinRingTable();
@@ -356,11 +383,24 @@ class PokerTableController : public BaseController,
   std::weak_ptr<ui::AlertController> passwordPrompt_;
   std::weak_ptr<viewlayer::QelAlertView> noFundsAlert_;
   std::shared_ptr<QuestionViewPopup> askShowCardPopup_;
+  std::shared_ptr<QuestionViewPopup> foldPopup_;
   std::shared_ptr<QuestionViewPopup> tournamentEndPopup_;
   std::shared_ptr<AddonRebuyPopupView> rebuyPopupView_;
   std::shared_ptr<JackpotPopup> jackpotWinnerPopup_;
   WinnerMessages winnerMessages_;
   std::shared_ptr<BattleshipPopover> battleShipPopover_;
+  std::shared_ptr<viewlayer::ZarvoButton> toggleBattleshipButton_;
+  void placeBattleshipToggle();
+  TableTopButtons landscapeVM_;
+  std::shared_ptr<TableTopButtonsView> topButtonsView_;
+  // The strip goes beside the top-right stack after every rebuild; it shows while the window is
+  // wider than tall.
+  void placeTopButtons();
+  void refreshTopButtons(const engine::ActiveTableModel& table);
+  void showTopButtons();
+  runloop::AnyCancellable turnsSubscription_;
+  runloop::AnyCancellable returnCardTurnSubscription_;
+  void leaveTable(bool fromMenu);
   std::shared_ptr<AskQuestionPromptYesNoView> currentYesNoQuestionView_;
   std::unique_ptr<LeaveTablePresenter> leaveTablePresenter_;
   std::weak_ptr<viewlayer::QelAlertView> reEntryAlert_;

@@ -1,4 +1,5 @@
 #include "app/tour/Tour.h"
+#include "app/tour/BattleshipToggleTour.h"
 #include "app/tour/SpellsTour.h"
 #include "app/tour/TableWindowTour.h"
 #include "app/tour/TournamentTour.h"
@@ -191,6 +192,8 @@ bool walkTour(const TourShot& shoot) {
 
   // The battleships board, the Spin&Go reel and the rob-a-player reel.
   tourMiniGames(shoot);
+  // A battleships tournament's table: its toggle and the info top button, then the board open.
+  tourBattleshipToggle(shoot);
 
   // The cashier's paged tabs.
   tourCashier(shoot);

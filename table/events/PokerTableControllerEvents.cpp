@@ -85,7 +85,9 @@ void PokerTableController::clearRunningTurn() {
 void PokerTableController::refreshTurnState() {
   auto table = currentTable();
   if (!table || table->isReplay) return;
+  if (const auto& manager = betManager()) manager->reset();
   refreshTurnControls();
+  renewTurnSubscriptions();
 }
 
 void PokerTableController::refreshTurnControls() {
@@ -111,6 +113,7 @@ void PokerTableController::updateHUD() {
   gameContainer_->tableTextDetailLabel->setAlpha(table->showsDrawDetail() ? 1 : 0);
   gameContainer_->potAmountlabel->setHidden(!table->showsPotAmount());
   screen_->applyVisibility(*table, preCheckDrawManager().shouldAutoDiscard());
+  toggleBattleshipButton()->setHidden(!table->showsBattleshipToggle());
   refreshBettingControls();
   updateDrawState();
   screen_->hsLabelView->display(currentStrengthShowing_, *table);

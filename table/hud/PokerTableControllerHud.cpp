@@ -35,6 +35,7 @@ void PokerTableController::updateHUDValues() {
     return;
   }
   foundation::Signpost signpost("com.zarvo.uiSignPosts", "updateHUDValues");
+  refreshTopButtons(*table);
   const std::string sitout = table->playerStatus ? engine::getStringValue(*table->playerStatus) : std::string();
   screen_->backOrSitoutBtn->setAttributedTitle(
       ui::AttributedString(sitout, {.font = design::customFont(12), .color = design::Colors::primaryText()}));

@@ -17,22 +17,39 @@ LeaveTablePresenter& PokerTableController::leaveTablePresenter() {
   return *leaveTablePresenter_;
 }
 
-void PokerTableController::leaveTableTapped() {
+void PokerTableController::leaveTableTapped() { leaveTable(false); }
+
+void PokerTableController::leaveTableTappedInMenu() { leaveTable(true); }
+
+void PokerTableController::leaveTable(bool fromMenu) {
   if (gameSettingMenu_ && gameSettingMenu_->isShowing()) gameSettingMenu_->hide(true);
   auto table = currentTable();
+  // The menu's leave resets the replayer once the leave goes through (a cancelled confirmation
+  // leaves it alone), before the table leaves the table manager.
   if (table && table->isReplay) {
+    if (fromMenu) resetReplayer();
     closeFlaggedTableAndLeave();
     return;
   }
   if (!table || !table->isSeated()) {
     // A watcher goes at once; without its table the window still closes.
+    if (fromMenu) resetReplayer();
     closeTableAndLeave();
     return;
   }
   auto weak = weakSelf<PokerTableController>();
-  leaveTablePresenter().show(table->tableID, [weak] {
-    if (auto self = weak.lock()) self->closeTableAndLeave();
+  leaveTablePresenter().show(table->tableID, [weak, fromMenu] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (fromMenu) self->resetReplayer();
+    self->closeTableAndLeave();
   });
+}
+
+void PokerTableController::backTapped() {
+  cleanUpMemory();
+  resetReplayer();
+  BaseController::backTapped();
 }
 
 void PokerTableController::closeTableAndLeave() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Localisation.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/SoundManager.h"
 #include "table/PokerTableController.h"
@@ -150,6 +151,37 @@ TEST_F(PokerTableControllerTest, ReleaseDropsEveryRegistrationAndResetsAPausedRe
   window->setRootViewController(nullptr);
   controller.reset();
   EXPECT_TRUE(replayer->isRunning);
+}
+
+TEST_F(PokerTableControllerTest, TheFoldQuestionOfItsOwnTableFoldsOnlyOnYes) {
+  auto aurora = openTable(7, "Aurora");
+  seatUser(*aurora, {"AS", "KD"});
+  openTable(8, "Borealis");
+  auto controller = show(7);
+  sent();
+  // Another table's question, or one without a table id, is not this window's.
+  engine::postNotification(NotificationNames::showFold, int64_t{8});
+  engine::postNotification(NotificationNames::showFold, std::string("7"));
+  EXPECT_FALSE(controller->foldPopup()->isShowing());
+
+  engine::postNotification(NotificationNames::showFold, int64_t{7});
+  const auto& popup = controller->foldPopup();
+  ASSERT_TRUE(popup->isShowing());
+  EXPECT_EQ(popup->bottomText, engine::clean("LABEL.WANTTOFOLD"));
+  ASSERT_EQ(popup->answerButtons().size(), 2u);
+  popup->answerButtons()[0]->sendActions(ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(sent().empty());
+
+  engine::postNotification(NotificationNames::showFold, 7);
+  ASSERT_TRUE(popup->isShowing());
+  popup->answerButtons()[1]->sendActions(ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(table.action {"action":)" +
+                                              std::to_string(static_cast<int>(engine::BidType::fold)) +
+                                              R"(,"amount":0,"tableId":7})"}));
+  // The confirmation counts for that turn only: the next turn starts unconfirmed.
+  EXPECT_TRUE(controller->betManager()->foldConfirmed());
+  controller->turnStarted(engine::PlayerTurnChange(7, testing::OpenTablesTest::kUserId, 15, 15, false));
+  EXPECT_FALSE(controller->betManager()->foldConfirmed());
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // follows the boards the room sends, and its shot and close go where they belong.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/Localisation.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/TournamentInfo.h"
 #include "table/PokerTableController.h"
@@ -63,6 +65,15 @@ class TableBattleshipsTest : public testing::OpenTablesTest {
   void TearDown() override {
     window->setRootViewController(nullptr);
     runUntilIdle();
+  }
+  ui::Point centerOf(const ui::View& v) {
+    window->layoutIfNeeded();
+    const ui::Rect r = v.convertRectTo(v.bounds(), nullptr);
+    return {r.midX(), r.midY()};
+  }
+  ui::Rect frameInWindow(const ui::View& v) {
+    window->layoutIfNeeded();
+    return v.convertRectTo(v.bounds(), nullptr);
   }
   const minigame::BattleshipViewModel& model() const { return *controller->battleShipPopover()->viewModel(); }
 
@@ -131,6 +142,57 @@ TEST_F(TableBattleshipsTest, TheToggleOpensTheBoardItsShotNamesTheTableAndItsClo
   shot->onShot(4);
   shot->close();
   EXPECT_TRUE(takeSent().empty());
+}
+
+TEST_F(TableBattleshipsTest, TheToggleSitsAboveTheBottomLeftStackAfterEveryRebuildAndOpensTheBoard) {
+  const auto& toggle = controller->toggleBattleshipButton();
+  EXPECT_EQ(toggle->title(ui::ControlState::normal), engine::clean("BUTTON.BATTLESHIPS"));
+  for (const char* when : {"after the load", "after a rebuild"}) {
+    SCOPED_TRACE(when);
+    EXPECT_FALSE(toggle->isHidden());
+    EXPECT_EQ(toggle->superview(), controller->containerView().get());
+    const ui::Rect frame = frameInWindow(*toggle);
+    const ui::Rect stack = frameInWindow(*controller->screen()->bottomLeftStackView);
+    EXPECT_NEAR(frame.minX(), stack.minX(), 0.01);
+    EXPECT_NEAR(frame.maxY(), stack.minY(), 0.01);
+    EXPECT_NEAR(frame.height(), PokerTableController::kBattleshipToggleHeight, 0.01);
+    EXPECT_GT(frame.width(), 0);
+    controller->handleOrientationChange();
+    runUntilIdle();
+  }
+  // A click on it opens the board, a second one closes it.
+  ui::testing::EventGenerator input(*window);
+  input.click(centerOf(*toggle));
+  EXPECT_TRUE(controller->battleShipPopover()->isPopupVisible());
+  advance(1);
+  controller->toggleTapped();
+  EXPECT_FALSE(controller->battleShipPopover()->isPopupVisible());
+}
+
+TEST_F(TableBattleshipsTest, TheToggleShowsOnlyAtATournamentTableWhoseTournamentHasABoard) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::ActiveTableModel&)> change;
+    bool shown;
+  };
+  const std::vector<Case> cases{
+      {"a tournament with a board", [](engine::ActiveTableModel&) {}, true},
+      {"a tournament without a board", [](engine::ActiveTableModel& t) { t.tournamentInfo->battleship.reset(); },
+       false},
+      {"no tournament information", [](engine::ActiveTableModel& t) { t.tournamentInfo.reset(); }, false},
+      {"a cash table", [](engine::ActiveTableModel& t) { t.isTournament = false; }, false},
+      {"the replay of a hand", [](engine::ActiveTableModel& t) { t.isReplay = true; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    table->isTournament = true;
+    table->isReplay = false;
+    table->tournamentInfo.emplace();
+    table->tournamentInfo->battleship = engine::BattleshipHolder{boardGame()};
+    c.change(*table);
+    controller->updateHUD();
+    EXPECT_EQ(!controller->toggleBattleshipButton()->isHidden(), c.shown);
+  }
 }
 
 }  // namespace

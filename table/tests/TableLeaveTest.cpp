@@ -1,6 +1,7 @@
 // Leaving a table: the confirmation for a seated user, its choices that stop short of leaving,
 // call time, and the one teardown every path ends in.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,61 @@ TEST_F(TableLeaveTest, ATournamentTableStopsSpectatingAndKeepsTheLobbySubscripti
   controller->leaveTableTapped();
   EXPECT_EQ(takeSent(), (std::vector<std::string>{R"(tournament.stopSpectating {"tournamentId":908})", leave(8)}));
   EXPECT_FALSE(engine::TableManager::shared().hasTable(8));
+}
+
+TEST_F(TableLeaveTest, TheBackActionAndALeaveFromTheMenuResetAPlayingReplayTheTitleBarsLeaveDoesNot) {
+  struct Case {
+    const char* name;
+    bool seated;
+    std::function<void(PokerTableController&)> act;
+    bool replayReset;
+    bool left;
+  };
+  const std::vector<Case> cases{
+      {"the back action", true, [](PokerTableController& c) { c.backTapped(); }, true, false},
+      {"the menu's leave, watching", false, [](PokerTableController& c) { press(*c.gameSettingMenu()->leaveTable); },
+       true, true},
+      {"the menu's leave, seated and confirmed", true,
+       [](PokerTableController& c) {
+         press(*c.gameSettingMenu()->leaveTable);
+         press(*c.leaveTablePresenter().mainView()->leaveTableButton);
+       },
+       true, true},
+      {"the menu's leave, seated and cancelled", true,
+       [](PokerTableController& c) {
+         press(*c.gameSettingMenu()->leaveTable);
+         press(*c.leaveTablePresenter().mainView()->cancelButton);
+       },
+       false, false},
+      {"the title bar's leave, watching", false, [](PokerTableController& c) { c.leaveTableTapped(); }, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto table = openTable(7, "Aurora");
+    if (c.seated) {
+      seatUser(*table, {"AS", "KD"});
+      table->game->players[0].status = engine::PlayerStatus::playing;
+    }
+    auto controller = show(7);
+    // A replay playing in the replayer's window (the table's load resets one already playing).
+    auto replayer = std::make_shared<engine::HandReplayer>();
+    replayer->isRunning = true;
+    engine::TableManager::shared().setReplayer(replayer);
+    c.act(*controller);
+    EXPECT_EQ(!replayer->isRunning, c.replayReset);
+    EXPECT_EQ(controller->hasLeft(), c.left);
+    // The back action never leaves: the table stays and nothing goes to the room.
+    EXPECT_EQ(engine::TableManager::shared().hasTable(7), !c.left);
+    if (!c.left) {
+      EXPECT_TRUE(takeSent().empty());
+    }
+    window->setRootViewController(nullptr);
+    controller.reset();
+    runUntilIdle();
+    engine::TableManager::shared().setReplayer(nullptr);
+    reset();
+    takeSent();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The table's battleships board: a popover over the table that the toggle opens and closes, its
 // board following the tournament board the table holds, its shot sent for this table.
 
+#include "platform/design/Colors.h"
+#include "platform/design/Fonts.h"
+#include "platform/engine/Localisation.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/layout/ConstraintMaker.h"
 #include "platform/viewlayer/LayoutHelpers.h"
 #include "table/PokerTableController.h"
 
@@ -37,6 +41,35 @@ void PokerTableController::toggleTapped() {
     viewlayer::fillBackground(*battleShipPopover_->view(), 0.0);
   }
   battleShipPopover_->togglePopup();
+}
+
+const std::shared_ptr<viewlayer::ZarvoButton>& PokerTableController::toggleBattleshipButton() {
+  if (!toggleBattleshipButton_) {
+    toggleBattleshipButton_ = ui::View::make<viewlayer::ZarvoButton>();
+    auto& button = *toggleBattleshipButton_;
+    button.setAccessibilityIdentifier("table.battleshipToggle");
+    button.setTitle(engine::clean("BUTTON.BATTLESHIPS"), design::Colors::primaryText());
+    button.setTitleFont(design::customBoldFont(14));
+    button.setContentEdgeInsets({4, 8, 4, 8});
+    button.setHidden(true);
+    button.addAction(ui::ControlEvent::touchUpInside, [weak = weakSelf<PokerTableController>()](ui::Control&) {
+      if (auto self = weak.lock()) self->toggleTapped();
+    });
+  }
+  return toggleBattleshipButton_;
+}
+
+// On the container above the bottom-left stack, again after every rebuild of the screen (which
+// takes everything off the container); under the rabbit-hunting button, which stays in front.
+void PokerTableController::placeBattleshipToggle() {
+  const auto& button = toggleBattleshipButton();
+  const auto& stack = screen_->bottomLeftStackView;
+  containerView()->insertSubviewBelow(button, screen_->askRabbitHuntingButton.get());
+  button->remakeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.equalTo(stack->leftAnchor());
+    make.bottom.equalTo(stack->topAnchor());
+    make.height.equalTo(kBattleshipToggleHeight);
+  });
 }
 
 void PokerTableController::refreshBattleshipBoard() {

@@ -162,6 +162,7 @@ void PokerTableController::loadTable(const engine::ActiveTableModel&) {
   resetReplayer();  // and the HUD with it
   refreshTurnControls();
   startStrengthTimer();
+  renewTurnSubscriptions();
 }
 
 void PokerTableController::refreshEverything() {

@@ -1,6 +1,7 @@
 // The engine notifications a table window hears for its whole life, and their handlers.
 
 #include "platform/engine/LiveLobbyRingSelected.h"
+#include "platform/engine/Localisation.h"
 #include "platform/engine/Loggers.h"
 #include "platform/engine/TableManager.h"
 #include "table/PokerTableController.h"
@@ -57,8 +58,21 @@ void PokerTableController::themeChange() { gameContainer_->reloadAllPlayersAndCh
 void PokerTableController::showFoldQuestion(const engine::Notification& notification) {
   auto id = idOf(notification);
   if (!id || !isEventForThisTable(*id)) return;
-  // The fold question belongs to the betting controls; the fold goes out at once meanwhile.
-  engine::Loggers::log("fold question for table " + std::to_string(*id), engine::Loggers::Category::table);
+  const auto& popup = foldPopup();
+  popup->actionCompletion = [weak = weakSelf<PokerTableController>()](int index) {
+    auto self = weak.lock();
+    if (!self || index != 1) return;
+    if (const auto& manager = self->betManager()) manager->confirmFold();
+  };
+  popup->show();
+}
+
+const std::shared_ptr<QuestionViewPopup>& PokerTableController::foldPopup() {
+  if (!foldPopup_)
+    foldPopup_ = ui::View::make<QuestionViewPopup>(
+        std::string(), engine::clean("LABEL.WANTTOFOLD"),
+        std::vector<std::string>{engine::clean("BUTTON.CANCEL"), engine::clean("TEXT.YES")}, view(), 240, 110);
+  return foldPopup_;
 }
 
 void PokerTableController::updateWaitingList(const engine::Notification& notification) {
