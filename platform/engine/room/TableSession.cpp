@@ -1022,10 +1022,20 @@ void TableSession::botDecide(std::uint64_t serial) {
   poker::Action a = poker::decideBotAction(situation, style, random_);
   if (shared_.timing->botsShove) {
     poker::LegalActions legal = hand_->legalActions();
-    a = legal.canRaise  ? poker::Action::raise(legal.maxTotal)
-        : legal.canBet  ? poker::Action::bet(legal.maxTotal)
-        : legal.canCall ? poker::Action::call()
-                        : poker::Action::check();
+    // A stack that covers everyone still in calls: its shove would only come back unmatched.
+    const poker::SeatState* me = hand_->seat(seat);
+    bool covers = me != nullptr;
+    for (const auto& other : hand_->seats())
+      if (me && other.seat != seat && other.dealtIn && !other.folded &&
+          other.stack + other.committed >= me->stack + me->committed)
+        covers = false;
+    if (covers && (legal.canCall || legal.canCheck))
+      a = legal.canCall ? poker::Action::call() : poker::Action::check();
+    else
+      a = legal.canRaise  ? poker::Action::raise(legal.maxTotal)
+          : legal.canBet  ? poker::Action::bet(legal.maxTotal)
+          : legal.canCall ? poker::Action::call()
+                          : poker::Action::check();
   }
   if (!apply(seat, a, false))
     apply(seat, hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold(), false);

@@ -275,5 +275,65 @@ TEST_F(RoomRunItTwiceTest, TheDealerTellsEachRunWithItsOwnBoard) {
       << runOutsSeen.size() << " kinds of run-out in " << twice << " hands run twice";
 }
 
+// The tours' shove hook: every bot puts its whole stack in, save the one whose stack covers all
+// the others, which calls (a shove of it would only come back unmatched).
+TEST_F(RoomRunItTwiceTest, UnderTheShoveHookTheStackThatCoversEveryoneCalls) {
+  auto& timing = dealer().timing();
+  timing.botsShove = true;
+  timing.botJoinChance = 0;
+  timing.botDisconnectChance = 0;
+  timing.botThinkMin = timing.botThinkMax = 0.1;
+  tableId = 0;
+  for (const auto& e : room().lobby().entries())
+    if (e.kind == room::GameKind::cash && !e.runItTwice && !e.dealt && e.limit == room::limit::noLimit &&
+        e.variant == room::variant::holdem && e.password.empty() && e.ante == 0 && e.seats >= 4) {
+      tableId = e.id;
+      break;
+    }
+  ASSERT_NE(tableId, 0);
+  auto* entry = room().lobby().mutableEntry(tableId);
+  const Chips bb = entry->bigBlind;
+  entry->minBuyIn = 5 * bb;
+  entry->maxBuyIn = 100 * bb;
+  const Chips stacks[] = {5, 15, 30, 100};
+  for (std::size_t i = 0; i < entry->seatList.size(); ++i) {
+    auto& seat = entry->seatList[i];
+    seat.occupied = i < 4;
+    if (seat.name.empty()) seat.name = "Bot " + std::to_string(i + 1);
+    seat.chips = i < 4 ? stacks[i] * bb : 0;
+  }
+  dealer().open(tableId);
+  Socket::shared().joinTable(tableId);
+  ASSERT_TRUE(runUntil([&] { return session()->hand() && session()->hand()->isOver(); }, 120));
+  const poker::HandEngine& hand = *session()->hand();
+  // The deepest stack as the hand was dealt.
+  int deepest = -1;
+  Chips deepestStack = 0;
+  for (const auto& s : hand.config().seats)
+    if (s.stack > deepestStack) {
+      deepest = s.seat;
+      deepestStack = s.stack;
+    }
+  ASSERT_EQ(deepestStack, 100 * bb);
+  std::map<int, poker::event::ActionTaken> last;
+  for (const auto& e : hand.events())
+    if (auto* a = std::get_if<poker::event::ActionTaken>(&e)) last.insert_or_assign(a->seat, *a);
+  ASSERT_EQ(last.size(), 4u);
+  for (const auto& [seat, action] : last) {
+    SCOPED_TRACE("seat " + std::to_string(seat));
+    if (seat == deepest) {
+      EXPECT_FALSE(action.allIn);
+      EXPECT_EQ(action.type, poker::ActionType::Call);
+    } else {
+      EXPECT_TRUE(action.allIn);
+    }
+  }
+  // Three all-ins of different sizes and the call: a main pot and two side pots.
+  std::size_t pots = 0;
+  for (const auto& e : hand.events())
+    if (auto* c = std::get_if<poker::event::BetsCollected>(&e)) pots = c->pots.size();
+  EXPECT_EQ(pots, 3u);
+}
+
 }  // namespace
 }  // namespace engine
