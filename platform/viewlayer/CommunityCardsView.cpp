@@ -85,13 +85,13 @@ int CommunityCardsView::visibleRowCount() const {
 foundation::Size CommunityCardsView::intrinsicContentSize() const {
   const double cardHeight = cardWidthFor(kDesignWidth) / kCardAspect;
   const int rows = visibleRowCount();
-  return {layout::noIntrinsicMetric, rows * cardHeight + (rows - 1) * kGap};
+  return {layout::noIntrinsicMetric, kTextBand + rows * cardHeight + (rows - 1) * kGap};
 }
 
 void CommunityCardsView::layoutSubviews() {
   const double w = cardWidthFor(bounds().width());
   const double h = w / kCardAspect;
-  double y = 0;
+  double y = kTextBand;
   for (int r = 0; r < kRows; ++r) {
     if (r > 0 && rows_[r].empty()) continue;
     const int first = firstSlot(r);

@@ -7,7 +7,9 @@
 // the shared cards: either way the shared cards show once. The second row takes no room
 // without cards.
 //
-// Its height is its own (the rows it shows at the design width); its width is given.
+// Its height is its own (a band for the pot text, then the rows it shows at the design width);
+// its width is given. The table lays its pot text over the board's top: the band keeps it off
+// the cards.
 
 #include <array>
 #include <memory>
@@ -33,6 +35,7 @@ class CommunityCardsView : public BaseView {
   static constexpr double kDesignWidth = 242;  // 0.55 of the felt's width
   static constexpr double kGap = 4;
   static constexpr double kCardAspect = 0.714;  // width / height of a card face
+  static constexpr double kTextBand = 26;       // above the cards: one line of bold 12 with its padding
 
   void setCards(std::vector<engine::Card> publicCards, std::vector<engine::Card> communityT1Cards,
                 std::vector<engine::Card> communityT2Cards);

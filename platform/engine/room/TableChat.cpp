@@ -114,10 +114,15 @@ std::optional<DealerLine> dealerLineFor(std::string_view event, const Json& payl
   if (event == "handReset") return DealerLine{"Dealer", "Hand #" + std::to_string(c.handNumber) + " starts", 0, true};
   if (event == "playerBid") return bidLine(payload, c);
   if (event == "communityCardsChanged") {
-    if (!c.board || c.board->empty()) return std::nullopt;
-    const std::size_t n = c.board->size();
-    const char* street = n <= 3 ? "Flop" : n == 4 ? "Turn" : "River";
-    return DealerLine{"Dealer", std::string(street) + ": " + poker::cardsText(*c.board), 0, true};
+    // The second run of a board run twice is its own board, told apart from the first run's.
+    const bool secondRun = foundation::jsonInt(payload, "run", 1) == 2;
+    const auto* board = secondRun ? c.secondBoard : c.board;
+    if (!board || board->empty()) return std::nullopt;
+    const std::size_t n = board->size();
+    static const char* const streets[2][3] = {{"Flop", "Turn", "River"},
+                                              {"Second flop", "Second turn", "Second river"}};
+    const char* street = streets[secondRun][n <= 3 ? 0 : n == 4 ? 1 : 2];
+    return DealerLine{"Dealer", std::string(street) + ": " + poker::cardsText(*board), 0, true};
   }
   if (event == "potResults") {
     const Json* winners = foundation::jsonMember(payload, "winners");

@@ -11,7 +11,9 @@
 //   "table.emoticon" {tableId, emoticonId}: the same gate; chatMessageReceived {playerID, name,
 //             text, emoticonId} (text: a text bubble's words, empty for a sticker). An id the room
 //             does not offer is "bad_payload".
-//   dealerChat {name, text, playerID, isTableEvent}: one line of the dealer's history.
+//   dealerChat {name, text, playerID, isTableEvent}: one line of the dealer's history. A board
+//             run twice has its second run's streets said with that run's whole board ("Second
+//             turn: …"); communityCardsChanged carries {run: 2} for them.
 
 #include <cstdint>
 #include <deque>
@@ -61,6 +63,7 @@ struct DealerLine {
 struct DealerContext {
   std::function<std::string(std::int64_t playerId)> nameOf;
   const std::vector<poker::Card>* board = nullptr;
+  const std::vector<poker::Card>* secondBoard = nullptr;  // a board run twice: the second run's
   int currencyId = 1;
   std::int64_t handNumber = 0;
 };

@@ -196,7 +196,8 @@ SeatSnapshot TableSession::seatSnapshot(int index, std::optional<std::int64_t> v
       if (s.view.faceUp[k]) cards[k] = s.view.cards[k].text();
   }
   v.drawCounts = s.view.drawCounts;
-  if (hand_ && hand_->runsTwice() && s.view.shown) v.r2tCards = cards;  // the same hand, shown for the second run
+  // No second-run cards: a board run twice deals the board again, never the hands, and a seat
+  // told the same hand twice draws it twice (the second row behind the first).
   v.cards = std::move(cards);
   if (s.free()) return v;
   v.avatarName = s.avatar;
@@ -827,7 +828,7 @@ double TableSession::publish(std::size_t& index) {
         board2_.assign(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(shared));
       }
       board2_.insert(board2_.end(), e->cards.begin(), e->cards.end());
-      emit("communityCardsChanged", Json::object());
+      emit("communityCardsChanged", Json{{"run", 2}});
       return timing.streetPause;
     }
     board_.insert(board_.end(), e->cards.begin(), e->cards.end());
@@ -1021,10 +1022,20 @@ void TableSession::botDecide(std::uint64_t serial) {
   poker::Action a = poker::decideBotAction(situation, style, random_);
   if (shared_.timing->botsShove) {
     poker::LegalActions legal = hand_->legalActions();
-    a = legal.canRaise  ? poker::Action::raise(legal.maxTotal)
-        : legal.canBet  ? poker::Action::bet(legal.maxTotal)
-        : legal.canCall ? poker::Action::call()
-                        : poker::Action::check();
+    // A stack that covers everyone still in calls: its shove would only come back unmatched.
+    const poker::SeatState* me = hand_->seat(seat);
+    bool covers = me != nullptr;
+    for (const auto& other : hand_->seats())
+      if (me && other.seat != seat && other.dealtIn && !other.folded &&
+          other.stack + other.committed >= me->stack + me->committed)
+        covers = false;
+    if (covers && (legal.canCall || legal.canCheck))
+      a = legal.canCall ? poker::Action::call() : poker::Action::check();
+    else
+      a = legal.canRaise  ? poker::Action::raise(legal.maxTotal)
+          : legal.canBet  ? poker::Action::bet(legal.maxTotal)
+          : legal.canCall ? poker::Action::call()
+                          : poker::Action::check();
   }
   if (!apply(seat, a, false))
     apply(seat, hand_->legalActions().canCheck ? poker::Action::check() : poker::Action::fold(), false);

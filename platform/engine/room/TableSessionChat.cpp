@@ -43,6 +43,7 @@ void TableSession::sayDealerLine(std::string_view event, const Json& payload) {
     return index < 0 ? std::string() : seats_[static_cast<std::size_t>(index)].name;
   };
   context.board = &board_;
+  context.secondBoard = &board2_;
   context.currencyId = entry_.currencyId;
   context.handNumber = handNumber_;
   if (event == "potResults") {

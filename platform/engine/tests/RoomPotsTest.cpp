@@ -170,33 +170,39 @@ TEST(BadBeatJackpotTest, PaysOnlyAQualifyingHandBeatenAtAFullEnoughShowdown) {
 
 // The room's own tables: bots that all agree run their all-in boards twice; the chips on the
 // table stay the same through every hand and the told stacks match the dealt ones.
-class RoomRunItTwiceTest : public testing::RoomTableTest {};
+class RoomRunItTwiceTest : public testing::RoomTableTest {
+ protected:
+  // Watches a short-stacked hold'em table whose bots all agree to run their all-ins twice.
+  void watchRunTwiceTable() {
+    auto& timing = dealer().timing();
+    timing.botRunTwiceShare = 1;
+    timing.botJoinChance = 0;
+    timing.botDisconnectChance = 0;
+    timing.botSamples = 8;
+    timing.botThinkMin = timing.botThinkMax = 0.1;
+    timing.collectPause = timing.streetPause = timing.resultPause = 0.1;
+    timing.endPause = timing.nextHandPause = 0.2;
+    tableId = 0;
+    for (const auto& e : room().lobby().entries())
+      if (e.kind == room::GameKind::cash && e.runItTwice && !e.dealt && e.limit == room::limit::noLimit &&
+          e.variant == room::variant::holdem && e.password.empty()) {
+        tableId = e.id;
+        break;
+      }
+    ASSERT_NE(tableId, 0);
+    auto* entry = room().lobby().mutableEntry(tableId);
+    // Short stacks: the bots go all-in often.
+    entry->minBuyIn = entry->bigBlind * 2;
+    entry->maxBuyIn = entry->bigBlind * 4;
+    for (auto& s : entry->seatList) s.chips = 0;
+    Socket::shared().joinTable(tableId);
+    advance(0.5);
+    Socket::shared().getTableDetails(tableId);
+  }
+};
 
 TEST_F(RoomRunItTwiceTest, ChipsOnTheTableStayTheSameThroughEveryHandRunTwice) {
-  auto& timing = dealer().timing();
-  timing.botRunTwiceShare = 1;
-  timing.botJoinChance = 0;
-  timing.botDisconnectChance = 0;
-  timing.botSamples = 8;
-  timing.botThinkMin = timing.botThinkMax = 0.1;
-  timing.collectPause = timing.streetPause = timing.resultPause = 0.1;
-  timing.endPause = timing.nextHandPause = 0.2;
-  tableId = 0;
-  for (const auto& e : room().lobby().entries())
-    if (e.kind == room::GameKind::cash && e.runItTwice && !e.dealt && e.limit == room::limit::noLimit &&
-        e.variant == room::variant::holdem && e.password.empty()) {
-      tableId = e.id;
-      break;
-    }
-  ASSERT_NE(tableId, 0);
-  auto* entry = room().lobby().mutableEntry(tableId);
-  // Short stacks: the bots go all-in often.
-  entry->minBuyIn = entry->bigBlind * 2;
-  entry->maxBuyIn = entry->bigBlind * 4;
-  for (auto& s : entry->seatList) s.chips = 0;
-  Socket::shared().joinTable(tableId);
-  advance(0.5);
-  Socket::shared().getTableDetails(tableId);
+  ASSERT_NO_FATAL_FAILURE(watchRunTwiceTable());
   int twice = 0, hands = 0;
   int64_t handNumber = 0, counted = 0;
   Chips total = 0;
@@ -221,6 +227,112 @@ TEST_F(RoomRunItTwiceTest, ChipsOnTheTableStayTheSameThroughEveryHandRunTwice) {
       4000));
   EXPECT_EQ(session()->accountingErrors(), 0u);
   EXPECT_GE(hands, twice);
+}
+
+// The dealer's history of a hand run twice: the first run's streets with the first board, the
+// second run's with its own board, whether the run-out began before the flop, on the flop or on
+// the turn.
+TEST_F(RoomRunItTwiceTest, TheDealerTellsEachRunWithItsOwnBoard) {
+  ASSERT_NO_FATAL_FAILURE(watchRunTwiceTable());
+  std::set<std::size_t> runOutsSeen;  // cards both runs share: 0, 3 or 4
+  int64_t checked = 0;
+  int twice = 0;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        const poker::HandEngine* hand = session()->hand();
+        if (!hand || !hand->isOver() || !hand->runsTwice() || checked == session()->handNumber() ||
+            session()->status() != static_cast<int>(GameStatusType::handOver))
+          return false;
+        checked = session()->handNumber();
+        ++twice;
+        const auto& first = hand->board();
+        const auto& second = hand->secondBoard();
+        std::size_t shared = 0;
+        while (shared < first.size() && shared < second.size() && first[shared] == second[shared]) ++shared;
+        runOutsSeen.insert(shared);
+        // This hand's lines: from its first line on.
+        auto table = TableManager::shared().table(tableId);
+        if (!table) return false;
+        const std::string start = "Hand #" + std::to_string(checked) + " starts";
+        const auto& items = table->dealerChatItems;
+        auto from = std::find_if(items.rbegin(), items.rend(), [&](const auto& i) { return i.text == start; });
+        EXPECT_NE(from, items.rend()) << start;
+        std::vector<std::string> boardLines;
+        for (auto it = from.base(); it != items.end(); ++it)
+          if (it->isTableEvent && it->text.find(": ") != std::string::npos) boardLines.push_back(it->text);
+        auto prefix = [](const std::vector<poker::Card>& b, std::size_t n) {
+          return poker::cardsText(std::vector<poker::Card>(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)));
+        };
+        std::vector<std::string> expected = {"Flop: " + prefix(first, 3), "Turn: " + prefix(first, 4),
+                                             "River: " + prefix(first, 5)};
+        if (shared < 3) expected.push_back("Second flop: " + prefix(second, 3));
+        if (shared < 4) expected.push_back("Second turn: " + prefix(second, 4));
+        expected.push_back("Second river: " + prefix(second, 5));
+        EXPECT_EQ(boardLines, expected) << "hand " << checked << ", " << shared << " cards shared";
+        return runOutsSeen.size() == 3 && twice >= 6;
+      },
+      8000))
+      << runOutsSeen.size() << " kinds of run-out in " << twice << " hands run twice";
+}
+
+// The tours' shove hook: every bot puts its whole stack in, save the one whose stack covers all
+// the others, which calls (a shove of it would only come back unmatched).
+TEST_F(RoomRunItTwiceTest, UnderTheShoveHookTheStackThatCoversEveryoneCalls) {
+  auto& timing = dealer().timing();
+  timing.botsShove = true;
+  timing.botJoinChance = 0;
+  timing.botDisconnectChance = 0;
+  timing.botThinkMin = timing.botThinkMax = 0.1;
+  tableId = 0;
+  for (const auto& e : room().lobby().entries())
+    if (e.kind == room::GameKind::cash && !e.runItTwice && !e.dealt && e.limit == room::limit::noLimit &&
+        e.variant == room::variant::holdem && e.password.empty() && e.ante == 0 && e.seats >= 4) {
+      tableId = e.id;
+      break;
+    }
+  ASSERT_NE(tableId, 0);
+  auto* entry = room().lobby().mutableEntry(tableId);
+  const Chips bb = entry->bigBlind;
+  entry->minBuyIn = 5 * bb;
+  entry->maxBuyIn = 100 * bb;
+  const Chips stacks[] = {5, 15, 30, 100};
+  for (std::size_t i = 0; i < entry->seatList.size(); ++i) {
+    auto& seat = entry->seatList[i];
+    seat.occupied = i < 4;
+    if (seat.name.empty()) seat.name = "Bot " + std::to_string(i + 1);
+    seat.chips = i < 4 ? stacks[i] * bb : 0;
+  }
+  dealer().open(tableId);
+  Socket::shared().joinTable(tableId);
+  ASSERT_TRUE(runUntil([&] { return session()->hand() && session()->hand()->isOver(); }, 120));
+  const poker::HandEngine& hand = *session()->hand();
+  // The deepest stack as the hand was dealt.
+  int deepest = -1;
+  Chips deepestStack = 0;
+  for (const auto& s : hand.config().seats)
+    if (s.stack > deepestStack) {
+      deepest = s.seat;
+      deepestStack = s.stack;
+    }
+  ASSERT_EQ(deepestStack, 100 * bb);
+  std::map<int, poker::event::ActionTaken> last;
+  for (const auto& e : hand.events())
+    if (auto* a = std::get_if<poker::event::ActionTaken>(&e)) last.insert_or_assign(a->seat, *a);
+  ASSERT_EQ(last.size(), 4u);
+  for (const auto& [seat, action] : last) {
+    SCOPED_TRACE("seat " + std::to_string(seat));
+    if (seat == deepest) {
+      EXPECT_FALSE(action.allIn);
+      EXPECT_EQ(action.type, poker::ActionType::Call);
+    } else {
+      EXPECT_TRUE(action.allIn);
+    }
+  }
+  // Three all-ins of different sizes and the call: a main pot and two side pots.
+  std::size_t pots = 0;
+  for (const auto& e : hand.events())
+    if (auto* c = std::get_if<poker::event::BetsCollected>(&e)) pots = c->pots.size();
+  EXPECT_EQ(pots, 3u);
 }
 
 }  // namespace

@@ -130,6 +130,42 @@ TEST(DealerLinesTest, TextsOfTheTableEvents) {
             "wins 2,500");
 }
 
+TEST(DealerLinesTest, ASecondRunSaysItsOwnBoard) {
+  // The first run's whole board, and the second run's board so far, from where the run-out began.
+  struct Case {
+    const char* name;
+    const char* firstBoard;
+    const char* secondBoard;
+    const char* secondLine;
+  };
+  const Case cases[] = {
+      {"all-in before the flop: a second flop", "AhKd2c9s3h", "QcJc7d", "Second flop: Qc Jc 7d"},
+      {"... and its turn", "AhKd2c9s3h", "QcJc7d8s", "Second turn: Qc Jc 7d 8s"},
+      {"run twice from the flop: the shared flop, another turn", "AhKd2c9s3h", "AhKd2cTd", "Second turn: Ah Kd 2c Td"},
+      {"run twice from the turn: only another river", "AhKd2c9s3h", "AhKd2c9s5d", "Second river: Ah Kd 2c 9s 5d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<poker::Card> first = *poker::parseCards(c.firstBoard);
+    std::vector<poker::Card> second = *poker::parseCards(c.secondBoard);
+    room::DealerContext context;
+    context.board = &first;
+    context.secondBoard = &second;
+    auto line = room::dealerLineFor("communityCardsChanged", foundation::Json{{"run", 2}}, context);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, c.secondLine);
+    EXPECT_TRUE(line->isTableEvent);
+    // The first run's line still tells the first board.
+    EXPECT_EQ(room::dealerLineFor("communityCardsChanged", foundation::Json::object(), context)->text,
+              "River: Ah Kd 2c 9s 3h");
+  }
+  // No second board known: nothing is said rather than the first board's cards.
+  std::vector<poker::Card> first = *poker::parseCards("AhKd2c9s3h");
+  room::DealerContext context;
+  context.board = &first;
+  EXPECT_FALSE(room::dealerLineFor("communityCardsChanged", foundation::Json{{"run", 2}}, context));
+}
+
 // --- The engine's side ---
 
 TEST(DealerChatEventTest, ALineIsKeptWithItsTableAndAnnounced) {

@@ -222,7 +222,7 @@ TEST_F(TableSeatsTest, ABotStraddlesOnlyWhereTheTableAllowsIt) {
   }
 }
 
-TEST_F(TableSeatsTest, ABoardRunTwiceReachesTheModelWithItsSecondBoardAndCards) {
+TEST_F(TableSeatsTest, ABoardRunTwiceReachesTheModelWithItsSecondBoardAndEachHandOnce) {
   dealer().timing().botRunTwiceShare = 1;
   int64_t table =
       tableWhere([](const room::LobbyEntry& e) { return e.runItTwice && !e.dealt && e.limit == room::limit::noLimit; });
@@ -232,7 +232,7 @@ TEST_F(TableSeatsTest, ABoardRunTwiceReachesTheModelWithItsSecondBoardAndCards) 
   entry->maxBuyIn = entry->bigBlind * 4;
   for (auto& s : entry->seatList) s.chips = 0;
   watch(table);
-  bool sawSecondBoard = false, sawSecondRunCards = false;
+  bool sawSecondBoard = false, sawShownHand = false;
   int secondBoardResults = 0;
   recorder->onEvent = [&](const Heard& h) {
     if (h.event == "potResults" && model()->game && model()->game->communityT2Cards.size() == 5) ++secondBoardResults;
@@ -246,13 +246,13 @@ TEST_F(TableSeatsTest, ABoardRunTwiceReachesTheModelWithItsSecondBoardAndCards) 
           // The first board is the one on the felt; the second differs from it after the run-out.
           EXPECT_EQ(g.communityT1Cards, g.publicCards);
           EXPECT_NE(g.communityT2Cards, g.communityT1Cards);
-          for (const Player& p : g.players)
-            if (p.r2tCards && !p.r2tCards->empty()) {
-              sawSecondRunCards = true;
-              EXPECT_EQ(*p.r2tCards, *p.cards);
-            }
+          // The hands are dealt once: a shown hand comes without a second set of cards.
+          for (const Player& p : g.players) {
+            sawShownHand = sawShownHand || (p.cards && !p.cards->empty() && p.cards->front().has_value());
+            EXPECT_TRUE(!p.r2tCards || p.r2tCards->empty()) << p.name;
+          }
         }
-        return sawSecondBoard && sawSecondRunCards && secondBoardResults > 0;
+        return sawSecondBoard && sawShownHand && secondBoardResults > 0;
       },
       3000));
   recorder->onEvent = nullptr;
