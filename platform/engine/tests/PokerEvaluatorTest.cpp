@@ -4,15 +4,12 @@
 
 #include "platform/engine/poker/Card.h"
 #include "platform/engine/poker/HandEvaluator.h"
+#include "platform/engine/tests/support/PokerCards.h"
 
 namespace engine::poker {
 namespace {
 
-std::vector<Card> cards(const char* text) {
-  auto parsed = parseCards(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed.value_or(std::vector<Card>{});
-}
+using testing::cards;
 
 HandValue high(const char* text) { return bestHand(cards(text)); }
 
