@@ -81,12 +81,7 @@ class VerificationViewTest : public runloop::testing::VirtualTimeTest {
     return out;
   }
 
-  std::vector<engine::RoomRequest> sent(const std::string& name) const {
-    std::vector<engine::RoomRequest> out;
-    for (const auto& r : transport->sent)
-      if (r.name == name) out.push_back(r);
-    return out;
-  }
+  std::vector<engine::RoomRequest> sent(const std::string& name) const { return transport->sentNamed(name); }
   void answer(const engine::RoomRequest& request, Json payload = Json::object()) {
     transport->onEvent(engine::RoomEvent::reply(request, std::move(payload)));
     runUntilIdle();

@@ -20,16 +20,7 @@ constexpr int64_t kTable = 42;
 class BuyChipsCoordinatorTest : public testing::CashierFixture {
  protected:
   BuyChipsCoordinatorTest() {
-    table = engine::TableManager::shared().openTable(kTable);
-    table->currency = *engine::Currency::withCode("USD");
-    table->summary.bigBlind = 200;
-    table->minimumBuyIn = 4000;
-    table->maximumBuyIn = 20000;
-    table->game.emplace(kTable);
-    engine::Player me;
-    me.id = 7;
-    me.name = "player";
-    table->game->players = {me, engine::Player{}};
+    table = openSeatedCashTable(kTable);
     root = ui::View::make<ui::View>();
     root->setFrame({0, 0, 1000, 700});
     window->addSubview(root);

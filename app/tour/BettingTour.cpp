@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/PokerTableSceneDelegate.h"
@@ -51,14 +52,13 @@ bool liveShots(const TourShot& shoot) {
   engine::room::RoomConfig config;
   config.seed = 515151;
   tour::LiveRoom live(config, "the live betting pictures");
-  auto& socket = engine::Socket::shared();
   bool ok = live.loggedIn();
-  const engine::room::LobbyEntry* entry = nullptr;
+  std::optional<engine::room::LobbyEntry> entry;  // a copy: the lobby changes as the room runs
   for (const auto& e : live.room().lobby().entries())
     if (e.seats == 6 && e.variant == engine::room::variant::holdem && e.limit == engine::room::limit::noLimit &&
         engine::room::TableSession::deals(e) && e.minBuyIn > 0 && e.seated() < e.seats && e.seated() >= 2 &&
         e.password.empty()) {
-      entry = &e;
+      entry = e;
       break;
     }
   if (!ok || !entry) {
@@ -67,17 +67,7 @@ bool liveShots(const TourShot& shoot) {
   }
   tour::TourApplication app("zarvo-tour-betting");
   const int64_t id = entry->id;
-  engine::TableManager::shared().openTable(id)->summary.name = entry->name;
-  viewlayer::startSceneWith(id);
-  advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
-  if (auto table = engine::TableManager::shared().table(id); table && table->game)
-    for (int seat = 0; seat < static_cast<int>(table->game->players.size()); ++seat)
-      if (table->game->players[seat].isEmpty()) {
-        socket.takeSeat(id, seat);
-        break;
-      }
-  loop.advance(0.5);
-  socket.buyChips(id, static_cast<double>(entry->maxBuyIn));
+  tour::sitAtLiveTable(*entry);
   auto window = newestTableWindow(*app);
   auto bar = window ? findView<betting::BottomBettingBarView>(window) : nullptr;
   auto toggles = window ? findView<betting::PreBettingView>(window) : nullptr;

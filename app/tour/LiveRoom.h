@@ -85,9 +85,9 @@ inline void quickBots(engine::room::DealerTiming& timing) {
   timing.botJoinChance = 0;
 }
 
-// Opens the table's window as the lobby does, sits the user in its first free seat and buys the
-// most the table takes.
-inline void sitAtLiveTable(const engine::room::LobbyEntry& entry) {
+// Opens the table's window as the lobby does, sits the user in its first free seat and buys
+// `buyIn` chips, the most the table takes when none is given.
+inline void sitAtLiveTable(const engine::room::LobbyEntry& entry, std::optional<int64_t> buyIn = std::nullopt) {
   auto& socket = engine::Socket::shared();
   const int64_t id = entry.id;
   engine::TableManager::shared().openTable(id)->summary.name = entry.name;
@@ -100,7 +100,7 @@ inline void sitAtLiveTable(const engine::room::LobbyEntry& entry) {
         break;
       }
   runloop::RunLoop::main().advance(0.5);
-  socket.buyChips(id, static_cast<double>(entry.maxBuyIn));
+  socket.buyChips(id, buyIn.value_or(entry.maxBuyIn));
 }
 
 // A headless application with its own store under the temporary directory, removed afterwards.

@@ -89,7 +89,6 @@ bool tourLiveTables(const TourShot& shoot) {
   config.seed = 424242;
   tour::LiveRoom live(config, "the live tables");
   tour::TourApplication application("zarvo-tour-live-tables");
-  auto& socket = engine::Socket::shared();
   const bool loggedIn = live.loggedIn();
   bool ok = loggedIn;
   struct Shot {
@@ -98,10 +97,10 @@ bool tourLiveTables(const TourShot& shoot) {
   };
   for (const Shot& shot : {Shot{2, "table-heads-up"}, Shot{6, "table-6-max"}, Shot{9, "table-9-max"}}) {
     if (!loggedIn) break;
-    const engine::room::LobbyEntry* entry = nullptr;
+    std::optional<engine::room::LobbyEntry> entry;  // a copy: the lobby changes as the room runs
     for (const auto& e : live.room().lobby().entries())
       if (e.seats == shot.seats && engine::room::TableSession::deals(e) && e.minBuyIn > 0 && e.seated() < e.seats) {
-        entry = &e;
+        entry = e;
         break;
       }
     if (!entry) {
@@ -110,21 +109,7 @@ bool tourLiveTables(const TourShot& shoot) {
       continue;
     }
     const int64_t id = entry->id;
-    const auto buyIn = static_cast<int64_t>(entry->minBuyIn);
-    engine::TableManager::shared().openTable(id)->summary.name = entry->name;
-    viewlayer::startSceneWith(id);
-    // The window joins its table as it comes on screen; then the user sits at a free seat.
-    advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
-    if (auto table = engine::TableManager::shared().table(id); table && table->game) {
-      const auto& players = table->game->players;
-      for (int seat = 0; seat < static_cast<int>(players.size()); ++seat)
-        if (players[seat].isEmpty()) {
-          socket.takeSeat(id, seat);
-          break;
-        }
-    }
-    loop.advance(0.5);
-    socket.buyChips(id, buyIn);
+    tour::sitAtLiveTable(*entry, entry->minBuyIn);
     auto window = newestTableWindow(*application);
     if (!window) foundation::logError("tour", "no window for table {}", id);
     if (!window || !advanceUntil(

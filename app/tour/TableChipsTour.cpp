@@ -32,11 +32,11 @@ bool tourTableChips(const TourShot& shoot) {
   tour::LiveRoom live(config, "the table's chips");
   tour::TourApplication application("zarvo-tour-table-chips");
   if (!live.loggedIn()) return false;
-  const engine::room::LobbyEntry* entry = nullptr;
+  std::optional<engine::room::LobbyEntry> entry;  // a copy: the lobby changes as the room runs
   for (const auto& e : live.room().lobby().entries())
     if (e.seats == 6 && engine::room::TableSession::deals(e) && e.minBuyIn > 0 && e.seated() >= 2 &&
         e.seated() < e.seats && e.password.empty()) {
-      entry = &e;
+      entry = e;
       break;
     }
   if (!entry) {
@@ -45,19 +45,7 @@ bool tourTableChips(const TourShot& shoot) {
   }
   const int64_t id = entry->id;
   auto& socket = engine::Socket::shared();
-  engine::TableManager::shared().openTable(id)->summary.name = entry->name;
-  viewlayer::startSceneWith(id);
-  tour::advanceUntil([&] { return engine::TableManager::shared().table(id)->game.has_value(); }, 5);
-  if (auto table = engine::TableManager::shared().table(id); table && table->game) {
-    const auto& players = table->game->players;
-    for (int seat = 0; seat < static_cast<int>(players.size()); ++seat)
-      if (players[seat].isEmpty()) {
-        socket.takeSeat(id, seat);
-        break;
-      }
-  }
-  loop.advance(0.5);
-  socket.buyChips(id, entry->minBuyIn);
+  tour::sitAtLiveTable(*entry, entry->minBuyIn);
   auto window = tour::newestTableWindow(*application);
   auto controller = window ? controllerOf(*window) : nullptr;
   if (!controller) {

@@ -21,17 +21,8 @@ constexpr int64_t kTable = 42;
 class BuyChipsTest : public testing::CashierFixture {
  protected:
   BuyChipsTest() {
-    table = engine::TableManager::shared().openTable(kTable);
-    table->currency = *engine::Currency::withCode("USD");
-    table->summary.bigBlind = 200;
-    table->minimumBuyIn = 4000;
-    table->maximumBuyIn = 20000;
+    table = openSeatedCashTable(kTable);
     table->playerStatus = engine::PlayerStatus::noChips;
-    table->game.emplace(kTable);
-    engine::Player me;
-    me.id = 7;
-    me.name = "player";
-    table->game->players = {me, engine::Player{}};
     root = ui::View::make<ui::View>();
     root->setFrame({0, 0, 1000, 700});
     window->addSubview(root);

@@ -93,12 +93,7 @@ class MainMenuDataSourceTest : public testing::ConfigDirTest {
     }
     return nullptr;
   }
-  std::vector<engine::RoomRequest> sent(const std::string& name) const {
-    std::vector<engine::RoomRequest> out;
-    for (const auto& r : transport->sent)
-      if (r.name == name) out.push_back(r);
-    return out;
-  }
+  std::vector<engine::RoomRequest> sent(const std::string& name) const { return transport->sentNamed(name); }
 
   std::shared_ptr<testing::RecordingTransport> transport = std::make_shared<testing::RecordingTransport>();
 };

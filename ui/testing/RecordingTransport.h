@@ -24,6 +24,13 @@ class RecordingTransport : public engine::Transport {
     sent.push_back({std::move(name), std::move(payload), ++lastId_});
     return lastId_;
   }
+  // The requests of this name, oldest first.
+  std::vector<engine::RoomRequest> sentNamed(const std::string& name) const {
+    std::vector<engine::RoomRequest> out;
+    for (const auto& r : sent)
+      if (r.name == name) out.push_back(r);
+    return out;
+  }
 
   int opens = 0;
   int closes = 0;

@@ -13,8 +13,10 @@
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Skin.h"
 #include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/engine/room/Cashier.h"
+#include "platform/engine/table/ActiveTableModel.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 #include "platform/ui/Window.h"
 #include "ui/testing/RecordingTransport.h"
@@ -54,6 +56,22 @@ class CashierFixture : public runloop::testing::VirtualTimeTest {
                          {f::kWithdrawGateways, std::move(withdraw)}});
   }
 
+  // A cash table in dollars, 1/2 blinds, buy-ins of 40.00 to 200.00, the signed-in player in its
+  // first seat.
+  static std::shared_ptr<engine::ActiveTableModel> openSeatedCashTable(int64_t id) {
+    auto table = engine::TableManager::shared().openTable(id);
+    table->currency = *engine::Currency::withCode("USD");
+    table->summary.bigBlind = 200;
+    table->minimumBuyIn = 4000;
+    table->maximumBuyIn = 20000;
+    table->game.emplace(id);
+    engine::Player me;
+    me.id = 7;
+    me.name = "player";
+    table->game->players = {me, engine::Player{}};
+    return table;
+  }
+
   void show(std::shared_ptr<ui::ViewController> root) {
     window->setRootViewController(std::move(root));
     window->makeKeyAndVisible();
@@ -62,12 +80,7 @@ class CashierFixture : public runloop::testing::VirtualTimeTest {
   }
 
   // The requests of a name sent so far.
-  std::vector<engine::RoomRequest> sent(const std::string& name) const {
-    std::vector<engine::RoomRequest> out;
-    for (const auto& r : transport->sent)
-      if (r.name == name) out.push_back(r);
-    return out;
-  }
+  std::vector<engine::RoomRequest> sent(const std::string& name) const { return transport->sentNamed(name); }
   // The room's answer to a request.
   void answer(const engine::RoomRequest& request, foundation::Json payload) {
     transport->onEvent(engine::RoomEvent::reply(request, std::move(payload)));

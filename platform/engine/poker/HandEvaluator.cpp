@@ -495,19 +495,40 @@ LowValue aceToFiveLow(const std::vector<Card>& cards) {
   return best;
 }
 
-LowValue deuceToSevenLow(const std::vector<Card>& cards) {
-  LowValue best;
+namespace {
+// The five cards that make the best deuce-to-seven low, and their high-hand key (the lower, the
+// better the low). The ace plays high only there: no wheel.
+struct DeuceToSevenBest {
+  std::uint32_t key = 0xFFFFFFFF;
+  Card five[5];
+};
+
+DeuceToSevenBest bestDeuceToSeven(const std::vector<Card>& cards) {
+  DeuceToSevenBest best;
   forEachFive(cards, [&](const Card* five) {
-    std::uint32_t bad = evaluate(five, 5, false);
-    if (bad < best.badness()) {
-      // Report the five cards from the highest down.
-      std::vector<Rank> ranks;
-      for (int i = 0; i < 5; ++i) ranks.push_back(five[i].rank);
-      std::sort(ranks.begin(), ranks.end(), [](Rank a, Rank b) { return a > b; });
-      best = LowValue::make(bad, std::move(ranks));
+    std::uint32_t key = evaluate(five, 5, false);
+    if (key < best.key) {
+      best.key = key;
+      std::copy(five, five + 5, best.five);
     }
   });
   return best;
+}
+}  // namespace
+
+LowValue deuceToSevenLow(const std::vector<Card>& cards) {
+  DeuceToSevenBest best = bestDeuceToSeven(cards);
+  if (best.key == 0xFFFFFFFF) return {};
+  // Report the five cards from the highest down.
+  std::vector<Rank> ranks;
+  for (const Card& c : best.five) ranks.push_back(c.rank);
+  std::sort(ranks.begin(), ranks.end(), [](Rank a, Rank b) { return a > b; });
+  return LowValue::make(best.key, std::move(ranks));
+}
+
+HandValue deuceToSevenHand(const std::vector<Card>& cards) {
+  DeuceToSevenBest best = bestDeuceToSeven(cards);
+  return best.key == 0xFFFFFFFF ? HandValue() : HandValue::fromKey(best.key);
 }
 
 }  // namespace engine::poker

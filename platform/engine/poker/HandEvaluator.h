@@ -131,5 +131,8 @@ LowValue aceToFiveLow(const std::vector<Card>& cards);
 // Deuce-to-seven low from any five of 5..7 cards: the worst high hand wins; the ace is high,
 // straights and flushes count (A-2-3-4-5 is ace-high, not a straight).
 LowValue deuceToSevenLow(const std::vector<Card>& cards);
+// The same five cards read as the high hand they are at deuce-to-seven, for naming it: the wheel
+// is ace high (suited, an ace-high flush), never a straight. HighCard when fewer than five.
+HandValue deuceToSevenHand(const std::vector<Card>& cards);
 
 }  // namespace engine::poker

@@ -66,16 +66,11 @@ std::optional<UserHand> userHand(const ActiveTableModel& table) {
   const bool omaha = v == Variant2::omaha || v == Variant2::omahaHiLo || v == Variant2::omaha5 ||
                      v == Variant2::omaha5HiLo || v == Variant2::omaha6 || v == Variant2::omaha6HiLo;
   if (omaha && board.size() < 3) return std::nullopt;
-  UserHand hand{omaha ? poker::bestOmahaHand(hole, board) : poker::bestHand(hole, board), isLowball(v)};
-  using C = poker::HandCategory;
-  using R = poker::Rank;
-  const auto category = hand.value.category();
-  // Deuce-to-seven plays the ace high only: A-2-3-4-5 is ace high, not a straight.
-  if (hand.lowball && (category == C::Straight || category == C::StraightFlush) &&
-      hand.value.ranks().front() == R::Five)
-    hand.value = poker::HandValue(category == C::Straight ? C::HighCard : C::Flush,
-                                  {R::Ace, R::Five, R::Four, R::Three, R::Two});
-  return hand;
+  if (isLowball(v)) {
+    hole.insert(hole.end(), board.begin(), board.end());
+    return UserHand{poker::deuceToSevenHand(hole), true};
+  }
+  return UserHand{omaha ? poker::bestOmahaHand(hole, board) : poker::bestHand(hole, board), false};
 }
 
 std::string handName(const UserHand& hand) {

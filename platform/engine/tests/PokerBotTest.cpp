@@ -5,13 +5,14 @@
 #include "platform/engine/poker/Bot.h"
 #include "platform/engine/poker/HandEngine.h"
 #include "platform/engine/room/Random.h"
+#include "platform/engine/tests/support/PokerCards.h"
 
 namespace engine::poker {
 namespace {
 
 using engine::room::Random;
 
-std::vector<Card> cards(const char* text) { return parseCards(text).value_or(std::vector<Card>{}); }
+using testing::cards;
 
 TEST(PokerBotTest, StrengthFollowsTheCards) {
   Random random(3);

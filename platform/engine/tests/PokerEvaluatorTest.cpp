@@ -4,15 +4,12 @@
 
 #include "platform/engine/poker/Card.h"
 #include "platform/engine/poker/HandEvaluator.h"
+#include "platform/engine/tests/support/PokerCards.h"
 
 namespace engine::poker {
 namespace {
 
-std::vector<Card> cards(const char* text) {
-  auto parsed = parseCards(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed.value_or(std::vector<Card>{});
-}
+using testing::cards;
 
 HandValue high(const char* text) { return bestHand(cards(text)); }
 
@@ -164,6 +161,40 @@ TEST(PokerEvaluatorTest, OtherLows) {
   EXPECT_GT(deuceToSevenLow(cards("7s 5d 4c 3h 2d")), deuceToSevenLow(cards("As 2d 3c 4h 5d")));
   EXPECT_GT(deuceToSevenLow(cards("8s 5d 4c 3h 2d")), deuceToSevenLow(cards("6s 5d 4c 3h 2d")));
   EXPECT_GT(deuceToSevenLow(cards("7s 5d 4c 3h 2d Ks Kd")), deuceToSevenLow(cards("7s 6d 4c 3h 2d Ks Kd")));
+}
+
+// The hand a deuce-to-seven low is named by: the ace high only, of the five the low is made of.
+TEST(PokerEvaluatorTest, DeuceToSevenHandReadsTheAceHighOnly) {
+  struct Case {
+    const char* cards;
+    HandCategory category;
+    std::vector<Rank> ranks;
+  };
+  using R = Rank;
+  const Case cases[] = {
+      {"As 2d 3c 4h 5d", HandCategory::HighCard, {R::Ace, R::Five, R::Four, R::Three, R::Two}},
+      {"Ah 2h 3h 4h 5h", HandCategory::Flush, {R::Ace, R::Five, R::Four, R::Three, R::Two}},
+      {"6s 5d 4c 3h 2d", HandCategory::Straight, {R::Six}},
+      {"Ts Js Qs Ks As", HandCategory::StraightFlush, {R::Ace}},
+      {"8s 6s 4s 3s 2s", HandCategory::Flush, {R::Eight, R::Six, R::Four, R::Three, R::Two}},
+      {"7s 5d 4c 3h 2d Ks Kd", HandCategory::HighCard, {R::Seven, R::Five, R::Four, R::Three, R::Two}},
+      {"Ks Kd 4h 3c 2d", HandCategory::OnePair, {R::King, R::Four, R::Three, R::Two}},
+      {"Ks Kd 4h", HandCategory::HighCard, {}},
+  };
+  for (const auto& c : cases) {
+    HandValue v = deuceToSevenHand(cards(c.cards));
+    EXPECT_EQ(v.category(), c.category) << c.cards;
+    EXPECT_EQ(v.ranks(), c.ranks) << c.cards;
+  }
+  // The showdown's order and the named hand's are one reading: the lower hand is the better low.
+  for (std::uint64_t seed = 0; seed < 2000; ++seed) {
+    Deck deck(seed);
+    std::vector<Card> a = deck.deal(5), b = deck.deal(5);
+    ASSERT_EQ(deuceToSevenLow(a) > deuceToSevenLow(b), deuceToSevenHand(a) < deuceToSevenHand(b))
+        << cardsText(a) << " / " << cardsText(b);
+    ASSERT_EQ(deuceToSevenLow(a) == deuceToSevenLow(b), deuceToSevenHand(a) == deuceToSevenHand(b))
+        << cardsText(a) << " / " << cardsText(b);
+  }
 }
 
 // The best of the 21 five-card hands in seven cards, each read by `evaluate`.

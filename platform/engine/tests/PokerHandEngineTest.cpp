@@ -3,15 +3,12 @@
 #include <set>
 
 #include "platform/engine/poker/HandEngine.h"
+#include "platform/engine/tests/support/PokerCards.h"
 
 namespace engine::poker {
 namespace {
 
-std::vector<Card> cards(const std::string& text) {
-  auto parsed = parseCards(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed.value_or(std::vector<Card>{});
-}
+using testing::cards;
 
 // A deck for a scripted hand: hole cards per player in dealing order (clockwise from the
 // button's left) and the five board cards; burns are filled with cards named nowhere else.

@@ -8,15 +8,12 @@
 
 #include "platform/engine/poker/HandEngine.h"
 #include "platform/engine/room/Random.h"
+#include "platform/engine/tests/support/PokerCards.h"
 
 namespace engine::poker {
 namespace {
 
-std::vector<Card> cards(const std::string& text) {
-  auto parsed = parseCards(text);
-  EXPECT_TRUE(parsed.has_value()) << text;
-  return parsed.value_or(std::vector<Card>{});
-}
+using testing::cards;
 
 // A stud deck: the third-street cards per player in dealing order (clockwise from the button's
 // left; two down, then the up card) and each later street's cards in the same order; the burn

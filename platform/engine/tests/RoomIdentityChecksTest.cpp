@@ -1,4 +1,3 @@
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +8,7 @@
 #include "platform/engine/room/Accounts.h"
 #include "platform/engine/room/IdentityChecks.h"
 #include "platform/engine/room/Outbox.h"
+#include "platform/engine/tests/support/PictureBytes.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 
 namespace engine::room {
@@ -18,21 +18,8 @@ using foundation::Json;
 namespace f = protocol::field;
 namespace e = protocol::error;
 
-std::string jpegOf(std::size_t size) {
-  std::string bytes(size, '\x42');
-  bytes[0] = '\xFF';
-  bytes[1] = '\xD8';
-  bytes[2] = '\xFF';
-  bytes[3] = '\xE0';
-  return bytes;
-}
-
-std::string base64(const std::string& bytes) {
-  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  std::string out(encoded);
-  g_free(encoded);
-  return out;
-}
+using testing::base64;
+using testing::jpegOf;
 
 // Alice, registered and signed in but not yet checked, and the room's identity desk.
 class RoomIdentityChecksTest : public runloop::testing::VirtualTimeTest {

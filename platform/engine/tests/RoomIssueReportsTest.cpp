@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <glib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/room/IssueReports.h"
+#include "platform/engine/tests/support/PictureBytes.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/MemoryKeychain.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -28,22 +27,8 @@ namespace f = protocol::field;
 using foundation::Json;
 using room::IssueReports;
 
-std::string base64(const std::string& bytes) {
-  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  std::string out(encoded);
-  g_free(encoded);
-  return out;
-}
-
-// The start of a JPEG file and some filler: the room looks at the signature and the size.
-std::string jpegOf(std::size_t size) {
-  std::string bytes(size, '\x42');
-  bytes[0] = '\xFF';
-  bytes[1] = '\xD8';
-  bytes[2] = '\xFF';
-  bytes[3] = '\xE0';
-  return bytes;
-}
+using room::testing::base64;
+using room::testing::jpegOf;
 
 std::filesystem::path testDir(const char* prefix) {
   auto dir = std::filesystem::temp_directory_path() /
