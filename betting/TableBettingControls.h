@@ -22,8 +22,7 @@ namespace betting {
 class BottomBettingBar {
  public:
   virtual ~BottomBettingBar() = default;
-  // The view the table lays out (bottom right, 150 high, never narrower than kMinimumWidth).
-  static constexpr double kMinimumWidth = 200;
+  // The view the table lays out (bottom right, 150 high).
   virtual std::shared_ptr<ui::View> view() = 0;
   // Reads the current table and turn again: the user's own turn, or the idle bar.
   virtual void refresh() = 0;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "betting/BottomBettingBarView.h"
-#include "betting/TableBettingControls.h"
 #include "platform/ui/Animation.h"
 #include "betting/tests/support/BettingTable.h"
 #include "platform/engine/ChipMoneyDisplayer.h"
@@ -240,7 +239,7 @@ TEST_F(BottomBettingBarViewTest, TwoLineTitlesFitTheirButtonsAtTheNarrowestBar) 
   struct Restore {
     ~Restore() { engine::Localisation::shared().setLanguage("en"); }
   } restore;
-  bar->setFrame({0, 400, BottomBettingBar::kMinimumWidth, BottomBettingBarView::kPreferredHeight});
+  bar->setFrame({0, 400, BottomBettingBarView::kMinimumWidth, BottomBettingBarView::kPreferredHeight});
   table->isFixedLimit = true;
   table->summary.variant = engine::serverNumber(engine::Variant2::stud);
   struct Turn {

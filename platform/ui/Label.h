@@ -1,6 +1,6 @@
 #pragma once
-// A read-only text: one line or many, truncated or shrunk to fit (text with its own line breaks
-// keeps them and shrinks), centred vertically in its bounds, with taps on link runs reported.
+// A read-only text: one line or many, truncated or shrunk to fit, centred vertically in its
+// bounds, with taps on link runs reported.
 
 #include <functional>
 #include <memory>

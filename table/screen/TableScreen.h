@@ -76,7 +76,7 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   static constexpr double kScaleDesignWidth = 720;
   static constexpr double kBarInset = 8;
   static constexpr double kBarHeight = 150;
-  static constexpr double kBarMinWidth = betting::BottomBettingBar::kMinimumWidth;
+  static constexpr double kBarMinWidth = 200;
   static constexpr double kBarMaxWidth = 420;
   static constexpr double kBarWidthShare = 0.25;
   static constexpr foundation::Size kTripleDrawSize{160, 50};
