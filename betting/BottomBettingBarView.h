@@ -38,6 +38,8 @@ class BottomBettingBarView : public viewlayer::BaseView, public engine::Observab
   static constexpr double kFadeSeconds = 0.2;
   static constexpr double kPreferredWidth = 420;
   static constexpr double kPreferredHeight = 150;
+  // The narrowest the table lays the bar out (TableScreen::kBarMinWidth): its titles fit there.
+  static constexpr double kMinimumWidth = 200;
 
   void setupView() override;
   void layoutSubviews() override;

@@ -1,5 +1,6 @@
 #include "app/tour/StudBringInTour.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/tour/LiveRoom.h"
@@ -9,6 +10,9 @@
 #include "platform/engine/room/Room.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/WaitToShow.h"
+#include "table/seat/PokerPlayerCell.h"
 
 namespace app {
 
@@ -22,11 +26,32 @@ std::shared_ptr<betting::BottomBettingBarView> findBar(const std::shared_ptr<ui:
   return nullptr;
 }
 
+std::shared_ptr<PokerPlayerCell> cellOf(const std::shared_ptr<ui::View>& root, int64_t playerId) {
+  if (!root) return nullptr;
+  if (auto cell = std::dynamic_pointer_cast<PokerPlayerCell>(root); cell && cell->playerID() == playerId) return cell;
+  for (const auto& sub : root->subviews())
+    if (auto hit = cellOf(sub, playerId)) return hit;
+  return nullptr;
+}
+
+// The user's seat shows every one of its cards, face up and settled (dealt, flipped, faded in).
+bool ownCardsShown(const std::shared_ptr<ui::View>& root, const engine::ActiveTableModel& table) {
+  const engine::Player* me = table.myPlayer();
+  if (!me || !me->cards || me->cards->empty()) return false;
+  auto cell = cellOf(root, me->id);
+  if (!cell || !ui::isShownInWindow(*cell->cardsView) || ui::presentedAlpha(*cell->cardsView) < 1) return false;
+  const auto& views = cell->cardsView->cardViews;
+  if (views.size() != me->cards->size()) return false;
+  return std::all_of(views.begin(), views.end(), [](const std::shared_ptr<CardCell>& v) {
+    return v->card && ui::isShownInWindow(*v) && ui::presentedAlpha(*v) == 1 && !ui::hasAnimations(*v) &&
+           !ui::hasAnimations(*v->imageV);
+  });
+}
+
 }  // namespace
 
 // The user, whose "Always Bring-in" is off, calls through the bar until the bring-in is its own.
 bool tourStudBringIn(const TourShot& shoot) {
-  auto& loop = runloop::RunLoop::main();
   engine::room::RoomConfig config;
   config.seed = 262626;
   tour::LiveRoom live(config, "the live stud bring-in picture");
@@ -52,9 +77,13 @@ bool tourStudBringIn(const TourShot& shoot) {
         auto turn = table ? table->turnModel() : std::nullopt;
         if (!turn || !turn->isMine() || !bar->active) return false;
         if (turn->bringIn > 0) {
-          loop.advance(0.3);
+          // The picture waits for the user's own cards and the bar faded in, on the tour's clock;
+          // the turn's clock runs for many seconds more.
+          const bool settled =
+              tour::advanceUntil([&] { return ownCardsShown(window, *table) && ui::presentedAlpha(*bar) == 1; }, 5);
+          if (!settled) foundation::logError("tour", "the user's cards or the bar did not settle before the picture");
           window->layoutPass();
-          shot = shoot(*window, "table-stud-bring-in");
+          shot = settled && shoot(*window, "table-stud-bring-in");
           return true;
         }
         bar->callTapped();

@@ -232,6 +232,102 @@ TEST_F(BottomBettingBarViewTest, TheStudBringInTurnOffersBringingInOrCompleting)
   EXPECT_EQ(title(*bar->callButton), manager->callText());
 }
 
+// At the narrowest the table lays the bar out, every action button shows its title line and
+// its amount line whole, in the real fonts: a long title shrinks instead of wrapping (no
+// "Com-plete"), and a long amount is not cut off.
+TEST_F(BottomBettingBarViewTest, TwoLineTitlesFitTheirButtonsAtTheNarrowestBar) {
+  struct Restore {
+    ~Restore() { engine::Localisation::shared().setLanguage("en"); }
+  } restore;
+  bar->setFrame({0, 400, BottomBettingBarView::kMinimumWidth, BottomBettingBarView::kPreferredHeight});
+  table->isFixedLimit = true;
+  table->summary.variant = engine::serverNumber(engine::Variant2::stud);
+  struct Turn {
+    const char* name;
+    int64_t bringIn, complete;     // a bring-in turn when bringIn > 0
+    int64_t toCall, raiseTo, max;  // otherwise a call and a raise
+  };
+  const Turn turns[] = {
+      {"bring-in, small amounts", 25, 100, 0, 0, 0},
+      {"bring-in, long amounts", 12345675, 98765432, 0, 0, 0},
+      {"call and raise, long amounts", 0, 0, 12345675, 98765432, 98765432},
+  };
+  for (const char* language : {"en", "de"}) {
+    engine::Localisation::shared().setLanguage(language);
+    for (const auto& t : turns) {
+      SCOPED_TRACE(std::string(language) + ", " + t.name);
+      auto b = betting();
+      b.stack = 200000000;
+      if (t.bringIn > 0) {
+        b.betToMatch = b.callAmount = b.roundBet = 0;
+        b.raises = false;
+        b.bringIn = t.bringIn;
+        b.minTotal = b.maxTotal = t.complete;
+      } else {
+        b.roundBet = 0;
+        b.betToMatch = b.callAmount = t.toCall;
+        b.minTotal = t.raiseTo;
+        b.maxTotal = t.max;
+      }
+      startTurn(kOtherId, betting());  // the user's next turn is a new one
+      showBar(b);
+      for (const auto& button : {bar->callButton, bar->betButton}) {
+        SCOPED_TRACE(button->accessibilityIdentifier());
+        const auto& label = *button->titleLabel();
+        const std::string text = title(*button);
+        ASSERT_NE(text.find('\n'), std::string::npos) << text;
+        EXPECT_EQ(label.text(), text);
+        const ui::Rect frame = label.frame();
+        EXPECT_GE(frame.minX(), 0) << text;
+        EXPECT_LE(frame.maxX(), button->bounds().width()) << text;
+        auto layout = label.currentLayout();
+        EXPECT_EQ(layout->lineCount(), 2) << text;
+        EXPECT_FALSE(layout->isTruncated()) << text;
+        EXPECT_LE(layout->size().width, frame.width()) << text;
+        EXPECT_LE(layout->size().height, frame.height() + 0.5) << text;
+      }
+    }
+  }
+}
+
+// Once the user acted, the bar stays away while the room replaces that turn (the time bank, the
+// table's picture sent again: the same betting picture), and comes back for the user's next
+// turn even when no other player's turn came between (heads-up, the next street).
+TEST_F(BottomBettingBarViewTest, ANewTurnRightAfterAnActedOneBringsTheBarBack) {
+  auto acted = betting();
+  acted.callAmount = 0;
+  acted.betToMatch = acted.roundBet;
+  struct Case {
+    const char* name;
+    bool timeBank;
+    int street;  // of the turn that comes next
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the time bank takes over the acted turn", true, 0, false},
+      {"the table's picture sent again", false, 0, false},
+      {"the user's turn on the next street", false, 1, true},
+      {"the next street's turn running into the time bank", true, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startTurn(kOtherId, betting());
+    showBar(acted);
+    ASSERT_TRUE(gen->click(*bar->callButton));
+    EXPECT_EQ(takeSent(), std::vector<std::string>{action(static_cast<int>(BidType::check), 0)});
+    auto next = acted;
+    next.street = c.street;
+    auto turn = std::make_shared<engine::PlayerTurnChange>(kTableId, kUserId, 15, 15, c.timeBank);
+    turn->setBetting(next);
+    table->setCurrentTurn(turn);
+    bar->refresh();
+    EXPECT_EQ(bar->active, c.shown);
+    EXPECT_EQ(table->turnControlsHidden(), !c.shown);
+    gen->click(*bar->callButton);
+    EXPECT_EQ(takeSent().size(), c.shown ? 1u : 0u) << "one action a turn";
+  }
+}
+
 TEST_F(BottomBettingBarViewTest, RefusedTypedAmountsSayWhyAndSendNothing) {
   showBar();
   const std::vector<std::pair<std::string, std::string>> bad = {

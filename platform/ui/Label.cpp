@@ -102,28 +102,43 @@ void Label::setPreferredMaxLayoutWidth(double w) {
   if (onIntrinsicSizeChange) onIntrinsicSizeChange();
 }
 
-// The factor fonts are scaled by so that one line fits the width; 1 when it fits as it is.
-static double shrinkFactor(const AttributedString& text, const TextStyle& style, double width, double minimumScale) {
-  TextStyle oneLine = style;
-  oneLine.numberOfLines = 1;
-  double natural = measureText(text, oneLine).width;
+// A shrinking text that sets its own line breaks ("Call\n12.50") keeps them: its font shrinks
+// until the widest line fits, and no line wraps, so a word is never split across two lines.
+static bool keepsOwnLines(const Label& label) {
+  return label.adjustsFontSizeToFitWidth() && label.numberOfLines() != 1 &&
+         label.text().find('\n') != std::string::npos;
+}
+
+// The factor fonts are scaled by so that every line fits the width (the one line, or each of
+// the text's own lines); 1 when it fits as it is. The text's own lines may go below the
+// minimum scale: a smaller whole word reads better than a broken one.
+static double shrinkFactor(const AttributedString& text, const TextStyle& style, double width, double minimumScale,
+                           bool ownLines) {
+  TextStyle unwrapped = style;
+  unwrapped.numberOfLines = ownLines ? 0 : 1;
+  double natural = measureText(text, unwrapped).width;
   if (natural <= width || natural <= 0) return 1;
   // Sizes do not scale text widths exactly (hinting), so step down from the estimate.
-  double floorFactor = minimumScale > 0 ? minimumScale : 0.05;
+  constexpr double kSmallest = 0.05;
+  double floorFactor = minimumScale > 0 ? minimumScale : kSmallest;
   double factor = std::max(floorFactor, width / natural);
-  for (int i = 0; i < 24 && factor > floorFactor; ++i) {
-    TextStyle s = oneLine;
-    s.font = s.font.withSize(style.font.size * factor);
-    if (measureText(scaledFonts(text, factor), s).width <= width) break;
+  auto fits = [&](double f) {
+    TextStyle s = unwrapped;
+    s.font = s.font.withSize(style.font.size * f);
+    return measureText(scaledFonts(text, f), s).width <= width;
+  };
+  for (int i = 0; i < 24 && factor > floorFactor && !fits(factor); ++i)
     factor = std::max(floorFactor, factor - 0.5 / style.font.size);
-  }
+  if (ownLines)
+    while (factor > kSmallest && !fits(factor)) factor = std::max(kSmallest, factor - 0.5 / style.font.size);
   return factor;
 }
 
 Font Label::displayedFont() const {
   double w = bounds().width();
-  if (!adjustsFontSize_ || multiLine() || w <= 0 || text_.text.empty()) return style_.font;
-  return style_.font.withSize(style_.font.size * shrinkFactor(text_, style_, w, minimumScale_));
+  bool ownLines = keepsOwnLines(*this);
+  if (!adjustsFontSize_ || (multiLine() && !ownLines) || w <= 0 || text_.text.empty()) return style_.font;
+  return style_.font.withSize(style_.font.size * shrinkFactor(text_, style_, w, minimumScale_, ownLines));
 }
 
 TextStyle Label::effectiveStyle() const {
@@ -137,8 +152,9 @@ std::shared_ptr<const TextLayout> Label::currentLayout() const {
   double width = b.width() > 0 ? b.width() : -1;
   TextStyle style = effectiveStyle();
   AttributedString text = text_;
-  if (adjustsFontSize_ && !multiLine() && width > 0 && !text.text.empty()) {
-    double f = shrinkFactor(text_, style_, width, minimumScale_);
+  bool ownLines = keepsOwnLines(*this);
+  if (adjustsFontSize_ && (!multiLine() || ownLines) && width > 0 && !text.text.empty()) {
+    double f = shrinkFactor(text_, style_, width, minimumScale_, ownLines);
     if (f < 1) {
       text = scaledFonts(text_, f);
       style.font = style.font.withSize(style.font.size * f);
@@ -168,7 +184,8 @@ Rect Label::textRect(Rect b) const {
 Size Label::intrinsicContentSize() const {
   if (text_.text.empty()) return {0, 0};
   double width = -1;
-  if (multiLine()) {
+  // Text that keeps its own lines measures them unwrapped, at full size, as one line does.
+  if (multiLine() && !keepsOwnLines(*this)) {
     // The width layout last gave, not the bounds as they are now: the size changes only
     // when the label says so, and everyone who measures between two solves agrees.
     if (preferredMaxWidth_ > 0)
@@ -181,7 +198,7 @@ Size Label::intrinsicContentSize() const {
 
 Size Label::sizeThatFits(Size proposed) const {
   if (text_.text.empty()) return {0, 0};
-  double width = multiLine() && proposed.width > 0 ? proposed.width : -1;
+  double width = multiLine() && !keepsOwnLines(*this) && proposed.width > 0 ? proposed.width : -1;
   return measureText(text_, style_, width);
 }
 

@@ -270,6 +270,8 @@ void PokerTableController::playerCardsChanged(const foundation::Json& data) {
   if (!isOwn(data)) return;
   const int64_t player = jsonPlayer(data);
   if (engine::SessionManager::shared().isMyid(player)) {
+    // The user's new cards (stud deals them street by street) are put in first, then turned.
+    reloadCellOf(player);
     if (auto cell = gameContainer_->cell(player)) cell->resetCards();
   } else {
     reloadCellOf(player);

@@ -8,6 +8,7 @@
 #include "platform/engine/table/TableWire.h"
 #include "platform/runloop/RunLoop.h"
 #include "table/PokerTableController.h"
+#include "table/seat/PokerPlayerCell.h"
 #include "table/tests/support/OpenTables.h"
 
 namespace app {
@@ -128,6 +129,22 @@ TEST_F(TableGameEventsTest, TheReplayersWindowHearsOnlyTheReplayersEvents) {
   plain.controller->gameContainer()->tableData.reset();
   EXPECT_TRUE(plain.controller->isEventForThisTable(7));
   EXPECT_EQ(plain.controller->gameContainer()->tableData.lock(), real);
+}
+
+// The user's cards change (a stud street dealt): the user's seat shows the new ones at once, as
+// another player's seat does, not the hand it showed before.
+TEST_F(TableGameEventsTest, TheUsersNewCardsShowAtTheirSeat) {
+  auto t = table(7);
+  auto w = open(7);
+  auto cell = std::dynamic_pointer_cast<PokerPlayerCell>(w.controller->gameContainer()->cell(kUserId));
+  ASSERT_TRUE(cell);
+  ASSERT_EQ(cell->cardsView->cardViews.size(), 2u);
+  t->game->players[0].cards = std::vector<std::optional<engine::Card>>{
+      engine::Card::fromString("2C"), engine::Card::fromString("7D"), engine::Card::fromString("QH")};
+  w.controller->playerCardsChanged(Json{{"tableId", 7}, {"playerID", kUserId}});
+  runUntilIdle();
+  ASSERT_EQ(cell->cardsView->cards.size(), 3u);
+  EXPECT_EQ(cell->cardsView->cardViews.size(), 3u);
 }
 
 TEST_F(TableGameEventsTest, MalformedAndLateEventsEndQuietly) {

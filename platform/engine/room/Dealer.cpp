@@ -66,6 +66,11 @@ TableSession* Dealer::session(std::int64_t tableId) {
   return it == sessions_.end() ? nullptr : it->second.get();
 }
 
+TableSession* Dealer::anySession(std::int64_t tableId) {
+  if (auto* s = session(tableId)) return s;
+  return otherTables_ ? otherTables_(tableId) : nullptr;
+}
+
 TableSession* Dealer::open(std::int64_t tableId) {
   if (auto* s = session(tableId)) return s;
   std::shared_ptr<LobbyEntry> entry = lobby_.share(tableId);

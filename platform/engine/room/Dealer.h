@@ -89,6 +89,8 @@ class Dealer {
   // table that is not a cash table or whose variant the dealer does not deal.
   TableSession* open(std::int64_t tableId);
   TableSession* session(std::int64_t tableId);
+  // A cash table's running session, else a tournament table's (see setOtherTables).
+  TableSession* anySession(std::int64_t tableId);
   // The table leaves the lobby: its session (if any) tells its watchers and is dropped.
   void tableRemoved(std::int64_t tableId);
   // The room closes: every cash table closes and pays its players' chips back.

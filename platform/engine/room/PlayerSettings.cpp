@@ -44,7 +44,8 @@ RoomAnswer answerPlayerSetting(Accounts& accounts, Dealer& dealer, Connection& c
 
   auto tableId = foundation::jsonOptionalInt(payload, t::kTableId);
   if (!tableId) return RoomAnswer::failure(p::error::kBadPayload, "table id missing");
-  TableSession* session = dealer.session(*tableId);
+  // A tournament table answers for itself: it may not offer the setting, but it is a table.
+  TableSession* session = dealer.anySession(*tableId);
   if (!session) return RoomAnswer::failure(p::error::kRefused, "You are not at this table.");
   if (request.name == ts::kSetRunItTwice) {
     if (!value->is_number_integer()) return RoomAnswer::failure(p::error::kBadPayload, "value out of range");

@@ -247,9 +247,11 @@ std::pair<int64_t, int> ActiveTableModel::bettingScope() const {
 
 void ActiveTableModel::setCurrentTurn(std::shared_ptr<PlayerTurnChange> turn) {
   if (currentTurn_ && currentTurn_ != turn) currentTurn_->stop();
-  // The time bank replaces the user's running turn: what was done on it stays done.
+  // The time bank, or the table's picture sent again, replaces the user's running turn: what was
+  // done on it stays done. The player's next turn comes after something happened at the table,
+  // so its betting picture differs: that one is new.
   bool acted = turn && currentTurn_ && currentTurn_ != turn && currentTurn_->hasActed() &&
-               currentTurn_->playerID() == turn->playerID();
+               currentTurn_->playerID() == turn->playerID() && currentTurn_->betting() == turn->betting();
   currentTurn_ = std::move(turn);
   if (!currentTurn_) return;
   if (acted) currentTurn_->markActed();

@@ -245,6 +245,38 @@ TEST_F(RoomTournamentsTest, AutoMuckKeepsTheUsersLosingHandFaceDownAtATournament
   EXPECT_GT(lost, 0);
 }
 
+// The table settings the room keeps on the seat reach a tournament table too: it answers for
+// itself, refusing what it does not offer with its own message, not as a table the player is
+// not at.
+TEST_F(RoomTournamentsTest, TheTableSettingsAreAnsweredAtATournamentTable) {
+  const LobbyEntry* row = sitAndGo();
+  ASSERT_NE(row, nullptr);
+  std::int64_t id = row->id;
+  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt})).ok());
+  Tournament* t = room_->tournaments().find(id);
+  ASSERT_NE(t, nullptr);
+  for (int i = 0; i < 600 && t->phase() == TournamentPhase::registering; ++i) advance(1);
+  ASSERT_EQ(t->phase(), TournamentPhase::running);
+  std::int64_t me = room_->accounts().accountNamed("demo")->id;
+  const TournamentEntrant* mine = t->entrant(me);
+  ASSERT_NE(mine, nullptr);
+  TableSession* table = room_->tournaments().session(mine->tableId);
+  ASSERT_NE(table, nullptr);
+
+  RoomAnswer straddle = call("table.straddle", Json{{"tableId", mine->tableId}, {"value", true}});
+  EXPECT_FALSE(straddle.ok());
+  EXPECT_EQ(straddle.error, p::error::kRefused);
+  EXPECT_EQ(straddle.message, "Straddling is not allowed at this table.");
+
+  ASSERT_FALSE(table->entry().runItTwice) << "a sit-and-go's row offers no run it twice";
+  RoomAnswer r2t = call("table.runItTwice", Json{{"tableId", mine->tableId}, {"value", 2}});
+  EXPECT_EQ(r2t.error, p::error::kRefused);
+  EXPECT_EQ(r2t.message, "Run it twice is not played at this table.");
+  // A table that is none of the room's is still not the player's.
+  RoomAnswer none = call("table.straddle", Json{{"tableId", 987654321}, {"value", true}});
+  EXPECT_EQ(none.message, "You are not at this table.");
+}
+
 TEST_F(RoomTournamentsTest, NothingOfTheTournamentsRunsOnTheMainLoop) {
   link_.reset();
   room_.reset();

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Event.h"
@@ -82,6 +84,59 @@ TEST(LabelTest, ShrinksToFitDownToTheMinimumScale) {
   EXPECT_EQ(label->displayedFont().size, 20);
   // The intrinsic size is the full-size text's.
   EXPECT_EQ(label->intrinsicContentSize().width, natural);
+}
+
+// A shrinking label whose text sets its own lines ("Complete\n1,250.00") keeps exactly those
+// lines: the font shrinks until the widest fits, no word wraps onto a line of its own, and the
+// intrinsic size stays the full-size text's, so a button sizing its title by it settles.
+TEST(LabelTest, ShrinkingTextKeepsItsOwnLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    double widthShare;  // of the widest line's natural width
+    double minimumScale;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"fits as it is", "Call\n40", 1.2, 0.5, false},
+      {"the title line is the widest", "Complete\n1,250", 0.6, 0.5, true},
+      {"the amount line is the widest", "Bet\n1,234,567.89", 0.6, 0.5, true},
+      {"a long word under the minimum scale", "Komplettieren\n25", 0.3, 0.5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto label = View::make<Label>(c.text);
+    label->setFont(Font::system(14));
+    label->setNumberOfLines(2);
+    label->setTextAlignment(TextAlignment::center);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(c.minimumScale);
+    const Size natural = label->intrinsicContentSize();
+    const double width = std::floor(natural.width * c.widthShare);
+    label->setFrame({0, 0, width, 40});
+    label->layoutSubviews();
+    auto layout = label->currentLayout();
+    EXPECT_EQ(layout->lineCount(), 2);
+    EXPECT_FALSE(layout->isTruncated());
+    EXPECT_LE(layout->size().width, width);
+    EXPECT_LE(layout->size().height, 40);
+    EXPECT_EQ(label->displayedFont().size < 14, c.shrinks);
+    EXPECT_EQ(label->intrinsicContentSize(), natural) << "measured at full size, unwrapped";
+    EXPECT_EQ(label->sizeThatFits({width, 40}), natural);
+  }
+}
+
+// Text without line breaks of its own still wraps in a multi-line label, as before.
+TEST(LabelTest, ShrinkingMultiLineTextWithoutBreaksWraps) {
+  auto label = View::make<Label>("Sit out next hand");
+  label->setFont(Font::system(14));
+  label->setNumberOfLines(2);
+  label->setAdjustsFontSizeToFitWidth(true);
+  label->setMinimumScaleFactor(0.5);
+  const double natural = label->intrinsicContentSize().width;
+  label->setFrame({0, 0, std::floor(natural * 0.7), 40});
+  EXPECT_EQ(label->displayedFont().size, 14);
+  EXPECT_EQ(label->currentLayout()->lineCount(), 2);
 }
 
 TEST(LabelTest, TextIsCentredVertically) {
