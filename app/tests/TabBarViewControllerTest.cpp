@@ -226,7 +226,6 @@ TEST_F(TabBarViewControllerTest, TheJackpotStripRotatesWhileTheHomeTabShowsAndIt
   const int first = model.currentIndex.get();
   EXPECT_EQ(shown(), first == 0 ? "Aurora" : "Borealis");
   EXPECT_EQ(amount(), jackpotAmountText(first == 0 ? 250000 : 120000));
-  EXPECT_FALSE(amount().empty());
   advance(5.0);
   runUntilIdle();
   mainWindow()->layoutPass();
