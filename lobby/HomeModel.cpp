@@ -1,13 +1,20 @@
 #include "lobby/HomeModel.h"
 
 #include "platform/engine/Localisation.h"
+#include "platform/engine/SessionManager.h"
+#include "platform/foundation/NotificationCenter.h"
 
 namespace app {
 
 HomeModel::HomeModel(std::vector<engine::Banner> urls, std::function<void(const HomeEvent&)> onEvent,
                      CategorySource categories)
     : urls(std::move(urls)), onEvent(std::move(onEvent)), categories_(std::move(categories)) {
-  publishes(loadingCasinos, items);
+  publishes(loadingCasinos, items, jackpotBanner, jackpotInfos, currentIndex);
+}
+
+HomeModel::~HomeModel() {
+  // The run loop holds a scheduled timer: it would go on firing without the model.
+  if (timer_) timer_->invalidate();
 }
 
 void HomeModel::setCasinoToken(std::optional<std::string> token) {
@@ -31,6 +38,53 @@ void HomeModel::loadItems() {
       tile(engine::clean("LABEL.CASINOGAMES"), "lobby_thumbnail_casino", Tap::casinoTapped),
   };
   fetchCategories();
+  subscribe();
+}
+
+void HomeModel::subscribe() {
+  auto& session = engine::SessionManager::shared();
+  jackpotInfos = session.jackpotInfos();
+  std::weak_ptr<HomeModel> weak = weak_from_this();
+  subscribers_.push_back(
+      session.jackpotPublisher().receiveOnMain().sink([weak](const std::vector<engine::JackPotsInfo>& list) {
+        if (auto self = weak.lock()) self->jackpotInfos = list;
+      }));
+  const auto& banners = engine::BannerManager::shared().jackpotBanners();
+  if (!banners.empty()) jackpotBanner = banners.front();
+  auto& center = foundation::NotificationCenter::defaultCenter();
+  auto token = center.addObserver(this, kUpdateBannersName, [weak](const foundation::Notification&) {
+    auto self = weak.lock();
+    if (!self || self->jackpotBanner.get()) return;
+    const auto& list = engine::BannerManager::shared().jackpotBanners();
+    if (!list.empty()) self->jackpotBanner = list.front();
+  });
+  subscribers_.push_back(
+      runloop::AnyCancellable([token] { foundation::NotificationCenter::defaultCenter().removeObserver(token); }));
+  startTimer();
+}
+
+void HomeModel::startTimer() {
+  if (isPaused_ || !engine::BannerManager::shared().isJackpotEnabled() || jackpotInfos->empty()) return;
+  if (timer_) timer_->invalidate();
+  std::weak_ptr<HomeModel> weak = weak_from_this();
+  timer_ = runloop::Timer::scheduledTimer(kRotationInterval, true, [weak](runloop::Timer&) {
+    auto self = weak.lock();
+    if (!self) return;
+    const auto count = static_cast<int>(self->jackpotInfos->size());
+    // The list may have shrunk since the last step.
+    self->currentIndex = count == 0 ? 0 : (self->currentIndex.get() + 1) % count;
+  });
+}
+
+void HomeModel::pauseTimer() {
+  if (timer_) timer_->invalidate();
+  timer_.reset();
+  isPaused_ = true;
+}
+
+void HomeModel::resumeTimer() {
+  isPaused_ = false;
+  startTimer();
 }
 
 void HomeModel::fetchCategories() {

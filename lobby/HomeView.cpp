@@ -7,6 +7,7 @@
 #include "platform/design/Fonts.h"
 #include "platform/engine/Skin.h"
 #include "ui/CachedAsyncImage/CachedAsyncImage.h"
+#include "ui/JackpotBannerView.h"
 
 namespace app {
 
@@ -52,6 +53,27 @@ Node grid(std::vector<Node> cells) {
   return VStack(HomeView::kRowSpacing, std::move(rows)).padding(Edge::horizontal, 18);
 }
 
+// The jackpots over their banner, as wide as the screen. Its coming into view starts the
+// rotation again; its leaving (the tab left, the screen gone) stops it.
+Node jackpotStrip(const std::shared_ptr<HomeModel>& model, double width) {
+  std::weak_ptr<HomeModel> weak = model;
+  SUJackpotBannerView banner{model->jackpotInfos.get(), model->currentIndex.get(), model->jackpotBanner.get(), width};
+  return banner.body()
+      .accessibilityIdentifier(HomeView::kJackpotStripId)
+      .onTapGesture([weak] {
+        // Without a banner there is nothing to report.
+        if (auto self = weak.lock(); self && self->onEvent && self->jackpotBanner.get())
+          self->onEvent({HomeEvent::TappedBanner{*self->jackpotBanner.get()}});
+      })
+      .onAppear([weak] {
+        if (auto self = weak.lock()) self->resumeTimer();
+      })
+      .onDisappear([weak] {
+        if (auto self = weak.lock()) self->pauseTimer();
+      })
+      .padding(Edge::horizontal, 18);
+}
+
 }  // namespace
 
 Node BackgroundGradientView() {
@@ -63,7 +85,11 @@ Node BackgroundGradientView() {
 
 Node HomeView::body() const {
   auto model = model_;
-  return Component([model] {
+  return GeometryReader([model](Size size) { return content(model, size.width); });
+}
+
+Node HomeView::content(const std::shared_ptr<HomeModel>& model, double width) {
+  return Component([model, width] {
     const auto& m = observe(*model);
     std::weak_ptr<HomeModel> weak = model;
     std::vector<Node> column;
@@ -81,6 +107,7 @@ Node HomeView::body() const {
                            .padding(Edge::horizontal, 16)
                            .padding(Edge::bottom, 12));
     }
+    if (!m.jackpotInfos->empty()) column.push_back(jackpotStrip(model, width));
     std::vector<Node> cells;
     for (const auto& item : m.items.get()) cells.push_back(tile(item));
     if (m.loadingCasinos.get())

@@ -95,6 +95,8 @@ void LegendPopup::setupContent() {
     return ui::View::make<LegendCell>(ui::TableViewCellStyle::defaultStyle, LegendCell::kIdentifier);
   });
   tableView->setContentInset({0, 0, 40, 0});
+  // The indicator keeps clear of the panel's rounded corners.
+  tableView->setScrollIndicatorInsets({18, 0, 18, 0});
   tableView->setSeparatorStyle(ui::TableViewSeparatorStyle::none);
   tableView->setBackgroundColor(ui::Color::clear());
   tableView->setDataSource(weakSelf<ui::TableViewDataSource>());

@@ -18,6 +18,9 @@
 #include "platform/engine/Skin.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarItem.h"
+#include "lobby/HomeView.h"
+#include "platform/ui/Label.h"
+#include "ui/JackpotBannerView.h"
 #include "ui/Presenters.h"
 
 namespace app {
@@ -198,6 +201,59 @@ TEST_F(TabBarViewControllerTest, DepositAndProfileBannersOpenTheCashierTheAlertO
   EXPECT_EQ(scenes().size(), before + 1);
   EXPECT_EQ(alerts().size(), 2u);
   EXPECT_EQ(tabs->selectedIndex(), TabBarViewController::account);
+}
+
+// The home grid's jackpot strip: the room's jackpots one at a time, a step every 5 seconds
+// while the home tab shows, none while another tab does; a tap goes to the banner's action.
+TEST_F(TabBarViewControllerTest, TheJackpotStripRotatesWhileTheHomeTabShowsAndItsTapGoesToItsBanner) {
+  auto& banners = engine::BannerManager::shared();
+  banners.setJackpotEnabled(true);
+  banners.setJackpotBanners(foundation::Json::array({foundation::Json{{"id", 10}, {"actionKind", 3}}}));
+  engine::SessionManager::shared().setJackpotInfos({{1, "Aurora", 250000}, {2, "Borealis", 120000}});
+  deliverToken(engine::AuthTokenResponse{"casino-3"});
+  settle();
+  ASSERT_EQ(tabs->selectedIndex(), TabBarViewController::home);
+  auto shown = [this]() -> std::string {
+    auto label = std::dynamic_pointer_cast<ui::Label>(mainWindow()->findById(SUJackpotBannerView::kNameId));
+    return label ? label->text() : "";
+  };
+  auto amount = [this]() -> std::string {
+    auto label = std::dynamic_pointer_cast<ui::Label>(mainWindow()->findById(SUJackpotBannerView::kAmountId));
+    return label ? label->text() : "";
+  };
+  const auto& model = *tabs->homeModel();
+  ASSERT_TRUE(model.isRotating());
+  const int first = model.currentIndex.get();
+  EXPECT_EQ(shown(), first == 0 ? "Aurora" : "Borealis");
+  EXPECT_EQ(amount(), jackpotAmountText(first == 0 ? 250000 : 120000));
+  advance(5.0);
+  runUntilIdle();
+  mainWindow()->layoutPass();
+  EXPECT_EQ(model.currentIndex.get(), (first + 1) % 2);
+  EXPECT_EQ(shown(), first == 0 ? "Borealis" : "Aurora");
+
+  // Off the home tab the strip is out of view: no steps.
+  tabs->setSelectedIndex(TabBarViewController::poker);
+  settle();
+  EXPECT_TRUE(model.isPaused());
+  const int away = model.currentIndex.get();
+  advance(30.0);
+  EXPECT_EQ(model.currentIndex.get(), away);
+  tabs->setSelectedIndex(TabBarViewController::home);
+  settle();
+  EXPECT_TRUE(model.isRotating());
+
+  // The strip's banner shows the cash tables.
+  auto strip = mainWindow()->findById(HomeView::kJackpotStripId);
+  ASSERT_TRUE(strip);
+  engine::PokerFilters::shared().gameModel = engine::LobbyGameModel::tournament;
+  EXPECT_TRUE(tap(*strip));
+  settle();
+  EXPECT_EQ(tabs->selectedIndex(), TabBarViewController::poker);
+  EXPECT_EQ(tabs->lobbyViewController()->selectedGameModel(), engine::LobbyGameModel::ring);
+
+  banners.setJackpotEnabled(false);
+  banners.setJackpotBanners(foundation::Json::array());
 }
 
 }  // namespace

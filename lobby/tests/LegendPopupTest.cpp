@@ -95,6 +95,28 @@ TEST_F(LegendPopupTest, TheCloseButtonHidesAShownPanelOnly) {
   EXPECT_FALSE(p->greyView->superview()) << "the panel leaves the host";
 }
 
+// Expanded, the list is longer than the panel: its indicator runs inside 18 points at the top
+// and the bottom, from the first row to the last.
+TEST_F(LegendPopupTest, TheScrollIndicatorKeepsInsideTheInsets) {
+  auto p = popup();
+  p->showFor({LegendItem::rabbit});
+  ASSERT_EQ(p->tableView->numberOfSections(), 2);
+  std::dynamic_pointer_cast<ExpandView>(p->viewForHeader(*p->tableView, 1))->tapped();
+  runUntilIdle();
+  auto& table = *p->tableView;
+  table.window()->layoutIfNeeded();
+  EXPECT_EQ(table.scrollIndicatorInsets(), (ui::EdgeInsets{18, 0, 18, 0}));
+  ASSERT_GT(table.contentSize().height, table.bounds().height()) << "the list scrolls";
+  for (bool atEnd : {false, true}) {
+    table.setContentOffset(atEnd ? table.maximumContentOffset() : table.minimumContentOffset());
+    auto frame = table.verticalScrollIndicatorFrame();
+    ASSERT_TRUE(frame) << atEnd;
+    EXPECT_GE(frame->minY(), table.bounds().minY() + 18) << atEnd;
+    EXPECT_LE(frame->maxY(), table.bounds().maxY() - 18) << atEnd;
+  }
+  EXPECT_NEAR(table.verticalScrollIndicatorFrame()->maxY(), table.bounds().maxY() - 18, 2.5) << "down to the end";
+}
+
 TEST(LegendItemsTest, ARowsKeysBecomeItsItemsOnceEachInItsOrder) {
   EXPECT_EQ(engine::legendItems({"rebuy", "warp", "fast", "rebuy", ""}), (Items{LegendItem::rebuy, LegendItem::fast}));
   EXPECT_EQ(engine::legendItems({}), Items{});

@@ -13,6 +13,7 @@
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/tests/support/FakeRoom.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/tests/support/SceneFixture.h"
 #include "platform/viewlayer/SceneOperations.h"
 
@@ -44,14 +45,7 @@ class LobbyEventsTest : public ui::testing::SceneFixture {
     engine::Socket::shared().connect();
     advance(1.0);
     launch();
-    auto& lobby = engine::LobbyManager::shared();
-    auto generation = lobby.requestSent();
-    lobby.tablesReceived(
-        Json{{p::field::kTables, Json::array({Json{{r::kId, 7}, {r::kName, "Seven"}, {r::kGameType, 0}},
-                                              Json{{r::kId, 8}, {r::kName, "Eight"}, {r::kGameType, 0}},
-                                              Json{{r::kId, 30}, {r::kName, "Cup"}, {r::kGameType, 2}}})}},
-        generation);
-    runUntilIdle();
+    deliverRows();
     model = std::make_shared<LobbyModel>();
     model->filterTables();
     lobbyScreen = std::make_shared<LobbyViewController>(model);
@@ -64,6 +58,17 @@ class LobbyEventsTest : public ui::testing::SceneFixture {
     lobbyScreen.reset();
     model.reset();
     reset();
+  }
+  // Two cash tables and a tournament, each with no more than its id, name and kind.
+  void deliverRows() {
+    auto& lobby = engine::LobbyManager::shared();
+    auto generation = lobby.requestSent();
+    lobby.tablesReceived(
+        Json{{p::field::kTables, Json::array({Json{{r::kId, 7}, {r::kName, "Seven"}, {r::kGameType, 0}},
+                                              Json{{r::kId, 8}, {r::kName, "Eight"}, {r::kGameType, 0}},
+                                              Json{{r::kId, 30}, {r::kName, "Cup"}, {r::kGameType, 2}}})}},
+        generation);
+    runUntilIdle();
   }
   static void reset() {
     engine::Socket::shared().resetForTesting();
@@ -205,6 +210,33 @@ TEST_F(LobbyEventsTest, TheLobbysBannersSwitchItsModeOpenTheirTournamentAndPostT
 
   handler.handle(banner(engine::BannerActionKind::openUrl, "", "https://zarvo.test/promo"));
   EXPECT_EQ(listener->urls, std::vector<std::string>{"https://zarvo.test/promo"});
+}
+
+// The screen shown over the rows above (no stakes, seats or players): the list makes its cells,
+// scrolls over them and takes the room's answer while on screen, and the rows stay as they are.
+TEST_F(LobbyEventsTest, TheScreenLoadsAndLaysOutOverRowsWithOnlyTheirNames) {
+  auto window = ui::View::make<ui::Window>(ui::Size{1280, 800});
+  window->setRootViewController(lobbyScreen);
+  window->makeKeyAndVisible();
+  runUntilIdle();
+  window->layoutPass();
+  auto list = lobbyScreen->lobbyTableView();
+  ASSERT_TRUE(list);
+  // Loaded, the screen asked for its rows again: they come while it is on screen.
+  deliverRows();
+  window->layoutPass();
+  for (double width : {1280.0, 900.0, 1280.0}) {
+    window->setFrame({0, 0, width, 800});
+    window->layoutPass();
+    runUntilIdle();
+  }
+  // Every row the screen shows has its cell.
+  const auto shown = model->dataSourceToShow().size();
+  EXPECT_GE(shown, 2u);
+  EXPECT_EQ(list->tableView->numberOfRows(0), static_cast<int>(shown));
+  EXPECT_EQ(list->tableView->visibleCells().size(), shown);
+  window->setRootViewController(nullptr);
+  runUntilIdle();
 }
 
 }  // namespace

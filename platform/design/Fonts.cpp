@@ -22,6 +22,7 @@ Families& families() {
 // the regular family gets that face, one with a family of its own gets its only face.
 ui::Font customFont(double size) { return {families().regular, size, ui::FontWeight::regular, false}; }
 ui::Font customBoldFont(double size) { return {families().bold, size, ui::FontWeight::bold, false}; }
+ui::Font displayFont(double size) { return {kDisplayFamily, size, ui::FontWeight::regular, false}; }
 
 const std::string& regularFamily() { return families().regular; }
 const std::string& boldFamily() { return families().bold; }

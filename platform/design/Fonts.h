@@ -13,6 +13,9 @@ inline constexpr const char* kDefaultBoldFamily = "Noto Sans";
 
 ui::Font customFont(double size);
 ui::Font customBoldFont(double size);
+// The display face of big figures (the jackpots); a desktop without it draws its default face.
+inline constexpr const char* kDisplayFamily = "Anton";
+ui::Font displayFont(double size);
 
 const std::string& regularFamily();
 const std::string& boldFamily();

@@ -36,4 +36,11 @@ void BannerManager::setBanners(const foundation::Json& list) {
   postNotification(NotificationNames::bannersUpdated);
 }
 
+void BannerManager::setJackpotBanners(const foundation::Json& list) {
+  jackpotBanners_.clear();
+  if (list.is_array())
+    for (const auto& b : list)
+      if (b.is_object()) jackpotBanners_.push_back(Banner::fromJson(b));
+}
+
 }  // namespace engine

@@ -22,6 +22,9 @@ enum class BannerActionKind {
 
 // The key of the banner list in the room's game settings.
 inline constexpr const char* kBannersSetting = "banners";
+// The banners behind the home tab's jackpot strip, and whether the strip may rotate.
+inline constexpr const char* kJackpotBannersSetting = "jackpotBanners";
+inline constexpr const char* kJackpotEnabledSetting = "jackpotEnabled";
 
 struct Banner {
   int64_t id = 0;
@@ -46,11 +49,19 @@ class BannerManager {
   bool hasBannerList() const { return hasList_; }
   // Replaces the banners and posts bannersUpdated.
   void setBanners(const foundation::Json& list);
+  // The jackpot strip's banners (the first is shown) and its rotation flag.
+  const std::vector<Banner>& jackpotBanners() const { return jackpotBanners_; }
+  bool isJackpotEnabled() const { return jackpotEnabled_; }
+  // What is no list of objects leaves no banner.
+  void setJackpotBanners(const foundation::Json& list);
+  void setJackpotEnabled(bool enabled) { jackpotEnabled_ = enabled; }
 
  private:
   BannerManager() = default;
   std::vector<Banner> banners_;
   bool hasList_ = false;
+  std::vector<Banner> jackpotBanners_;
+  bool jackpotEnabled_ = false;
 };
 
 }  // namespace engine

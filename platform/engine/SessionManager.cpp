@@ -36,6 +36,9 @@ void SessionManager::setSetting(Setting setting) {
         casinos.push_back({*id, jsonString(c, "name")});
   // The lobby's banners come with the settings when the room has any to show.
   if (const Json* banners = jsonMember(setting.raw, kBannersSetting)) BannerManager::shared().setBanners(*banners);
+  if (const Json* banners = jsonMember(setting.raw, kJackpotBannersSetting))
+    BannerManager::shared().setJackpotBanners(*banners);
+  BannerManager::shared().setJackpotEnabled(jsonBool(setting.raw, kJackpotEnabledSetting));
   setting_ = std::move(setting);
   casinos_ = std::move(casinos);
   if (!casinos_.empty()) postNotification(NotificationNames::casinosReceived);
@@ -172,6 +175,9 @@ void SessionManager::applyLogin(const Json& answer) {
   setFeatureFlags(jsonObject(answer, k::kFeatures));
   deposit_ = jsonArray(answer, k::kDeposit);
   withdraw_ = jsonArray(answer, k::kWithdrawGateways);
+  // A room that names no jackpots leaves the last list.
+  if (const Json* list = jsonMember(answer, kJackpotsField))
+    if (auto jackpots = JackPotsInfo::listFromJson(*list)) setJackpotInfos(std::move(*jackpots));
 }
 
 std::optional<Currency> SessionManager::selectedCurrency() const {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/engine/CashierModels.h"
+#include "platform/engine/Jackpots.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/Json.h"
+#include "platform/runloop/Published.h"
 
 namespace engine {
 
@@ -145,6 +147,11 @@ class SessionManager {
   std::optional<int64_t> currentTableiD;
   // The user's settings changed (the room answered a change, or the user marked a player).
   void setUserPreferences(UserPreferences preferences);
+  // The room's running jackpots (the login answer's, then each push); main thread only.
+  const std::vector<JackPotsInfo>& jackpotInfos() const { return jackpots_.get(); }
+  // Emits the current list on subscription, then each new one.
+  runloop::Publisher<std::vector<JackPotsInfo>> jackpotPublisher() const { return jackpots_.publisher(); }
+  void setJackpotInfos(std::vector<JackPotsInfo> jackpots) { jackpots_ = std::move(jackpots); }
 
   // --- Filled by the engine from the room's answers ---
   void applyLogin(const foundation::Json& answer);  // {user, token, balances, tickets, features, deposit}
@@ -166,6 +173,7 @@ class SessionManager {
     setting_.reset();
     casinos_.clear();
     currentTableiD.reset();
+    jackpots_ = std::vector<JackPotsInfo>{};
   }
 
  private:
@@ -173,6 +181,7 @@ class SessionManager {
   std::optional<UserModel> user_;
   std::optional<Setting> setting_;
   std::vector<CasinoInfo> casinos_;
+  runloop::Published<std::vector<JackPotsInfo>> jackpots_;
   std::string authToken_;
   std::map<std::string, int64_t> balances_;  // smallest units by currency code
   std::vector<foundation::Json> tickets_;

@@ -414,6 +414,16 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
     postNotification(NotificationNames::balanceUpdated);
     return true;
   }
+  if (name == kJackpotsPush) {
+    const Json* list = foundation::jsonMember(event.payload, kJackpotsField);
+    auto jackpots = list ? JackPotsInfo::listFromJson(*list) : std::nullopt;
+    if (!jackpots) {
+      foundation::logWarning("socket", "malformed jackpots: {}", event.payload.dump().substr(0, 200));
+      return true;
+    }
+    SessionManager::shared().setJackpotInfos(std::move(*jackpots));
+    return true;
+  }
   if (name == p::kRingUpdated) {
     LobbyManager::shared().ringUpdated(event.payload);
     return true;

@@ -358,30 +358,52 @@ void ScrollView::insertContentSubview(const std::shared_ptr<View>& v) {
   insertSubview(v, index);
 }
 
+void ScrollView::setScrollIndicatorInsets(EdgeInsets insets) {
+  if (insets == indicatorInsets_) return;
+  indicatorInsets_ = insets;
+  updateIndicators();
+}
+
+std::optional<Rect> ScrollView::verticalScrollIndicatorFrame() const {
+  if (!verticalIndicator_ || verticalIndicator_->isHidden()) return std::nullopt;
+  return verticalIndicator_->frame();
+}
+
+std::optional<Rect> ScrollView::horizontalScrollIndicatorFrame() const {
+  if (!horizontalIndicator_ || horizontalIndicator_->isHidden()) return std::nullopt;
+  return horizontalIndicator_->frame();
+}
+
 void ScrollView::updateIndicators() {
   if (!verticalIndicator_) return;
   Rect b = bounds();
   Size content = contentSize_;
+  const EdgeInsets& in = indicatorInsets_;
   bool showV = showsVertical_ && content.height > b.height() + 0.5 && b.height() > 0;
   bool showH = showsHorizontal_ && content.width > b.width() + 0.5 && b.width() > 0;
   verticalIndicator_->setHidden(!showV);
   horizontalIndicator_->setHidden(!showH);
   double corner = (showV && showH) ? indicatorThickness + indicatorInset : 0;
+  // How far along its track an indicator is: from the least offset to the greatest, content
+  // insets included.
+  Point lo = minimumContentOffset(), hi = maximumContentOffset();
+  auto along = [](double at, double from, double to) {
+    return to > from ? std::clamp((at - from) / (to - from), 0.0, 1.0) : 0.0;
+  };
   if (showV) {
-    double track = b.height() - 2 * indicatorInset - corner;
-    double length = std::max(indicatorMinLength, track * b.height() / content.height);
-    double range = std::max(1.0, content.height - b.height());
-    double f = std::clamp((b.y() + contentInset_.top) / range, 0.0, 1.0);
-    verticalIndicator_->setFrame({b.maxX() - indicatorInset - indicatorThickness,
-                                  b.y() + indicatorInset + (track - length) * f, indicatorThickness, length});
+    double track = std::max(0.0, b.height() - in.top - in.bottom - 2 * indicatorInset - corner);
+    double length = std::min(track, std::max(indicatorMinLength, track * b.height() / content.height));
+    double f = along(b.y(), lo.y, hi.y);
+    verticalIndicator_->setFrame({b.maxX() - in.right - indicatorInset - indicatorThickness,
+                                  b.y() + in.top + indicatorInset + (track - length) * f, indicatorThickness, length});
   }
   if (showH) {
-    double track = b.width() - 2 * indicatorInset - corner;
-    double length = std::max(indicatorMinLength, track * b.width() / content.width);
-    double range = std::max(1.0, content.width - b.width());
-    double f = std::clamp((b.x() + contentInset_.left) / range, 0.0, 1.0);
-    horizontalIndicator_->setFrame({b.x() + indicatorInset + (track - length) * f,
-                                    b.maxY() - indicatorInset - indicatorThickness, length, indicatorThickness});
+    double track = std::max(0.0, b.width() - in.left - in.right - 2 * indicatorInset - corner);
+    double length = std::min(track, std::max(indicatorMinLength, track * b.width() / content.width));
+    double f = along(b.x(), lo.x, hi.x);
+    horizontalIndicator_->setFrame({b.x() + in.left + indicatorInset + (track - length) * f,
+                                    b.maxY() - in.bottom - indicatorInset - indicatorThickness, length,
+                                    indicatorThickness});
   }
   bringIndicatorsToFront();
 }

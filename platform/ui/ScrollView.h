@@ -74,6 +74,13 @@ class ScrollView : public View {
   void setShowsVerticalScrollIndicator(bool s);
   bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
   void setShowsHorizontalScrollIndicator(bool s);
+  // Keeps the indicators this far inside the view's edges (top and bottom for the vertical one,
+  // left and right for the horizontal one, and off the edge each runs along).
+  EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
+  void setScrollIndicatorInsets(EdgeInsets insets);
+  // Where an indicator stands (content space); nothing while it is hidden.
+  std::optional<Rect> verticalScrollIndicatorFrame() const;
+  std::optional<Rect> horizontalScrollIndicatorFrame() const;
   ScrollIndicatorStyle indicatorStyle() const { return indicatorStyle_; }
   void setIndicatorStyle(ScrollIndicatorStyle s);
   double decelerationRate() const { return decelerationRate_; }
@@ -150,6 +157,7 @@ class ScrollView : public View {
   bool alwaysBounceVertical_ = false, alwaysBounceHorizontal_ = false;
   bool showsVertical_ = true, showsHorizontal_ = true;
   ScrollIndicatorStyle indicatorStyle_ = ScrollIndicatorStyle::defaultStyle;
+  EdgeInsets indicatorInsets_;
   double decelerationRate_ = decelerationRateNormal;
   std::weak_ptr<ScrollViewDelegate> delegate_;
 

@@ -125,6 +125,13 @@ void TableView::ensureLoaded() {
 }
 
 void TableView::loadAll() {
+  if (tiling_) {
+    // Asked from inside tile() (a cell's layout ran a layout pass that reloads, or a delegate
+    // reloads while a cell shows): the cells being walked stay; tile() asks for the layout
+    // that reloads once it is done.
+    needsReload_ = true;
+    return;
+  }
   needsReload_ = false;
   dropAllCells();
   selected_.clear();
@@ -141,6 +148,10 @@ void TableView::loadAll() {
 
 void TableView::reloadHeights() {
   if (needsReload_) return;
+  if (tiling_) {
+    laidOutWidth_ = -1;  // the layout tile() asks for measures again
+    return;
+  }
   for (int s = 0; s < static_cast<int>(sections_.size()); ++s) sections_[s] = loadSection(s, sections_[s].rows);
   recomputeTops();
   tile();
@@ -484,18 +495,20 @@ void TableView::tile() {
   for (int pass = 0; pass < maxTilePasses; ++pass) {
     std::vector<IndexPath> wanted = indexPathsForRows(area);
     std::set<IndexPath> wantedSet(wanted.begin(), wanted.end());
+    // Taken out first, then handed to the pool: the delegate hears of each with the map whole.
+    std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> gone;
     for (auto it = cells_.begin(); it != cells_.end();) {
       if (wantedSet.count(it->first)) {
         ++it;
       } else {
-        auto cell = it->second;
-        IndexPath p = it->first;
+        gone.emplace_back(it->first, it->second);
         it = cells_.erase(it);
-        enqueue(cell, p);
       }
     }
+    for (auto& [p, cell] : gone) enqueue(cell, p);
     std::set<int> grown;
     for (IndexPath p : wanted) {
+      if (needsReload_) break;  // a reload asked meanwhile: the rows are no longer these
       if (auto it = cells_.find(p); it != cells_.end()) {
         // Heights dropped by a width change are measured again on the cell in place.
         if (measureIfNeeded(p, *it->second)) grown.insert(p.section);
@@ -514,7 +527,10 @@ void TableView::tile() {
     for (int s : grown) recomputeRowTops(sections_[s]);
     recomputeTops();
   }
-  for (auto& [p, cell] : cells_) {
+  // A cell's layout outside a layout pass lays out the whole window, which may reach this
+  // table again: walk a copy.
+  std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> shown(cells_.begin(), cells_.end());
+  for (auto& [p, cell] : shown) {
     cell->setFrame(rectForRow(p));
     // Inside a layout pass this returns at once and the pass lays the cell out.
     if (cell->needsLayout()) cell->layoutIfNeeded();
@@ -522,6 +538,8 @@ void TableView::tile() {
   tileSupplements(area);
   if (backgroundView_) backgroundView_->setFrame(bounds());
   tiling_ = false;
+  // What was asked while the cells were walked (a reload, an update, new heights).
+  if (needsReload_ || laidOutWidth_ < 0) setNeedsLayout();
 }
 
 std::shared_ptr<View> TableView::makeSupplement(SupplementKind kind, int section) {
@@ -679,8 +697,9 @@ void TableView::performBatchUpdates(const std::function<void()>& fn, const std::
 }
 
 void TableView::applyUpdates(PendingUpdates u) {
-  if (needsReload_) {
-    // Nothing loaded yet: the data source's current state is all there is.
+  if (needsReload_ || tiling_) {
+    // Nothing loaded yet, or tile() walks the cells, which must not change under it (loadAll()
+    // then waits until it is done): the data source's current state is all there is.
     loadAll();
     return;
   }

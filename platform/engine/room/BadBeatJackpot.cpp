@@ -4,14 +4,10 @@
 
 namespace engine::room {
 
-namespace {
-
-bool paysJackpot(poker::Variant v) {
+bool BadBeatJackpot::paysOn(poker::Variant v) {
   return v == poker::Variant::Holdem || v == poker::Variant::Omaha || v == poker::Variant::Omaha3 ||
          v == poker::Variant::Omaha5 || v == poker::Variant::Omaha6 || v == poker::Variant::Pineapple;
 }
-
-}  // namespace
 
 BadBeatJackpot::BadBeatJackpot(BadBeatJackpotRules rules, poker::Chips bigBlind)
     : rules_(rules), bigBlind_(std::max<poker::Chips>(1, bigBlind)), amount_(rules.seedBigBlinds * bigBlind_) {}
@@ -20,7 +16,7 @@ void BadBeatJackpot::handDealt() { amount_ += rules_.growthBigBlinds * bigBlind_
 
 int BadBeatJackpot::beatenSeat(const poker::HandEngine& hand) const {
   const poker::HandResult& result = hand.result();
-  if (!hand.isOver() || !result.showdown || !paysJackpot(hand.config().variant)) return -1;
+  if (!hand.isOver() || !result.showdown || !paysOn(hand.config().variant)) return -1;
   int dealt = 0;
   for (const auto& s : hand.seats()) dealt += s.dealtIn;
   if (dealt < rules_.minPlayersDealt) return -1;

@@ -44,6 +44,8 @@ class BadBeatJackpot {
   };
 
   BadBeatJackpot(BadBeatJackpotRules rules, poker::Chips bigBlind);
+  // Whether a hand of this variant can hit the jackpot.
+  static bool paysOn(poker::Variant variant);
 
   const BadBeatJackpotRules& rules() const { return rules_; }
   poker::Chips amount() const { return amount_; }

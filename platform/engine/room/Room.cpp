@@ -4,10 +4,12 @@
 
 #include "platform/engine/AccountVerification.h"
 #include "platform/engine/IssueReporting.h"
+#include "platform/engine/Jackpots.h"
 #include "platform/engine/Protocol.h"
 #include "platform/engine/room/PlayerSettings.h"
 #include "platform/engine/HandHistoryProtocol.h"
 #include "platform/engine/room/HandReplay.h"
+#include "platform/engine/room/RoomJackpots.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 #include "platform/runloop/RunLoop.h"
@@ -88,6 +90,20 @@ void Room::balanceChanged(std::int64_t account) {
   Json payload{{f::kBalances, a->balances}};
   for (const auto& [key, c] : connections_)
     if (c->accountId == account && c->isReady()) c->send(RoomEvent::push(p::kBalanceUpdated, payload));
+}
+
+Json Room::jackpots() { return roomJackpots(*lobby_, *dealer_, ServerInfo::currencies().front().id); }
+
+void Room::pushJackpotsIfChanged() {
+  const double t = now();
+  if (t - jackpotsCheckedAt_ < kJackpotsCheckSeconds) return;
+  jackpotsCheckedAt_ = t;
+  Json list = jackpots();
+  if (list == sentJackpots_) return;
+  sentJackpots_ = list;
+  const RoomEvent event = RoomEvent::push(kJackpotsPush, Json{{kJackpotsField, std::move(list)}});
+  for (const auto* key : order_)
+    if (auto& c = connections_.at(key); c->isReady() && c->accountId) c->send(event);
 }
 
 void Room::runTournaments() {
@@ -227,6 +243,7 @@ RoomAnswer Room::answer(Connection& c, const RoomRequest& request) {
     if (a.ok()) {
       a.payload[f::kDeposit] = cashier_->gatewaysJson(RoomGateway::Kind::deposit);
       a.payload[f::kWithdrawGateways] = cashier_->gatewaysJson(RoomGateway::Kind::withdraw);
+      a.payload[kJackpotsField] = jackpots();
       c.token = foundation::jsonString(a.payload, f::kToken);
       c.accountId = accounts_.accountForToken(c.token);
       if (c.accountId && a.payload[f::kUser].is_object())
@@ -389,6 +406,7 @@ void Room::liveChanges(const Lobby::Changes& changes) {
     for (auto& [key, c] : connections_) c->selectedTables.erase(r.id);
   }
   sendDeltas(changes, t);
+  pushJackpotsIfChanged();
   if (!changes.ring.empty()) {
     for (const auto* key : order_) {
       auto& c = connections_.at(key);

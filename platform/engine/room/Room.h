@@ -103,6 +103,12 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   RoomAnswer replay(Connection& c, const foundation::Json& payload);
   // Pushes the account's balances to its connections.
   void balanceChanged(std::int64_t account);
+  // The jackpots of the default currency (RoomJackpots.h).
+  foundation::Json jackpots();
+  // At most every kJackpotsCheckSeconds: the jackpots to the signed-in connections, when they
+  // differ from the list sent last.
+  void pushJackpotsIfChanged();
+  static constexpr double kJackpotsCheckSeconds = 5;
 
   runloop::RunLoop& loop_;
   RoomConfig config_;
@@ -122,6 +128,8 @@ class Room : public RoomEndpoint, public std::enable_shared_from_this<Room> {
   std::map<const RoomConnection*, std::unique_ptr<Connection>> connections_;
   std::vector<const RoomConnection*> order_;  // opening order
   double resumableUntil_ = -1;                // run loop time until which a dropped session may resume
+  foundation::Json sentJackpots_;
+  double jackpotsCheckedAt_ = -1e18;
   IssueReports reports_{config_.reportsDir, loop_};
   IdentityChecks identity_{accounts_, outbox_, loop_};
   // Last, so it goes first: its pushes reach the connections above.

@@ -60,6 +60,17 @@ Json lobbyBanners(const RoomConfig& config) {
   return list;
 }
 
+// The picture behind the home tab's jackpot strip; a tap on it shows the cash tables, where the
+// jackpots are played for.
+Json jackpotBanners(const RoomConfig& config) {
+  const std::string& base = config.resourceBaseURL;
+  if (base.empty()) return Json::array();
+  return Json::array({Json{{"id", 10},
+                           {"imageUrl", base + "banners/10.png"},
+                           {"placement", 4},
+                           {"actionKind", static_cast<int>(BannerActionKind::cashGames)}}});
+}
+
 }  // namespace
 
 Json ServerInfo::gameSettings() const {
@@ -103,6 +114,8 @@ Json ServerInfo::gameSettings() const {
                                  {set::kWebShopBundles, shop.bundles}};
   settings["bountySpellTexts"] = bountySpellTextsJson();
   settings[kBannersSetting] = lobbyBanners(config_);
+  settings[kJackpotBannersSetting] = jackpotBanners(config_);
+  settings[kJackpotEnabledSetting] = true;
   return settings;
 }
 

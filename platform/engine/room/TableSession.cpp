@@ -114,6 +114,8 @@ TableSession::~TableSession() {
   botTimer_.cancel();
 }
 
+std::optional<poker::Variant> TableSession::pokerVariantOf(int lobbyVariant) { return pokerVariant(lobbyVariant); }
+
 bool TableSession::deals(const LobbyEntry& entry) {
   if (entry.kind != GameKind::cash) return false;
   auto v = pokerVariant(entry.variant);

@@ -271,6 +271,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   // fixed limit (StudStreets.cpp, DrawStreets.cpp); a stud seat's up cards are seen by every
   // watcher.
   static bool deals(const LobbyEntry& entry);
+  // The hand engine's variant of a lobby variant number; none for one the dealer does not deal.
+  static std::optional<poker::Variant> pokerVariantOf(int lobbyVariant);
 
   // Events are collected while a request is answered and sent just after its reply.
   void beginRequest() { ++deferDepth_; }

@@ -236,3 +236,56 @@ TEST_F(ScrollFixture, InsetsWidenTheRangeOfOffsets) {
   scroll->setContentSize({300, 100});  // smaller than the view
   EXPECT_EQ(scroll->maximumContentOffset(), (Point{0, -20}));
 }
+
+// The indicators keep inside the insets: the vertical one runs from the top inset to the bottom
+// inset and stands off the right one, at either end of the scroll, content insets included.
+TEST_F(ScrollFixture, TheIndicatorsStayInsideTheirInsets) {
+  struct Case {
+    const char* name;
+    EdgeInsets indicator, content;
+  };
+  const double thickness = 3, margin = 2;
+  for (const Case c :
+       {Case{"no insets", {}, {}}, Case{"18 top and bottom", {18, 0, 18, 0}, {}}, Case{"all sides", {10, 4, 30, 6}, {}},
+        Case{"with a content inset below", {18, 0, 18, 0}, {0, 0, 40, 0}}}) {
+    scroll->setContentInset(c.content);
+    scroll->setScrollIndicatorInsets(c.indicator);
+    EXPECT_EQ(scroll->scrollIndicatorInsets(), c.indicator) << c.name;
+    for (bool atEnd : {false, true}) {
+      scroll->setContentOffset(atEnd ? scroll->maximumContentOffset() : scroll->minimumContentOffset());
+      const Rect b = scroll->bounds();
+      auto frame = scroll->verticalScrollIndicatorFrame();
+      ASSERT_TRUE(frame) << c.name;
+      const std::string where = std::string(c.name) + (atEnd ? ", at the end" : ", at the start");
+      EXPECT_DOUBLE_EQ(frame->maxX(), b.maxX() - c.indicator.right - margin) << where;
+      EXPECT_DOUBLE_EQ(frame->width(), thickness) << where;
+      if (atEnd)
+        EXPECT_DOUBLE_EQ(frame->maxY(), b.maxY() - c.indicator.bottom - margin) << where;
+      else
+        EXPECT_DOUBLE_EQ(frame->minY(), b.minY() + c.indicator.top + margin) << where;
+      EXPECT_GE(frame->minY(), b.minY() + c.indicator.top) << where;
+      EXPECT_LE(frame->maxY(), b.maxY() - c.indicator.bottom) << where;
+      EXPECT_FALSE(scroll->horizontalScrollIndicatorFrame()) << where << ": the content is no wider";
+    }
+  }
+}
+
+TEST_F(ScrollFixture, TheHorizontalIndicatorKeepsInsideItsSideInsetsAndAboveTheBottomOne) {
+  scroll->setContentSize({1200, 200});
+  scroll->setScrollIndicatorInsets({0, 16, 12, 24});
+  EXPECT_FALSE(scroll->verticalScrollIndicatorFrame());
+  scroll->setContentOffset(scroll->minimumContentOffset());
+  auto start = scroll->horizontalScrollIndicatorFrame();
+  ASSERT_TRUE(start);
+  EXPECT_DOUBLE_EQ(start->minX(), 16 + 2);
+  EXPECT_DOUBLE_EQ(start->maxY(), 200 - 12 - 2);
+  scroll->setContentOffset(scroll->maximumContentOffset());
+  auto end = scroll->horizontalScrollIndicatorFrame();
+  ASSERT_TRUE(end);
+  EXPECT_DOUBLE_EQ(end->maxX(), scroll->bounds().maxX() - 24 - 2);
+  // A track shorter than the shortest indicator: the indicator fits the track.
+  scroll->setScrollIndicatorInsets({0, 150, 0, 140});
+  auto squeezed = scroll->horizontalScrollIndicatorFrame();
+  ASSERT_TRUE(squeezed);
+  EXPECT_LE(squeezed->width(), 300 - 150 - 140 - 2 * 2);
+}

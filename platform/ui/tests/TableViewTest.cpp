@@ -378,3 +378,89 @@ TEST_F(TableFixture, OutOfSightOffsetsAndVanishedRowsAreSettledOnShowing) {
   EXPECT_FALSE(capture.contains("TableView", "scrollToRow"));
   EXPECT_EQ(table->numberOfRows(0), 20);
 }
+
+// A delegate that changes the list while a cell comes on screen or goes: tile() walks its cells
+// meanwhile, and a cell's layout outside a layout pass lays out the whole window, this table
+// included. The change must wait until the walk is done and then be applied in full.
+TEST_F(TableFixture, ChangesAskedWhileCellsAreTiledWaitForTheWalkAndThenApply) {
+  struct Reentrant : Source {
+    std::function<void(TableView&)> onShow, onHide;
+    bool once = true;
+    void willDisplay(TableView& t, TableViewCell&, IndexPath) override {
+      if (onShow && std::exchange(once, false)) onShow(t);
+    }
+    void didEndDisplaying(TableView& t, TableViewCell&, IndexPath) override {
+      if (onHide && std::exchange(once, false)) onHide(t);
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Reentrant&, TableView&)> arm;
+    int rowsAfter;
+  };
+  const std::vector<Case> cases = {
+      {"reload while a cell shows",
+       [](Reentrant& r, TableView&) {
+         r.onShow = [&r](TableView& t) {
+           r.rows = {30};
+           t.reloadData();
+         };
+       },
+       30},
+      {"reload and lay out while a cell goes",
+       [](Reentrant& r, TableView&) {
+         r.onHide = [&r](TableView& t) {
+           r.rows = {20};
+           t.reloadData();
+           t.window()->layoutIfNeeded();
+         };
+       },
+       20},
+      {"rows inserted while a cell shows",
+       [](Reentrant& r, TableView&) {
+         r.onShow = [&r](TableView& t) {
+           r.rows = {10002};
+           t.insertRows({{0, 0}, {0, 1}});
+         };
+       },
+       10002},
+      {"rows deleted and laid out while a cell shows",
+       [](Reentrant& r, TableView&) {
+         r.onShow = [&r](TableView& t) {
+           r.rows = {9000};
+           std::vector<IndexPath> gone;
+           for (int i = 9000; i < 10000; ++i) gone.push_back({0, i});
+           t.deleteRows(gone);
+           t.window()->layoutIfNeeded();
+         };
+       },
+       9000},
+  };
+  for (const auto& c : cases) {
+    auto reentrant = std::make_shared<Reentrant>();
+    table->setDataSource(reentrant);
+    table->setDelegate(reentrant);
+    table->reloadData();
+    table->setContentOffset({0, 0});
+    window->layoutIfNeeded();
+    c.arm(*reentrant, *table);
+    // Far enough for every cell to go and new ones to come: outside a layout pass, as the
+    // wheel scrolls.
+    table->setContentOffset({0, 44 * 500});
+    window->layoutIfNeeded();
+    EXPECT_EQ(table->numberOfRows(0), c.rowsAfter) << c.name;
+    EXPECT_EQ(table->contentSize().height, c.rowsAfter * 44.0) << c.name;
+    // Every cell on screen is a row the data has, placed where its row is.
+    for (auto p : table->indexPathsForVisibleRows()) {
+      EXPECT_LT(p.row, c.rowsAfter) << c.name;
+      auto cell = table->cellForRow(p);
+      ASSERT_TRUE(cell) << c.name;
+      EXPECT_EQ(cell->frame(), table->rectForRow(p)) << c.name;
+    }
+    for (auto& v : table->subviews())
+      if (dynamic_cast<TableViewCell*>(v.get()))
+        EXPECT_LT(v->frame().minY(), c.rowsAfter * 44.0) << c.name << ": a cell of a row that is gone";
+    reentrant->onShow = nullptr;
+    reentrant->onHide = nullptr;
+  }
+}
