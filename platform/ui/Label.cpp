@@ -28,6 +28,7 @@ Label::Label(Passkey key, std::string text) : Label(key) { text_ = AttributedStr
 Label::~Label() = default;
 
 void Label::contentChanged() {
+  layout_.reset();
   invalidateIntrinsicContentSize();
   if (onIntrinsicSizeChange) onIntrinsicSizeChange();
   setNeedsLayout();
@@ -53,12 +54,16 @@ void Label::setFont(Font f) {
 }
 
 void Label::setTextColor(Color c) {
+  if (style_.color == c) return;
   style_.color = c;
+  layout_.reset();
   setNeedsDisplay();
 }
 
 void Label::setTextAlignment(TextAlignment a) {
+  if (style_.alignment == a) return;
   style_.alignment = a;
+  layout_.reset();
   setNeedsDisplay();
 }
 
@@ -81,17 +86,21 @@ void Label::setLineSpacing(double s) {
 }
 
 void Label::setEnabled(bool e) {
+  if (enabled_ == e) return;
   enabled_ = e;
+  layout_.reset();
   setNeedsDisplay();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool a) {
   adjustsFontSize_ = a;
+  layout_.reset();
   setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double s) {
   minimumScale_ = std::clamp(s, 0.0, 1.0);
+  layout_.reset();
   setNeedsDisplay();
 }
 
@@ -134,6 +143,7 @@ TextStyle Label::effectiveStyle() const {
 
 std::shared_ptr<const TextLayout> Label::currentLayout() const {
   Rect b = bounds();
+  if (layout_ && layoutSize_ == b.size) return layout_;
   double width = b.width() > 0 ? b.width() : -1;
   TextStyle style = effectiveStyle();
   AttributedString text = text_;
@@ -156,6 +166,8 @@ std::shared_ptr<const TextLayout> Label::currentLayout() const {
       layout = TextLayout::make(text, style, width);
     }
   }
+  layout_ = layout;
+  layoutSize_ = b.size;
   return layout;
 }
 
