@@ -1,5 +1,7 @@
-// Images are decoded once and shared. Raster images keep one premultiplied surface; SVG
-// images keep their parsed document and render it per requested pixel size. Main thread only.
+// Images are decoded once and shared. Raster images keep one premultiplied surface, and copies
+// scaled to the pixel sizes they are drawn at; SVG images keep their parsed document and render
+// it per requested pixel size. surface(size) hands out either, kept for the next paint at that
+// size. Main thread only.
 
 #include "platform/ui/Image.h"
 
@@ -54,6 +56,8 @@ struct Image::Impl {
       renders.pop_back();
     }
   }
+  // The raster at a pixel size: itself at its own size (or none asked), else scaled once and kept.
+  cairo_surface_t* scaledRaster(Size forSize) const;
   static std::size_t bytesOf(cairo_surface_t* r) {
     return static_cast<std::size_t>(cairo_image_surface_get_stride(r)) *
            static_cast<std::size_t>(cairo_image_surface_get_height(r));
@@ -65,6 +69,27 @@ struct Image::Impl {
     if (svg) g_object_unref(svg);
   }
 };
+
+cairo_surface_t* Image::Impl::scaledRaster(Size forSize) const {
+  if (forSize.isEmpty()) return raster;
+  const int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
+  const int pw = std::clamp(static_cast<int>(std::ceil(forSize.width - 1e-6)), 1, 8192);
+  const int ph = std::clamp(static_cast<int>(std::ceil(forSize.height - 1e-6)), 1, 8192);
+  if ((pw == rw && ph == rh) || std::size_t(pw) * std::size_t(ph) * 4 > kMaxScaledRasterBytes) return raster;
+  if (cairo_surface_t* kept = findRender(pw, ph)) return kept;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, double(pw) / rw, double(ph) / rh);
+  cairo_set_source_surface(cr, raster, 0, 0);
+  // As a paint scaling the raster would: the same filter, edge pixels repeated outwards.
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  keepRender(pw, ph, s);
+  return s;
+}
 
 namespace {
 
@@ -309,7 +334,7 @@ std::shared_ptr<const Image> Image::animated(std::vector<std::shared_ptr<const I
 
 cairo_surface_t* Image::surface(Size forSize) const {
   if (!impl_) return nullptr;
-  if (impl_->raster) return scaledRaster(forSize);
+  if (impl_->raster) return impl_->scaledRaster(forSize);
   int pw = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.width * scale_ : forSize.width) - 1e-6));
   int ph = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.height * scale_ : forSize.height) - 1e-6));
   pw = std::clamp(pw, 1, 8192);
@@ -323,28 +348,6 @@ cairo_surface_t* Image::surface(Size forSize) const {
     foundation::logWarning("ui", "cannot render SVG: {}", error ? error->message : "unknown error");
     if (error) g_error_free(error);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  impl_->keepRender(pw, ph, s);
-  return s;
-}
-
-cairo_surface_t* Image::scaledRaster(Size forSize) const {
-  cairo_surface_t* raster = impl_->raster;
-  if (forSize.isEmpty()) return raster;
-  const int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
-  const int pw = std::clamp(static_cast<int>(std::ceil(forSize.width - 1e-6)), 1, 8192);
-  const int ph = std::clamp(static_cast<int>(std::ceil(forSize.height - 1e-6)), 1, 8192);
-  if ((pw == rw && ph == rh) || std::size_t(pw) * std::size_t(ph) * 4 > Impl::kMaxScaledRasterBytes) return raster;
-  if (cairo_surface_t* kept = impl_->findRender(pw, ph)) return kept;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-  cairo_t* cr = cairo_create(s);
-  cairo_scale(cr, double(pw) / rw, double(ph) / rh);
-  cairo_set_source_surface(cr, raster, 0, 0);
-  // As a paint scaling the raster would: the same filter, edge pixels repeated outwards.
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_paint(cr);
   cairo_destroy(cr);
   cairo_surface_flush(s);
   impl_->keepRender(pw, ph, s);

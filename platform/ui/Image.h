@@ -47,9 +47,7 @@ class Image {
   std::shared_ptr<const Image> resizable(foundation::EdgeInsets capInsets) const;
   const foundation::EdgeInsets& capInsets() const { return capInsets_; }
   bool isResizable() const { return resizable_; }
-  // Pixels, premultiplied ARGB32, at the pixel size asked for (none: the image's own): an SVG
-  // is rendered at it, a raster scaled to it (unless that is very big); either is kept for the
-  // next paint at that size.
+  // Pixels, premultiplied ARGB32; for SVG, rendered at the size asked for and cached.
   cairo_surface_t* surface(foundation::Size forSize = {}) const;
   // Bytes of decoded pixels held (0 for SVG, which renders on demand); what caches count.
   std::size_t byteCost() const;
@@ -63,7 +61,6 @@ class Image {
 
  private:
   Image() = default;
-  cairo_surface_t* scaledRaster(foundation::Size forSize) const;
   struct Impl;
   std::shared_ptr<Impl> impl_;
   foundation::Size size_;

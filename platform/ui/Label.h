@@ -87,10 +87,6 @@ class Label : public View {
   double minimumScale_ = 0;
   double preferredMaxWidth_ = 0;
   double lastMeasuredWidth_ = -1;  // the width layout last asked to measure at
-  // The layout last drawn and the bounds size it was made for: paints reuse it (and the bitmap
-  // it keeps) until the text, its style or the size change.
-  mutable std::shared_ptr<const TextLayout> layout_;
-  mutable Size layoutSize_{-1, -1};
   std::optional<std::string> pressedLink_;
 };
 
