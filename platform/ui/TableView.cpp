@@ -680,8 +680,9 @@ void TableView::performBatchUpdates(const std::function<void()>& fn, const std::
 
 void TableView::applyUpdates(PendingUpdates u) {
   if (needsReload_) {
-    // Nothing loaded yet: the data source's current state is all there is.
-    loadAll();
+    // Nothing loaded yet: the data source's current state is all there is, loaded once the list
+    // shows.
+    if (isShownInWindow(*this)) loadAll();
     return;
   }
   auto ds = dataSource_.lock();
