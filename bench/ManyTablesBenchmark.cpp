@@ -2,14 +2,14 @@
 // frame and the memory the windows hold.
 //
 // Each table window is the app's (the "game-activity" scene path), with the room dealing at its
-// table and the engine watching it through the shared socket. The table screen does not draw
-// seats yet, so each window also carries a strip standing in for them: nine stack labels around
-// the felt, refreshed from the table's model, and the acting seat's turn bar, which shrinks ten
-// times a second. A frame is one sixtieth of a second of the run loop's (virtual) clock: what
-// the main queue runs in it (today the room's dealing too; once the room runs on a thread of its
-// own, only what reaches the main queue), then every window's layout, repaint of its damage and
-// the blit of that damage, as the desktop host does. Reported: p50, p99 and the worst frame in
-// milliseconds of real time, and the main thread's CPU time for the same work (cpu_p50_ms,
+// table and the engine watching it through the shared socket. The table screen draws its own
+// seats; each window also carries a strip over them, kept so that figures compare with earlier
+// runs: nine stack labels around the felt, refreshed from the table's model, and the acting
+// seat's turn bar, which shrinks ten times a second. A frame is one sixtieth of a second of the
+// run loop's (virtual) clock: what the main queue runs in it (with the room on the main loop its
+// dealing too; with the room on its own thread, only what reaches the main queue), then every
+// window's layout, repaint of its damage and the blit of that damage, as the desktop host does.
+// Reported: p50, p99 and the worst frame in milliseconds of real time, and the main thread's CPU time for the same work (cpu_p50_ms,
 // cpu_p99_ms: what a loaded machine does not inflate the way it does real time). A third argument of 1 runs the room on
 // its own thread, as the app does: frames are then paced at sixty a second of real time, and what reaches the main
 // queue between two frames counts in the next one.
@@ -80,7 +80,7 @@ class SceneOnlyDelegate : public ui::ApplicationDelegate {
   }
 };
 
-// The seats the table screen does not draw yet, over the window's own views.
+// Stack labels and a turn bar over the window's own views (see the top of the file).
 struct SeatStrip {
   std::vector<std::shared_ptr<ui::Label>> stacks;
   std::shared_ptr<ui::View> turnBar;

@@ -21,13 +21,32 @@ AffineTransform leftEdgeAt(const ui::View& banner, double x, double dy) {
   return AffineTransform::translation(x - placedLeft, dy);
 }
 
+void setDim(ui::View& overlay, int step) {
+  overlay.setBackgroundColor(ui::Color::black().withAlpha(kSlidingMessageDim * step / kSlidingMessageDimSteps));
+}
+
+// The dim from step `from` to step `to`, one step every slide / steps seconds, the first now.
+void stepDim(const std::weak_ptr<ui::View>& weakOverlay, int from, int to) {
+  const int direction = to > from ? 1 : -1;
+  for (int k = 0; k < kSlidingMessageDimSteps; ++k) {
+    const int step = from + direction * (k + 1);
+    if (k == 0) {
+      if (auto overlay = weakOverlay.lock()) setDim(*overlay, step);
+      continue;
+    }
+    runloop::RunLoop::main().asyncAfter(kSlidingMessageSlideDuration * k / kSlidingMessageDimSteps,
+                                        [weakOverlay, step] {
+                                          if (auto overlay = weakOverlay.lock()) setDim(*overlay, step);
+                                        });
+  }
+}
+
 }  // namespace
 
 std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& message, double duration, int row) {
   auto overlay = ui::View::make<BaseView>();
   overlay->setUserInteractionEnabled(false);  // the screen under it stays usable
   overlay->setAccessibilityIdentifier(kSlidingMessageId);
-  overlay->background(ui::Color::black().withAlpha(kSlidingMessageDim));
 
   auto banner = ui::View::make<PaddedLabel>(foundation::EdgeInsets{8, 14, 8, 14}, false);
   banner->font(AppFont::customFont(kSlidingMessageTextSize))
@@ -44,7 +63,7 @@ std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& me
     make.centerY.equalToSuperview().multipliedBy(kSlidingMessageHeightFactor);
   });
 
-  overlay->visibility(0);
+  banner->setAlpha(0);
   host.addSubview(overlay);
   overlay->fillBackground(0);
   host.layoutIfNeeded();
@@ -55,10 +74,11 @@ std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& me
 
   std::weak_ptr<ui::View> weakOverlay = overlay;
   std::weak_ptr<ui::View> weakBanner = banner;
+  stepDim(weakOverlay, 0, kSlidingMessageDimSteps);
   ui::animate(
       kSlidingMessageSlideDuration,
-      [overlay, banner, dy] {
-        overlay->setAlpha(1);
+      [banner, dy] {
+        banner->setAlpha(1);
         banner->setTransform(AffineTransform::translation(0, dy));
       },
       [weakOverlay, weakBanner, duration, dy](bool finished) {
@@ -74,10 +94,11 @@ std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& me
           auto* host = overlay ? overlay->superview() : nullptr;
           if (!host || !banner) return;
           const double width = host->bounds().width();
+          stepDim(weakOverlay, kSlidingMessageDimSteps, 0);
           ui::animate(
               kSlidingMessageSlideDuration, 0, ui::AnimationOptions{ui::AnimationCurve::easeOut},
-              [overlay, banner, width, dy] {
-                overlay->setAlpha(0);
+              [banner, width, dy] {
+                banner->setAlpha(0);
                 banner->setTransform(leftEdgeAt(*banner, -width, dy));
               },
               [weakOverlay](bool) {

@@ -22,6 +22,10 @@ inline constexpr double kSlidingMessageHeightFactor = 0.3;
 inline constexpr const char* kSlidingMessageId = "slidingMessage";
 
 inline constexpr double kSlidingMessageRowGap = 8;
+// The dim comes and goes in this many steps, one every slide / steps seconds from the start of
+// each slide: each step repaints all of the view under it, so it does not change at every frame
+// as the banner's slide and fade do.
+inline constexpr int kSlidingMessageDimSteps = 3;
 // Lasts 0.3 + duration + 0.3 seconds on the run loop's clock. Row n stands n banners (and gaps)
 // below row 0. Returns the overlay, gone once the message is.
 std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& message, double duration, int row = 0);

@@ -177,8 +177,7 @@ void ChatTabView::updateUnreadBadge() {
 
 void ChatTabView::reloadChats() {
   // A closed panel's lists take the lines and make their cells once the panel shows.
-  dealerChat()->table->reloadData();
-  dealerChat()->scrollToBottom();
+  dealerChat()->showLines();
   if (!chatTable_) return;
   auto table = engine::TableManager::shared().table(tableIDProvider_->currentValue());
   // The table's lines with words, and its stickers unless the user hides them.
@@ -196,8 +195,7 @@ void ChatTabView::updateDealerChatMessages(const engine::Notification& notificat
   if (const auto* wide = notification.objectAs<int64_t>()) id = *wide;
   if (const auto* narrow = notification.objectAs<int>()) id = *narrow;
   if (!id || *id != tableIDProvider_->currentValue()) return;
-  dealerChat()->table->reloadData();
-  dealerChat()->scrollToBottom();
+  dealerChat()->showLines();
 }
 
 void ChatTabView::tappedClose() {

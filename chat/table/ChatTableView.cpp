@@ -14,6 +14,7 @@
 #include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/WaitToShow.h"
 
 namespace chat {
 
@@ -101,9 +102,22 @@ void ChatTableView::setupView() {
 }
 
 void ChatTableView::setMsgs(std::vector<engine::TableChatMessage> msgs) {
+  auto same = [](const engine::TableChatMessage& a, const engine::TableChatMessage& b) {
+    return a.playerID == b.playerID && a.emoticonId == b.emoticonId && a.name == b.name && a.text == b.text;
+  };
+  const auto moved = linesMoved(msgs_, msgs, same);
+  const std::size_t before = msgs_.size();
   msgs_ = std::move(msgs);
-  tbl->reloadData();
-  if (msgs_.size() >= 2) scrollListToBottom(*tbl, true);
+  const bool added = showMovedLines(*tbl, before, moved);
+  if (moved && ui::isShownInWindow(*tbl)) {
+    // Names take their seats' colours as they are now, as a reload would give them.
+    const int64_t tableID = tableIDProvider_->currentValue();
+    for (const auto& path : tbl->indexPathsForVisibleRows())
+      if (auto cell = std::dynamic_pointer_cast<ChatCell>(tbl->cellForRow(path));
+          cell && static_cast<std::size_t>(path.row) < msgs_.size())
+        cell->leftLabel->setTextColor(nameColor(tableID, msgs_[static_cast<std::size_t>(path.row)].playerID, false));
+  }
+  if (added && msgs_.size() >= 2) scrollListToBottom(*tbl, true);
 }
 
 void ChatTableView::sendTapped() {

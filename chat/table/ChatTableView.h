@@ -37,7 +37,9 @@ class ChatTableView : public viewlayer::BaseView,
   void setupView() override;
 
   const std::vector<engine::TableChatMessage>& msgs() const { return msgs_; }
-  // Replaces the lines shown; with two or more the list scrolls to the last one.
+  // Replaces the lines shown; with two or more the list scrolls to the last one. New lines at
+  // the end (and old ones dropped at the front) add and remove rows, keeping the other cells;
+  // the same lines again change nothing; anything else reloads the list.
   void setMsgs(std::vector<engine::TableChatMessage> msgs);
 
   // The send button and the return key.

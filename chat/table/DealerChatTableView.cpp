@@ -5,6 +5,7 @@
 #include "platform/engine/Loggers.h"
 #include "platform/engine/TableManager.h"
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/ui/WaitToShow.h"
 
 namespace chat {
 
@@ -45,21 +46,56 @@ void DealerChatTableView::scrollToBottom() {
   scrollListToBottom(*table, true);
 }
 
+void DealerChatTableView::showLines() {
+  const int64_t tableID = tableIDProvider_->currentValue();
+  static const std::vector<engine::DealerChatItem> none;
+  const auto* items = itemsOf(tableID);
+  const auto& now = items ? *items : none;
+  auto same = [](const engine::DealerChatItem& a, const engine::DealerChatItem& b) {
+    return a.playerID == b.playerID && a.isTableEvent == b.isTableEvent && a.name == b.name && a.text == b.text;
+  };
+  const auto moved = linesMoved(shown_, now, same);
+  const std::size_t before = shown_.size();
+  if (moved) {
+    shown_.erase(shown_.begin(), shown_.begin() + static_cast<std::ptrdiff_t>(moved->dropped));
+    shown_.insert(shown_.end(), now.end() - static_cast<std::ptrdiff_t>(moved->added), now.end());
+  } else {
+    shown_ = now;
+  }
+  updating_ = true;
+  const bool added = showMovedLines(*table, before, moved);
+  updating_ = false;
+  // Names take their seats' colours as they are now, as a reload would give them.
+  if (moved && ui::isShownInWindow(*table))
+    for (const auto& path : table->indexPathsForVisibleRows())
+      if (auto cell = std::dynamic_pointer_cast<ChatCell>(table->cellForRow(path));
+          cell && static_cast<std::size_t>(path.row) < shown_.size()) {
+        const auto& item = shown_[static_cast<std::size_t>(path.row)];
+        cell->leftLabel->setTextColor(nameColor(tableID, item.playerID, item.isTableEvent));
+      }
+  if (added) scrollToBottom();
+}
+
 int DealerChatTableView::numberOfRows(ui::TableView&, int) {
-  const auto* items = itemsOf(tableIDProvider_->currentValue());
-  return items ? static_cast<int>(items->size()) : 0;
+  if (!updating_) {
+    const auto* items = itemsOf(tableIDProvider_->currentValue());
+    if (items)
+      shown_ = *items;
+    else
+      shown_.clear();
+  }
+  return static_cast<int>(shown_.size());
 }
 
 std::shared_ptr<ui::TableViewCell> DealerChatTableView::cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) {
   auto cell = tableView.dequeueReusableCell(kCellID, indexPath);
   auto chatCell = std::dynamic_pointer_cast<ChatCell>(cell);
   const int64_t tableID = tableIDProvider_->currentValue();
-  const auto* items = itemsOf(tableID);
-  if (!chatCell || !items || static_cast<std::size_t>(indexPath.row) >= items->size()) {
+  if (!chatCell || static_cast<std::size_t>(indexPath.row) >= shown_.size()) {
     engine::debugPrintPretty("ERROR DEALER CHAT: NOT RELOADED?");
     return cell;
   }
-  const auto& item = (*items)[static_cast<std::size_t>(indexPath.row)];
+  const auto& item = shown_[static_cast<std::size_t>(indexPath.row)];
   chatCell->playerWidth = ChatCell::nameWidth(item.name);
   chatCell->leftLabel->setTextColor(nameColor(tableID, item.playerID, item.isTableEvent));
   chatCell->textLabelView->setNumberOfLines(1);

@@ -1,13 +1,16 @@
 #pragma once
 // The first page of the table chat panel: the dealer's running history of the table, one line
 // per entry, oldest first. Lines about the table take the table-event colour, lines about a
-// player the colour of that player's seat. It keeps nothing: every count and cell reads the
-// table's entries anew.
+// player the colour of that player's seat. The list shows a copy of the table's entries, taken
+// anew whenever the list loads (or is asked its count) and moved on by showLines(), so that new
+// lines add rows instead of reloading the list.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/CurrentTableProvider.h"
+#include "platform/engine/table/TableTypes.h"
 #include "platform/ui/TableView.h"
 #include "platform/viewlayer/BaseView.h"
 
@@ -24,6 +27,10 @@ class DealerChatTableView : public viewlayer::BaseView, public ui::TableViewData
   void setupView() override;
   // To the newest entry (animated); nothing while there is none.
   void scrollToBottom();
+  // Takes the table's entries as they are now: new ones at the end (and old ones dropped at the
+  // front) add and remove rows and scroll to the newest; any other change reloads the list. The
+  // names shown take their seats' colours again.
+  void showLines();
 
   std::shared_ptr<ui::TableView> table;
 
@@ -34,6 +41,8 @@ class DealerChatTableView : public viewlayer::BaseView, public ui::TableViewData
 
  private:
   std::shared_ptr<engine::CurrentTableProvider> tableIDProvider_;
+  std::vector<engine::DealerChatItem> shown_;
+  bool updating_ = false;  // showLines() is applying rows: the copy is already the new one
 };
 
 }  // namespace chat

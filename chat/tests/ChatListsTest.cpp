@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chat/table/ChatCell.h"
+#include "chat/table/ChatLists.h"
 #include "chat/table/ChatTableView.h"
 #include "chat/table/DealerChatTableView.h"
 #include "chat/tests/support/ChatTableFixture.h"
@@ -89,6 +91,112 @@ TEST_F(ChatListsTest, TheHistoryKeepsTheNewestLinesAndScrollsToThem) {
   auto shown = cells(*h->table);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back()->textLabelView->text(), "line " + std::to_string(limit + 4));
+}
+
+TEST(ChatLinesMovedTest, SeesLinesAddedAtTheEndAndDroppedAtTheFrontOnly) {
+  using Lines = std::vector<std::string>;
+  auto same = [](const std::string& a, const std::string& b) { return a == b; };
+  const struct {
+    const char* what;
+    Lines before, after;
+    std::optional<LinesMoved> moved;
+  } cases[] = {
+      {"first lines", {}, {"a", "b"}, LinesMoved{0, 2}},
+      {"one more", {"a", "b"}, {"a", "b", "c"}, LinesMoved{0, 1}},
+      {"the same", {"a", "b"}, {"a", "b"}, LinesMoved{0, 0}},
+      {"at the limit, one in, one out", {"a", "b", "c"}, {"b", "c", "d"}, LinesMoved{1, 1}},
+      {"at the limit, two in", {"a", "b", "c"}, {"c", "d", "e"}, LinesMoved{2, 2}},
+      {"repeated lines", {"x", "x", "x"}, {"x", "x", "x", "x"}, LinesMoved{0, 1}},
+      {"all gone", {"a", "b"}, {}, std::nullopt},
+      {"all new at once", {"a", "b"}, {"c", "d"}, std::nullopt},
+      {"one edited", {"a", "b", "c"}, {"a", "B", "c"}, std::nullopt},
+      {"one removed in the middle", {"a", "b", "c"}, {"a", "c"}, std::nullopt},
+      {"another table's lines", {"a", "b"}, {"p", "q", "r"}, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linesMoved(c.before, c.after, same), c.moved) << c.what;
+}
+
+// New lines add rows: the cells already made stay (nothing is made again for them), the newest
+// line shows at the bottom; a line changed in place reloads the list.
+TEST_F(ChatListsTest, TheHistoryAddsNewLinesWithoutRemakingItsCells) {
+  auto h = history();
+  for (int i = 0; i < 4; ++i) table->appendDealerChatItem({"Ana", "line " + std::to_string(i), 501, false});
+  h->showLines();
+  window->layoutIfNeeded();
+  auto first = h->table->cellForRow(ui::IndexPath::forRow(0, 0));
+  ASSERT_TRUE(first);
+  table->appendDealerChatItem({"Bo", "line 4", 504, false});
+  h->showLines();
+  advance(1);
+  window->layoutIfNeeded();
+  EXPECT_EQ(h->table->numberOfRows(0), 5);
+  EXPECT_EQ(h->table->cellForRow(ui::IndexPath::forRow(0, 0)), first);
+  auto shown = cells(*h->table);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back()->textLabelView->text(), "line 4");
+  EXPECT_EQ(shown.back()->leftLabel->textColor(), ChatColors::colorForPlayerIndex(4));
+  // Ana leaves her seat: her name turns grey at the next line, as a reload would show it.
+  seatPlayer(1, 0, "");
+  table->appendDealerChatItem({"Dealer", "Hand #8 starts", 0, true});
+  h->showLines();
+  window->layoutIfNeeded();
+  EXPECT_EQ(h->table->cellForRow(ui::IndexPath::forRow(0, 0)), first);
+  EXPECT_EQ(dynamic_cast<ChatCell&>(*first).leftLabel->textColor(), ChatColors::unknownPlayerColor());
+  // Edited in place: the list reloads and shows the new text.
+  table->dealerChatItems[0].text = "edited";
+  h->showLines();
+  window->layoutIfNeeded();
+  auto row0 = std::dynamic_pointer_cast<ChatCell>(h->table->cellForRow(ui::IndexPath::forRow(0, 0)));
+  ASSERT_TRUE(row0);
+  EXPECT_EQ(row0->textLabelView->text(), "edited");
+}
+
+TEST_F(ChatListsTest, AHistoryAtItsLimitDropsItsOldestRowAsALineComes) {
+  const std::size_t limit = engine::ActiveTableModel::kChatHistoryLimit;
+  for (std::size_t i = 0; i < limit; ++i) table->appendDealerChatItem({"Dealer", "line " + std::to_string(i), 0, true});
+  auto h = history();
+  h->showLines();
+  h->scrollToBottom();
+  advance(1);
+  window->layoutIfNeeded();
+  auto newest = h->table->visibleCells().back();
+  table->appendDealerChatItem({"Dealer", "line " + std::to_string(limit), 0, true});
+  h->showLines();
+  advance(1);
+  window->layoutIfNeeded();
+  EXPECT_EQ(h->table->numberOfRows(0), static_cast<int>(limit));
+  // The line that was newest moved up one row, in the cell it had.
+  EXPECT_EQ(h->table->cellForRow(ui::IndexPath::forRow(static_cast<int>(limit) - 2, 0)), newest);
+  auto shown = cells(*h->table);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back()->textLabelView->text(), "line " + std::to_string(limit));
+  EXPECT_EQ(dynamic_cast<ChatCell&>(*newest).textLabelView->text(), "line " + std::to_string(limit - 1));
+}
+
+TEST_F(ChatListsTest, TheTextChatKeepsItsCellsForTheSameAndForMoreLines) {
+  auto v = textChat();
+  std::vector<engine::TableChatMessage> lines;
+  for (int i = 0; i < 40; ++i) lines.push_back({501, "line " + std::to_string(i), std::nullopt, "Ana"});
+  v->setMsgs(lines);
+  advance(1);
+  window->layoutIfNeeded();
+  auto newest = v->tbl->visibleCells().back();
+  const ui::Point bottom = v->tbl->contentOffset();
+  // The same history again (every HUD update hands it in) changes nothing.
+  v->setMsgs(lines);
+  advance(1);
+  window->layoutIfNeeded();
+  EXPECT_EQ(v->tbl->visibleCells().back(), newest);
+  EXPECT_EQ(v->tbl->contentOffset(), bottom);
+  lines.push_back({504, "line 40", std::nullopt, "Bo"});
+  v->setMsgs(lines);
+  advance(1);
+  window->layoutIfNeeded();
+  EXPECT_EQ(v->tbl->cellForRow(ui::IndexPath::forRow(39, 0)), newest);
+  auto shown = cells(*v->tbl);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back()->textLabelView->text(), "line 40");
+  EXPECT_EQ(shown.back()->leftLabel->textColor(), ChatColors::colorForPlayerIndex(4));
 }
 
 TEST_F(ChatListsTest, OthersTextIsShownAsTextNeverAsMarkup) {

@@ -61,7 +61,7 @@ std::vector<foundation::Rect> Backbuffer::update() {
   if (repainted.empty()) return {};
   cairo_t* cr = cairo_create(surface_);
   cairo_scale(cr, scale, scale);
-  for (const auto& r : repainted) Painter::paint(window_, cr, r);
+  Painter::paint(window_, cr, repainted);
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
   return repainted;

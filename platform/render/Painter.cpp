@@ -55,10 +55,10 @@ cairo_matrix_t toSuperview(const Presented& p) {
   return m;
 }
 
-// The bounding box of r (in the superview's space) in the view's space.
-Rect toLocal(const cairo_matrix_t& m, const Rect& r) {
-  cairo_matrix_t inv = m;
-  if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return {};
+// The bounding box of r (in the superview's space) in the view's space; inv maps the
+// superview's space to the view's.
+Rect toLocalRect(const cairo_matrix_t& inv, const Rect& r) {
+  if (inv.xx == 1 && inv.yy == 1 && inv.xy == 0 && inv.yx == 0) return r.offsetBy(inv.x0, inv.y0);
   double xs[4] = {r.minX(), r.maxX(), r.minX(), r.maxX()}, ys[4] = {r.minY(), r.minY(), r.maxY(), r.maxY()};
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (int i = 0; i < 4; ++i) {
@@ -237,11 +237,47 @@ void paintFocusRing(cairo_t* cr, const Rect& b, const LayerStyle& layer, ui::Col
   cairo_restore(cr);
 }
 
+// What a paint pass repaints, in one view's space: up to kMaxRects rectangles apart from each
+// other, and the box around them. One walk over the tree paints them all, each view once,
+// clipped to them.
+constexpr int kMaxRects = 8;
+struct Dirty {
+  Rect rects[kMaxRects];
+  int count = 0;
+  Rect box;
+
+  void add(const Rect& r) {
+    if (r.isEmpty()) return;
+    box = count == 0 ? r : box.united(r);
+    rects[count++] = r;
+  }
+  bool intersects(const Rect& r) const {
+    if (!box.intersects(r)) return false;
+    for (int i = 0; i < count; ++i)
+      if (rects[i].intersects(r)) return true;
+    return false;
+  }
+  // The parts inside r.
+  Dirty within(const Rect& r) const {
+    Dirty out;
+    for (int i = 0; i < count; ++i) out.add(rects[i].intersection(r));
+    return out;
+  }
+  // The same area seen from a subview's space (inv: the superview's space to the subview's).
+  Dirty toLocal(const cairo_matrix_t& inv) const {
+    Dirty out;
+    for (int i = 0; i < count; ++i) out.add(toLocalRect(inv, rects[i]));
+    return out;
+  }
+};
+
 // Where fills may skip cairo: an ARGB32 image target, outside groups and rounded clips, with a
-// rectangular clip of whole device pixels.
+// clip of whole-device-pixel rectangles (one per dirty rectangle, apart from each other, so no
+// pixel is filled twice).
 struct Fast {
   PixelFill* fill = nullptr;  // null: always through cairo
-  PixelRect clip;
+  PixelRect clips[kMaxRects];
+  int count = 0;
 };
 
 // The device pixels of r when the transform only scales and moves, and r lands on whole
@@ -266,7 +302,10 @@ bool fastFill(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& la
   PixelRect px;
   double scale;
   if (!fast.fill || !toDevice(cr, b, px, &scale)) return false;
-  return fast.fill->fill(px, layer.cornerRadius * scale, layer.maskedCorners, c, fast.clip);
+  // Whether a shape is handled does not depend on the clip: the first answer is every answer.
+  for (int i = 0; i < fast.count; ++i)
+    if (!fast.fill->fill(px, layer.cornerRadius * scale, layer.maskedCorners, c, fast.clips[i])) return false;
+  return true;
 }
 
 bool fastBorder(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& layer, const Color& c) {
@@ -275,8 +314,20 @@ bool fastBorder(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& 
   if (!fast.fill || !toDevice(cr, b, px, &scale)) return false;
   double w = layer.borderWidth * scale;
   if (std::abs(w - std::round(w)) > 1e-4) return false;
-  return fast.fill->ring(px, layer.cornerRadius * scale, layer.maskedCorners, static_cast<int>(std::round(w)), c,
-                         fast.clip);
+  for (int i = 0; i < fast.count; ++i)
+    if (!fast.fill->ring(px, layer.cornerRadius * scale, layer.maskedCorners, static_cast<int>(std::round(w)), c,
+                         fast.clips[i]))
+      return false;
+  return true;
+}
+
+// The dirty rectangles as a clip path.
+void clipTo(cairo_t* cr, const Dirty& dirty) {
+  for (int i = 0; i < dirty.count; ++i) {
+    const Rect& r = dirty.rects[i];
+    cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+  }
+  cairo_clip(cr);
 }
 
 bool isPlainView(const View& v) { return typeid(v) == typeid(View) || typeid(v) == typeid(ui::Window); }
@@ -287,22 +338,25 @@ bool hasVisibleSubviews(const View& v) {
   return false;
 }
 
-void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty, Fast fast);
+void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& dirty, const Fast& fast);
 
-void paintChild(const View& child, cairo_t* cr, const Rect& dirty, const Fast& fast) {
+void paintChild(const View& child, cairo_t* cr, const Dirty& dirty, const Fast& fast) {
   if (child.isHidden()) return;
   Presented p = presentedOf(child);
   if (p.alpha <= 0.001) return;
-  cairo_matrix_t saved, m = toSuperview(p);
+  cairo_matrix_t saved, m = toSuperview(p), inv = m;
+  if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
+  Dirty local = dirty.toLocal(inv);
+  if (local.count == 0) return;
   cairo_get_matrix(cr, &saved);
   cairo_transform(cr, &m);
-  Rect local = toLocal(m, dirty);
-  if (!local.isEmpty()) paintTree(child, p, cr, local, fast);
+  paintTree(child, p, cr, local, fast);
   cairo_set_matrix(cr, &saved);
 }
 
 // Paints a view in its bounds space; dirty is in that space too.
-void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& dirty, Fast fast) {
+void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& dirty, const Fast& outerFast) {
+  Fast fast = outerFast;
   const LayerStyle& layer = view.layer();
   const Rect& b = p.bounds;
   const bool plain = isPlainView(view);
@@ -320,25 +374,25 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& di
     fast.fill = nullptr;
   }
 
+  const bool inBounds = dirty.intersects(b);
   Rect own = b;
   if (layer.shadow.opacity > 0) {
     double r = layer.shadow.radius;
     own = own.united(b.offsetBy(layer.shadow.offset.width, layer.shadow.offset.height).insetBy(-r, -r));
   }
-  if (own.intersects(dirty)) {
+  if (dirty.intersects(own)) {
     // Views without a fill cast no shadow here (the platform would shadow their content).
     if (layer.shadow.opacity > 0 && (hasBackground || layer.gradient)) paintShadow(cr, b, layer, alpha);
-    if (hasBackground && b.intersects(dirty) &&
-        !fastFill(cr, fast, b, layer, p.background.withAlpha(p.background.a * alpha))) {
+    if (hasBackground && inBounds && !fastFill(cr, fast, b, layer, p.background.withAlpha(p.background.a * alpha))) {
       setColor(cr, p.background, alpha);
       PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
       cairo_fill(cr);
     }
-    if (layer.gradient && b.intersects(dirty)) paintGradient(cr, b, layer, alpha);
+    if (layer.gradient && inBounds) paintGradient(cr, b, layer, alpha);
   }
 
   const bool rounded = layer.cornerRadius > 0;
-  if (!plain && b.intersects(dirty)) {
+  if (!plain && inBounds) {
     // Own content lives in the bounds, as a backing store would; rounded when clipping.
     cairo_save(cr);
     if (view.clipsToBounds() && rounded)
@@ -347,26 +401,29 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& di
       cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
     cairo_clip(cr);
     PaintContext ctx(cr);
-    view.draw(ctx, b.intersection(dirty));
+    view.draw(ctx, dirty.within(b).box);
     cairo_restore(cr);
   }
 
   if (subviews) {
     if (view.clipsToBounds()) {
-      if (b.intersects(dirty)) {
+      if (inBounds) {
         cairo_save(cr);
         if (rounded)
           PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
         else
           cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
         cairo_clip(cr);
-        Rect inner = b.intersection(dirty);
+        Dirty inner = dirty.within(b);
         Fast clipped = fast;
         PixelRect px;
-        if (rounded || !toDevice(cr, b, px))
+        if (rounded || !toDevice(cr, b, px)) {
           clipped.fill = nullptr;
-        else
-          clipped.clip = clipped.clip.intersection(px);
+        } else {
+          clipped.count = 0;
+          for (int i = 0; i < fast.count; ++i)
+            if (PixelRect c = fast.clips[i].intersection(px); !c.empty()) clipped.clips[clipped.count++] = c;
+        }
         for (const auto& s : view.subviews()) paintChild(*s, cr, inner, clipped);
         cairo_restore(cr);
       }
@@ -376,10 +433,10 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& di
     }
   }
 
-  if (hasBorder && b.intersects(dirty) &&
+  if (hasBorder && inBounds &&
       !fastBorder(cr, fast, b, layer, layer.borderColor.withAlpha(layer.borderColor.a * alpha)))
     paintBorder(cr, b, layer, alpha);
-  if (view.drawsFocusRing() && b.intersects(dirty)) paintFocusRing(cr, b, layer, view.tintColor(), alpha);
+  if (view.drawsFocusRing() && inBounds) paintFocusRing(cr, b, layer, view.tintColor(), alpha);
 
   if (group) {
     cairo_pop_group_to_source(cr);
@@ -387,24 +444,23 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Rect& di
   }
 }
 
-}  // namespace
-
-void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
-  if (view.isHidden() || dirty.isEmpty()) return;
+// Paints view's subtree over every rectangle of dirty (in the view's bounds space) in one walk.
+void paintRects(const View& view, cairo_t* cr, const Dirty& dirty) {
+  if (view.isHidden() || dirty.count == 0) return;
   Presented p = presentedOf(view);
   if (p.alpha <= 0.001) return;
   cairo_save(cr);
-  cairo_rectangle(cr, dirty.x(), dirty.y(), dirty.width(), dirty.height());
-  cairo_clip(cr);
+  clipTo(cr, dirty);
   Fast fast;
   std::optional<PixelFill> fill;
   cairo_surface_t* target = cairo_get_target(cr);
   double dx = 0, dy = 0;
   cairo_surface_get_device_offset(target, &dx, &dy);
-  PixelRect clip;
-  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
-      cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && cairo_get_group_target(cr) == target &&
-      dx == 0 && dy == 0 && toDevice(cr, dirty, clip)) {
+  bool whole = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+               cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32 && cairo_get_group_target(cr) == target &&
+               dx == 0 && dy == 0;
+  for (int i = 0; whole && i < dirty.count; ++i) whole = toDevice(cr, dirty.rects[i], fast.clips[i]);
+  if (whole) {
     // Flush for direct access, and mark dirty so cairo forgets that a paint just cleared the
     // surface (it would otherwise composite onto it as if it were still empty).
     cairo_surface_flush(target);
@@ -412,29 +468,58 @@ void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
     fill.emplace(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)),
                  cairo_image_surface_get_stride(target), cairo_image_surface_get_width(target),
                  cairo_image_surface_get_height(target));
-    fast = {&*fill, clip};
+    fast.fill = &*fill;
+    fast.count = dirty.count;
   }
   paintTree(view, p, cr, dirty, fast);
   if (fill) cairo_surface_mark_dirty(target);
   cairo_restore(cr);
 }
 
-void Painter::paint(ui::Window& window, cairo_t* cr, Rect dirty) {
-  dirty = dirty.intersection(window.bounds());
-  if (dirty.isEmpty()) return;
-  // An opaque, square window paints over every pixel of the rect anyway.
+// Rectangles that overlap would be filled twice where they meet: such sets are painted one
+// rectangle at a time.
+bool apart(const std::vector<Rect>& rects) {
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    for (std::size_t j = i + 1; j < rects.size(); ++j)
+      if (rects[i].intersects(rects[j])) return false;
+  return true;
+}
+
+}  // namespace
+
+void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
+  Dirty d;
+  d.add(dirty);
+  paintRects(view, cr, d);
+}
+
+void Painter::paint(ui::Window& window, cairo_t* cr, Rect dirty) { paint(window, cr, std::vector<Rect>{dirty}); }
+
+void Painter::paint(ui::Window& window, cairo_t* cr, const std::vector<Rect>& rects) {
+  std::vector<Rect> inside;
+  for (const auto& r : rects)
+    if (Rect d = r.intersection(window.bounds()); !d.isEmpty()) inside.push_back(d);
+  if (inside.empty()) return;
+  if (!apart(inside)) {
+    for (const auto& r : inside) paint(window, cr, std::vector<Rect>{r});
+    return;
+  }
+  // An opaque, square window paints over every pixel of the rects anyway.
   Presented p = presentedOf(window);
   bool covers = p.background.a >= 1 && p.alpha >= 1 && window.layer().cornerRadius <= 0 && !window.isHidden() &&
                 p.transform.isIdentity();
-  if (!covers) {
-    cairo_save(cr);
-    cairo_rectangle(cr, dirty.x(), dirty.y(), dirty.width(), dirty.height());
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr);
-    cairo_restore(cr);
+  for (std::size_t first = 0; first < inside.size(); first += kMaxRects) {
+    Dirty d;
+    for (std::size_t i = first; i < std::min(inside.size(), first + kMaxRects); ++i) d.add(inside[i]);
+    if (!covers) {
+      cairo_save(cr);
+      clipTo(cr, d);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    paintRects(window, cr, d);
   }
-  paintView(window, cr, dirty);
 }
 
 std::size_t Painter::shadowCacheSize() { return shadowCache().lru.size(); }

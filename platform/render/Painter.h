@@ -5,6 +5,7 @@
 // Main thread only, like the views.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/View.h"
@@ -20,6 +21,9 @@ class Painter {
   // rectangle is cleared to transparent first, so a persistent surface can be repainted in
   // place; pass window.bounds() for a whole paint.
   static void paint(ui::Window& window, cairo_t* cr, foundation::Rect dirty);
+  // Several rectangles in one walk over the tree: each view is visited once and drawn once,
+  // clipped to the rectangles it meets.
+  static void paint(ui::Window& window, cairo_t* cr, const std::vector<foundation::Rect>& dirty);
   // One view and its subtree, with cr's user space as the view's bounds space (its own
   // position and transform are ignored; its alpha is not). dirty is in the same space.
   static void paintView(const ui::View& view, cairo_t* cr, foundation::Rect dirty);

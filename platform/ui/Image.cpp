@@ -1,5 +1,7 @@
-// Images are decoded once and shared. Raster images keep one premultiplied surface; SVG
-// images keep their parsed document and render it per requested pixel size. Main thread only.
+// Images are decoded once and shared. Raster images keep one premultiplied surface, and copies
+// scaled to the pixel sizes they are drawn at; SVG images keep their parsed document and render
+// it per requested pixel size. surface(size) hands out either, kept for the next paint at that
+// size. Main thread only.
 
 #include "platform/ui/Image.h"
 
@@ -24,15 +26,42 @@ using foundation::Size;
 struct Image::Impl {
   cairo_surface_t* raster = nullptr;
   RsvgHandle* svg = nullptr;
-  // SVG renders by pixel size, most recent first. One picture is drawn at many sizes at once
-  // (a card in every seat's fan, on the board, flipping): a few renders of any size are kept,
-  // and more while they are small, so a view animating its scale cannot grow the list without
-  // bound.
+  // Renders by pixel size, most recent first: an SVG drawn at that size, or the raster scaled
+  // to it (scaling with a good filter at every paint costs far more than copying pixels). One
+  // picture is drawn at many sizes at once (a card in every seat's fan, on the board,
+  // flipping): a few renders of any size are kept, and more while they are small, so a view
+  // animating its scale cannot grow the list without bound.
   mutable std::list<std::pair<std::pair<int, int>, cairo_surface_t*>> renders;
   mutable std::size_t renderBytes = 0;
   static constexpr std::size_t kKeptRenders = 8;
   static constexpr std::size_t kMaxRenders = 64;
   static constexpr std::size_t kMaxRenderBytes = 8u << 20;
+  // A raster scaled bigger than this is scaled at each paint instead of kept.
+  static constexpr std::size_t kMaxScaledRasterBytes = 4u << 20;
+
+  cairo_surface_t* findRender(int pw, int ph) const {
+    for (auto it = renders.begin(); it != renders.end(); ++it)
+      if (it->first == std::make_pair(pw, ph)) {
+        renders.splice(renders.begin(), renders, it);
+        return it->second;
+      }
+    return nullptr;
+  }
+  void keepRender(int pw, int ph, cairo_surface_t* s) const {
+    renders.emplace_front(std::make_pair(pw, ph), s);
+    renderBytes += bytesOf(s);
+    while (renders.size() > kMaxRenders || (renders.size() > kKeptRenders && renderBytes > kMaxRenderBytes)) {
+      renderBytes -= bytesOf(renders.back().second);
+      cairo_surface_destroy(renders.back().second);
+      renders.pop_back();
+    }
+  }
+  // The raster at a pixel size: itself at its own size (or none asked), else scaled once and kept.
+  cairo_surface_t* scaledRaster(Size forSize) const;
+  static std::size_t bytesOf(cairo_surface_t* r) {
+    return static_cast<std::size_t>(cairo_image_surface_get_stride(r)) *
+           static_cast<std::size_t>(cairo_image_surface_get_height(r));
+  }
 
   ~Impl() {
     if (raster) cairo_surface_destroy(raster);
@@ -40,6 +69,27 @@ struct Image::Impl {
     if (svg) g_object_unref(svg);
   }
 };
+
+cairo_surface_t* Image::Impl::scaledRaster(Size forSize) const {
+  if (forSize.isEmpty()) return raster;
+  const int rw = cairo_image_surface_get_width(raster), rh = cairo_image_surface_get_height(raster);
+  const int pw = std::clamp(static_cast<int>(std::ceil(forSize.width - 1e-6)), 1, 8192);
+  const int ph = std::clamp(static_cast<int>(std::ceil(forSize.height - 1e-6)), 1, 8192);
+  if ((pw == rw && ph == rh) || std::size_t(pw) * std::size_t(ph) * 4 > kMaxScaledRasterBytes) return raster;
+  if (cairo_surface_t* kept = findRender(pw, ph)) return kept;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, double(pw) / rw, double(ph) / rh);
+  cairo_set_source_surface(cr, raster, 0, 0);
+  // As a paint scaling the raster would: the same filter, edge pixels repeated outwards.
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  keepRender(pw, ph, s);
+  return s;
+}
 
 namespace {
 
@@ -284,17 +334,12 @@ std::shared_ptr<const Image> Image::animated(std::vector<std::shared_ptr<const I
 
 cairo_surface_t* Image::surface(Size forSize) const {
   if (!impl_) return nullptr;
-  if (impl_->raster) return impl_->raster;
+  if (impl_->raster) return impl_->scaledRaster(forSize);
   int pw = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.width * scale_ : forSize.width) - 1e-6));
   int ph = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.height * scale_ : forSize.height) - 1e-6));
   pw = std::clamp(pw, 1, 8192);
   ph = std::clamp(ph, 1, 8192);
-  auto& renders = impl_->renders;
-  for (auto it = renders.begin(); it != renders.end(); ++it)
-    if (it->first == std::make_pair(pw, ph)) {
-      renders.splice(renders.begin(), renders, it);
-      return it->second;
-    }
+  if (cairo_surface_t* kept = impl_->findRender(pw, ph)) return kept;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
   cairo_t* cr = cairo_create(s);
   RsvgRectangle viewport{0, 0, double(pw), double(ph)};
@@ -305,18 +350,7 @@ cairo_surface_t* Image::surface(Size forSize) const {
   }
   cairo_destroy(cr);
   cairo_surface_flush(s);
-  renders.emplace_front(std::make_pair(pw, ph), s);
-  auto bytesOf = [](cairo_surface_t* r) {
-    return static_cast<std::size_t>(cairo_image_surface_get_stride(r)) *
-           static_cast<std::size_t>(cairo_image_surface_get_height(r));
-  };
-  impl_->renderBytes += bytesOf(s);
-  while (renders.size() > Impl::kMaxRenders ||
-         (renders.size() > Impl::kKeptRenders && impl_->renderBytes > Impl::kMaxRenderBytes)) {
-    impl_->renderBytes -= bytesOf(renders.back().second);
-    cairo_surface_destroy(renders.back().second);
-    renders.pop_back();
-  }
+  impl_->keepRender(pw, ph, s);
   return s;
 }
 

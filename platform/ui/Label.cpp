@@ -2,6 +2,7 @@
 
 #include "platform/ui/Appearance.h"
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
@@ -10,6 +11,18 @@
 namespace ui {
 
 namespace {
+
+// The layout each label last drew and the bounds size it was made for: paints reuse it (and the
+// bitmap it keeps) until the text, its style or the size change, whatever the process-wide
+// cache forgets meanwhile. Main thread only, like the labels; an entry goes with its label.
+struct KeptLayout {
+  std::shared_ptr<const TextLayout> layout;
+  Size size;
+};
+std::unordered_map<const Label*, KeptLayout>& keptLayouts() {
+  static auto* kept = new std::unordered_map<const Label*, KeptLayout>;  // outlives static destructors
+  return *kept;
+}
 
 AttributedString scaledFonts(const AttributedString& text, double factor) {
   AttributedString out = text;
@@ -25,9 +38,10 @@ Label::Label(Passkey key) : View(key) {
   if (const auto& f = Appearance::shared().labelFont) style_.font = *f;
 }
 Label::Label(Passkey key, std::string text) : Label(key) { text_ = AttributedString(std::move(text)); }
-Label::~Label() = default;
+Label::~Label() { keptLayouts().erase(this); }
 
 void Label::contentChanged() {
+  keptLayouts().erase(this);
   invalidateIntrinsicContentSize();
   if (onIntrinsicSizeChange) onIntrinsicSizeChange();
   setNeedsLayout();
@@ -53,12 +67,16 @@ void Label::setFont(Font f) {
 }
 
 void Label::setTextColor(Color c) {
+  if (style_.color == c) return;
   style_.color = c;
+  keptLayouts().erase(this);
   setNeedsDisplay();
 }
 
 void Label::setTextAlignment(TextAlignment a) {
+  if (style_.alignment == a) return;
   style_.alignment = a;
+  keptLayouts().erase(this);
   setNeedsDisplay();
 }
 
@@ -81,17 +99,21 @@ void Label::setLineSpacing(double s) {
 }
 
 void Label::setEnabled(bool e) {
+  if (enabled_ == e) return;
   enabled_ = e;
+  keptLayouts().erase(this);
   setNeedsDisplay();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool a) {
   adjustsFontSize_ = a;
+  keptLayouts().erase(this);
   setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double s) {
   minimumScale_ = std::clamp(s, 0.0, 1.0);
+  keptLayouts().erase(this);
   setNeedsDisplay();
 }
 
@@ -149,6 +171,8 @@ TextStyle Label::effectiveStyle() const {
 
 std::shared_ptr<const TextLayout> Label::currentLayout() const {
   Rect b = bounds();
+  auto& kept = keptLayouts();
+  if (auto it = kept.find(this); it != kept.end() && it->second.size == b.size) return it->second.layout;
   double width = b.width() > 0 ? b.width() : -1;
   TextStyle style = effectiveStyle();
   AttributedString text = text_;
@@ -172,6 +196,7 @@ std::shared_ptr<const TextLayout> Label::currentLayout() const {
       layout = TextLayout::make(text, style, width);
     }
   }
+  kept[this] = {layout, b.size};
   return layout;
 }
 

@@ -698,9 +698,10 @@ void TableView::performBatchUpdates(const std::function<void()>& fn, const std::
 
 void TableView::applyUpdates(PendingUpdates u) {
   if (needsReload_ || tiling_) {
-    // Nothing loaded yet, or tile() walks the cells, which must not change under it (loadAll()
-    // then waits until it is done): the data source's current state is all there is.
-    loadAll();
+    // Nothing loaded yet (loaded once the list shows), or tile() walks the cells, which must not
+    // change under it (loadAll() then waits until it is done): the data source's current state is
+    // all there is.
+    if (tiling_ || isShownInWindow(*this)) loadAll();
     return;
   }
   auto ds = dataSource_.lock();

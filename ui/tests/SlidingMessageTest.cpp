@@ -31,6 +31,10 @@ class SlidingMessageTest : public runloop::testing::VirtualTimeTest {
       if (v->accessibilityIdentifier() == kSlidingMessageId) out.push_back(v);
     return out;
   }
+  // How dark the overlay makes the view under it.
+  static double dimOf(const ui::View& overlay) {
+    return ui::presentedAlpha(overlay) * ui::presented(overlay).backgroundColor.a;
+  }
   static std::shared_ptr<viewlayer::PaddedLabel> bannerOf(const std::shared_ptr<ui::View>& overlay) {
     return overlay->subviews().empty() ? nullptr
                                        : std::dynamic_pointer_cast<viewlayer::PaddedLabel>(overlay->subviews()[0]);
@@ -48,8 +52,8 @@ TEST_F(SlidingMessageTest, TheBannerComesFromTheRightHoldsAndLeavesToTheLeft) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->text(), "Merging table");
     EXPECT_EQ(overlay->frame(), (Rect{0, 0, 1000, 700}));
-    EXPECT_EQ(overlay->backgroundColor(), ui::Color::black().withAlpha(0.2));
-    EXPECT_DOUBLE_EQ(ui::presentedAlpha(*overlay), 0);
+    EXPECT_LT(dimOf(*overlay), kSlidingMessageDim);  // coming
+    EXPECT_DOUBLE_EQ(ui::presentedAlpha(*banner), 0);
     EXPECT_DOUBLE_EQ(ui::presentedFrame(*banner).minX(), 1000);  // just beyond the right edge
 
     advance(0.3);
@@ -57,7 +61,8 @@ TEST_F(SlidingMessageTest, TheBannerComesFromTheRightHoldsAndLeavesToTheLeft) {
     EXPECT_DOUBLE_EQ(rest.midX(), 500);
     EXPECT_DOUBLE_EQ(rest.midY(), 0.3 * 350);
     EXPECT_EQ(ui::presentedFrame(*banner), rest);
-    EXPECT_DOUBLE_EQ(ui::presentedAlpha(*overlay), 1);
+    EXPECT_DOUBLE_EQ(dimOf(*overlay), kSlidingMessageDim);
+    EXPECT_DOUBLE_EQ(ui::presentedAlpha(*banner), 1);
 
     advance(hold);  // held the whole time
     EXPECT_EQ(ui::presentedFrame(*banner), rest);
@@ -67,6 +72,52 @@ TEST_F(SlidingMessageTest, TheBannerComesFromTheRightHoldsAndLeavesToTheLeft) {
     advance(0.15);
     EXPECT_TRUE(overlays().empty());  // gone 0.3 + hold + 0.3 after the call
   }
+}
+
+// The banner slides and fades at every frame, but the dim over the whole view changes only in
+// a few steps: a frame that repaints the whole view is rare.
+TEST_F(SlidingMessageTest, TheDimComesAndGoesInAFewStepsAndRarelyRepaintsTheWholeView) {
+  const double slide = kSlidingMessageSlideDuration, hold = 1.0, frame = 1.0 / 60;
+  window->layoutPass();
+  window->clearDirty();
+  showSlidingMessage(*screen, "Merging table", hold);
+  auto overlay = overlays().at(0);
+  auto banner = bannerOf(overlay);
+  const struct {
+    double at;  // seconds after the call
+    int step;   // of kSlidingMessageDimSteps
+  } steps[] = {{0.0, 1},
+               {slide / 3 + 0.01, 2},
+               {2 * slide / 3 + 0.01, 3},
+               {slide + hold + 0.01, 2},
+               {slide + hold + slide / 3 + 0.01, 1},
+               {slide + hold + 2 * slide / 3 + 0.01, 0}};
+  double now = 0;
+  int wholeFrames = 0, frames = 0;
+  std::vector<double> bannerAlphas;
+  for (const auto& s : steps) {
+    while (now + frame <= s.at) {
+      advance(frame);
+      now += frame;
+      window->layoutPass();
+      ++frames;
+      if (window->damage().covers(screen->frame())) ++wholeFrames;
+      window->clearDirty();
+      bannerAlphas.push_back(ui::presentedAlpha(*banner));
+    }
+    advance(s.at - now);
+    now = s.at;
+    EXPECT_NEAR(dimOf(*overlay), kSlidingMessageDim * s.step / kSlidingMessageDimSteps, 1e-9) << s.at;
+  }
+  // Each step repaints the whole view once, and so do the overlay's coming and going.
+  EXPECT_GT(frames, 60);
+  EXPECT_LE(wholeFrames, 2 * kSlidingMessageDimSteps + 2);
+  // The banner fades in smoothly, frame by frame.
+  ASSERT_GE(bannerAlphas.size(), 18u);
+  EXPECT_GT(bannerAlphas[8], 0.1);
+  EXPECT_LT(bannerAlphas[8], 0.9);
+  advance(1);
+  EXPECT_TRUE(overlays().empty());
 }
 
 TEST_F(SlidingMessageTest, PressesReachTheScreenBelowWhileItShows) {

@@ -492,6 +492,38 @@ TEST_F(DamagePaintTest, TwoFarApartChangesRepaintOnlyTheirTwoAreas) {
   EXPECT_TRUE(isColor(buffer->surface(), 1, 1, Color::white()));  // between the cell and the edge
 }
 
+// One walk paints every area: a view across both is drawn once, clipped to them, and its
+// translucent fill is blended once at each pixel, as a whole paint gives it.
+TEST_F(DamagePaintTest, AViewAcrossTwoAreasIsDrawnOnceAndBlendedOnce) {
+  auto veil = View::make<CountingCell>(window->bounds());
+  veil->setBackgroundColor(Color::black().withAlpha(0.5));
+  window->addSubview(veil);
+  buffer->update();
+  resetCounts();
+  veil->draws = 0;
+  cells[0]->setBackgroundColor(Color::blue());
+  cells[99]->setBackgroundColor(Color::blue());
+  ASSERT_EQ(buffer->update().size(), 2u);
+  EXPECT_EQ(veil->draws, 1);
+  EXPECT_EQ(drawnCells(), 2);
+  cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 300);
+  cairo_t* cr = cairo_create(whole);
+  render::Painter::paint(*window, cr, window->bounds());
+  cairo_destroy(cr);
+  for (int i : {0, 55, 99}) {
+    const Rect f = cells[i]->frame();
+    for (Point p : {Point{f.midX(), f.midY()}, Point{f.minX() + 0.5, f.minY() + 0.5}}) {
+      Rgba got = pixelAt(buffer->surface(), int(p.x), int(p.y)), want = pixelAt(whole, int(p.x), int(p.y));
+      EXPECT_TRUE(std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 && std::abs(got.b - want.b) <= 1 &&
+                  std::abs(got.a - want.a) <= 1)
+          << "cell " << i << ": " << got << " vs " << want;
+    }
+  }
+  EXPECT_TRUE(isColor(buffer->surface(), int(cells[0]->frame().midX()), int(cells[0]->frame().midY()),
+                      Color::rgb(0, 0, 128), 2));
+  cairo_surface_destroy(whole);
+}
+
 TEST_F(DamagePaintTest, NeighboursMergeIntoOneArea) {
   cells[0]->setBackgroundColor(Color::blue());
   cells[1]->setBackgroundColor(Color::blue());  // four points to the right of the first

@@ -152,6 +152,45 @@ TEST(ImageTest, SvgKeepsTheSizesInUseAndBoundsTheRest) {
   EXPECT_FALSE(marked(image->surface({600, 300})));
 }
 
+// A raster drawn at another pixel size is scaled once for that size and kept: a second paint
+// copies the kept pixels (a mark put on them shows in it); another size or another image is
+// scaled anew, and a size too big to keep is scaled at each paint.
+TEST(ImageTest, ARasterDrawnScaledIsScaledOncePerSize) {
+  auto red = [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+  };
+  auto image = Image::drawn({20, 10}, red);  // 40 by 20 pixels
+  ASSERT_TRUE(image);
+  cairo_surface_t* kept = image->surface({20, 10});
+  ASSERT_NE(kept, image->surface());
+  EXPECT_EQ(cairo_image_surface_get_width(kept), 20);
+  EXPECT_EQ(cairo_image_surface_get_height(kept), 10);
+  EXPECT_EQ(pixelAt(kept, 10, 5), (Pixel{255, 255, 0, 0}));
+  EXPECT_EQ(image->surface({20, 10}), kept);
+  EXPECT_EQ(image->surface({40, 20}), image->surface());  // its own size: the raster itself
+
+  cairo_surface_flush(kept);
+  reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(kept))[0] = 0xff0000ff;  // blue
+  cairo_surface_mark_dirty(kept);
+  auto paint = [](const Image& img, Rect r) {
+    cairo_surface_t* s = canvas(40, 40);
+    cairo_t* cr = cairo_create(s);
+    PaintContext(cr).drawImage(img, r);
+    cairo_destroy(cr);
+    return s;
+  };
+  cairo_surface_t* again = paint(*image, Rect(0, 0, 20, 10));
+  EXPECT_EQ(pixelAt(again, 0, 0), (Pixel{255, 0, 0, 255}));
+  cairo_surface_t* wider = paint(*image, Rect(0, 0, 30, 10));
+  EXPECT_EQ(pixelAt(wider, 0, 0), (Pixel{255, 255, 0, 0}));
+  auto other = Image::drawn({20, 10}, red);
+  cairo_surface_t* fresh = paint(*other, Rect(0, 0, 20, 10));
+  EXPECT_EQ(pixelAt(fresh, 0, 0), (Pixel{255, 255, 0, 0}));
+  for (auto* s : {again, wider, fresh}) cairo_surface_destroy(s);
+  EXPECT_EQ(image->surface({4000, 2000}), image->surface());
+}
+
 TEST(ImageTest, NamedResolvesUnderTheResourcesRootOnce) {
   ASSERT_TRUE(kResourcesSet);
   EXPECT_EQ(resourcesRoot(), testDir().string());

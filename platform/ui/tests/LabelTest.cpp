@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/Event.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/Window.h"
 
 using namespace ui;
@@ -28,6 +31,42 @@ TEST(LabelTest, IntrinsicSizeGrowsWithTextAndFont) {
   label->setFont(Font::system(28));
   EXPECT_GT(label->intrinsicContentSize().height, longer.height);
   EXPECT_GT(label->intrinsicContentSize().width, longer.width);
+}
+
+// A label keeps the layout it drew (and with it the bitmap of its text) for the next paint,
+// whatever the process-wide cache forgets meanwhile; what changes the text's look makes a new one.
+TEST(LabelTest, KeepsItsLayoutAcrossPaintsUntilItsTextStyleOrSizeChange) {
+  const struct {
+    const char* what;
+    std::function<void(Label&)> change;
+    bool remade;
+  } cases[] = {
+      {"nothing", [](Label&) {}, false},
+      {"the same colour again", [](Label& l) { l.setTextColor(Color::black()); }, false},
+      {"the same text again", [](Label& l) { l.setText("Stack 1,000"); }, false},
+      {"another position", [](Label& l) { l.setFrame(Rect(50, 60, 120, 30)); }, false},
+      {"the text", [](Label& l) { l.setText("Stack 980"); }, true},
+      {"the colour", [](Label& l) { l.setTextColor(Color::red()); }, true},
+      {"the font", [](Label& l) { l.setFont(Font::system(20)); }, true},
+      {"the alignment", [](Label& l) { l.setTextAlignment(TextAlignment::right); }, true},
+      {"disabled", [](Label& l) { l.setEnabled(false); }, true},
+      {"the width", [](Label& l) { l.setFrame(Rect(0, 0, 60, 30)); }, true},
+      {"the height", [](Label& l) { l.setFrame(Rect(0, 0, 120, 10)); }, true},
+  };
+  for (const auto& c : cases) {
+    auto label = View::make<Label>("Stack 1,000");
+    label->setFrame(Rect(0, 0, 120, 30));
+    label->setTextColor(Color::black());
+    label->setTextAlignment(TextAlignment::left);
+    auto before = label->currentLayout();
+    TextLayout::clearCache();
+    c.change(*label);
+    auto after = label->currentLayout();
+    EXPECT_EQ(after != before, c.remade) << c.what;
+    // What a new layout shows is what the label now says.
+    EXPECT_EQ(after->text().text, label->text()) << c.what;
+    EXPECT_EQ(after->style().color.a, label->isEnabled() ? label->textColor().a : label->textColor().a * 0.5) << c.what;
+  }
 }
 
 TEST(LabelTest, MultiLineWrapsAtPreferredOrBoundsWidth) {
