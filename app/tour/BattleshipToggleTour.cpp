@@ -67,14 +67,8 @@ void openTable(int64_t userId) {
 
 bool tourBattleshipToggle(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
-  auto& session = engine::SessionManager::shared();
-  const auto savedUser = session.currentUser();
-  engine::UserModel me = savedUser.value_or(engine::UserModel{});
-  if (!savedUser) {
-    me.id = 9001;
-    me.userName = "demo";
-  }
-  session.setUser(me);
+  const tour::TourUser user;
+  const engine::UserModel& me = user.me;
   bool ok = true;
   {
     tour::TourApplication app("zarvo-tour-battleships-toggle");
@@ -100,7 +94,6 @@ bool tourBattleshipToggle(const TourShot& shoot) {
     }
     engine::TableManager::shared().removeTable(kTable);
   }
-  session.setUser(savedUser);
   return ok;
 }
 

@@ -60,14 +60,8 @@ engine::PlayerSpell spell(engine::BountySpellVariant v, engine::PlayerSpellState
 
 bool tourSpellsAndSettings(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
-  auto& session = engine::SessionManager::shared();
-  const auto savedUser = session.currentUser();
-  engine::UserModel me = savedUser.value_or(engine::UserModel{});
-  if (!savedUser) {
-    me.id = 9001;
-    me.userName = "demo";
-  }
-  session.setUser(me);
+  const tour::TourUser user;
+  const engine::UserModel& me = user.me;
   BountyTableSpellMenu::install();
 
   bool ok = true;
@@ -130,7 +124,6 @@ bool tourSpellsAndSettings(const TourShot& shoot) {
     }
     engine::TableManager::shared().removeTable(kTable);
   }
-  session.setUser(savedUser);
   return ok;
 }
 

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/PokerTableSceneDelegate.h"
+#include "platform/engine/SessionManager.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowScene.h"
@@ -31,5 +33,27 @@ inline std::shared_ptr<ui::Window> newestTableWindow(ui::Application& applicatio
   }
   return newest;
 }
+
+// The signed-in user a tour's table is seen by: the session's own, or "demo" when nobody is
+// signed in. The session's user as it was comes back when this goes.
+class TourUser {
+ public:
+  TourUser() : saved_(engine::SessionManager::shared().currentUser()) {
+    me = saved_.value_or(engine::UserModel{});
+    if (!saved_) {
+      me.id = 9001;
+      me.userName = "demo";
+    }
+    engine::SessionManager::shared().setUser(me);
+  }
+  ~TourUser() { engine::SessionManager::shared().setUser(saved_); }
+  TourUser(const TourUser&) = delete;
+  TourUser& operator=(const TourUser&) = delete;
+
+  engine::UserModel me;
+
+ private:
+  std::optional<engine::UserModel> saved_;
+};
 
 }  // namespace app::tour

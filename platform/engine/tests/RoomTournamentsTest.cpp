@@ -98,6 +98,17 @@ class RoomTournamentsTest : public runloop::testing::VirtualTimeTest {
     return nullptr;
   }
 
+  // A sit-and-go the user registered at, once bots filled and started it; null if it did not run.
+  Tournament* runningSitAndGo() {
+    const LobbyEntry* row = sitAndGo();
+    if (!row) return nullptr;
+    if (!call(p::kTournamentRegister, toJson(RegisterRequest{row->id, 100, std::nullopt, std::nullopt})).ok())
+      return nullptr;
+    Tournament* t = room_->tournaments().find(row->id);
+    for (int i = 0; i < 600 && t && t->phase() == TournamentPhase::registering; ++i) advance(1);
+    return t && t->phase() == TournamentPhase::running ? t : nullptr;
+  }
+
   void TearDown() override {
     room_.reset();
     loop_->driveBy(nullptr);
@@ -204,14 +215,8 @@ TEST_F(RoomTournamentsTest, TheUserIsSeatedPlaysToTheEndAndTheRowFollows) {
 // losing hand stays face down at showdown, a winning one shows.
 TEST_F(RoomTournamentsTest, AutoMuckKeepsTheUsersLosingHandFaceDownAtATournamentShowdown) {
   ASSERT_TRUE(call("player.autoMuck", Json{{"value", 1}}).ok());
-  const LobbyEntry* row = sitAndGo();
-  ASSERT_NE(row, nullptr);
-  std::int64_t id = row->id;
-  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt})).ok());
-  Tournament* t = room_->tournaments().find(id);
+  Tournament* t = runningSitAndGo();
   ASSERT_NE(t, nullptr);
-  for (int i = 0; i < 600 && t->phase() == TournamentPhase::registering; ++i) advance(1);
-  ASSERT_EQ(t->phase(), TournamentPhase::running);
   std::int64_t me = room_->accounts().accountNamed("demo")->id;
   int lost = 0, won = 0;
   std::int64_t seen = 0;
@@ -249,14 +254,8 @@ TEST_F(RoomTournamentsTest, AutoMuckKeepsTheUsersLosingHandFaceDownAtATournament
 // itself, refusing what it does not offer with its own message, not as a table the player is
 // not at.
 TEST_F(RoomTournamentsTest, TheTableSettingsAreAnsweredAtATournamentTable) {
-  const LobbyEntry* row = sitAndGo();
-  ASSERT_NE(row, nullptr);
-  std::int64_t id = row->id;
-  ASSERT_TRUE(call(p::kTournamentRegister, toJson(RegisterRequest{id, 100, std::nullopt, std::nullopt})).ok());
-  Tournament* t = room_->tournaments().find(id);
+  Tournament* t = runningSitAndGo();
   ASSERT_NE(t, nullptr);
-  for (int i = 0; i < 600 && t->phase() == TournamentPhase::registering; ++i) advance(1);
-  ASSERT_EQ(t->phase(), TournamentPhase::running);
   std::int64_t me = room_->accounts().accountNamed("demo")->id;
   const TournamentEntrant* mine = t->entrant(me);
   ASSERT_NE(mine, nullptr);
