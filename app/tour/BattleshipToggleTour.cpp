@@ -20,14 +20,6 @@ namespace {
 constexpr int64_t kTournament = 3000077;
 constexpr int64_t kTable = 4877;
 
-std::shared_ptr<RootGameViewController> rootGameOf(const std::shared_ptr<ui::ViewController>& controller) {
-  if (!controller) return nullptr;
-  if (auto root = std::dynamic_pointer_cast<RootGameViewController>(controller)) return root;
-  for (const auto& child : controller->children())
-    if (auto root = rootGameOf(child)) return root;
-  return nullptr;
-}
-
 engine::Player seated(int64_t id, const std::string& name, int64_t chips) {
   engine::Player p;
   p.id = id;
@@ -76,8 +68,7 @@ bool tourBattleshipToggle(const TourShot& shoot) {
     viewlayer::startSceneWith(kTable);
     loop.advance(0.5);
     auto window = tour::newestTableWindow(*app);
-    auto root = window ? rootGameOf(window->rootViewController()) : nullptr;
-    auto controller = root ? root->activeGameViewController().tableController() : nullptr;
+    auto controller = window ? tour::tableControllerOf(*window) : nullptr;
     if (!window || !controller) {
       foundation::logError("tour", "the battleships table window did not open");
       ok = false;

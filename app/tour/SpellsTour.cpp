@@ -20,20 +20,6 @@ namespace {
 
 constexpr int64_t kTable = 4790;
 
-// The window's table controller, wherever the root game controller sits among its controllers.
-std::shared_ptr<RootGameViewController> rootGameOf(const std::shared_ptr<ui::ViewController>& controller) {
-  if (!controller) return nullptr;
-  if (auto root = std::dynamic_pointer_cast<RootGameViewController>(controller)) return root;
-  for (const auto& child : controller->children())
-    if (auto root = rootGameOf(child)) return root;
-  return nullptr;
-}
-
-std::shared_ptr<PokerTableController> controllerOf(ui::Window& window) {
-  auto root = rootGameOf(window.rootViewController());
-  return root ? root->activeGameViewController().tableController() : nullptr;
-}
-
 // The user seated at a table that offers run it twice and straddling.
 std::shared_ptr<engine::ActiveTableModel> seatUser(int64_t userId) {
   auto& tables = engine::TableManager::shared();
@@ -71,7 +57,7 @@ bool tourSpellsAndSettings(const TourShot& shoot) {
     viewlayer::startSceneWith(kTable);
     loop.advance(0.5);
     auto window = tour::newestTableWindow(*app);
-    auto controller = window ? controllerOf(*window) : nullptr;
+    auto controller = window ? tour::tableControllerOf(*window) : nullptr;
     if (!window || !controller) {
       foundation::logError(
           "tour", "{}",

@@ -15,15 +15,6 @@
 
 namespace app {
 
-namespace {
-
-std::shared_ptr<PokerTableController> controllerOf(ui::Window& window) {
-  auto root = std::dynamic_pointer_cast<RootGameViewController>(window.rootViewController());
-  return root ? root->activeGameViewController().tableController() : nullptr;
-}
-
-}  // namespace
-
 bool tourTableChips(const TourShot& shoot) {
   auto& loop = runloop::RunLoop::main();
   net::testing::MainContextPump pump;
@@ -47,7 +38,7 @@ bool tourTableChips(const TourShot& shoot) {
   auto& socket = engine::Socket::shared();
   tour::sitAtLiveTable(*entry, entry->minBuyIn);
   auto window = tour::newestTableWindow(*application);
-  auto controller = window ? controllerOf(*window) : nullptr;
+  auto controller = window ? tour::tableControllerOf(*window) : nullptr;
   if (!controller) {
     foundation::logError("tour", "no table window for table {}", id);
     return false;

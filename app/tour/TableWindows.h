@@ -11,6 +11,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowScene.h"
+#include "table/RootGameViewController.h"
 
 namespace app::tour {
 
@@ -32,6 +33,19 @@ inline std::shared_ptr<ui::Window> newestTableWindow(ui::Application& applicatio
     if (auto windowScene = std::dynamic_pointer_cast<ui::WindowScene>(scene)) newest = windowScene->window();
   }
   return newest;
+}
+
+// The window's table controller, wherever the root game controller sits among its controllers.
+inline std::shared_ptr<RootGameViewController> rootGameOf(const std::shared_ptr<ui::ViewController>& controller) {
+  if (!controller) return nullptr;
+  if (auto root = std::dynamic_pointer_cast<RootGameViewController>(controller)) return root;
+  for (const auto& child : controller->children())
+    if (auto root = rootGameOf(child)) return root;
+  return nullptr;
+}
+inline std::shared_ptr<PokerTableController> tableControllerOf(ui::Window& window) {
+  auto root = rootGameOf(window.rootViewController());
+  return root ? root->activeGameViewController().tableController() : nullptr;
 }
 
 // The signed-in user a tour's table is seen by: the session's own, or "demo" when nobody is
