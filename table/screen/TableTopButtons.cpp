@@ -59,23 +59,23 @@ void TableTopButtonsView::show(const TableTopButtons& model) {
   buttons_.clear();
   shown_ = wanted;
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    const auto& spec = wanted[i];
+    const auto& item = wanted[i];
     auto button = ui::View::make<viewlayer::ZarvoButton>();
-    button->setAccessibilityIdentifier("table.topButtons." + spec.name);
-    switch (spec.type) {
+    button->setAccessibilityIdentifier("table.topButtons." + item.name);
+    switch (item.type) {
       case TableTopButton::Type::imageButtonNamed:
-        button->setImage(ui::Image::named(engine::SkinImages::named(spec.name)));
+        button->setImage(ui::Image::named(engine::SkinImages::named(item.name)));
         break;
       case TableTopButton::Type::imageButtonResourced:
-        button->setImage(ui::Image::named(spec.name));
+        button->setImage(ui::Image::named(item.name));
         break;
       case TableTopButton::Type::textButton:
-        button->setTitle(spec.name, design::Colors::primaryText());
+        button->setTitle(item.name, design::Colors::primaryText());
         button->setTitleFont(design::customBoldFont(13));
         break;
     }
     button->imageView()->setContentMode(ui::ContentMode::scaleAspectFit);
-    button->setEnabled(spec.isEnabled);
+    button->setEnabled(item.isEnabled);
     button->addAction(ui::ControlEvent::touchUpInside, [weak = weakSelf<TableTopButtonsView>(), i](ui::Control&) {
       if (auto self = weak.lock(); self && self->onTap) self->onTap(i);
     });
