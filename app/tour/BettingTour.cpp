@@ -34,16 +34,8 @@ namespace app {
 namespace {
 
 using tour::advanceUntil;
+using tour::findView;
 using tour::newestTableWindow;
-
-template <typename T>
-std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root) {
-  if (!root) return nullptr;
-  if (auto hit = std::dynamic_pointer_cast<T>(root)) return hit;
-  for (const auto& sub : root->subviews())
-    if (auto hit = findView<T>(sub)) return hit;
-  return nullptr;
-}
 
 // The user's turn with a raise sized on the bar, and the toggles while another player acts, at
 // a live no-limit table: the user calls or checks through the bar until both are seen.

@@ -21,14 +21,7 @@ namespace app {
 namespace {
 
 using tour::advanceUntil;
-
-template <typename T>
-std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root) {
-  if (auto found = std::dynamic_pointer_cast<T>(root)) return found;
-  for (const auto& sub : root->subviews())
-    if (auto found = findView<T>(sub)) return found;
-  return nullptr;
-}
+using tour::findView;
 
 // Some lines of the dealer's are out and the board is dealt: the history has something to show.
 bool handUnderWay(int64_t tableId) {

@@ -30,21 +30,6 @@ namespace app {
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> findIn(const std::shared_ptr<ui::View>& root) {
-  if (auto hit = std::dynamic_pointer_cast<T>(root)) return hit;
-  for (const auto& sub : root->subviews())
-    if (auto hit = findIn<T>(sub)) return hit;
-  return nullptr;
-}
-
-std::shared_ptr<GameContainerView> feltIn(const std::shared_ptr<ui::View>& root) {
-  if (auto felt = std::dynamic_pointer_cast<GameContainerView>(root)) return felt;
-  for (const auto& sub : root->subviews())
-    if (auto felt = feltIn(sub)) return felt;
-  return nullptr;
-}
-
 // Triple draw 2-7 at a live table: the user calls through the bar until its first draw, opens
 // the chooser on its cards and picks the two highest.
 bool drawShot(const TourShot& shoot) {
@@ -53,7 +38,8 @@ bool drawShot(const TourShot& shoot) {
   config.seed = 737373;
   tour::LiveRoom live(config, "the live draw picture");
   tour::quickBots(live.room().dealer().timing());
-  const auto entry = live.loggedIn() ? tour::dealtOpenTable(live.room(), engine::room::variant::tripleDraw) : std::nullopt;
+  const auto entry =
+      live.loggedIn() ? tour::dealtOpenTable(live.room(), engine::room::variant::tripleDraw) : std::nullopt;
   if (!entry) {
     foundation::logError("tour", "no live triple-draw table");
     return false;
@@ -62,8 +48,8 @@ bool drawShot(const TourShot& shoot) {
   const int64_t id = entry->id;
   tour::sitAtLiveTable(*entry);
   auto window = tour::newestTableWindow(*app);
-  auto felt = window ? feltIn(window) : nullptr;
-  auto bar = window ? findIn<betting::BottomBettingBarView>(window) : nullptr;
+  auto felt = window ? tour::findView<GameContainerView>(window) : nullptr;
+  auto bar = window ? tour::findView<betting::BottomBettingBarView>(window) : nullptr;
   if (!felt || !bar) {
     foundation::logError("tour", "the draw table window has no felt or bar");
     return false;

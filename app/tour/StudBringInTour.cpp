@@ -18,14 +18,6 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<betting::BottomBettingBarView> findBar(const std::shared_ptr<ui::View>& root) {
-  if (!root) return nullptr;
-  if (auto hit = std::dynamic_pointer_cast<betting::BottomBettingBarView>(root)) return hit;
-  for (const auto& sub : root->subviews())
-    if (auto hit = findBar(sub)) return hit;
-  return nullptr;
-}
-
 std::shared_ptr<PokerPlayerCell> cellOf(const std::shared_ptr<ui::View>& root, int64_t playerId) {
   if (!root) return nullptr;
   if (auto cell = std::dynamic_pointer_cast<PokerPlayerCell>(root); cell && cell->playerID() == playerId) return cell;
@@ -65,7 +57,7 @@ bool tourStudBringIn(const TourShot& shoot) {
   const int64_t id = entry->id;
   tour::sitAtLiveTable(*entry);
   auto window = tour::newestTableWindow(*app);
-  auto bar = window ? findBar(window) : nullptr;
+  auto bar = window ? tour::findView<betting::BottomBettingBarView>(window) : nullptr;
   if (!bar) {
     foundation::logError("tour", "the stud table window has no betting bar");
     return false;

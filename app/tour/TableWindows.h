@@ -35,6 +35,16 @@ inline std::shared_ptr<ui::Window> newestTableWindow(ui::Application& applicatio
   return newest;
 }
 
+// The first view of type T in the tree under root, depth first.
+template <typename T>
+std::shared_ptr<T> findView(const std::shared_ptr<ui::View>& root) {
+  if (!root) return nullptr;
+  if (auto hit = std::dynamic_pointer_cast<T>(root)) return hit;
+  for (const auto& sub : root->subviews())
+    if (auto hit = findView<T>(sub)) return hit;
+  return nullptr;
+}
+
 // The window's table controller, wherever the root game controller sits among its controllers.
 inline std::shared_ptr<RootGameViewController> rootGameOf(const std::shared_ptr<ui::ViewController>& controller) {
   if (!controller) return nullptr;
