@@ -321,6 +321,27 @@ bool fastBorder(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& 
   return true;
 }
 
+// r with its edges at the nearest device pixel boundaries when the transform only scales and
+// moves, as a backing store of whole pixels holds a view's content: content snapped the same way
+// (images) is cut at no partial pixel, and the clip costs no coverage mask. A rectangle that
+// would snap to no pixel is kept as it is.
+void addSnappedRectPath(cairo_t* cr, const Rect& r) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+    const double x0 = std::round(m.xx * r.minX() + m.x0), x1 = std::round(m.xx * r.maxX() + m.x0);
+    const double y0 = std::round(m.yy * r.minY() + m.y0), y1 = std::round(m.yy * r.maxY() + m.y0);
+    if (x1 > x0 && y1 > y0 && std::abs(x0) < 1e8 && std::abs(y0) < 1e8) {
+      // The path keeps device coordinates once added.
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+      cairo_set_matrix(cr, &m);
+      return;
+    }
+  }
+  cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+}
+
 // The dirty rectangles as a clip path.
 void clipTo(cairo_t* cr, const Dirty& dirty) {
   for (int i = 0; i < dirty.count; ++i) {
@@ -398,7 +419,7 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
     if (view.clipsToBounds() && rounded)
       PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
     else
-      cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+      addSnappedRectPath(cr, b);
     cairo_clip(cr);
     PaintContext ctx(cr);
     view.draw(ctx, dirty.within(b).box);

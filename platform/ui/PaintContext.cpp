@@ -237,6 +237,52 @@ Rect placeByContentMode(Size image, const Rect& r, ContentMode mode) {
 
 }  // namespace
 
+namespace {
+
+// The device pixels r lands on when cr only scales (by a positive factor on each axis) and
+// moves: each edge at its nearest pixel boundary. False under a rotation, skew or mirror, and
+// when r covers no whole pixel.
+bool snappedDeviceRect(cairo_t* cr, const Rect& r, int& x, int& y, int& w, int& h) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+  const double edges[4] = {m.xx * r.minX() + m.x0, m.yy * r.minY() + m.y0, m.xx * r.maxX() + m.x0,
+                           m.yy * r.maxY() + m.y0};
+  long px[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!(std::abs(edges[i]) < 1e8)) return false;
+    px[i] = std::lround(edges[i]);
+  }
+  x = static_cast<int>(px[0]);
+  y = static_cast<int>(px[1]);
+  w = static_cast<int>(px[2] - px[0]);
+  h = static_cast<int>(px[3] - px[1]);
+  return w > 0 && h > 0;
+}
+
+// s's pixels onto device pixels from (x, y), one for one: a plain copy for the compositor, where
+// a scale or a fractional offset sends every pixel through the filter.
+void blitAtDevicePixels(cairo_t* cr, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask, double alpha) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  if (mask) {
+    cairo_set_source_rgba(cr, mask->r, mask->g, mask->b, mask->a * alpha);
+    cairo_mask_surface(cr, s, x, y);
+  } else {
+    cairo_set_source_surface(cr, s, x, y);
+    cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+    if (alpha >= 1) {
+      cairo_fill(cr);
+    } else {
+      cairo_clip(cr);
+      cairo_paint_with_alpha(cr, alpha);
+    }
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace
+
 void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode, std::optional<Color> tint,
                              double alpha) {
   if (alpha <= 0) return;
@@ -246,31 +292,45 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
   }
   Rect dst = placeByContentMode(image.size(), r, mode);
   if (dst.isEmpty()) return;
-  // Device pixels per point, so an SVG renders at the resolution it lands on.
-  double ux = 1, uy = 0, vx = 0, vy = 1;
-  cairo_user_to_device_distance(cr_, &ux, &uy);
-  cairo_user_to_device_distance(cr_, &vx, &vy);
-  double sx = std::hypot(ux, uy), sy = std::hypot(vx, vy);
-  cairo_surface_t* s = image.surface({dst.width() * sx, dst.height() * sy});
+  const std::optional<Color> mask =
+      tint && image.renderingMode() == ImageRenderingMode::alwaysTemplate ? tint : std::nullopt;
+  // Without a rotation the picture is made at the device pixels its rectangle snaps to and
+  // copied there as it is: within half a pixel of the exact rectangle at each edge.
+  int x, y, w, h;
+  const bool snapped = snappedDeviceRect(cr_, dst, x, y, w, h);
+  cairo_surface_t* s;
+  if (snapped) {
+    s = image.surface({double(w), double(h)});
+  } else {
+    // Device pixels per point, so an SVG renders at the resolution it lands on.
+    double ux = 1, uy = 0, vx = 0, vy = 1;
+    cairo_user_to_device_distance(cr_, &ux, &uy);
+    cairo_user_to_device_distance(cr_, &vx, &vy);
+    s = image.surface({dst.width() * std::hypot(ux, uy), dst.height() * std::hypot(vx, vy)});
+  }
   if (!s) return;
   int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
   if (pw <= 0 || ph <= 0) return;
+  if (snapped && pw == w && ph == h) {
+    blitAtDevicePixels(cr_, s, x, y, mask, alpha);
+    return;
+  }
 
+  // Scaled onto the exact rectangle: turned, or a raster too big to keep at this size.
   cairo_save(cr_);
   cairo_translate(cr_, dst.x(), dst.y());
   cairo_scale(cr_, dst.width() / pw, dst.height() / ph);
-  bool asTemplate = tint && image.renderingMode() == ImageRenderingMode::alwaysTemplate;
   // Edge pixels repeat outwards and the clip stops them at the image's rectangle; without the
   // padding a scaled image fades into transparency along its border.
   cairo_rectangle(cr_, 0, 0, pw, ph);
   cairo_clip(cr_);
-  if (asTemplate) {
-    cairo_set_source_rgba(cr_, tint->r, tint->g, tint->b, tint->a * alpha);
-    cairo_pattern_t* mask = cairo_pattern_create_for_surface(s);
-    cairo_pattern_set_filter(mask, CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(mask, CAIRO_EXTEND_PAD);
-    cairo_mask(cr_, mask);
-    cairo_pattern_destroy(mask);
+  if (mask) {
+    cairo_set_source_rgba(cr_, mask->r, mask->g, mask->b, mask->a * alpha);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_mask(cr_, pattern);
+    cairo_pattern_destroy(pattern);
   } else {
     cairo_set_source_surface(cr_, s, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);

@@ -528,9 +528,9 @@ void TableView::tile() {
     recomputeTops();
   }
   // A cell's layout outside a layout pass lays out the whole window, which may reach this
-  // table again: walk a copy.
-  std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> shown(cells_.begin(), cells_.end());
-  for (auto& [p, cell] : shown) {
+  // table again; reloads and updates asked meanwhile wait until tiling_ is clear, so the map
+  // stays as it is under the walk.
+  for (auto& [p, cell] : cells_) {
     cell->setFrame(rectForRow(p));
     // Inside a layout pass this returns at once and the pass lays the cell out.
     if (cell->needsLayout()) cell->layoutIfNeeded();

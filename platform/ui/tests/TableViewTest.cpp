@@ -464,3 +464,92 @@ TEST_F(TableFixture, ChangesAskedWhileCellsAreTiledWaitForTheWalkAndThenApply) {
     reentrant->onHide = nullptr;
   }
 }
+
+// The last walk over the shown cells lays each out; outside a layout pass that lays out the
+// whole window, and a cell's layout may change the list itself. The cells walked stay as they
+// are until the walk is done; the change then applies in full.
+TEST_F(TableFixture, ChangesAskedByACellsOwnLayoutDuringTheWalkApplyAfterIt) {
+  struct LaidOutCell : CountingCell {
+    using CountingCell::CountingCell;
+    std::function<void()> onLayout;
+    void layoutSubviews() override {
+      CountingCell::layoutSubviews();
+      if (auto f = std::exchange(onLayout, nullptr)) f();
+    }
+  };
+  // Arms the next cell it makes with the change; the change runs once.
+  struct Changing : Source {
+    std::function<void(Changing&, TableView&)> change;
+    int changes = 0;
+    std::shared_ptr<TableViewCell> cellForRow(TableView& t, IndexPath p) override {
+      auto cell = std::static_pointer_cast<LaidOutCell>(t.dequeueReusableCell("laidOut", p));
+      cell->row = p.row;
+      if (change)
+        cell->onLayout = [this, &t] {
+          if (auto f = std::exchange(change, nullptr)) {
+            ++changes;
+            f(*this, t);
+          }
+        };
+      return cell;
+    }
+  };
+  table->registerCell("laidOut", [] { return View::make<LaidOutCell>(TableViewCellStyle::defaultStyle, "laidOut"); });
+  struct Case {
+    const char* name;
+    std::function<void(Changing&, TableView&)> change;
+    int rowsAfter;
+  };
+  const std::vector<Case> cases = {
+      {"reloaded to fewer rows, then laid out",
+       [](Changing& s, TableView& t) {
+         s.rows = {20};
+         t.reloadData();
+         t.window()->layoutIfNeeded();
+       },
+       20},
+      {"the shown rows deleted",
+       [](Changing& s, TableView& t) {
+         std::vector<IndexPath> gone;
+         for (int i = 400; i < 10000; ++i) gone.push_back({0, i});
+         s.rows = {400};
+         t.deleteRows(gone);
+       },
+       400},
+      {"rows inserted above, then laid out",
+       [](Changing& s, TableView& t) {
+         s.rows = {10003};
+         t.insertRows({{0, 0}, {0, 1}, {0, 2}});
+         t.window()->layoutIfNeeded();
+       },
+       10003},
+  };
+  std::vector<std::shared_ptr<Changing>> sources;  // cells in the pool keep their hook
+  for (const auto& c : cases) {
+    auto source = sources.emplace_back(std::make_shared<Changing>());
+    table->setDataSource(source);
+    table->setDelegate(source);
+    table->reloadData();
+    table->setContentOffset({0, 0});
+    window->layoutIfNeeded();
+    source->change = c.change;
+    // New cells come in outside a layout pass, as the wheel scrolls, and are laid out in the walk.
+    table->setContentOffset({0, 44 * 500});
+    window->layoutIfNeeded();
+    EXPECT_EQ(source->changes, 1) << c.name;
+    EXPECT_EQ(table->numberOfRows(0), c.rowsAfter) << c.name;
+    EXPECT_EQ(table->contentSize().height, c.rowsAfter * 44.0) << c.name;
+    table->setContentOffset({0, 0});
+    window->layoutIfNeeded();
+    EXPECT_FALSE(table->indexPathsForVisibleRows().empty()) << c.name;
+    for (auto p : table->indexPathsForVisibleRows()) {
+      EXPECT_LT(p.row, c.rowsAfter) << c.name;
+      auto cell = std::dynamic_pointer_cast<LaidOutCell>(table->cellForRow(p));
+      ASSERT_TRUE(cell) << c.name;
+      EXPECT_EQ(cell->frame(), table->rectForRow(p)) << c.name;
+    }
+    for (auto& v : table->subviews())
+      if (dynamic_cast<TableViewCell*>(v.get()))
+        EXPECT_LT(v->frame().minY(), c.rowsAfter * 44.0) << c.name << ": a cell of a row that is gone";
+  }
+}
