@@ -1,4 +1,6 @@
-// Painting a busy window: 500 views with backgrounds, rounded corners, borders and text.
+// Painting a busy window: 500 views with backgrounds, rounded corners, borders and text; and a
+// window of pictures (an opaque backdrop under icons at fractional places, as a table's felt
+// under its cards and chips).
 
 #include <memory>
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "platform/render/Backbuffer.h"
 #include "platform/render/Painter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PaintContext.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Window.h"
@@ -107,8 +111,49 @@ void BM_BackbufferTwoFarChanges(benchmark::State& state) {
   state.counters["repainted_pt2"] = benchmark::Counter(area / double(state.iterations()));
 }
 
+// An opaque backdrop filling the window and 300 SVG icons (24 x 24 points) at fractional
+// positions, none of them on whole points; repainted in a 300 x 200 area at the window's scale.
+void BM_ImagesPaint(benchmark::State& state) {
+  const double scale = double(state.range(0));
+  auto window = ui::View::make<ui::Window>(Size{1100, 800});
+  auto backdrop = ui::Image::drawn(
+      {1100, 800},
+      [](cairo_t* cr) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 1100, 800);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.3, 0.1);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.1, 0.5, 0.2);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+      },
+      scale);
+  window->addSubview(ui::View::make<ui::ImageView>(backdrop));
+  window->subviews().back()->setFrame(Rect(0, 0, 1100, 800));
+  auto icon =
+      ui::Image::fromData(R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">)"
+                          R"(<circle cx="12" cy="12" r="10" fill="#c03020" stroke="#ffffff" stroke-width="2"/></svg>)");
+  for (int i = 0; i < 300; ++i) {
+    auto v = ui::View::make<ui::ImageView>(icon);
+    v->setFrame(Rect((i % 30) * 36.6 + 0.3, (i / 30) * 79.3 + 0.45, 24, 24));
+    window->addSubview(v);
+  }
+  window->layoutPass();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(1100 * scale), int(800 * scale));
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  render::Painter::paint(*window, cr, window->bounds());  // renders kept for the next paints
+  for (auto _ : state) {
+    render::Painter::paint(*window, cr, Rect(400, 300, 300, 200));
+    cairo_surface_flush(surface);
+    benchmark::ClobberMemory();
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ImagesPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPaint2x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DamagePaint)->Unit(benchmark::kMicrosecond);

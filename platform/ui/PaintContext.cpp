@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <pango/pangocairo.h>
 
@@ -260,6 +261,29 @@ bool snappedDeviceRect(cairo_t* cr, const Rect& r, int& x, int& y, int& w, int& 
   return w > 0 && h > 0;
 }
 
+// Whether every pixel of s is opaque: looked at once and remembered on the surface (the
+// surfaces images hand out do not change).
+bool isOpaque(cairo_surface_t* s) {
+  static const cairo_user_data_key_t key{};
+  static char opaque, translucent;
+  if (void* known = cairo_surface_get_user_data(s, &key)) return known == &opaque;
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  bool all = data && cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
+  for (int y = 0; all && y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < w; ++x)
+      if ((row[x] >> 24) != 0xff) {
+        all = false;
+        break;
+      }
+  }
+  cairo_surface_set_user_data(s, &key, all ? &opaque : &translucent, nullptr);
+  return all;
+}
+
 // s's pixels onto device pixels from (x, y), one for one: a plain copy for the compositor, where
 // a scale or a fractional offset sends every pixel through the filter.
 void blitAtDevicePixels(cairo_t* cr, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask, double alpha) {
@@ -272,6 +296,9 @@ void blitAtDevicePixels(cairo_t* cr, cairo_surface_t* s, int x, int y, const std
     cairo_set_source_surface(cr, s, x, y);
     cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
     if (alpha >= 1) {
+      // An opaque picture covers what is under it: copied, not blended (the same pixels, and
+      // the compositor's plain copy). Partly covered pixels of a rounded clip still blend.
+      if (isOpaque(s)) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
       cairo_fill(cr);
     } else {
       cairo_clip(cr);

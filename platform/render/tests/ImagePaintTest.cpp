@@ -234,3 +234,44 @@ TEST(ImagePaintTest, APictureAtItsOwnPixelSizeStaysSharpAtAFractionalOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opaque picture covers what is under it, and no more than its view shows: inside rounded
+// corners that clip, and blended as a whole inside a faded view.
+TEST(ImagePaintTest, AnOpaquePictureCoversOnlyWhatItsViewShows) {
+  std::vector<unsigned char> red;
+  for (int i = 0; i < 40 * 40; ++i) red.insert(red.end(), {255, 0, 0});
+  auto image = Image::fromPixels(40, 40, 40 * 3, false, red.data());
+  ASSERT_TRUE(image);
+  struct Shown {
+    const char* name;
+    double scale, viewAlpha;
+  };
+  for (const Shown& c : {Shown{"scale 1", 1, 1}, Shown{"scale 2", 2, 1}, Shown{"faded, scale 1", 1, 0.5},
+                         Shown{"faded, scale 2", 2, 0.5}}) {
+    Scene scene(image);
+    scene.window->setBackgroundColor(Color::rgb(0, 0, 255));
+    scene.picture->setFrame(Rect(10.3, 4.6, 40, 40));
+    scene.picture->setCornerRadius(12);
+    scene.picture->setClipsToBounds(true);
+    scene.picture->setAlpha(c.viewAlpha);
+    cairo_surface_t* painted = scene.paint(c.scale);
+    cairo_surface_flush(painted);
+    auto at = [&](double x, double y) { return pixel(painted, int(x * c.scale), int(y * c.scale)); };
+    const int red = int(std::lround(255 * c.viewAlpha)), blue = 255 - red;
+    // The middle and the last whole pixels at two edges are red (over blue when faded); the
+    // pixels the rounded corners cut off keep the blue beneath.
+    for (auto [x, y] : {std::pair{30.0, 24.0}, std::pair{49.0, 24.0}, std::pair{30.0, 43.5}}) {
+      EXPECT_NEAR(channel(at(x, y), 2), red, 3) << c.name << " at " << x << "," << y;
+      EXPECT_NEAR(channel(at(x, y), 0), blue, 3) << c.name << " at " << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{11.0, 5.5}, std::pair{49.5, 5.5}, std::pair{11.0, 43.5}, std::pair{49.5, 43.5}}) {
+      EXPECT_EQ(channel(at(x, y), 2), 0) << c.name << ": a corner at " << x << "," << y;
+      EXPECT_EQ(channel(at(x, y), 0), 255) << c.name << ": a corner at " << x << "," << y;
+    }
+    cairo_surface_destroy(painted);
+  }
+}
+
+}  // namespace
