@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <pango/pangocairo.h>
 
@@ -308,6 +310,76 @@ void blitAtDevicePixels(cairo_t* cr, cairo_surface_t* s, int x, int y, const std
   cairo_restore(cr);
 }
 
+// A picture as it lands turned (or skewed, or mirrored): rendered once through the transform
+// and kept on its source surface per transform, then copied at whole device pixels. Cards in a
+// fan are drawn at the same few angles at every paint.
+struct TurnedRender {
+  cairo_matrix_t linear;  // source pixels to device pixels, without the move
+  cairo_surface_t* surface;
+  int x, y;  // the bitmap's top left from where the source's origin lands, in device pixels
+};
+
+struct TurnedRenders {
+  std::vector<TurnedRender> kept;  // oldest first
+  ~TurnedRenders() {
+    for (auto& r : kept) cairo_surface_destroy(r.surface);
+  }
+};
+
+constexpr std::size_t kKeptTurns = 8;
+constexpr double kMaxTurnedPixels = 256 * 1024;
+
+// s through linear; null when the bitmap would be too big to keep.
+const TurnedRender* turnedRender(cairo_surface_t* s, const cairo_matrix_t& linear) {
+  static const cairo_user_data_key_t key{};
+  auto* renders = static_cast<TurnedRenders*>(cairo_surface_get_user_data(s, &key));
+  auto same = [&](const cairo_matrix_t& m) {
+    return std::abs(m.xx - linear.xx) < 1e-9 && std::abs(m.xy - linear.xy) < 1e-9 &&
+           std::abs(m.yx - linear.yx) < 1e-9 && std::abs(m.yy - linear.yy) < 1e-9;
+  };
+  if (renders)
+    for (const auto& r : renders->kept)
+      if (same(r.linear)) return &r;
+  const double pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (auto [cx, cy] : {std::pair{0.0, 0.0}, std::pair{pw, 0.0}, std::pair{0.0, ph}, std::pair{pw, ph}}) {
+    cairo_matrix_transform_distance(&linear, &cx, &cy);
+    x0 = std::min(x0, cx);
+    x1 = std::max(x1, cx);
+    y0 = std::min(y0, cy);
+    y1 = std::max(y1, cy);
+  }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return nullptr;
+  const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+  const int w = static_cast<int>(std::ceil(x1)) + 1 - left, h = static_cast<int>(std::ceil(y1)) + 1 - top;
+  if (w <= 0 || h <= 0 || double(w) * h > kMaxTurnedPixels) return nullptr;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(out);
+  cairo_matrix_t m = linear;
+  m.x0 = -left;
+  m.y0 = -top;
+  cairo_set_matrix(cr, &m);
+  cairo_set_source_surface(cr, s, 0, 0);
+  // Edge pixels repeat outwards and the rectangle stops them at the picture's edge, as when it
+  // is drawn through the transform directly.
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr, 0, 0, pw, ph);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(out);
+  if (!renders) {
+    renders = new TurnedRenders;
+    cairo_surface_set_user_data(s, &key, renders, [](void* p) { delete static_cast<TurnedRenders*>(p); });
+  }
+  if (renders->kept.size() >= kKeptTurns) {
+    cairo_surface_destroy(renders->kept.front().surface);
+    renders->kept.erase(renders->kept.begin());
+  }
+  renders->kept.push_back({linear, out, left, top});
+  return &renders->kept.back();
+}
+
 }  // namespace
 
 void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode, std::optional<Color> tint,
@@ -343,7 +415,34 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
     return;
   }
 
-  // Scaled onto the exact rectangle: turned, or a raster too big to keep at this size.
+  if (!mask) {
+    // Source pixels to device pixels: onto the exact rectangle, then through the transform.
+    cairo_matrix_t toDevice, place;
+    cairo_get_matrix(cr_, &toDevice);
+    cairo_matrix_init_scale(&place, dst.width() / pw, dst.height() / ph);
+    place.x0 = dst.x();
+    place.y0 = dst.y();
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &place, &toDevice);
+    cairo_matrix_t linear = m;
+    linear.x0 = linear.y0 = 0;
+    if (const TurnedRender* turned = turnedRender(s, linear)) {
+      const int x = static_cast<int>(std::lround(m.x0)) + turned->x,
+                y = static_cast<int>(std::lround(m.y0)) + turned->y;
+      cairo_save(cr_);
+      cairo_identity_matrix(cr_);
+      cairo_set_source_surface(cr_, turned->surface, x, y);
+      if (alpha >= 1)
+        cairo_paint(cr_);
+      else
+        cairo_paint_with_alpha(cr_, alpha);
+      cairo_restore(cr_);
+      return;
+    }
+  }
+
+  // Scaled onto the exact rectangle through the transform: a picture too big to keep turned, a
+  // template turned, or a raster too big to keep at this size.
   cairo_save(cr_);
   cairo_translate(cr_, dst.x(), dst.y());
   cairo_scale(cr_, dst.width() / pw, dst.height() / ph);

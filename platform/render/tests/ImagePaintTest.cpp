@@ -178,6 +178,12 @@ TEST(ImagePaintTest, AnSvgLandsWithinAPixelOfItsExactPlaceAtAnyScaleOriginAndFad
       {"turned a quarter, scale 1", 1, Rect(20.3, 10.6, 24, 16), ContentMode::scaleToFill, std::nullopt, 1, 1,
        M_PI / 2},
       {"turned a little, scale 2", 2, Rect(20.3, 10.6, 24, 16), ContentMode::scaleToFill, std::nullopt, 1, 1, 0.3},
+      {"turned a little, scale 1", 1, Rect(20.3, 10.6, 24, 16), ContentMode::scaleToFill, std::nullopt, 1, 1, 0.3},
+      {"turned the other way, scale 1", 1, Rect(20.3, 10.6, 24, 16), ContentMode::scaleToFill, std::nullopt, 1, 1,
+       -0.3},
+      {"turned and faded, scale 1", 1, Rect(20.8, 10.1, 24, 16), ContentMode::scaleToFill, std::nullopt, 0.5, 1, 0.3},
+      {"turned and grown, scale 2", 2, Rect(15.8, 8.1, 36, 24), ContentMode::scaleToFill, std::nullopt, 1, 1, -0.2},
+      {"template turned, scale 1", 1, Rect(20.3, 10.6, 24, 16), ContentMode::scaleToFill, tint, 1, 1, 0.3},
   };
   for (const auto& c : cases) {
     Scene scene(c.tint ? templ : svg);
