@@ -43,6 +43,8 @@ class PreBettingView : public viewlayer::BaseView {
 
   void setupView() override;
   void layoutSubviews() override;
+  // Two rows of toggles high; as wide as its place (the table lays it along its betting bar).
+  ui::Size intrinsicContentSize() const override { return {layout::noIntrinsicMetric, kPreferredHeight}; }
 
   void update(const engine::PlayerTurnChange& turn, const engine::Player& player);
 

@@ -8,6 +8,7 @@
 #include "betting/tests/support/BettingTable.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Skin.h"
+#include "platform/layout/ConstraintMaker.h"
 #include "platform/foundation/TextCase.h"
 
 namespace betting {
@@ -211,6 +212,21 @@ TEST_F(PreBettingTest, TheSkinWithoutCallAnyNeverShowsIt) {
   engine::Skin::shared().skinID = 120;
   auto view = ui::View::make<PreBettingView>(provider);
   EXPECT_TRUE(view->callAny->isHidden());
+}
+
+TEST_F(PreBettingTest, PlacedByItsSidesAndBottomOnlyTheTogglesTakeTheirTwoRows) {
+  // As the table window lays the row: along its betting bar, with no height of its own given.
+  auto bar = place(ui::View::make<ui::View>(), ui::Rect{300, 400, 420, 150});
+  auto view = ui::View::make<PreBettingView>(provider);
+  window->addSubview(view);
+  view->makeConstraints([&](layout::ConstraintMaker& make) { make.left.bottom.right.equalTo(bar); });
+  waitFacingABet();
+  view->update(*table->turn(), me());
+  EXPECT_EQ(frameInWindow(*view),
+            (ui::Rect{300, 550 - PreBettingView::kPreferredHeight, 420, PreBettingView::kPreferredHeight}));
+  EXPECT_EQ(frameInWindow(*view->checkCall).height(), PreBettingView::kToggleHeight);
+  ASSERT_TRUE(gen->click(*view->checkCall));
+  EXPECT_EQ(stored(), raw(PreBetAction::call));
 }
 
 }  // namespace
