@@ -84,13 +84,16 @@ void PreBetButton::layoutSubviews() {
   double w = titleWidth(b.width());
   nameLabel->setFrame({kTitleInset, 0, w, b.height()});
   // A title too long for one line takes two, each shrunk as far as it needs.
-  auto lines = w > 0 ? titleLines(title_, nameLabel->font(), w) : std::vector<std::string>{title_};
+  const ui::Font font = titleFont();
+  auto lines = w > 0 ? titleLines(title_, font, w) : std::vector<std::string>{title_};
+  // Two lines a little smaller, so that both stay inside the toggle's image.
+  nameLabel->setFont(lines.size() == 1 ? font : font.withSize(font.size * kTwoLineScale));
   nameLabel->setNumberOfLines(static_cast<int>(lines.size()));
   nameLabel->setText(lines.size() == 1 ? lines[0] : lines[0] + "\n" + lines[1]);
 }
 
 void PreBetButton::setTitle(const std::string& title) {
-  nameLabel->setFont(design::customFont(viewlayer::Sizes::isIphone5() ? 10.8 : 12.2));
+  nameLabel->setFont(titleFont());
   if (title == title_) return;
   title_ = title;
   nameLabel->setText(title);
@@ -99,10 +102,12 @@ void PreBetButton::setTitle(const std::string& title) {
   if (auto* row = superview()) row->setNeedsLayout();
 }
 
+ui::Font PreBetButton::titleFont() { return design::customFont(viewlayer::Sizes::isIphone5() ? 10.8 : 12.2); }
+
 bool PreBetButton::titleFits(double toggleWidth) const {
   double w = titleWidth(toggleWidth);
   if (w <= 0) return title_.empty();
-  const ui::Font& font = nameLabel->font();
+  const ui::Font font = titleFont();
   ui::Font smallest = font.withSize(font.size * kSmallestTitleScale);
   for (const auto& line : titleLines(title_, font, w))
     if (widthOf(line, smallest) > w) return false;

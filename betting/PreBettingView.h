@@ -8,6 +8,7 @@
 
 #include "platform/engine/CurrentTableProvider.h"
 #include "platform/engine/table/ActiveTableModel.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/viewlayer/BaseView.h"
 #include "platform/viewlayer/LabelText.h"
@@ -39,6 +40,9 @@ class PreBetButton : public viewlayer::BaseView {
   static constexpr double kTitleTrailing = 4;
   // The title shrinks to this share of its size before a toggle counts as too narrow for it.
   static constexpr double kSmallestTitleScale = 0.82;
+  static constexpr double kTwoLineScale = 0.9;
+  // A title's font before it shrinks.
+  static ui::Font titleFont();
 
  private:
   std::string title_;

@@ -295,7 +295,8 @@ TEST_F(PreBettingTest, EveryTitleReadsWholeAtTheNarrowestAndWidestBarInBothLangu
           EXPECT_FALSE(layout->isTruncated()) << label.text();
           EXPECT_LE(layout->size().width, label.frame().width() + 0.01) << label.text();
           EXPECT_LE(layout->size().height, label.frame().height() + 0.5) << label.text();
-          EXPECT_GE(label.displayedFont().size, label.font().size * s.smallestScale - 0.01) << label.text();
+          EXPECT_GE(label.displayedFont().size, PreBetButton::titleFont().size * s.smallestScale - 0.01)
+              << label.text();
         }
         EXPECT_GE(shown.size(), 3u);
         view->removeFromSuperview();
