@@ -9,10 +9,10 @@
 // run loop's (virtual) clock: what the main queue runs in it (with the room on the main loop its
 // dealing too; with the room on its own thread, only what reaches the main queue), then every
 // window's layout, repaint of its damage and the blit of that damage, as the desktop host does.
-// Reported: p50, p99 and the worst frame in milliseconds of real time, and the main thread's CPU time for the same work (cpu_p50_ms,
-// cpu_p99_ms: what a loaded machine does not inflate the way it does real time). A third argument of 1 runs the room on
-// its own thread, as the app does: frames are then paced at sixty a second of real time, and what reaches the main
-// queue between two frames counts in the next one.
+// Reported: p50, p99 and the worst frame in milliseconds of real time, and the main thread's CPU time for the same work
+// (cpu_p50_ms, cpu_p99_ms: what a loaded machine does not inflate the way it does real time). A third argument of 1
+// runs the room on its own thread, as the app does: frames are then paced at sixty a second of real time, and what
+// reaches the main queue between two frames counts in the next one.
 //
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
 // while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
@@ -43,6 +43,7 @@
 
 #include "app/PokerTableSceneDelegate.h"
 #include "app/SceneConfigurationChooser.h"
+#include "app/SceneDelegate.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
@@ -179,6 +180,10 @@ class Tables {
         if (engine::room::TableSession::deals(e) && int(out.size()) < count) out.push_back(e.id);
       return out;
     });
+    // Each case launches the app anew, as a new process would: the main window is set up once a
+    // process, and a launch that finds it set up already closes its first window (and every table
+    // window after it, for want of a main one).
+    app::SceneDelegate::isMainSceneSetUp = false;
     host_ = std::make_unique<ui::HeadlessHost>();
     application_ = std::make_unique<ui::Application>(store_);
     application_->exitHandler = [](int) {};

@@ -22,6 +22,7 @@
 
 #include "app/PokerTableSceneDelegate.h"
 #include "app/SceneConfigurationChooser.h"
+#include "app/SceneDelegate.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
@@ -158,6 +159,10 @@ void BM_TableWindowsFollowingTheirHands(benchmark::State& state) {
     Stopwatch watch;
     auto first = std::make_shared<First>(watch);
     engine::ServerMessageHandler::shared().addDelegate(first);
+    // Each case launches the app anew, as a new process would: the main window is set up once a
+    // process, and a launch that finds it set up already closes its first window (and every table
+    // window after it, for want of a main one).
+    app::SceneDelegate::isMainSceneSetUp = false;
     auto host = std::make_unique<ui::HeadlessHost>();
     auto application = std::make_unique<ui::Application>(store);
     application->exitHandler = [](int) {};

@@ -1,11 +1,12 @@
 #pragma once
-// The betting subsystem's side of the table window's betting controls: the bottom betting bar
-// and the pre-action toggles behind the table's interface (betting/TableBettingControls.h).
+// The betting subsystem's side of the table window's betting controls: the bottom betting bar,
+// the pre-action toggles and their manager behind the table's interface (betting/TableBettingControls.h).
 // The composition root installs the maker once at start-up (installBettingControls()).
 
 #include <memory>
 
 #include "betting/BottomBettingBarView.h"
+#include "betting/PreBettingManager.h"
 #include "betting/PreBettingView.h"
 #include "betting/TableBettingControls.h"
 
@@ -38,11 +39,25 @@ class PreBettingRow : public PreBetting {
   std::shared_ptr<PreBettingView> view_;
 };
 
+class PreBetManagerLink : public PreBetManager {
+ public:
+  explicit PreBetManagerLink(std::shared_ptr<PreBettingManager> manager) : manager_(std::move(manager)) {}
+  int64_t tableID() const override;
+  void setOnChange(std::function<void()> onChange) override { manager_->onChange = std::move(onChange); }
+  std::optional<EnabledData> preBettingEnabledData() const override;
+  const std::shared_ptr<PreBettingManager>& manager() const { return manager_; }
+
+ private:
+  std::shared_ptr<PreBettingManager> manager_;
+};
+
 class BettingControlsMaker : public TableBettingControls {
  public:
   std::shared_ptr<BottomBettingBar> makeBettingBar(std::shared_ptr<engine::CurrentTableProvider> tableIDProvider,
                                                    std::shared_ptr<engine::BetManager> manager) override;
   std::shared_ptr<PreBetting> makePreBetting(std::shared_ptr<engine::CurrentTableProvider> tableIDProvider) override;
+  std::shared_ptr<PreBetManager> makePreBetManager(
+      std::shared_ptr<engine::CurrentTableProvider> tableIDProvider) override;
 };
 
 // Every table window made from now on gets the bar and the toggles.

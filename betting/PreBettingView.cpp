@@ -1,5 +1,9 @@
 #include "betting/PreBettingView.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/design/Fonts.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Skin.h"
@@ -8,6 +12,7 @@
 #include "platform/foundation/TextCase.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/viewlayer/Sizes.h"
 
 namespace betting {
@@ -17,6 +22,37 @@ using engine::PreBetAction;
 namespace {
 
 std::string upper(const std::string& key) { return foundation::upperCased(engine::clean(key)); }
+
+double widthOf(const std::string& text, const ui::Font& font) {
+  ui::TextStyle style;
+  style.font = font;
+  style.numberOfLines = 1;
+  return ui::measureText(ui::AttributedString(text), style).width;
+}
+
+// The title as drawn in a label this wide: as it is when it fits on one line, else broken once,
+// at the space (dropped) or after the slash that leaves the longer line shortest.
+std::vector<std::string> titleLines(const std::string& title, const ui::Font& font, double width) {
+  if (widthOf(title, font) <= width) return {title};
+  std::vector<std::string> best = {title};
+  double bestWidest = 0;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    if (title[i] != ' ' && title[i] != '/') continue;
+    std::string first = title.substr(0, title[i] == '/' ? i + 1 : i);
+    std::string second = title.substr(i + 1);
+    if (first.empty() || second.empty()) continue;
+    double widest = std::max(widthOf(first, font), widthOf(second, font));
+    if (best.size() == 1 || widest < bestWidest) {
+      best = {first, second};
+      bestWidest = widest;
+    }
+  }
+  return best;
+}
+
+double titleWidth(double toggleWidth) {
+  return std::max(0.0, toggleWidth - PreBetButton::kTitleInset - PreBetButton::kTitleTrailing);
+}
 
 }  // namespace
 
@@ -36,6 +72,8 @@ void PreBetButton::setupView() {
   nameLabel = ui::View::make<viewlayer::LabelText>();
   nameLabel->setFont(design::customFont(13));
   nameLabel->setTextColor(ui::Color::white());
+  nameLabel->setAdjustsFontSizeToFitWidth(true);
+  nameLabel->setMinimumScaleFactor(kSmallestTitleScale);
   addSubview(nameLabel);
 }
 
@@ -43,12 +81,37 @@ void PreBetButton::layoutSubviews() {
   ui::Rect b = bounds();
   bgImageView->setFrame({0, b.height() / 2 - 20, b.width(), 40});
   checkBox->setFrame({4, b.height() / 2 - 9, 18, 18});
-  nameLabel->setFrame({26, 0, std::max(0.0, b.width() - 26 - 6), b.height()});
+  double w = titleWidth(b.width());
+  nameLabel->setFrame({kTitleInset, 0, w, b.height()});
+  // A title too long for one line takes two, each shrunk as far as it needs.
+  const ui::Font font = titleFont();
+  auto lines = w > 0 ? titleLines(title_, font, w) : std::vector<std::string>{title_};
+  // Two lines a little smaller, so that both stay inside the toggle's image.
+  nameLabel->setFont(lines.size() == 1 ? font : font.withSize(font.size * kTwoLineScale));
+  nameLabel->setNumberOfLines(static_cast<int>(lines.size()));
+  nameLabel->setText(lines.size() == 1 ? lines[0] : lines[0] + "\n" + lines[1]);
 }
 
 void PreBetButton::setTitle(const std::string& title) {
-  nameLabel->setFont(design::customFont(viewlayer::Sizes::isIphone5() ? 10.8 : 12.2));
+  nameLabel->setFont(titleFont());
+  if (title == title_) return;
+  title_ = title;
   nameLabel->setText(title);
+  setNeedsLayout();
+  // The row picks its number of columns by its titles.
+  if (auto* row = superview()) row->setNeedsLayout();
+}
+
+ui::Font PreBetButton::titleFont() { return design::customFont(viewlayer::Sizes::isIphone5() ? 10.8 : 12.2); }
+
+bool PreBetButton::titleFits(double toggleWidth) const {
+  double w = titleWidth(toggleWidth);
+  if (w <= 0) return title_.empty();
+  const ui::Font font = titleFont();
+  ui::Font smallest = font.withSize(font.size * kSmallestTitleScale);
+  for (const auto& line : titleLines(title_, font, w))
+    if (widthOf(line, smallest) > w) return false;
+  return true;
 }
 
 void PreBetButton::refreshAppearance() {
@@ -107,22 +170,38 @@ void PreBettingView::setupView() {
   raiseAny->buttonTap = on(&PreBettingView::raiseAnyTapped);
 }
 
+int PreBettingView::columns() const {
+  double third = (bounds().width() - 2 * kGap) / 3;
+  for (const auto& b : {raiseAny, fold, checkCall, callAny})
+    if (!b->isHidden() && !b->titleFits(third)) return 2;
+  return 3;
+}
+
 void PreBettingView::layoutSubviews() {
   ui::Rect b = bounds();
-  double w = (b.width() - 2 * 4) / 3;
-  // Raise any stands above call any, as wide as it.
-  raiseAny->setFrame({b.width() - w, 0, w, kToggleHeight});
-  double y = kToggleHeight + 4;
+  double y = kToggleHeight + kGap;
   double h = std::max(0.0, std::min(kToggleHeight, b.height() - y));
+  if (columns() == 3) {
+    double w = (b.width() - 2 * kGap) / 3;
+    // Raise any stands above call any, as wide as it.
+    raiseAny->setFrame({b.width() - w, 0, w, kToggleHeight});
+    fold->setFrame({0, y, w, h});
+    checkCall->setFrame({w + kGap, y, w, h});
+    callAny->setFrame({2 * (w + kGap), y, w, h});
+    return;
+  }
+  double w = (b.width() - kGap) / 2;
+  raiseAny->setFrame({0, 0, w, kToggleHeight});
+  callAny->setFrame({w + kGap, 0, w, kToggleHeight});
   fold->setFrame({0, y, w, h});
-  checkCall->setFrame({w + 4, y, w, h});
-  callAny->setFrame({2 * (w + 4), y, w, h});
+  checkCall->setFrame({w + kGap, y, w, h});
 }
 
 void PreBettingView::update(const engine::PlayerTurnChange& turn, const engine::Player& player) {
   callAny->setTitle(upper("BUTTON.CALLANY"));
   auto t = table();
   if (!t) return;
+  if (raiseAny->isHidden() == t->isFixedLimit) setNeedsLayout();
   raiseAny->setHidden(!t->isFixedLimit);
   if (t->isFixedLimit) raiseAny->setTitle(turn.raiseIsAllIn(player.chips, player.betAmount) ? "ALL IN" : "RAISE ANY");
   if (player.betAmount >= static_cast<double>(turn.betToMatch())) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/CurrentTableProvider.h"
 #include "platform/engine/table/ActiveTableModel.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/viewlayer/BaseView.h"
 #include "platform/viewlayer/LabelText.h"
@@ -22,6 +23,10 @@ class PreBetButton : public viewlayer::BaseView {
   void setupView() override;
   void layoutSubviews() override;
   void setTitle(const std::string& title);
+  const std::string& title() const { return title_; }
+  // Whether the title reads whole in a toggle this wide: on one line, or broken once between
+  // words, at no less than the smallest size the title may shrink to.
+  bool titleFits(double toggleWidth) const;
   void refreshAppearance();
   void buttonTapped();
 
@@ -30,6 +35,17 @@ class PreBetButton : public viewlayer::BaseView {
   std::shared_ptr<ui::ImageView> checkBox;
   std::shared_ptr<viewlayer::LabelText> nameLabel;
   std::function<void()> buttonTap;
+
+  static constexpr double kTitleInset = 26;  // the check box and its gap
+  static constexpr double kTitleTrailing = 4;
+  // The title shrinks to this share of its size before a toggle counts as too narrow for it.
+  static constexpr double kSmallestTitleScale = 0.82;
+  static constexpr double kTwoLineScale = 0.9;
+  // A title's font before it shrinks.
+  static ui::Font titleFont();
+
+ private:
+  std::string title_;
 };
 
 class PreBettingView : public viewlayer::BaseView {
@@ -40,9 +56,12 @@ class PreBettingView : public viewlayer::BaseView {
   static constexpr double kPreferredWidth = 420;
   static constexpr double kPreferredHeight = 92;
   static constexpr double kToggleHeight = 44;
+  static constexpr double kGap = 4;
 
   void setupView() override;
   void layoutSubviews() override;
+  // Two rows of toggles high; as wide as its place (the table lays it along its betting bar).
+  ui::Size intrinsicContentSize() const override { return {layout::noIntrinsicMetric, kPreferredHeight}; }
 
   void update(const engine::PlayerTurnChange& turn, const engine::Player& player);
 
@@ -52,6 +71,9 @@ class PreBettingView : public viewlayer::BaseView {
   void raiseAnyTapped();
 
   std::shared_ptr<PreBetButton> callAny, raiseAny, fold, checkCall;
+  // Three toggles a row while every shown title fits a third of the width, else two: fold and
+  // check or call below, raise any and call any above.
+  int columns() const;
 
  private:
   std::shared_ptr<engine::ActiveTableModel> table() const;

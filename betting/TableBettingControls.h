@@ -1,14 +1,17 @@
 #pragma once
 // What a table window needs of the betting controls, and where it gets them. The betting
-// subsystem makes the bottom betting bar and the pre-action row; the table only places them in
-// its screen and calls the operations below. The composition root installs the maker once at
+// subsystem makes the bottom betting bar, the pre-action row and the pre-actions' manager; the
+// table only places them in its screen and calls the operations below. The composition root installs the maker once at
 // start-up; a table made while none is installed keeps its slots empty.
 //
 //   betting::TableBettingControls::install(std::make_shared<MyMaker>());
 //   auto bar = betting::TableBettingControls::maker()->makeBettingBar(provider, manager);
+//   auto preBets = betting::TableBettingControls::maker()->makePreBetManager(provider);
 // Main thread only.
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/engine/CurrentTableProvider.h"
 #include "platform/engine/table/BetManager.h"
@@ -42,12 +45,33 @@ class PreBetting {
   virtual void update(const engine::PlayerTurnChange& turn, const engine::Player& player) = 0;
 };
 
+// The pre-actions' state of one table window: whether they may be offered at this moment, and
+// a callback after each choice written through it and after each change of the window's table.
+class PreBetManager {
+ public:
+  // The turn and the user's player while pre-actions may be offered.
+  struct EnabledData {
+    std::shared_ptr<engine::PlayerTurnChange> turn;
+    const engine::Player* player = nullptr;
+  };
+
+  virtual ~PreBetManager() = default;
+  // The id of the table the manager follows now.
+  virtual int64_t tableID() const = 0;
+  virtual void setOnChange(std::function<void()> onChange) = 0;
+  // None while pre-actions may not be offered (no table, a replay, the user's own turn, the user
+  // out of the hand).
+  virtual std::optional<EnabledData> preBettingEnabledData() const = 0;
+};
+
 class TableBettingControls {
  public:
   virtual ~TableBettingControls() = default;
   virtual std::shared_ptr<BottomBettingBar> makeBettingBar(
       std::shared_ptr<engine::CurrentTableProvider> tableIDProvider, std::shared_ptr<engine::BetManager> manager) = 0;
   virtual std::shared_ptr<PreBetting> makePreBetting(std::shared_ptr<engine::CurrentTableProvider> tableIDProvider) = 0;
+  virtual std::shared_ptr<PreBetManager> makePreBetManager(
+      std::shared_ptr<engine::CurrentTableProvider> tableIDProvider) = 0;
 
   // The installed maker (nullptr while none is).
   static const std::shared_ptr<TableBettingControls>& maker() { return slot(); }

@@ -112,19 +112,11 @@ const std::shared_ptr<betting::PreBetting>& PokerTableController::preBetting() c
   return screen_->preBettingButtonsView->row();
 }
 
-void PokerTableController::refreshBettingControls() {
-  const auto& bar = bettingBar();
-  const auto& row = preBetting();
-  if (!bar || !row) return;
-  bar->refresh();
-  auto table = currentTable();
-  const engine::Player* me = table && !table->isDrawRound ? table->preBetOfferPlayer() : nullptr;
-  if (!me || !table->turn()) {
-    row->view()->setHidden(true);
-    return;
-  }
-  row->update(*table->turn(), *me);
-  row->view()->setHidden(false);
+const std::shared_ptr<betting::PreBetManager>& PokerTableController::preBetManager() {
+  if (!preBetManager_)
+    if (const auto& maker = betting::TableBettingControls::maker())
+      preBetManager_ = maker->makePreBetManager(tableIDProvider_);
+  return preBetManager_;
 }
 
 void PokerTableController::loadInitialTableState() {
@@ -159,7 +151,13 @@ void PokerTableController::viewDidLayoutSubviews() {
 // ---- Title bar and menu ----
 
 void PokerTableController::showTableInfo() {
-  engine::Loggers::log("table info: nothing to show for table " + std::to_string(tableIDProvider_->currentValue()));
+  auto table = currentTable();
+  if (!table) return;
+  if (table->isTournament) {
+    showTournamentInfo();
+    return;
+  }
+  engine::Loggers::log("table info: nothing to show for table " + std::to_string(table->tableID));
 }
 
 const std::shared_ptr<GameSettingsMenu>& PokerTableController::gameSettingMenu() {

@@ -61,9 +61,8 @@ class PokerTableController : public BaseController,
   const std::shared_ptr<engine::BetManager>& betManager() const;
   const std::shared_ptr<betting::BottomBettingBar>& bettingBar() const;
   const std::shared_ptr<betting::PreBetting>& preBetting() const;
-  // The bar for the user's turn, the pre-action toggles while the user waits (hidden where the
-  // engine offers no pre-actions, and in a draw round).
-  void refreshBettingControls();
+  // Whether pre-actions may be offered, made on first use (none without a maker).
+  const std::shared_ptr<betting::PreBetManager>& preBetManager();
   static constexpr double kBettingBarHeight = 150;
   // The table the window shows, when the engine holds it.
   std::shared_ptr<engine::ActiveTableModel> currentTable() const;
@@ -113,7 +112,8 @@ class PokerTableController : public BaseController,
   std::function<void(bool isRebuy)> onBuyChipsNeeded;
 
   // ---- Title bar and menu ----
-  // The table's information; nothing at a table that has none to show yet.
+  // The table's information: at a tournament table its tournament (as the info top button);
+  // nothing at other tables yet.
   void showTableInfo();
   // Shows the in-table settings menu, or hides it (animated) while it shows.
   void toggleGameSettingsMenu();
@@ -177,6 +177,9 @@ class PokerTableController : public BaseController,
   void setupSpellMenu();
   void toggleSpellMenu();
   void reloadSpellMenu();
+  // The user's spells in this tournament changed: the menu (once made) shows them, when it is
+  // this table's tournament.
+  void refreshSpellMenu(int64_t tournamentID);
   const std::shared_ptr<TableSpellMenu>& spellMenu();
   // The spell that needs a target waits for a tap on another player's seat; true when the tap
   // cast it.
@@ -187,6 +190,7 @@ class PokerTableController : public BaseController,
   // Made on first use.
   const std::shared_ptr<QuestionViewPopup>& foldPopup();
   void updateWaitingList(const engine::Notification& notification);
+  // The engine's tick of the window's table: the tournament break notice counts on.
   void tick(const engine::Notification& notification);
   void themeChange();
   void showPasswordPopupNotification() { showTablePasswordPrompt(); }
@@ -284,8 +288,7 @@ class PokerTableController : public BaseController,
   void updateR2TLabel(std::optional<engine::R2TState> tableState, std::optional<engine::R2TState> userPreference);
   // The running hand's number (hidden when none or 0) and the previous one's badge (hidden
   // when none, 0, or `hidePrevious`).
-  void updateHandLabels(std::optional<int64_t> currentHandID, std::optional<int64_t> previousHandID,
-                        bool hidePrevious);
+  void updateHandLabels(std::optional<int64_t> currentHandID, std::optional<int64_t> previousHandID, bool hidePrevious);
   // The replayer controls from the replayer's state; at a live table a replay that plays on
   // (not paused) is reset, at the replay's table the previous-hand badge goes.
   void resetReplayer();
@@ -322,8 +325,15 @@ class PokerTableController : public BaseController,
   bool followsTurnTime() const {
     return static_cast<bool>(turnsSubscription_) || static_cast<bool>(returnCardTurnSubscription_);
   }
+  // A turn began or a seat changed: the bet manager starts afresh, the turn controls follow and
+  // the turn clocks are followed (again only when the running turns are other ones).
   void refreshTurnState();
+  // The pre-actions (also after each change the pre-actions' manager reports), the post-big-blind
+  // button and the betting bar.
   void refreshTurnControls();
+  // The pre-action toggles with the turn and the user's player while the manager offers them for
+  // the window's table outside a draw round; hidden otherwise.
+  void updatePreBettingView();
   void resetSitoutButton();
   void updateDrawState();
   // Ends the running turn on the felt: the active seat's clock stops.
@@ -400,6 +410,11 @@ class PokerTableController : public BaseController,
   void showTopButtons();
   runloop::AnyCancellable turnsSubscription_;
   runloop::AnyCancellable returnCardTurnSubscription_;
+  // The turns the subscriptions follow, to know a running turn from the next one.
+  std::weak_ptr<engine::PlayerTurnChange> followedTurn_;
+  std::weak_ptr<engine::PlayerTurnCardsReturnChange> followedCardsReturnTurn_;
+  bool followsRunningTurnsOf(const engine::ActiveTableModel& table) const;
+  std::shared_ptr<betting::PreBetManager> preBetManager_;
   void leaveTable(bool fromMenu);
   std::shared_ptr<AskQuestionPromptYesNoView> currentYesNoQuestionView_;
   std::unique_ptr<LeaveTablePresenter> leaveTablePresenter_;

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "betting/BottomBettingBarView.h"
 #include "betting/PreBettingManager.h"
 #include "betting/PreBettingView.h"
 #include "betting/tests/support/BettingTable.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Skin.h"
+#include "platform/layout/ConstraintMaker.h"
 #include "platform/foundation/TextCase.h"
 
 namespace betting {
@@ -211,6 +213,106 @@ TEST_F(PreBettingTest, TheSkinWithoutCallAnyNeverShowsIt) {
   engine::Skin::shared().skinID = 120;
   auto view = ui::View::make<PreBettingView>(provider);
   EXPECT_TRUE(view->callAny->isHidden());
+}
+
+TEST_F(PreBettingTest, PlacedByItsSidesAndBottomOnlyTheTogglesTakeTheirTwoRows) {
+  // As the table window lays the row: along its betting bar, with no height of its own given.
+  auto bar = place(ui::View::make<ui::View>(), ui::Rect{300, 400, 420, 150});
+  auto view = ui::View::make<PreBettingView>(provider);
+  window->addSubview(view);
+  view->makeConstraints([&](layout::ConstraintMaker& make) { make.left.bottom.right.equalTo(bar); });
+  waitFacingABet();
+  view->update(*table->turn(), me());
+  EXPECT_EQ(frameInWindow(*view),
+            (ui::Rect{300, 550 - PreBettingView::kPreferredHeight, 420, PreBettingView::kPreferredHeight}));
+  EXPECT_EQ(frameInWindow(*view->checkCall).height(), PreBettingView::kToggleHeight);
+  ASSERT_TRUE(gen->click(*view->checkCall));
+  EXPECT_EQ(stored(), raw(PreBetAction::call));
+}
+
+// At the narrowest bar the table lays out, and at the widest, every shown toggle reads its title
+// whole in both languages: on one line or broken once between words, never cut off, at no less
+// than the smallest size a title shrinks to, inside its toggle, and no toggle over another.
+TEST_F(PreBettingTest, EveryTitleReadsWholeAtTheNarrowestAndWidestBarInBothLanguages) {
+  struct Restore {
+    ~Restore() { engine::Localisation::shared().setLanguage("en"); }
+  } restore;
+  struct Situation {
+    const char* name;
+    bool fixedLimit;
+    int64_t toMatch;  // the user has 0 in; 0: nothing to call
+    int64_t chips;
+    // The smallest share of its size a title may shrink to; an amount in the millions may go
+    // further at the narrowest bar, but still reads whole.
+    double smallestScale;
+  };
+  const Situation situations[] = {
+      {"nothing to call", false, 0, 1000, PreBetButton::kSmallestTitleScale},
+      {"facing a bet", false, 6000, 100000, PreBetButton::kSmallestTitleScale},
+      {"facing a long bet, fixed limit", true, 123456789, 987654321, 0.5},
+      {"a raise takes every chip", true, 60, 60, PreBetButton::kSmallestTitleScale},
+  };
+  table->currency = engine::Currency{2, "EUR", 100, "€", 2};
+  for (const char* language : {"en", "de"}) {
+    engine::Localisation::shared().setLanguage(language);
+    for (double width : {BottomBettingBarView::kMinimumWidth, PreBettingView::kPreferredWidth}) {
+      for (const auto& s : situations) {
+        SCOPED_TRACE(std::string(language) + ", " + std::to_string(int(width)) + ", " + s.name);
+        table->isFixedLimit = s.fixedLimit;
+        me().betAmount = 0;
+        me().chips = s.chips;
+        auto b = betting();
+        b.roundBet = 0;
+        b.betToMatch = b.callAmount = s.toMatch;
+        b.stack = s.chips;
+        auto turn = startTurn(kOtherId, b);
+        auto view =
+            place(ui::View::make<PreBettingView>(provider), ui::Rect{0, 400, width, PreBettingView::kPreferredHeight});
+        view->update(*turn, me());
+        window->layoutPass();
+        std::vector<ui::Rect> shown;
+        for (const auto& toggle : {view->fold, view->checkCall, view->callAny, view->raiseAny}) {
+          if (toggle->isHidden()) continue;
+          const std::string& title = toggle->title();
+          SCOPED_TRACE(title);
+          ASSERT_FALSE(title.empty());
+          const ui::Rect frame = frameInWindow(*toggle);
+          EXPECT_GE(frame.minX(), 0);
+          EXPECT_LE(frame.maxX(), width + 0.01);
+          for (const auto& other : shown) EXPECT_FALSE(other.intersects(frame)) << other << " " << frame;
+          shown.push_back(frame);
+          const auto& label = *toggle->nameLabel;
+          std::string joined = label.text();
+          std::size_t cut = joined.find('\n');
+          if (cut != std::string::npos) {
+            EXPECT_EQ(joined.find('\n', cut + 1), std::string::npos) << joined;
+            // The break stands where a space was, or after a slash.
+            joined = joined[cut - 1] == '/' ? joined.erase(cut, 1) : joined.replace(cut, 1, " ");
+          }
+          EXPECT_EQ(joined, title);
+          EXPECT_LE(label.frame().maxX(), toggle->bounds().width() + 0.01);
+          auto layout = label.currentLayout();
+          EXPECT_FALSE(layout->isTruncated()) << label.text();
+          EXPECT_LE(layout->size().width, label.frame().width() + 0.01) << label.text();
+          EXPECT_LE(layout->size().height, label.frame().height() + 0.5) << label.text();
+          EXPECT_GE(label.displayedFont().size, PreBetButton::titleFont().size * s.smallestScale - 0.01)
+              << label.text();
+        }
+        EXPECT_GE(shown.size(), 3u);
+        view->removeFromSuperview();
+      }
+    }
+  }
+}
+
+// Where a third of the row holds every title, the three toggles stand side by side.
+TEST_F(PreBettingTest, AWideRowKeepsFoldCheckAndCallAnyInOneRow) {
+  auto view = place(ui::View::make<PreBettingView>(provider), ui::Rect{0, 400, 420, PreBettingView::kPreferredHeight});
+  view->update(*waitWithNothingToCall(), me());
+  window->layoutPass();
+  EXPECT_EQ(view->columns(), 3);
+  EXPECT_EQ(frameInWindow(*view->fold).minY(), frameInWindow(*view->callAny).minY());
+  EXPECT_LT(frameInWindow(*view->checkCall).maxX(), frameInWindow(*view->callAny).minX());
 }
 
 }  // namespace

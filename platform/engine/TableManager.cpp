@@ -1,13 +1,68 @@
 #include "platform/engine/TableManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/LobbyManager.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/PokerFilters.h"
 #include "platform/engine/SessionManager.h"
+#include "platform/engine/tournament/TournamentManager.h"
+#include "platform/runloop/RunLoop.h"
+#include "platform/runloop/Timer.h"
 
 namespace engine {
+
+namespace {
+
+constexpr double kTickInterval = 1.0;
+
+// The run loop keeps the ticking timer; it runs while tables are open.
+std::weak_ptr<runloop::Timer>& ticker() {
+  static std::weak_ptr<runloop::Timer> timer;
+  return timer;
+}
+
+// A tournament table's break counts down on its tournament's clock, as the room last gave it.
+void followTournamentClock(ActiveTableModel& table, double now) {
+  if (!table.summary.tournamentID) return;
+  const LobbyTable* tournament = TournamentManager::shared().tournament(*table.summary.tournamentID);
+  if (!tournament) return;
+  table.summary.isOnBreak = tournament->isOnBreak;
+  int64_t left = 0;
+  if (tournament->isOnBreak && tournament->breakSecondsLeft)
+    left = std::max<int64_t>(
+        0, *tournament->breakSecondsLeft - static_cast<int64_t>(std::floor(now - tournament->detailsReceivedAt)));
+  table.breakSecondsLeft = static_cast<int>(left);
+}
+
+// Once a second: every open tournament table follows its clock, then its screens hear the tick
+// with its id.
+void tickTables(runloop::Timer& timer) {
+  const auto tables = TableManager::shared().activeTables();
+  if (tables.empty()) {
+    timer.invalidate();
+    return;
+  }
+  const double now = runloop::RunLoop::main().now();
+  for (const auto& table : tables) {
+    if (!table->isTournament) continue;
+    followTournamentClock(*table, now);
+    postNotification(NotificationNames::tick, table->tableID);
+  }
+}
+
+void startTicking() {
+  if (auto timer = ticker().lock(); timer && timer->isValid()) return;
+  ticker() = runloop::Timer::scheduledTimer(kTickInterval, true, tickTables);
+}
+
+void stopTicking() {
+  if (auto timer = ticker().lock()) timer->invalidate();
+  ticker().reset();
+}
+
+}  // namespace
 
 TableManager& TableManager::shared() {
   static TableManager instance;
@@ -42,6 +97,7 @@ std::shared_ptr<ActiveTableModel> TableManager::openTable(int64_t tableID, const
     return model;
   }
   tables_.push_back(model);
+  startTicking();
   postNotification(NotificationNames::activeTablesChanged);
   return model;
 }
@@ -59,6 +115,7 @@ void TableManager::removeTable(int64_t tableID) {
   (*it)->setCurrentTurn(nullptr);
   (*it)->setCurrentCardsReturnTurn(nullptr);
   tables_.erase(it);
+  if (tables_.empty()) stopTicking();
   std::erase(lastTurnTables_, tableID);
   postNotification(NotificationNames::activeTablesChanged);
 }
@@ -107,6 +164,7 @@ void TableManager::clear() {
     t->setCurrentCardsReturnTurn(nullptr);
   }
   tables_.clear();
+  stopTicking();
   replayTable_.reset();
   replayer_.reset();
   lastTurnTables_.clear();

@@ -2,7 +2,9 @@
 // The tables the player has open, each an ActiveTableModel, in the order they were opened,
 // plus the hand replayer's table (id -11), which is not among the active tables. Posts
 // activeTablesChanged when the set of open tables changes and when the tables at which it is
-// the user's turn change. Main thread only.
+// the user's turn change. While tables are open it ticks once a second on the main run loop's
+// clock: every open tournament table's break follows its tournament's clock, then tick is
+// posted with that table's id (cash tables hear none). Main thread only.
 
 #include <cstdint>
 #include <memory>

@@ -87,11 +87,38 @@ void PokerTableController::refreshTurnState() {
   if (!table || table->isReplay) return;
   if (const auto& manager = betManager()) manager->reset();
   refreshTurnControls();
-  renewTurnSubscriptions();
+  // Most events of a turn come while it runs; its clocks are followed already.
+  if (!followsRunningTurnsOf(*table)) renewTurnSubscriptions();
 }
 
 void PokerTableController::refreshTurnControls() {
-  // The betting bar and its pre-actions come with the betting controls.
+  if (const auto& manager = preBetManager())
+    manager->setOnChange([weak = weakSelf<PokerTableController>()] {
+      auto self = weak.lock();
+      if (!self || !self->preBetManager_) return;
+      if (self->preBetManager_->tableID() == self->tableIDProvider_->currentValue()) self->updatePreBettingView();
+    });
+  updatePreBettingView();
+  if (auto table = currentTable()) screen_->showPulsing(*screen_->postBigBlindButton, table->canPostBigBlind());
+  screen_->macBettingButtons->setHidden(false);
+  screen_->macBettingButtons->refresh();
+}
+
+void PokerTableController::updatePreBettingView() {
+  const auto& row = preBetting();
+  if (!row) return;
+  auto table = currentTable();
+  const auto& manager = preBetManager();
+  std::optional<betting::PreBetManager::EnabledData> data;
+  if (table && manager && manager->tableID() == tableIDProvider_->currentValue() && !table->isDrawRound)
+    data = manager->preBettingEnabledData();
+  if (!data || !data->turn || !data->player) {
+    row->view()->setHidden(true);
+    return;
+  }
+  // The row hides its raise any away from fixed-limit tables itself, from its own table.
+  row->update(*data->turn, *data->player);
+  row->view()->setHidden(false);
 }
 
 void PokerTableController::resetSitoutButton() {
@@ -114,7 +141,8 @@ void PokerTableController::updateHUD() {
   gameContainer_->potAmountlabel->setHidden(!table->showsPotAmount());
   screen_->applyVisibility(*table, preCheckDrawManager().shouldAutoDiscard());
   toggleBattleshipButton()->setHidden(!table->showsBattleshipToggle());
-  refreshBettingControls();
+  // The betting bar follows the turn (refreshTurnControls()), not every refresh.
+  updatePreBettingView();
   updateDrawState();
   screen_->hsLabelView->display(currentStrengthShowing_, *table);
   updateChatBadge();

@@ -31,11 +31,25 @@ void PokerTableController::renewTurnSubscriptions() {
   if (!table) {
     turnsSubscription_ = {};
     returnCardTurnSubscription_ = {};
+    followedTurn_.reset();
+    followedCardsReturnTurn_.reset();
     return;
   }
   auto weak = weakSelf<PokerTableController>();
   turnsSubscription_ = follow(table->currentTurn(), weak);
   returnCardTurnSubscription_ = follow(table->currentCardsReturnTurn(), weak);
+  followedTurn_ = table->currentTurn();
+  followedCardsReturnTurn_ = table->currentCardsReturnTurn();
+}
+
+// The table replaces its turn objects at every turn, also when the same player acts again (the
+// big blind's option, then the first to act on the flop): the objects tell the turns apart.
+bool PokerTableController::followsRunningTurnsOf(const engine::ActiveTableModel& table) const {
+  const auto& turn = table.currentTurn();
+  const auto& draw = table.currentCardsReturnTurn();
+  return followedTurn_.lock() == turn && static_cast<bool>(turnsSubscription_) == static_cast<bool>(turn) &&
+         followedCardsReturnTurn_.lock() == draw &&
+         static_cast<bool>(returnCardTurnSubscription_) == static_cast<bool>(draw);
 }
 
 void PokerTableController::applyTurnTimeToActiveCell() {

@@ -145,6 +145,8 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   // `autoDiscard` is the pre-check draw manager's (the draw buttons stay hidden while it
   // discards by itself).
   void applyVisibility(const engine::ActiveTableModel& table, bool autoDiscard = false);
+  // A pulsing button (post big blind, ask rabbit hunting) shows and pulses, or hides and stops.
+  void showPulsing(ui::View& button, bool shown);
 
   // Rebuilds the screen on the next turn of the main queue, then `reload` (the table's state
   // shown again); a second request before it ran adds nothing.
@@ -224,7 +226,6 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   void constrainChatPanel();
   void wireControlActions(const Host& host);
   void makeWaitingListConstraints(bool shown);
-  void showPulsing(ui::View& button, bool shown);
   // The dealer figure over the seat at position 0 of the scaled felt.
   void placeDealerFigure();
   // The control's touch-up action, replacing the one wired before (a rebuild wires again).

@@ -1,3 +1,4 @@
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +270,108 @@ TEST_F(TableGameEventsTest, TwentyWindowsOpenedAndClosedLeaveNoRegistrationBehin
     EXPECT_EQ(engine::ObservableClass::listenerCount(heard[i]), baseline[i]) << static_cast<int>(heard[i]);
   // Nothing of theirs left waiting on the run loop either.
   EXPECT_EQ(runloop::RunLoop::main().pendingCount(), pending);
+}
+
+TEST_F(TableGameEventsTest, TheTickOfTheWindowsTableCountsTheBreakNoticeDown) {
+  struct Case {
+    const char* name;
+    bool tournament;
+    int secondsLeft;
+    bool turnRuns, hidesBreakLine;
+    bool shown;
+  };
+  const std::vector<Case> cases{
+      {"a tournament break", true, 90, false, false, true},      {"its last second", true, 1, false, false, true},
+      {"the break is over", true, 0, false, false, false},       {"a hand still runs", true, 90, true, false, false},
+      {"the room hides the line", true, 90, false, true, false}, {"a cash table", false, 90, false, false, false},
+  };
+  auto t7 = table(7), t8 = table(8);
+  auto w7 = open(7), w8 = open(8);
+  const auto& notice7 = *w7.controller->screen()->breakView;
+  const auto& notice8 = *w8.controller->screen()->breakView;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& t : {t7, t8}) {
+      t->isTournament = c.tournament;
+      t->summary.isOnBreak = c.tournament;
+      t->breakSecondsLeft = c.secondsLeft;
+      t->game->hidesBreakLine = c.hidesBreakLine;
+      t->setCurrentTurn(c.turnRuns ? std::make_shared<engine::PlayerTurnChange>(t->tableID, kOther, 20, 20, false)
+                                   : nullptr);
+    }
+    w7.controller->screen()->breakView->setHidden(c.shown);
+    w8.controller->screen()->breakView->setHidden(true);
+    engine::postNotification(NotificationNames::tick, int64_t{7});
+    EXPECT_EQ(notice7.isHidden(), !c.shown);
+    EXPECT_TRUE(notice8.isHidden()) << "another table's tick";
+  }
+  // The count shows as minutes and seconds, and another table's tick leaves it.
+  t7->isTournament = true;
+  t7->summary.isOnBreak = true;
+  t7->breakSecondsLeft = 90;
+  t7->game->hidesBreakLine = false;
+  t7->setCurrentTurn(nullptr);
+  engine::postNotification(NotificationNames::tick, int64_t{7});
+  EXPECT_NE(notice7.label->text().find("1:30"), std::string::npos) << notice7.label->text();
+  t7->breakSecondsLeft = 89;
+  engine::postNotification(NotificationNames::tick, int64_t{8});
+  engine::postNotification(NotificationNames::tick, std::string("7"));
+  EXPECT_NE(notice7.label->text().find("1:30"), std::string::npos);
+  engine::postNotification(NotificationNames::tick, 7);
+  EXPECT_NE(notice7.label->text().find("1:29"), std::string::npos) << "an id posted as int";
+}
+
+TEST_F(TableGameEventsTest, TheSpellMenuReloadsWhenTheSpellsOfItsTablesTournamentChange) {
+  struct FakeSpellMenu : TableSpellMenu {
+    int reloads = 0;
+    void reload(const engine::ActiveTableModel&) override { ++reloads; }
+    void show() override {}
+    void hide() override {}
+    bool isShowing() const override { return false; }
+    void showUsed(const engine::SpellUse&) override {}
+  };
+  struct FactoryReset {
+    ~FactoryReset() { tableSpellMenuFactory() = nullptr; }
+  } factoryReset;
+  int made = 0;
+  tableSpellMenuFactory() = [&made](const std::shared_ptr<ui::View>&) {
+    ++made;
+    return std::make_shared<FakeSpellMenu>();
+  };
+  auto t7 = table(7), t8 = table(8);
+  t7->tournamentInfo.emplace().id = 500;
+  t8->tournamentInfo.emplace().id = 600;
+  table(9);
+  auto w7 = open(7), w8 = open(8), w9 = open(9);
+  auto menu7 = std::dynamic_pointer_cast<FakeSpellMenu>(w7.controller->spellMenu());
+  auto menu8 = std::dynamic_pointer_cast<FakeSpellMenu>(w8.controller->spellMenu());
+  ASSERT_TRUE(menu7 && menu8);
+  ASSERT_EQ(made, 2);
+  struct Case {
+    const char* name;
+    std::any object;
+    int reloads7, reloads8;
+  };
+  const std::vector<Case> cases{
+      {"this table's tournament", int64_t{500}, 1, 0},
+      {"the other window's, posted as int", 600, 0, 1},
+      {"a tournament no window plays", int64_t{700}, 0, 0},
+      {"an id that is no integer", std::string("500"), 0, 0},
+      {"no id", std::any(), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before7 = menu7->reloads, before8 = menu8->reloads;
+    engine::postNotification(NotificationNames::spellsChanged, c.object);
+    EXPECT_EQ(menu7->reloads - before7, c.reloads7);
+    EXPECT_EQ(menu8->reloads - before8, c.reloads8);
+  }
+  EXPECT_EQ(made, 2) << "a window without its menu makes none for the news";
+  // Table 7 left its tournament's standings behind: nothing to reload.
+  const int reloads7 = menu7->reloads;
+  t7->tournamentInfo.reset();
+  engine::postNotification(NotificationNames::spellsChanged, int64_t{500});
+  EXPECT_EQ(menu7->reloads, reloads7);
 }
 
 }  // namespace

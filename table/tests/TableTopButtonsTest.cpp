@@ -126,5 +126,23 @@ TEST_F(TableTopButtonsTest, TheInfoButtonOpensTheListedTournamentOrAsksTheRoomFo
   EXPECT_FALSE(TournamentOpener::shared().openningTournament());
 }
 
+TEST_F(TableTopButtonsTest, TheTitleBarsInfoOpensTheTournamentOfATournamentTableOnly) {
+  show({900, 600});
+  listTournament();
+  controller->showTableInfo();
+  const auto opened = TournamentOpener::shared().openningTournament();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->id, kTournament);
+
+  // A cash table has no tournament to open and asks the room for nothing.
+  TournamentOpener::shared().setOpenningTournament(std::nullopt);
+  table->isTournament = false;
+  controller->showTableInfo();
+  engine::TableManager::shared().clear();
+  controller->showTableInfo();
+  EXPECT_FALSE(TournamentOpener::shared().openningTournament());
+  EXPECT_TRUE(takeSent().empty());
+}
+
 }  // namespace
 }  // namespace app

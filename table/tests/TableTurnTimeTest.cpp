@@ -142,5 +142,27 @@ TEST_F(TableTurnTimeTest, FollowingStopsWhenTheTurnEndsAndWhenTheWindowGoes) {
   EXPECT_TRUE(table->currentTurn()->isRunning());
 }
 
+TEST_F(TableTurnTimeTest, EventsDuringATurnKeepFollowingItAndTheSamePlayersNextTurnIsFollowedAnew) {
+  startOskarsTurn(15);
+  engine::ServerMsg changed;
+  changed.tableID = kTable;
+  changed.playerID = kOskar;
+  // Seat changes while the turn runs: its clock goes on reaching the bar.
+  for (int i = 0; i < 3; ++i) {
+    controller->playerChanged(changed);
+    advance(1.0);
+  }
+  EXPECT_NEAR(seat(1)->remainingTimeToPlay(), 12, 0.051);
+
+  // Oskar acts again at once (the big blind's option, then first on the flop): a new turn at the
+  // same seat, whose clock the bar follows from the next event on; the old one is stopped.
+  table->setCurrentTurn(std::make_shared<engine::PlayerTurnChange>(kTable, kOskar, 20, 9, false));
+  controller->playerChanged(changed);
+  advance(0.55);
+  EXPECT_NEAR(seat(1)->remainingTimeToPlay(), 8.5, 0.051);
+  advance(2.0);
+  EXPECT_NEAR(seat(1)->remainingTimeToPlay(), 6.5, 0.051);
+}
+
 }  // namespace
 }  // namespace app

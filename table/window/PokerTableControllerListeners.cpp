@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 
-// Table ids come as int or as int64_t, depending on who posted them.
+// Table and tournament ids come as int or as int64_t, depending on who posted them.
 std::optional<int64_t> idOf(const engine::Notification& n) {
   if (const auto* v = n.objectAs<int64_t>()) return *v;
   if (const auto* v = n.objectAs<int>()) return *v;
@@ -21,6 +21,11 @@ std::optional<int64_t> idOf(const engine::Notification& n) {
 
 void PokerTableController::addListeners() {
   auto weak = weakSelf<PokerTableController>();
+  addListener(NotificationNames::spellsChanged, [weak](const engine::Notification& n) {
+    auto self = weak.lock();
+    if (!self) return;
+    if (auto tournamentID = idOf(n)) self->refreshSpellMenu(*tournamentID);
+  });
   addListener(NotificationNames::spellCastEnded, [weak](const engine::Notification&) {
     if (auto self = weak.lock()) self->endSpellCasting();
   });
@@ -88,7 +93,7 @@ void PokerTableController::tick(const engine::Notification& notification) {
   auto table = currentTable();
   auto id = idOf(notification);
   if (!table || !id || *id != table->tableID) return;
-  updateHUD();
+  breakStateChanged();
 }
 
 }  // namespace app

@@ -16,14 +16,6 @@ void PokerTableController::setupSpellMenu() {
   screen_->actions.toggleSpellMenu = [weak] {
     if (auto self = weak.lock()) self->toggleSpellMenu();
   };
-  // The standings carry the spells: a change for this table's tournament reloads the menu.
-  addListener(NotificationNames::tournamentInfoUpdated, [weak](const engine::Notification& n) {
-    auto self = weak.lock();
-    if (!self || !self->spellMenu_) return;
-    auto table = self->currentTable();
-    const auto* info = n.objectAs<engine::TournamentInfo>();
-    if (table && info && table->tournamentInfo && table->tournamentInfo->id == info->id) self->reloadSpellMenu();
-  });
   // Every player at the table sees the card of a spell cast there.
   addListener(NotificationNames::spellUsed, [weak](const engine::Notification& n) {
     auto self = weak.lock();
@@ -60,6 +52,13 @@ void PokerTableController::reloadSpellMenu() {
     engine::castSpell(t->tournamentInfo->id, t->tableID, static_cast<int>(spellId));
   };
   spellMenu_->reload(*table);
+}
+
+void PokerTableController::refreshSpellMenu(int64_t tournamentID) {
+  auto table = currentTable();
+  if (!table || !table->tournamentInfo || table->tournamentInfo->id != tournamentID) return;
+  // A menu not made yet reads the spells as it is made.
+  if (spellMenu_) spellMenu_->reload(*table);
 }
 
 bool PokerTableController::castPendingSpellAt(int64_t playerID) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Protocol.h"
 #include "platform/engine/SessionManager.h"
 #include "platform/engine/Socket.h"
+#include "platform/engine/TableManager.h"
 #include "platform/engine/UIMessageDisplayer.h"
 #include "platform/engine/tests/support/FakeRoom.h"
 #include "platform/engine/tournament/BlindInformationBuilder.h"
@@ -66,6 +67,7 @@ class TournamentModelTest : public runloop::testing::VirtualTimeTest {
     SessionManager::shared().resetForTesting();
     LobbyManager::shared().resetForTesting();
     TournamentManager::shared().resetForTesting();
+    TableManager::shared().clear();
   }
 
   void listTournament() {
@@ -154,8 +156,8 @@ TEST_F(TournamentModelTest, TheModelFollowsATournamentFromRegistrationToCleanup)
   EXPECT_EQ(row()->registerButtonTitle(), "Unregister");
 
   // A live row without the registration keeps the details.
-  LobbyManager::shared().tournamentsUpdated(
-      Json{{p::field::kTournaments, Json::array({Json{{p::row::kId, kId}, {p::row::kGameType, 2}, {p::row::kStatus, 3}}})}});
+  LobbyManager::shared().tournamentsUpdated(Json{
+      {p::field::kTournaments, Json::array({Json{{p::row::kId, kId}, {p::row::kGameType, 2}, {p::row::kStatus, 3}}})}});
   EXPECT_EQ(row()->status, TournamentStatus::lateRegistration);
   EXPECT_TRUE(row()->VariableBuyIn);
   EXPECT_TRUE(row()->isRegistered);
@@ -402,6 +404,95 @@ TEST_F(TournamentModelTest, TheCurrentBlindFollowsTheLevelAndTheBreak) {
     push(p::kTournamentState, toJson(c.state));
     EXPECT_EQ(current(), c.current);
   }
+}
+
+TEST_F(TournamentModelTest, OpenTournamentTablesTickOnceASecondWithTheirBreakCountedOnTheTournamentsClock) {
+  std::vector<int64_t> ticks;
+  listener.addListener(N::tick, [&](const Notification& n) {
+    if (const auto* id = n.objectAs<int64_t>()) ticks.push_back(*id);
+  });
+  auto& tables = TableManager::shared();
+  auto table = tables.openTable(31);
+  table->isTournament = true;
+  table->summary.tournamentID = kId;
+  tables.openTable(40);  // a cash table: nothing of it ticks
+
+  advance(1.0);
+  EXPECT_EQ(ticks, std::vector<int64_t>{31});
+  EXPECT_EQ(table->breakSecondsLeft, 0) << "no break yet";
+
+  // The break begins with 120 s to go; the table counts them down with the clock.
+  push(p::kTournamentState, toJson(TournamentStateChange{kId, 4, 2, 120, true, 120, 3, 3, std::nullopt}));
+  ticks.clear();
+  advance(10.0);
+  EXPECT_EQ(ticks.size(), 10u);
+  EXPECT_NEAR(table->breakSecondsLeft, 110, 1);
+  EXPECT_TRUE(table->summary.isOnBreak);
+  // Past its end without a word from the room it shows none left, not a negative time.
+  advance(200.0);
+  EXPECT_EQ(table->breakSecondsLeft, 0);
+  // Play resumes.
+  push(p::kTournamentState, toJson(TournamentStateChange{kId, 4, 3, 600, false, std::nullopt, 3, 3, std::nullopt}));
+  advance(1.0);
+  EXPECT_EQ(table->breakSecondsLeft, 0);
+  EXPECT_FALSE(table->summary.isOnBreak);
+
+  // With every table closed nothing ticks any more.
+  tables.removeTable(31);
+  tables.removeTable(40);
+  ticks.clear();
+  advance(5.0);
+  EXPECT_TRUE(ticks.empty());
+  tables.openTable(41)->isTournament = true;
+  advance(1.0);
+  EXPECT_EQ(ticks, std::vector<int64_t>{41}) << "a table opened later starts the ticks again";
+}
+
+TEST_F(TournamentModelTest, NewStandingsTellTheTablesWhenTheUsersSpellsChanged) {
+  std::vector<int64_t> changed;
+  listener.addListener(N::spellsChanged, [&](const Notification& n) {
+    if (const auto* id = n.objectAs<int64_t>()) changed.push_back(*id);
+  });
+  auto me = player(kMe, 31, 4'000, 1);
+  me.hasSpellBook = true;
+  auto standings = [&](const TournamentPlayerWire& mine, int64_t otherChips) {
+    return toJson(TournamentStandings{kId, 2, {mine, player(7, 31, otherChips, 2)}, std::nullopt, false});
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool told;
+  };
+  const std::vector<Step> steps{
+      {"the first standings with the user's spell book", [] {}, true},
+      {"only the stacks moved", [] {}, false},
+      {"a spell earned",
+       [&] {
+         me.allEarnedSpells.push_back(SpellWire{3, 0, "s1"});
+       },
+       true},
+      {"the spell cast", [&] { me.allEarnedSpells.back().state = 2; }, true},
+      {"the current spell set",
+       [&] {
+         me.currentSpell = SpellWire{3, 1, "s1"};
+       },
+       true},
+      {"nothing of the user's", [] {}, false},
+  };
+  int64_t chips = 500;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    changed.clear();
+    push(p::kTournamentInfo, standings(me, chips += 100));
+    EXPECT_EQ(changed, s.told ? std::vector<int64_t>{kId} : std::vector<int64_t>{});
+  }
+  // Another player's spells are not the user's.
+  auto other = player(7, 31, 900, 2);
+  other.allEarnedSpells.push_back(SpellWire{4, 0, "s2"});
+  changed.clear();
+  push(p::kTournamentInfo, toJson(TournamentStandings{kId, 2, {me, other}, std::nullopt, false}));
+  EXPECT_TRUE(changed.empty());
 }
 
 }  // namespace

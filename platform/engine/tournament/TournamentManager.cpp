@@ -33,6 +33,13 @@ std::vector<BlindInformation> levelsFrom(const BlindSchedule& s) {
   return levels;
 }
 
+// What the user may cast, as these standings give it.
+bool sameSpells(const TournamentPlayer* a, const TournamentPlayer* b) {
+  if (!a || !b) return !a && !b;
+  return a->hasSpellBook == b->hasSpellBook && a->currentSpell == b->currentSpell &&
+         a->allEarnedSpells == b->allEarnedSpells;
+}
+
 }  // namespace
 
 TournamentManager& TournamentManager::shared() {
@@ -81,6 +88,10 @@ void TournamentManager::update(int64_t id, F change) {
 }
 
 void TournamentManager::infoReceived(const TournamentInfo& standings) {
+  std::optional<TournamentPlayer> before;
+  if (auto it = standings_.find(standings.id); it != standings_.end())
+    if (const auto* me = it->second.myPlayer()) before = *me;
+  const bool spellsChanged = !sameSpells(before ? &*before : nullptr, standings.myPlayer());
   standings_[standings.id] = standings;
   LobbyManager::shared().tournamentInfoReceived(standings);
   if (auto it = own_.find(standings.id); it != own_.end()) it->second.tournamentInfo = standings;
@@ -92,6 +103,7 @@ void TournamentManager::infoReceived(const TournamentInfo& standings) {
     if (!table->tournamentInfo->battleship) table->tournamentInfo->battleship = std::move(board);
   }
   postNotification(NotificationNames::tournamentInfoUpdated, standings);
+  if (spellsChanged) postNotification(NotificationNames::spellsChanged, standings.id);
 }
 
 void TournamentManager::standingsChanged(int64_t id) {

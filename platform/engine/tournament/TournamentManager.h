@@ -6,7 +6,7 @@
 // Every message is decoded whole first (TournamentWire.h); one of the wrong shape is logged and
 // dropped, and nothing changes. Notifications and their objects:
 //   blindScheduleReceived        BlindSchedulePayload (tournament id, levels)
-//   tournamentInfoUpdated        TournamentInfo
+//   tournamentInfoUpdated        TournamentInfo (then spellsChanged, int64_t id, when the user's spells changed)
 //   showTournamentPasswordPopup  int64_t tournament id
 //   leaveAndOpenTable            int64_t tournament id
 //   tournamentCleanup            int64_t tournament id
