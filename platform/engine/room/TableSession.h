@@ -335,6 +335,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void timeBankExpired(std::uint64_t serial);
   void botDecide(std::uint64_t serial);
   poker::ActionResult apply(int seat, const poker::Action& action, bool timedOut);
+  // After an action or a draw: the turn's clocks and the bot's pending choice stop, and the
+  // hand goes on.
+  void endTurn();
   void endHand();
   // The finished hand's bad-beat jackpot, when it hits: paid to the balances and announced.
   void payJackpot();
