@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/viewlayer/CommunityCardsView.h"
-#include "platform/viewlayer/OrientationCenter.h"
 #include "table/PokerTableController.h"
 #include "table/container/GameContainerView.h"
 #include "table/tests/support/OpenTables.h"
@@ -29,25 +28,10 @@ std::vector<engine::Card> cards(const std::vector<const char*>& texts) {
 
 class PotTextPlacementTest : public testing::OpenTablesTest {
  protected:
-  std::shared_ptr<PokerTableController> show(int64_t id, Size size) {
-    window->setSize(size);
-    viewlayer::OrientationCenter::follow(*window);
-    provider_ = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider_);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
-    return controller;
-  }
-
   static bool overlaps(Rect a, Rect b) {
     return a.minX() < b.maxX() - kEps && b.minX() < a.maxX() - kEps && a.minY() < b.maxY() - kEps &&
            b.minY() < a.maxY() - kEps;
   }
-
- private:
-  std::shared_ptr<engine::CurrentTableProvider> provider_;
 };
 
 TEST_F(PotTextPlacementTest, ThePotTextCoversNoCardOfTheBoardAtAnyWindowSize) {
@@ -78,7 +62,7 @@ TEST_F(PotTextPlacementTest, ThePotTextCoversNoCardOfTheBoardAtAnyWindowSize) {
       table->game->communityT2Cards = b.secondRun;
       // A main pot and a side pot: a long pot text.
       table->game->pots = {{125000, false}, {40000, false}};
-      auto controller = show(7, size);
+      auto controller = showTable(7, size);
       auto& container = *controller->screen()->gameContainer;
       container.populateCommunityCards();
       container.placePotAmountLabel();
