@@ -11,6 +11,7 @@
 #include "table/PokerTableController.h"
 #include "table/container/GameContainerView.h"
 #include "table/tests/support/OpenTables.h"
+#include "ui/testing/WindowPixels.h"
 
 namespace app {
 namespace {
@@ -88,6 +89,38 @@ TEST_F(PotTextPlacementTest, ThePotTextCoversNoCardOfTheBoardAtAnyWindowSize) {
       EXPECT_EQ(shown, static_cast<int>(b.board.size() + (b.secondRun.empty() ? 0 : 2)));
     }
   }
+}
+
+// Once the pots are paid the pot text is empty, and the label leaves nothing on the felt: the
+// place looks as it does without the label (no bare plate over the board).
+TEST_F(PotTextPlacementTest, AnEmptyPotTextLeavesNoPlateOverTheBoard) {
+  auto table = openTable(7, "Aurora");
+  table->summary.seatCount = 6;
+  table->summary.seatPositions = {5, 6, 8, 0, 2, 3};
+  seatUser(*table, {"AS", "KD"});
+  table->game->players.resize(6);
+  table->game->publicCards = cards({"AS", "KD", "7C", "2H", "TS"});
+  table->game->pots = {{125000, false}};
+  auto controller = showTable(7, Size{1000, 700});
+  auto& container = *controller->screen()->gameContainer;
+  container.populateCommunityCards();
+  container.placePotAmountLabel();
+  auto& label = *container.potAmountlabel;
+  ASSERT_FALSE(label.isHidden());
+  ASSERT_FALSE(label.text().empty());
+  const Rect textArea = frameInWindow(label).insetBy(-2, -2);
+  const testing::WindowPixels withText(*window);
+  label.setHidden(true);
+  const testing::WindowPixels withoutLabel(*window);
+  label.setHidden(false);
+  ASSERT_GT(withText.differencesIn(withoutLabel, textArea), 0) << "the pot text shows";
+
+  table->game->pots.clear();  // paid to the winner
+  container.placePotAmountLabel();
+  ASSERT_TRUE(label.text().empty());
+  ASSERT_FALSE(label.isHidden());
+  const testing::WindowPixels paid(*window);
+  EXPECT_EQ(paid.differencesIn(withoutLabel, textArea), 0);
 }
 
 }  // namespace
