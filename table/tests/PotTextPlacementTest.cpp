@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/table/TableTypes.h"
 #include "platform/viewlayer/CommunityCardsView.h"
 #include "table/PokerTableController.h"
 #include "table/container/GameContainerView.h"
@@ -87,6 +89,83 @@ TEST_F(PotTextPlacementTest, ThePotTextCoversNoCardOfTheBoardAtAnyWindowSize) {
           EXPECT_FALSE(overlaps(text, frameInWindow(*slot))) << "row " << row;
         }
       EXPECT_EQ(shown, static_cast<int>(b.board.size() + (b.secondRun.empty() ? 0 : 2)));
+    }
+  }
+}
+
+// Every card the felt shows, in window points: the board's, the draw chooser's, the seats' own
+// and their folded hands.
+std::vector<Rect> shownCards(const ui::View& view, bool inCards = false) {
+  if (view.isHidden() || view.alpha() <= 0) return {};
+  const std::string type = view.typeName();
+  inCards = inCards || type == "CommunityCardsView" || type == "CardSelectionView" || type == "PlayerCardContainer" ||
+            type == "FoldCardsView";
+  std::vector<Rect> out;
+  if (inCards && view.subviews().empty()) out.push_back(view.convertRectTo(view.bounds(), nullptr));
+  for (const auto& sub : view.subviews())
+    for (Rect r : shownCards(*sub, inCards)) out.push_back(r);
+  return out;
+}
+
+// The status line shows only at a draw table while a hand runs, 8 points under the pot text.
+// There it covers none of the cards on the felt at any window size: the board has none, and the
+// user's cards and the open draw chooser lie below it. At a board game it stays hidden.
+TEST_F(PotTextPlacementTest, TheStatusLineCoversNoCardWhereItShows) {
+  struct Case {
+    const char* name;
+    bool draw;
+    engine::GameStatusType status;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"a draw table at its first draw", true, engine::GameStatusType::firstDraw, true},
+      {"a draw table before the first draw", true, engine::GameStatusType::preFlop, true},
+      {"a board on the river", false, engine::GameStatusType::river, false},
+  };
+  const Size sizes[] = {{675, 600}, {1350, 1200}, {1800, 1000}, {700, 1200}, {1000, 700}};
+  for (const auto& c : cases) {
+    for (Size size : sizes) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(size.width)) + "x" +
+                   std::to_string(int(size.height)));
+      reset();
+      auto table = openTable(7, "Nashira");
+      table->summary.seatCount = 6;
+      table->summary.seatPositions = {5, 6, 8, 0, 2, 3};
+      if (c.draw)
+        seatUser(*table, {"8S", "9H", "4H", "4C", "QC"});
+      else
+        seatUser(*table, {"AS", "KD"});
+      table->game->players.resize(6);
+      engine::Player other;
+      other.id = 903;
+      other.name = "Oskar";
+      other.chips = 500;
+      other.hasCards = true;
+      other.cards = std::vector<std::optional<engine::Card>>(c.draw ? 5 : 2);
+      table->game->players[1] = other;
+      if (!c.draw) table->game->publicCards = cards({"AS", "KD", "7C", "2H", "TS"});
+      table->isTripleDraw = c.draw;
+      table->status = c.status;
+      table->game->pots = {{4000, false}};
+      auto controller = showTable(7, size);
+      controller->tableChanged();
+      auto& container = *controller->screen()->gameContainer;
+      container.populateCommunityCards();
+      container.placePotAmountLabel();
+      container.tableTextDetailLabel->setText(engine::stringValue(c.status));
+      if (c.draw) container.toggleTripleDraw();
+      advance(1.0);
+      window->layoutIfNeeded();
+
+      const auto& line = *container.tableTextDetailLabel;
+      ASSERT_EQ(line.alpha() > 0, c.shown);
+      if (!c.shown) continue;
+      EXPECT_NEAR(line.frame().minY() - container.potAmountlabel->frame().maxY(), 8, 0.05);
+      EXPECT_NEAR(line.frame().midX(), container.bounds().width() / 2, 0.05);
+      const Rect text = frameInWindow(line);
+      const auto cardsShown = shownCards(container);
+      EXPECT_GE(cardsShown.size(), 5u) << "at least the user's five in the open chooser";
+      for (Rect card : cardsShown) EXPECT_FALSE(overlaps(text, card));
     }
   }
 }
