@@ -31,6 +31,22 @@ std::vector<engine::Card> cards(const std::vector<const char*>& texts) {
 
 class PotTextPlacementTest : public testing::OpenTablesTest {
  protected:
+  // The smallest window the table takes, the tour's, a wide one and two upright ones.
+  static constexpr Size kSizes[] = {{675, 600}, {1350, 1200}, {1800, 1000}, {700, 1200}, {1000, 700}};
+  static std::string at(const std::string& what, Size size) {
+    return what + " at " + std::to_string(int(size.width)) + "x" + std::to_string(int(size.height));
+  }
+
+  // Table 7 of six seats, the user at seat 0 with these cards.
+  std::shared_ptr<engine::ActiveTableModel> sixSeats(const std::vector<std::string>& hole) {
+    auto table = openTable(7, "Aurora");
+    table->summary.seatCount = 6;
+    table->summary.seatPositions = {5, 6, 8, 0, 2, 3};
+    seatUser(*table, hole);
+    table->game->players.resize(6);
+    return table;
+  }
+
   static bool overlaps(Rect a, Rect b) {
     return a.minX() < b.maxX() - kEps && b.minX() < a.maxX() - kEps && a.minY() < b.maxY() - kEps &&
            b.minY() < a.maxY() - kEps;
@@ -48,18 +64,11 @@ TEST_F(PotTextPlacementTest, ThePotTextCoversNoCardOfTheBoardAtAnyWindowSize) {
       {"run twice from the flop", cards({"AS", "KD", "7C", "2H", "TS"}), cards({"AS", "KD", "7C", "2H", "TS"}),
        cards({"AS", "KD", "7C", "9D", "3S"})},
   };
-  // The smallest window the table takes, the tour's, a wide one and two upright ones.
-  const Size sizes[] = {{675, 600}, {1350, 1200}, {1800, 1000}, {700, 1200}, {1000, 700}};
   for (const auto& b : boards) {
-    for (Size size : sizes) {
-      SCOPED_TRACE(std::string(b.name) + " at " + std::to_string(int(size.width)) + "x" +
-                   std::to_string(int(size.height)));
+    for (Size size : kSizes) {
+      SCOPED_TRACE(at(b.name, size));
       reset();
-      auto table = openTable(7, "Aurora");
-      table->summary.seatCount = 6;
-      table->summary.seatPositions = {5, 6, 8, 0, 2, 3};
-      seatUser(*table, {"AS", "KD"});
-      table->game->players.resize(6);
+      auto table = sixSeats({"AS", "KD"});
       table->game->publicCards = b.board;
       table->game->communityT1Cards = b.firstRun;
       table->game->communityT2Cards = b.secondRun;
@@ -122,20 +131,11 @@ TEST_F(PotTextPlacementTest, TheStatusLineCoversNoCardWhereItShows) {
       {"a draw table before the first draw", true, engine::GameStatusType::preFlop, true},
       {"a board on the river", false, engine::GameStatusType::river, false},
   };
-  const Size sizes[] = {{675, 600}, {1350, 1200}, {1800, 1000}, {700, 1200}, {1000, 700}};
   for (const auto& c : cases) {
-    for (Size size : sizes) {
-      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(size.width)) + "x" +
-                   std::to_string(int(size.height)));
+    for (Size size : kSizes) {
+      SCOPED_TRACE(at(c.name, size));
       reset();
-      auto table = openTable(7, "Nashira");
-      table->summary.seatCount = 6;
-      table->summary.seatPositions = {5, 6, 8, 0, 2, 3};
-      if (c.draw)
-        seatUser(*table, {"8S", "9H", "4H", "4C", "QC"});
-      else
-        seatUser(*table, {"AS", "KD"});
-      table->game->players.resize(6);
+      auto table = c.draw ? sixSeats({"8S", "9H", "4H", "4C", "QC"}) : sixSeats({"AS", "KD"});
       engine::Player other;
       other.id = 903;
       other.name = "Oskar";
@@ -173,11 +173,7 @@ TEST_F(PotTextPlacementTest, TheStatusLineCoversNoCardWhereItShows) {
 // Once the pots are paid the pot text is empty, and the label leaves nothing on the felt: the
 // place looks as it does without the label (no bare plate over the board).
 TEST_F(PotTextPlacementTest, AnEmptyPotTextLeavesNoPlateOverTheBoard) {
-  auto table = openTable(7, "Aurora");
-  table->summary.seatCount = 6;
-  table->summary.seatPositions = {5, 6, 8, 0, 2, 3};
-  seatUser(*table, {"AS", "KD"});
-  table->game->players.resize(6);
+  auto table = sixSeats({"AS", "KD"});
   table->game->publicCards = cards({"AS", "KD", "7C", "2H", "TS"});
   table->game->pots = {{125000, false}};
   auto controller = showTable(7, Size{1000, 700});
