@@ -36,10 +36,7 @@ class BottomBettingBarView : public viewlayer::BaseView, public engine::Observab
   std::string typeName() const override { return "BottomBettingBarView"; }
 
   static constexpr double kFadeSeconds = 0.2;
-  static constexpr double kPreferredWidth = 420;
-  static constexpr double kPreferredHeight = 150;
-  // The narrowest the table lays the bar out (TableScreen::kBarMinWidth): its titles fit there.
-  static constexpr double kMinimumWidth = 200;
+  // The sizes the table gives it are BottomBettingBar's (betting/TableBettingControls.h).
 
   void setupView() override;
   void layoutSubviews() override;

@@ -24,8 +24,14 @@ namespace betting {
 // The bottom betting bar of one table window.
 class BottomBettingBar {
  public:
+  // The table lays the bar out at the bottom right, kHeight high and between kMinimumWidth (its
+  // titles still fit there) and kMaximumWidth wide.
+  static constexpr double kHeight = 150;
+  static constexpr double kMinimumWidth = 200;
+  static constexpr double kMaximumWidth = 420;
+
   virtual ~BottomBettingBar() = default;
-  // The view the table lays out (bottom right, 150 high).
+  // The view the table lays out.
   virtual std::shared_ptr<ui::View> view() = 0;
   // Reads the current table and turn again: the user's own turn, or the idle bar.
   virtual void refresh() = 0;

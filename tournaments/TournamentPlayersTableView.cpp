@@ -1,5 +1,6 @@
 #include "tournaments/TournamentPlayersTableView.h"
 
+#include "platform/engine/Localisation.h"
 #include "platform/layout/ConstraintMaker.h"
 #include "ui/EmptyDataTableCell.h"
 #include "ui/MultiLabelHeaderView.h"
@@ -35,7 +36,8 @@ std::shared_ptr<ui::TableViewCell> TournamentPlayersTableView::cellForRow(ui::Ta
     if (!cell) return cell;
     cell->status = EmptyCellStatus::Empty;
     cell->updateText();
-    if (showsSpinNGoNote && showsSpinNGoNote() && cell->nameLabel) cell->nameLabel->setText(kSpinNGoText);
+    if (showsSpinNGoNote && showsSpinNGoNote() && cell->nameLabel)
+      cell->nameLabel->setText(engine::clean(kSpinNGoTextKey));
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<TournamentInfoPlayerCell>(

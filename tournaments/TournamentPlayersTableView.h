@@ -19,7 +19,8 @@ class TournamentPlayersTableView : public ui::View, public ui::TableViewDataSour
   std::string typeName() const override { return "TournamentPlayersTableView"; }
 
   static constexpr double kRowHeight = 44;
-  static constexpr const char* kSpinNGoText = "Prizes will be announced after the tournaments starts";
+  // The placeholder's text in a Spin&Go window (a key of the string tables).
+  static constexpr const char* kSpinNGoTextKey = "LABEL.PRIZESAFTERSTART";
 
   struct PlayersTableData {
     std::vector<ScalingLabelConfig> header;

@@ -18,4 +18,9 @@ void styleAsCallToAction(viewlayer::ZarvoButton& button, ui::ImagePtr background
   button.setTitleColor(ui::Color::from(engine::Skin::shared().colors[6]));
 }
 
+void setCallToActionEnabled(viewlayer::ZarvoButton& button, bool enabled) {
+  button.setEnabled(enabled);
+  button.setAlpha(enabled ? 1.0 : kDisabledAlpha);
+}
+
 }  // namespace app

@@ -12,5 +12,9 @@ namespace app {
 void setCallToActionBackground(viewlayer::ZarvoButton& button, ui::ImagePtr background = nullptr);
 // Background images and the call-to-action title font and colour.
 void styleAsCallToAction(viewlayer::ZarvoButton& button, ui::ImagePtr background = nullptr);
+// Turns the button on or off; off, it is drawn at kDisabledAlpha so that it does not look
+// pressable (its images have no disabled form).
+void setCallToActionEnabled(viewlayer::ZarvoButton& button, bool enabled);
+inline constexpr double kDisabledAlpha = 0.5;
 
 }  // namespace app

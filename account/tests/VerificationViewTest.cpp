@@ -22,6 +22,7 @@
 #include "platform/ui/testing/EventGenerator.h"
 #include "platform/ui/testing/ScriptedFilePicker.h"
 #include "ui/testing/RecordingTransport.h"
+#include "ui/testing/WindowPixels.h"
 
 namespace app {
 namespace {
@@ -217,6 +218,24 @@ TEST_F(VerificationViewTest, AllPickedDocumentsGoOutTogetherAndTheLastConfirmati
   ASSERT_EQ(popups.size(), 1u);
   EXPECT_EQ(popups[0].title, engine::clean("LABEL.SUCCESS"));
   EXPECT_EQ(popups[0].text, engine::clean("VERIFICATION.UPLOADED"));
+}
+
+// While documents are missing the upload button looks off, not only is: it is drawn dimmer than
+// when it can be pressed, and looks as before once every document is chosen.
+TEST_F(VerificationViewTest, TheUploadButtonLooksOffWhileItCannotBePressed) {
+  auto v = page();
+  ASSERT_TRUE(v->uploadButton);
+  auto area = [&] { return v->uploadButton->convertRectTo(v->uploadButton->bounds(), nullptr); };
+  const testing::WindowPixels before(*window);
+  const std::vector<std::uint8_t> jpeg{0xFF, 0xD8, 0xFF, 1};
+  v->picked(1, jpeg);
+  ASSERT_FALSE(v->uploadButton->isEnabled());
+  const testing::WindowPixels off(*window);
+  EXPECT_LT(off.brightness(area()), before.brightness(area()) * 0.75) << "one of two documents";
+  v->picked(2, jpeg);
+  ASSERT_TRUE(v->uploadButton->isEnabled());
+  const testing::WindowPixels on(*window);
+  EXPECT_EQ(on.differencesIn(before, area()), 0) << "both documents";
 }
 
 // A refusal is told with the room's reason and the page stays uploading; the uploads still go

@@ -143,7 +143,7 @@ void VerificationView::addMobileSection() {
 
 void VerificationView::picked(int type, const std::vector<std::uint8_t>& jpeg) {
   uploadingDocQueue[type] = jpeg;
-  if (uploadButton) uploadButton->setEnabled(static_cast<int>(uploadingDocQueue.size()) == requiredDocs);
+  if (uploadButton) setCallToActionEnabled(*uploadButton, static_cast<int>(uploadingDocQueue.size()) == requiredDocs);
   uploadingCount = static_cast<int>(uploadingDocQueue.size());
 }
 
@@ -179,7 +179,8 @@ void VerificationView::sucessfulUpload() {
       engine::clean("LABEL.SUCCESS"), engine::clean("VERIFICATION.UPLOADED"),
       engine::MessageAction{"OK", false,
                             [] {
-                              if (auto top = viewlayer::topMostController(viewlayer::mainController())) top->dismiss(true);
+                              if (auto top = viewlayer::topMostController(viewlayer::mainController()))
+                                top->dismiss(true);
                             }},
       false);
 }

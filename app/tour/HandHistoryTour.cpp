@@ -30,7 +30,9 @@ namespace {
 using tour::advanceUntil;
 
 // Plays at the table until the history holds `hands` more of the user's hands (a check or a
-// call, so that hands reach their boards), then leaves it.
+// call, so that hands reach their boards), then leaves it. Calling every hand down loses a
+// stack now and then: the user buys in again, as a player would, before the room gives the
+// seat away.
 bool playHands(engine::room::Room& room, const engine::room::LobbyEntry& entry, std::size_t hands) {
   auto& socket = engine::Socket::shared();
   auto& loop = runloop::RunLoop::main();
@@ -46,9 +48,19 @@ bool playHands(engine::room::Room& room, const engine::room::LobbyEntry& entry, 
   socket.takeSeat(id, seat);
   loop.advance(0.5);
   socket.buyChips(id, entry.maxBuyIn);
+  loop.advance(0.5);
+  const auto& mine = session->seats()[static_cast<std::size_t>(seat)];
+  const int64_t me = mine.playerId;
+  if (me == 0) return false;
   const std::size_t target = room.history().handCount() + hands;
+  double boughtAt = loop.now();
   bool done = advanceUntil(
       [&] {
+        if (mine.playerId != me) return true;
+        if (mine.status == engine::room::seat_status::noChips && loop.now() - boughtAt > 5) {
+          socket.buyChips(id, entry.maxBuyIn);
+          boughtAt = loop.now();
+        }
         if (session->turnOpen() && session->hand() && session->hand()->actor() == seat) {
           socket.sendTableAction(id, static_cast<int>(engine::BidType::check), 0);
           socket.sendTableAction(id, static_cast<int>(engine::BidType::call), 0);
@@ -56,8 +68,12 @@ bool playHands(engine::room::Room& room, const engine::room::LobbyEntry& entry, 
         return room.history().handCount() >= target;
       },
       1800);
+  if (mine.playerId != me) {
+    foundation::logError("tour", "the demo player lost the seat at table {}", id);
+    return false;
+  }
   socket.leaveTable(id);
-  advanceUntil([&] { return session->seats()[static_cast<std::size_t>(seat)].free(); }, 120);
+  advanceUntil([&] { return mine.free(); }, 120);
   return done;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "betting/BottomBettingBarView.h"
+#include "betting/TableBettingControls.h"
 #include "platform/ui/Animation.h"
 #include "betting/tests/support/BettingTable.h"
 #include "platform/engine/ChipMoneyDisplayer.h"
@@ -239,7 +240,7 @@ TEST_F(BottomBettingBarViewTest, TwoLineTitlesFitTheirButtonsAtTheNarrowestBar) 
   struct Restore {
     ~Restore() { engine::Localisation::shared().setLanguage("en"); }
   } restore;
-  bar->setFrame({0, 400, BottomBettingBarView::kMinimumWidth, BottomBettingBarView::kPreferredHeight});
+  bar->setFrame({0, 400, BottomBettingBar::kMinimumWidth, BottomBettingBar::kHeight});
   table->isFixedLimit = true;
   table->summary.variant = engine::serverNumber(engine::Variant2::stud);
   struct Turn {

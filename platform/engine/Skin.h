@@ -80,7 +80,7 @@ class Skin {
   // --- The cashier's pages and texts ---
   bool showsWithdrawPage = true;
   bool showsHistoryPage = true;
-  bool showsVerificationPage = false;
+  bool showsVerificationPage = true;
   bool showsTransferPage = true;
   bool symbolCurrency = false;     // the transfer amount's placeholder without the symbol
   bool usesColourSetText = false;  // the history rows in the colour set's seventh colour

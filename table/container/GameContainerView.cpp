@@ -86,7 +86,7 @@ void GameContainerView::setupView() {
   potAmountlabel->setTextAlignment(ui::TextAlignment::center);
   potAmountlabel->label()->setTag(kPotAmountTag);
   potAmountlabel->setTag(kPotAmountTag);
-  potAmountlabel->setBackgroundColor(design::Colors::primaryBackgroundColor().withAlpha(0.7));
+  // Its dark plate comes with its text (placePotAmountLabel).
   potAmountlabel->setClipsToBounds(true);
   addSubview(potAmountlabel);
   potAmountlabel->makeConstraints([](layout::ConstraintMaker& make) {

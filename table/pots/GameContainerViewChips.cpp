@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/design/Colors.h"
 #include "platform/engine/Loggers.h"
 #include "platform/foundation/Log.h"
 #include "platform/layout/ConstraintMaker.h"
@@ -121,7 +122,11 @@ void GameContainerView::moveChipsToWinner(int seatIndex, int64_t amount, bool se
 
 void GameContainerView::placePotAmountLabel() {
   auto table = tableData.lock();
-  potAmountlabel->setText(table ? table->potText() : std::string());
+  std::string text = table ? table->potText() : std::string();
+  // Without a text (the pots paid) the plate would be left as a bare square over the board.
+  potAmountlabel->setBackgroundColor(text.empty() ? ui::Color::clear()
+                                                  : design::Colors::primaryBackgroundColor().withAlpha(0.7));
+  potAmountlabel->setText(std::move(text));
   // Its placement on the cards is made once: remade with every pot text, it rebuilt the
   // window's whole layout plan at each bet.
   const auto made = potAmountlabel->madeConstraints();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "betting/TableBettingControls.h"
 #include "platform/design/Colors.h"
 #include "platform/design/Fonts.h"
 #include "platform/engine/AOFCache.h"
@@ -345,10 +346,11 @@ void TableScreen::betButtonConstraints(const Host& host) {
   {
     macBettingButtons->makeConstraints([](layout::ConstraintMaker& make) {
       make.bottom.right.equalToSuperview().inset(kBarInset);
-      make.width.lessThanOrEqualTo(kBarMaxWidth).priority(750);
-      make.width.greaterThanOrEqualTo(kBarMinWidth);
+      using Bar = betting::BottomBettingBar;
+      make.width.lessThanOrEqualTo(Bar::kMaximumWidth).priority(750);
+      make.width.greaterThanOrEqualTo(Bar::kMinimumWidth);
       make.width.equalToSuperview().multipliedBy(kBarWidthShare).priority(500);
-      make.height.equalTo(kBarHeight);
+      make.height.equalTo(Bar::kHeight);
     });
   }
   dealerOffset_.reset();

@@ -75,9 +75,6 @@ class TableScreen : public std::enable_shared_from_this<TableScreen> {
   static constexpr double kScaleDesignHeight = 400.8;
   static constexpr double kScaleDesignWidth = 720;
   static constexpr double kBarInset = 8;
-  static constexpr double kBarHeight = 150;
-  static constexpr double kBarMinWidth = 200;
-  static constexpr double kBarMaxWidth = 420;
   static constexpr double kBarWidthShare = 0.25;
   static constexpr foundation::Size kTripleDrawSize{160, 50};
   static constexpr foundation::Size kPostBigBlindSize{100, 40};

@@ -15,15 +15,6 @@ namespace {
 
 class PokerTableControllerTest : public testing::OpenTablesTest {
  protected:
-  std::shared_ptr<PokerTableController> show(int64_t id) {
-    provider = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
-    return controller;
-  }
   static std::vector<std::string> sent() { return takeSent(); }
   static std::vector<std::string> sounds() {
     std::vector<std::string> out;
@@ -31,21 +22,19 @@ class PokerTableControllerTest : public testing::OpenTablesTest {
     engine::SoundManager::shared().clearRecord();
     return out;
   }
-
-  std::shared_ptr<engine::CurrentTableProvider> provider;
 };
 
 TEST_F(PokerTableControllerTest, AChangeOfTheWindowsTableIdReloadsTheControllerForTheNewTable) {
   auto aurora = openTable(7, "Aurora");
   seatUser(*aurora, {"AS", "KD"});
   openTable(8, "Borealis");
-  auto controller = show(7);
+  auto controller = showTable(7);
   const std::string auroraText = aurora->blindAndNameText();
   EXPECT_EQ(controller->blindAndNameLabel()->text(), auroraText);
   // Its data is there: the table loads without a join.
   EXPECT_TRUE(sent().empty());
 
-  provider->set(8);
+  controller->tableIDProvider()->set(8);
   EXPECT_EQ(controller->blindAndNameLabel()->text(), engine::TableManager::shared().table(8)->blindAndNameText());
   EXPECT_NE(controller->blindAndNameLabel()->text(), auroraText);
   // Without its data the new table is joined and asked for, once.
@@ -56,13 +45,13 @@ TEST_F(PokerTableControllerTest, AChangeOfTheWindowsTableIdReloadsTheControllerF
   EXPECT_TRUE(controller->isEventForThisTable(8));
 
   // An id the engine does not hold empties the screen and sends nothing.
-  provider->set(9);
+  controller->tableIDProvider()->set(9);
   EXPECT_EQ(controller->blindAndNameLabel()->text(), "");
   EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(PokerTableControllerTest, AppearanceJoinsPlaysTheSoundAndCountsTheFirstOnlyForAHeldTable) {
-  auto controller = show(7);  // the engine does not hold table 7
+  auto controller = showTable(7);  // the engine does not hold table 7
   EXPECT_TRUE(controller->isViewLoaded());
   EXPECT_TRUE(controller->initialViewDidAppear());
   EXPECT_TRUE(sounds().empty());
@@ -81,7 +70,7 @@ TEST_F(PokerTableControllerTest, TheReplayersTableComesOnScreenWithoutTheSoundAn
   auto replay = engine::TableManager::shared().openTable(engine::kReplayerTableID);
   replay->isReplay = true;
   replay->game = engine::TableGame(engine::kReplayerTableID);
-  auto controller = show(engine::kReplayerTableID);
+  auto controller = showTable(engine::kReplayerTableID);
   EXPECT_FALSE(controller->initialViewDidAppear());
   EXPECT_TRUE(sounds().empty());
   EXPECT_TRUE(controller->isEventForThisTable(engine::kReplayerTableID));
@@ -97,7 +86,7 @@ TEST_F(PokerTableControllerTest, TheFeltShowsTheSeatsOfItsTableAndFollowsOnlyIts
   aurora->game->players[3].id = 903;
   aurora->game->players[3].name = "Oskar";
   openTable(8, "Borealis");
-  auto controller = show(7);
+  auto controller = showTable(7);
   const auto& felt = controller->gameContainer();
   ASSERT_TRUE(felt);
   EXPECT_EQ(felt->tableData.lock(), aurora);
@@ -134,7 +123,7 @@ TEST_F(PokerTableControllerTest, ReleaseDropsEveryRegistrationAndResetsAPausedRe
   engine::TableManager::shared().setReplayer(replayer);
   openTable(7, "Aurora");
   const auto listeners = engine::ObservableClass::listenerCount(NotificationNames::reloadTable);
-  auto controller = show(7);
+  auto controller = showTable(7);
   EXPECT_EQ(engine::ServerMessageHandler::shared().delegateCount(), 1u);
   EXPECT_EQ(engine::ObservableClass::listenerCount(NotificationNames::reloadTable), listeners + 1);
 
@@ -147,7 +136,7 @@ TEST_F(PokerTableControllerTest, ReleaseDropsEveryRegistrationAndResetsAPausedRe
 
   // A running replayer that is not paused is left running.
   replayer->isRunning = true;
-  controller = show(7);
+  controller = showTable(7);
   window->setRootViewController(nullptr);
   controller.reset();
   EXPECT_TRUE(replayer->isRunning);
@@ -157,7 +146,7 @@ TEST_F(PokerTableControllerTest, TheFoldQuestionOfItsOwnTableFoldsOnlyOnYes) {
   auto aurora = openTable(7, "Aurora");
   seatUser(*aurora, {"AS", "KD"});
   openTable(8, "Borealis");
-  auto controller = show(7);
+  auto controller = showTable(7);
   sent();
   // Another table's question, or one without a table id, is not this window's.
   engine::postNotification(NotificationNames::showFold, int64_t{8});

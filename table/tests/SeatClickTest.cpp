@@ -32,18 +32,12 @@ class SeatClickTest : public testing::OpenTablesTest {
       game.players[seat].chips = 1000;
     }
     table->game = game;
-    provider = std::make_shared<engine::CurrentTableProvider>(7);
-    controller = std::make_shared<PokerTableController>(provider);
     window = ui::View::make<ui::Window>(ui::Size{675, 600});
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    controller = showTable(7, *window);
     takeSent();
   }
 
   std::shared_ptr<engine::ActiveTableModel> table;
-  std::shared_ptr<engine::CurrentTableProvider> provider;
   std::shared_ptr<PokerTableController> controller;
   std::shared_ptr<ui::Window> window;
 };

@@ -54,12 +54,7 @@ class TableBattleshipsTest : public testing::OpenTablesTest {
     table->tournamentInfo.emplace();
     table->tournamentInfo->id = kTournament;
     table->tournamentInfo->battleship = engine::BattleshipHolder{boardGame({0})};
-    provider = std::make_shared<engine::CurrentTableProvider>(kTable);
-    controller = std::make_shared<PokerTableController>(provider);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    controller = showTable(kTable, *window);
     takeSent();
   }
   void TearDown() override {
@@ -78,7 +73,6 @@ class TableBattleshipsTest : public testing::OpenTablesTest {
   const minigame::BattleshipViewModel& model() const { return *controller->battleShipPopover()->viewModel(); }
 
   std::shared_ptr<engine::ActiveTableModel> table;
-  std::shared_ptr<engine::CurrentTableProvider> provider;
   std::shared_ptr<PokerTableController> controller;
   std::shared_ptr<ui::Window> window = ui::View::make<ui::Window>(ui::Size{800, 600});
 };

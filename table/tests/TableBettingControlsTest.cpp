@@ -79,15 +79,6 @@ class TableBettingControlsTest : public testing::OpenTablesTest {
   TableBettingControlsTest() { betting::TableBettingControls::install(maker); }
   ~TableBettingControlsTest() override { betting::TableBettingControls::install(nullptr); }
 
-  std::shared_ptr<PokerTableController> show(int64_t id) {
-    provider = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
-    return controller;
-  }
   void otherPlayersTurn(engine::ActiveTableModel& table) {
     engine::Player bot;
     bot.id = 99;
@@ -97,13 +88,12 @@ class TableBettingControlsTest : public testing::OpenTablesTest {
   }
 
   std::shared_ptr<FakeMaker> maker = std::make_shared<FakeMaker>();
-  std::shared_ptr<engine::CurrentTableProvider> provider;
 };
 
 TEST_F(TableBettingControlsTest, TheWindowPlacesTheControlsAndOffersPreActionsOnlyWhileTheUserWaits) {
   auto table = openTable(7, "Aurora");
   seatUser(*table, {"AS", "KD"});
-  auto controller = show(7);
+  auto controller = showTable(7);
   ASSERT_EQ(controller->bettingBar(), maker->bar);
   EXPECT_EQ(maker->manager, controller->betManager()) << "the bar acts through the window's bet manager";
   ASSERT_TRUE(maker->bar->v->superview());
@@ -135,7 +125,7 @@ TEST_F(TableBettingControlsTest, TheWindowPlacesTheControlsAndOffersPreActionsOn
 TEST_F(TableBettingControlsTest, TheUsersOwnBetSendsTheBarAway) {
   auto table = openTable(7, "Aurora");
   seatUser(*table, {"AS", "KD"});
-  auto controller = show(7);
+  auto controller = showTable(7);
   engine::ServerMsg other;
   other.tableID = 7;
   other.playerID = 99;
@@ -152,7 +142,7 @@ TEST_F(TableBettingControlsTest, TheUsersOwnBetSendsTheBarAway) {
 TEST_F(TableBettingControlsTest, WithoutAMakerTheWindowHasNoControls) {
   betting::TableBettingControls::install(nullptr);
   openTable(7, "Aurora");
-  auto controller = show(7);
+  auto controller = showTable(7);
   EXPECT_FALSE(controller->bettingBar());
   EXPECT_FALSE(controller->preBetting());
 }

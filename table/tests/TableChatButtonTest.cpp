@@ -34,13 +34,8 @@ class TableChatButtonTest : public testing::OpenTablesTest {
   }
 
   void open(ui::Size size = {800, 600}) {
-    provider = std::make_shared<engine::CurrentTableProvider>(kTable);
-    controller = std::make_shared<PokerTableController>(provider);
     window = ui::View::make<ui::Window>(size);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    controller = showTable(kTable, *window);
   }
 
   static void say(int64_t player, const std::string& text) {
@@ -55,7 +50,6 @@ class TableChatButtonTest : public testing::OpenTablesTest {
   }
 
   std::shared_ptr<engine::ActiveTableModel> table;
-  std::shared_ptr<engine::CurrentTableProvider> provider;
   std::shared_ptr<PokerTableController> controller;
   std::shared_ptr<ui::Window> window;
 };

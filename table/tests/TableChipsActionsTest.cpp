@@ -26,12 +26,9 @@ class TableChipsActionsTest : public testing::OpenTablesTest {
     engine::UIMessageDisplayer::shared().display = nullptr;
     buyChipsButtonHandler() = nullptr;
   }
+  // Shown, with what its opening sent forgotten.
   std::shared_ptr<PokerTableController> show(int64_t id) {
-    provider = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
+    auto controller = showTable(id);
     takeSent();
     return controller;
   }
@@ -50,7 +47,6 @@ class TableChipsActionsTest : public testing::OpenTablesTest {
     table->maximumBuyIn = 2000;
     return table;
   }
-  std::shared_ptr<engine::CurrentTableProvider> provider;
   std::vector<engine::EngineMessage> messages;
   int popupsOpened = 0;
 };

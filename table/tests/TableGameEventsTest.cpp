@@ -24,7 +24,6 @@ class TableGameEventsTest : public testing::OpenTablesTest {
   static constexpr int64_t kOther = 903;
 
   struct Window {
-    std::shared_ptr<engine::CurrentTableProvider> provider;
     std::shared_ptr<PokerTableController> controller;
     std::shared_ptr<ui::Window> window;
   };
@@ -42,13 +41,8 @@ class TableGameEventsTest : public testing::OpenTablesTest {
 
   Window open(int64_t id) {
     Window w;
-    w.provider = std::make_shared<engine::CurrentTableProvider>(id);
-    w.controller = std::make_shared<PokerTableController>(w.provider);
     w.window = ui::View::make<ui::Window>(ui::Size{800, 600});
-    w.window->setRootViewController(w.controller);
-    w.window->makeKeyAndVisible();
-    runUntilIdle();
-    w.window->layoutIfNeeded();
+    w.controller = showTable(id, *w.window);
     return w;
   }
 

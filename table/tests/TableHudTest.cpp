@@ -32,13 +32,8 @@ class TableHudTest : public testing::OpenTablesTest {
     seatUser(*table, {"AS", "KD", "QH", "JC", "9S"});
     table->game->players[1].id = 903;
     table->game->players[1].name = "Oskar";
-    provider = std::make_shared<engine::CurrentTableProvider>(kTable);
-    controller = std::make_shared<PokerTableController>(provider);
     window = ui::View::make<ui::Window>(ui::Size{900, 640});
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    controller = showTable(kTable, *window);
   }
 
   const TableScreen& screen() const { return *controller->screen(); }
@@ -48,7 +43,6 @@ class TableHudTest : public testing::OpenTablesTest {
   }
 
   std::shared_ptr<engine::ActiveTableModel> table;
-  std::shared_ptr<engine::CurrentTableProvider> provider;
   std::shared_ptr<PokerTableController> controller;
   std::shared_ptr<ui::Window> window;
 };

@@ -26,13 +26,10 @@ using Sent = std::vector<std::string>;
 class TableJoinTest : public testing::OpenTablesTest {
  protected:
   std::shared_ptr<PokerTableController> show(int64_t id) {
-    provider = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider);
-    controller->onBuyChipsNeeded = [this](bool rebuy) { buyChips.push_back(rebuy); };
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    auto controller = showTable(id, *window, [this](PokerTableController& c) {
+      c.onBuyChipsNeeded = [this](bool rebuy) { buyChips.push_back(rebuy); };
+    });
+    provider = controller->tableIDProvider();
     return controller;
   }
 

@@ -18,13 +18,9 @@ namespace {
 
 class TableLeaveTest : public testing::OpenTablesTest {
  protected:
+  // Shown, with what its opening sent forgotten.
   std::shared_ptr<PokerTableController> show(int64_t id) {
-    provider = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    auto controller = showTable(id);
     takeSent();
     return controller;
   }
@@ -35,7 +31,6 @@ class TableLeaveTest : public testing::OpenTablesTest {
   static std::string unsubscribe(int64_t id) {
     return R"(lobby.subscribeSelected {"tableId":)" + std::to_string(id) + R"(,"value":0})";
   }
-  std::shared_ptr<engine::CurrentTableProvider> provider;
 };
 
 TEST_F(TableLeaveTest, AWatcherLeavesAtOnceAndTheTeardownRunsOnce) {

@@ -18,13 +18,9 @@ namespace {
 
 class TableQuestionTest : public testing::OpenTablesTest {
  protected:
+  // Shown, with what its opening sent forgotten.
   std::shared_ptr<PokerTableController> show(int64_t id) {
-    provider = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    auto controller = showTable(id);
     takeSent();
     return controller;
   }
@@ -46,7 +42,6 @@ class TableQuestionTest : public testing::OpenTablesTest {
     return std::string("table.runItTwiceAnswer {\"tableId\":") + std::to_string(id) +
            ",\"value\":" + (yes ? "true" : "false") + "}";
   }
-  std::shared_ptr<engine::CurrentTableProvider> provider;
 };
 
 TEST_F(TableQuestionTest, TheQuestionShowsAtTheFootWithItsCountdownAndTheTapAnswersIt) {

@@ -43,18 +43,6 @@ class TableScreenTest : public testing::OpenTablesTest {
     return table;
   }
 
-  std::shared_ptr<PokerTableController> show(int64_t id, Size size) {
-    window->setSize(size);
-    viewlayer::OrientationCenter::follow(*window);
-    provider = std::make_shared<engine::CurrentTableProvider>(id);
-    auto controller = std::make_shared<PokerTableController>(provider);
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
-    return controller;
-  }
-
   Rect frameOf(const ui::View& v) { return frameInWindow(v); }
 
   static bool overlaps(Rect a, Rect b) {
@@ -68,8 +56,6 @@ class TableScreenTest : public testing::OpenTablesTest {
     for (const auto& s : root.subviews()) n += occurrences(*s, view);
     return n;
   }
-
-  std::shared_ptr<engine::CurrentTableProvider> provider;
 };
 
 // ---- Scale ----
@@ -88,7 +74,7 @@ TEST_F(TableScreenTest, TheFeltScalesToTheLimitingSideOfTheWindow) {
   }
 
   seatedTable();
-  auto controller = show(7, {600, 540.8});
+  auto controller = showTable(7, {600, 540.8});
   const auto& felt = controller->gameContainer();
   EXPECT_NEAR(felt->transform().a, 600.0 / 720, 1e-9);
   EXPECT_NEAR(felt->transform().d, 600.0 / 720, 1e-9);
@@ -110,7 +96,7 @@ TEST_F(TableScreenTest, LandscapeAndPortraitWindowsPutEveryPieceInItsPlaceAndThe
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     reset();
     seatedTable();
-    auto controller = show(7, size);
+    auto controller = showTable(7, size);
     auto& s = *controller->screen();
     // Every optional piece shown, so each has its place.
     for (const std::shared_ptr<ui::View>& v : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -211,7 +197,7 @@ TEST_F(TableScreenTest, LandscapeAndPortraitWindowsPutEveryPieceInItsPlaceAndThe
 
 TEST_F(TableScreenTest, TheBackgroundsLieBehindEverythingAndTheRabbitButtonOverEverything) {
   seatedTable();
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   auto& s = *controller->screen();
   const auto& children = controller->containerView()->subviews();
   ASSERT_GE(children.size(), 3u);
@@ -235,7 +221,7 @@ TEST_F(TableScreenTest, TheBackgroundsLieBehindEverythingAndTheRabbitButtonOverE
 
 TEST_F(TableScreenTest, AFlipToPortraitRebuildsTheScreenOnceOnTheNextTurnFromTheSameViews) {
   seatedTable();
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   auto& s = *controller->screen();
   const auto& felt = controller->gameContainer();
   const auto slotBefore = felt->userCells.front();
@@ -292,7 +278,7 @@ TEST_F(TableScreenTest, AFlipToPortraitRebuildsTheScreenOnceOnTheNextTurnFromThe
 
 TEST_F(TableScreenTest, AButtonWiredAgainByARebuildStillActsOnce) {
   seatedTable();
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   auto& s = *controller->screen();
   int taps = 0;
   s.actions.tappedSitoutOrImBack = [&] { ++taps; };
@@ -410,7 +396,7 @@ TEST_F(TableScreenTest, EachOptionalControlShowsExactlyUnderItsCondition) {
        [](auto& t) { t.game->bountyCount = 1; }, true},
   };
   seatedTable();
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   auto& s = *controller->screen();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -425,7 +411,7 @@ TEST_F(TableScreenTest, EachOptionalControlShowsExactlyUnderItsCondition) {
 
 TEST_F(TableScreenTest, TheCallToActionButtonsPulseOnlyWhileShown) {
   auto table = seatedTable();
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   auto& s = *controller->screen();
   s.applyVisibility(*table);
   EXPECT_TRUE(s.postBigBlindButton->isHidden());
@@ -446,7 +432,7 @@ TEST_F(TableScreenTest, TheCallToActionButtonsPulseOnlyWhileShown) {
 
 TEST_F(TableScreenTest, TheWaitingListSlidesInAndBackOutOverFourTenthsOfASecond) {
   auto table = seatedTable();
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   auto& s = *controller->screen();
   auto& list = *s.waitingListView;
   list.setHidden(false);
@@ -480,7 +466,7 @@ TEST_F(TableScreenTest, JoiningAndLeavingTheWaitingListFollowTheUsersNameOnIt) {
         Case{{"ann", "demo"}, R"(table.waitingList {"tableId":7,"value":0})", engine::clean("BUTTON.JOIN")}}) {
     reset();
     seatedTable();
-    auto controller = show(7, {1000, 700});
+    auto controller = showTable(7, {1000, 700});
     takeSent();
     auto& list = *controller->screen()->waitingListView;
     list.listArray = c.list;
@@ -492,7 +478,7 @@ TEST_F(TableScreenTest, JoiningAndLeavingTheWaitingListFollowTheUsersNameOnIt) {
   // Nobody logged in: nothing goes out.
   reset();
   seatedTable();
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   engine::SessionManager::shared().resetForTesting();
   takeSent();
   controller->screen()->waitingListView->joinLeaveButton->sendActions(ui::ControlEvent::touchUpInside);
@@ -502,7 +488,7 @@ TEST_F(TableScreenTest, JoiningAndLeavingTheWaitingListFollowTheUsersNameOnIt) {
 TEST_F(TableScreenTest, TheAllInOrFoldToggleSendsTheOppositeOfWhatIsStored) {
   auto table = seatedTable();
   table->summary.isAllInOrFold = true;
-  auto controller = show(7, {1000, 700});
+  auto controller = showTable(7, {1000, 700});
   auto& s = *controller->screen();
   takeSent();
   // Nothing stored counts as on: the first tap turns it off.

@@ -41,11 +41,7 @@ class TableTopButtonsTest : public testing::OpenTablesTest {
   }
   void show(ui::Size size) {
     window->setFrame({{0, 0}, size});
-    controller = std::make_shared<PokerTableController>(std::make_shared<engine::CurrentTableProvider>(kTable));
-    window->setRootViewController(controller);
-    window->makeKeyAndVisible();
-    runUntilIdle();
-    window->layoutIfNeeded();
+    controller = showTable(kTable, *window);
     takeSent();
   }
   std::shared_ptr<TableTopButtonsView> strip() const {

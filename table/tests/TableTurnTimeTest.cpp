@@ -29,21 +29,13 @@ class TableTurnTimeTest : public testing::OpenTablesTest {
     seatUser(*table, {"AS", "KD"});
     table->game->players[1].id = kOskar;
     table->game->players[1].name = "Oskar";
-    controller = show(kTable, window);
+    controller = showTable(kTable, *window);
   }
   ~TableTurnTimeTest() override {
     for (auto& w : {window, otherWindow}) w->setRootViewController(nullptr);
     runUntilIdle();
   }
 
-  std::shared_ptr<PokerTableController> show(int64_t id, const std::shared_ptr<ui::Window>& in) {
-    auto c = std::make_shared<PokerTableController>(std::make_shared<engine::CurrentTableProvider>(id));
-    in->setRootViewController(c);
-    in->makeKeyAndVisible();
-    runUntilIdle();
-    in->layoutIfNeeded();
-    return c;
-  }
   std::shared_ptr<PokerPlayerCell> seat(int index) const {
     return std::dynamic_pointer_cast<PokerPlayerCell>(controller->gameContainer()->userCellWithTag(index));
   }
@@ -61,7 +53,7 @@ class TableTurnTimeTest : public testing::OpenTablesTest {
 
 TEST_F(TableTurnTimeTest, TheActiveSeatsBarCountsDownWithTheTurnAndNoOtherSeatOrWindowIsTouched) {
   openTable(kOther, "Delta");
-  auto other = show(kOther, otherWindow);
+  auto other = showTable(kOther, *otherWindow);
   startOskarsTurn(12, true);
   ASSERT_EQ(controller->gameContainer()->activeIndex(), 1);
   EXPECT_TRUE(controller->followsTurnTime());

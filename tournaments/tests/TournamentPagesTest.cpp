@@ -7,9 +7,11 @@
 #include "platform/engine/CurrencyDisplayer.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/room/ServerInfo.h"
+#include "ui/EmptyDataTableCell.h"
 #include "tournaments/TournamentActiveTablePlayerCell.h"
 #include "tournaments/TournamentActiveTablesView.h"
 #include "tournaments/TournamentInfoView.h"
+#include "tournaments/TournamentPlayerAndPrizesView.h"
 #include "tournaments/TournamentRows.h"
 #include "tournaments/tests/support/TournamentFixture.h"
 
@@ -160,6 +162,37 @@ TEST_F(TournamentPagesTest, CaptionsAreNeverCutAndLongValuesWrapInTheirColumn) {
     }
     // The long value wraps onto more lines rather than running out of its column.
     EXPECT_GT(info->lateRegistrationLbl->rightLabel->frame().height(), LabelView::kHeight) << language;
+  }
+  engine::Localisation::shared().setLanguage("en");
+}
+
+// Before anyone is listed, a Spin&Go's players table says that the prizes come with the start,
+// in the user's language; another tournament's says it has no data.
+TEST_F(TournamentPagesTest, AnEmptySpinNGoPlayersTableSaysWhenThePrizesCome) {
+  struct Case {
+    const char* language;
+    bool spinNGo;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"en", true, "Prizes will be announced after the tournaments starts"},
+      {"de", true, "Die Preise werden nach dem Start des Turniers bekannt gegeben"},
+      {"en", false, "No data"},
+      {"de", false, "Keine Daten"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.spinNGo ? " Spin&Go" : " scheduled"));
+    engine::Localisation::shared().setLanguage(c.language);
+    auto page = place(ui::View::make<TournamentPlayerAndPrizesView>(), ui::Rect{0, 0, 700, 400});
+    page->setIsSpinNGo(c.spinNGo);
+    page->playersTableView->reload();
+    window->layoutIfNeeded();
+    const auto rows = page->playersTableView->tableView->visibleCells();
+    ASSERT_EQ(rows.size(), 1u);
+    auto placeholder = std::dynamic_pointer_cast<EmptyDataTableCell>(rows.front());
+    ASSERT_TRUE(placeholder && placeholder->nameLabel);
+    EXPECT_EQ(placeholder->nameLabel->text(), c.text);
+    page->removeFromSuperview();
   }
   engine::Localisation::shared().setLanguage("en");
 }

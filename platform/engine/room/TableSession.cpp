@@ -258,7 +258,8 @@ TableSnapshot TableSession::snapshotFor(const Watcher& w, TurnField turn, bool f
   s.playerStatus = playerStatus;
   s.rabbitHuntingOffered = rabbitOffered_ && hand_ != nullptr;
   if (w.account)
-    if (int own = seatIndexOf(*w.account); own >= 0) s.bigBlindPosted = seats_[static_cast<std::size_t>(own)].postedBigBlind;
+    if (int own = seatIndexOf(*w.account); own >= 0)
+      s.bigBlindPosted = seats_[static_cast<std::size_t>(own)].postedBigBlind;
   if (turn == TurnField::set && turn_) {
     TurnSnapshot t = *turn_;
     t.remainingTime = std::max(0.0, t.totalTime - (now() - turnStartedAt_));
@@ -1051,12 +1052,16 @@ poker::ActionResult TableSession::apply(int seat, const poker::Action& action, b
   if (!timedOut) s.timeouts = 0;
   turnOpen_ = false;
   inTimeBank_ = false;
+  endTurn();
+  return r;
+}
+
+void TableSession::endTurn() {
   ++turnSerial_;
   turnTimer_.cancel();
   botTimer_.cancel();
   turn_.reset();
   pump();
-  return r;
 }
 
 void TableSession::endHand() {

@@ -66,8 +66,10 @@ struct DealerTiming {
   bool waitForBigBlind = true;                    // a player buying in between the blinds waits for the big blind
   double runItTwiceSeconds = 10;                  // to answer the run-it-twice question
   double botRunTwiceYes = 0.9;                    // bots asked that say yes
-  bool botsShove = false;                         // tours and tests: every bot puts its whole stack in
-  double botCompleteChance = 0.1;                 // a stud bot with nothing to complete on completes anyway
+  // Tours and tests: every bot puts its whole stack in, save one whose stack covers everyone
+  // still in the hand, which calls or checks (its shove would only come back unmatched).
+  bool botsShove = false;
+  double botCompleteChance = 0.1;  // a stud bot with nothing to complete on completes anyway
 };
 
 // What the room knows of a player who sits down: the picture, the flag, the run-it-twice
@@ -333,6 +335,9 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   void timeBankExpired(std::uint64_t serial);
   void botDecide(std::uint64_t serial);
   poker::ActionResult apply(int seat, const poker::Action& action, bool timedOut);
+  // After an action or a draw: the turn's clocks and the bot's pending choice stop, and the
+  // hand goes on.
+  void endTurn();
   void endHand();
   // The finished hand's bad-beat jackpot, when it hits: paid to the balances and announced.
   void payJackpot();
@@ -396,8 +401,8 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::vector<poker::Card> board2_;  // run twice: the second run's board as told
   std::vector<poker::Chips> pots_;
   std::vector<poker::Chips> pots2_;  // run twice: the second run's half of each pot
-  poker::Chips deadMoney_ = 0;  // antes not collected yet
-  int status_ = 0;              // GameStatusType
+  poker::Chips deadMoney_ = 0;       // antes not collected yet
+  int status_ = 0;                   // GameStatusType
   int button_ = -1;
   std::int64_t handNumber_ = 0, previousHandNumber_ = 0, handsPlayed_ = 0;
   bool scheduled_ = false;   // a hand start is pending
@@ -414,7 +419,7 @@ class TableSession : public std::enable_shared_from_this<TableSession> {
   std::vector<Outgoing> outgoing_;
   std::optional<TournamentHooks> tournament_;
   int dealerShift_ = 0;
-  std::optional<std::int64_t> showCardsAsked_;  // the player asked whether to show, this hand
+  std::optional<std::int64_t> showCardsAsked_;   // the player asked whether to show, this hand
   bool rabbitOffered_ = false;                   // this hand's rabbit hunt may still be asked for
   std::map<std::int64_t, int> rabbitLooksUsed_;  // free looks taken, by account
   bool closed_ = false;

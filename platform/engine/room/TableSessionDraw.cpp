@@ -56,11 +56,7 @@ poker::ActionResult TableSession::applyDraw(int seat, const std::vector<int>& po
   poker::ActionResult r = hand_->draw(seat, positions, automatic);
   if (!r) return r;
   drawOpen_ = false;
-  ++turnSerial_;
-  turnTimer_.cancel();
-  botTimer_.cancel();
-  turn_.reset();
-  pump();
+  endTurn();
   return r;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Open tables in the engine's table manager for the table window's tests: named tables, the
-// user seated with hole cards, the user's turn running; the manager, the session and the
-// game-event delegates are reset around each case. Test binaries only.
+// user seated with hole cards, the user's turn running, a table's window shown; the manager,
+// the session and the game-event delegates are reset around each case. Test binaries only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,9 @@
 #include "platform/engine/table/ActiveTableModel.h"
 #include "platform/engine/table/PokerGameHandleDelegate.h"
 #include "platform/engine/Socket.h"
+#include "platform/ui/Window.h"
+#include "platform/viewlayer/OrientationCenter.h"
+#include "table/PokerTableController.h"
 #include "ui/testing/ComponentWindowTest.h"
 #include "ui/testing/RecordingTransport.h"
 
@@ -74,6 +79,27 @@ class OpenTablesTest : public ComponentWindowTest {
     for (const auto& r : engine::Socket::shared().sentRequests()) out.push_back(r.name + " " + r.payload.dump());
     engine::Socket::shared().clearSentRequests();
     return out;
+  }
+
+  // The window of table `id` becomes the root of `in` (the case's window unless another is
+  // given), loads from the engine and is laid out. `prepare` runs on the controller before it
+  // shows (to hear its callbacks from the first).
+  std::shared_ptr<PokerTableController> showTable(int64_t id, ui::Window& in,
+                                                  const std::function<void(PokerTableController&)>& prepare = {}) {
+    auto controller = std::make_shared<PokerTableController>(std::make_shared<engine::CurrentTableProvider>(id));
+    if (prepare) prepare(*controller);
+    in.setRootViewController(controller);
+    in.makeKeyAndVisible();
+    runUntilIdle();
+    in.layoutIfNeeded();
+    return controller;
+  }
+  std::shared_ptr<PokerTableController> showTable(int64_t id) { return showTable(id, *window); }
+  // In the case's window at this size, the orientation following it.
+  std::shared_ptr<PokerTableController> showTable(int64_t id, ui::Size size) {
+    window->setSize(size);
+    viewlayer::OrientationCenter::follow(*window);
+    return showTable(id);
   }
 
   static void startUserTurn(engine::ActiveTableModel& table) {
