@@ -46,6 +46,12 @@ class LayoutPlan {
   // An intrinsic size: var with "var >= size" (grow) and "var <= size" (shrink).
   void addSeed(std::uint32_t var, std::uint32_t grow, std::uint32_t shrink);
   void analyse();
+  // Takes constraints and variables out of an analysed plan without analysing it again, when
+  // nothing that stays reads them: every constraint on the variables is among the constraints,
+  // each of those only settles the variables or checks them (no system, no block), and what
+  // else they read is known or fixed by required equalities. The values of what stays are then
+  // those a new plan would give. False (the plan unchanged) when that does not hold.
+  bool retire(const std::vector<std::uint32_t>& cons, const std::vector<std::uint32_t>& vars);
 
   // ---- Values ----
   std::vector<double> values;  // by variable; known ones are set by the caller
