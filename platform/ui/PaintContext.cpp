@@ -5,6 +5,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/ui/PangoSupport.h"
+
 namespace ui {
 
 namespace {
@@ -115,6 +117,10 @@ struct TextLayout::Rendering {
   cairo_surface_t* surface = nullptr;
   double scale = 0, phaseX = 0, phaseY = 0;
   int offsetX = 0, offsetY = 0;  // of the bitmap from the whole-pixel origin, in device pixels
+  // The same layout drawn at other sub-pixel positions or scales, most recently drawn first:
+  // labels of the same text and style share one layout ("1500" in every seat of a table), each
+  // at its own position.
+  std::shared_ptr<Rendering> next;
   ~Rendering() {
     if (surface) cairo_surface_destroy(surface);
   }
@@ -124,8 +130,13 @@ namespace {
 
 // Bigger text goes straight through pango; a bitmap would cost more memory than it saves.
 constexpr double kMaxCachedTextPixels = 256 * 1024;
+// Bitmaps kept per layout, at as many positions or scales.
+constexpr int kRenderingsPerLayout = 6;
+std::size_t gTextBitmaps = 0;
 
 }  // namespace
+
+std::size_t detail::textBitmapCount() { return gTextBitmaps; }
 
 void PaintContext::drawText(const TextLayout& layout, Point origin) {
   PangoLayout* pl = layout.pangoLayout();
@@ -149,8 +160,31 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     double fx = std::floor(dx), fy = std::floor(dy);
     // Sub-pixel positions in eighths: close enough to look the same, few enough to reuse.
     double phaseX = std::round((dx - fx) * 8) / 8, phaseY = std::round((dy - fy) * 8) / 8;
-    auto& r = layout.rendering_;
-    if (!r || r->scale != s || r->phaseX != phaseX || r->phaseY != phaseY) {
+    using Rendering = TextLayout::Rendering;
+    // The bitmap at this scale and phase, brought to the front of the layout's list.
+    auto take = [&]() -> std::shared_ptr<Rendering> {
+      std::shared_ptr<Rendering>* link = &layout.rendering_;
+      while (*link && !((*link)->scale == s && (*link)->phaseX == phaseX && (*link)->phaseY == phaseY))
+        link = &(*link)->next;
+      if (!*link) return nullptr;
+      if (link != &layout.rendering_) {
+        std::shared_ptr<Rendering> found = std::move(*link);
+        *link = std::move(found->next);
+        found->next = std::move(layout.rendering_);
+        layout.rendering_ = found;
+      }
+      return layout.rendering_;
+    };
+    // A new bitmap goes in front; the least recently drawn beyond the limit go.
+    auto keep = [&](std::shared_ptr<Rendering> fresh) {
+      fresh->next = std::move(layout.rendering_);
+      layout.rendering_ = std::move(fresh);
+      Rendering* last = layout.rendering_.get();
+      for (int n = 1; last->next && n < kRenderingsPerLayout; ++n) last = last->next.get();
+      last->next.reset();
+    };
+    std::shared_ptr<Rendering> r = take();
+    if (!r) {
       PangoRectangle ink, logical;
       pango_layout_get_extents(pl, &ink, &logical);
       pango_extents_to_pixels(&ink, nullptr);
@@ -164,7 +198,8 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
       int w = static_cast<int>(std::ceil(x1 * s + phaseX)) + 1 - ox,
           h = static_cast<int>(std::ceil(y1 * s + phaseY)) + 1 - oy;
       if (w > 0 && h > 0 && double(w) * h <= kMaxCachedTextPixels) {
-        auto fresh = std::make_shared<TextLayout::Rendering>();
+        ++gTextBitmaps;
+        auto fresh = std::make_shared<Rendering>();
         fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* bc = cairo_create(fresh->surface);
         cairo_translate(bc, phaseX - ox, phaseY - oy);
@@ -179,9 +214,8 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
         fresh->phaseY = phaseY;
         fresh->offsetX = ox;
         fresh->offsetY = oy;
-        r = std::move(fresh);
-      } else {
-        r.reset();
+        r = fresh;
+        keep(std::move(fresh));
       }
     }
     if (r) {

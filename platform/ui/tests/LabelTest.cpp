@@ -1,11 +1,14 @@
 #include <cmath>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/ui/Event.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PaintContext.h"
+#include "platform/ui/PangoSupport.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Window.h"
 
@@ -67,6 +70,44 @@ TEST(LabelTest, KeepsItsLayoutAcrossPaintsUntilItsTextStyleOrSizeChange) {
     EXPECT_EQ(after->text().text, label->text()) << c.what;
     EXPECT_EQ(after->style().color.a, label->isEnabled() ? label->textColor().a : label->textColor().a * 0.5) << c.what;
   }
+}
+
+// Labels of one text and style share its layout; each position a label draws it at (to the
+// eighth of a pixel) keeps a bitmap of its own, so repaints of a table's seats showing the same
+// stack make none, and the bitmaps kept per layout stay few.
+TEST(LabelTest, OneTextAtSeveralPositionsKeepsABitmapForEach) {
+  const struct {
+    const char* what;
+    std::vector<double> xs;  // where one of the labels is painted, in turn
+    std::size_t made;
+  } cases[] = {
+      {"one position", {10, 10, 10}, 1},
+      {"positions of one phase", {10, 30, 10, 30}, 1},
+      {"two phases, back and forth", {10, 10.5, 10, 10.5, 10}, 2},
+      {"three phases in turn", {10, 10.25, 10.5, 10, 10.25, 10.5}, 3},
+      {"eight phases, twice round",
+       {0, .125, .25, .375, .5, .625, .75, .875, 0, .125, .25, .375, .5, .625, .75, .875},
+       16},
+  };
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 60);
+  for (const auto& c : cases) {
+    TextLayout::clearCache();
+    std::vector<std::shared_ptr<Label>> labels;
+    for (std::size_t i = 0; i < c.xs.size(); ++i) {
+      labels.push_back(View::make<Label>("1500"));
+      labels.back()->setFrame(Rect(0, 0, 100, 28));
+    }
+    const std::size_t before = detail::textBitmapCount();
+    for (std::size_t i = 0; i < c.xs.size(); ++i) {
+      cairo_t* cr = cairo_create(surface);
+      cairo_translate(cr, c.xs[i], 10);
+      PaintContext ctx(cr);
+      labels[i]->draw(ctx, labels[i]->bounds());
+      cairo_destroy(cr);
+    }
+    EXPECT_EQ(detail::textBitmapCount() - before, c.made) << c.what;
+  }
+  cairo_surface_destroy(surface);
 }
 
 TEST(LabelTest, MultiLineWrapsAtPreferredOrBoundsWidth) {
