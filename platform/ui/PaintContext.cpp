@@ -117,6 +117,9 @@ struct TextLayout::Rendering {
   cairo_surface_t* surface = nullptr;
   double scale = 0, phaseX = 0, phaseY = 0;
   int offsetX = 0, offsetY = 0;  // of the bitmap from the whole-pixel origin, in device pixels
+  // Text of one colour keeps only its coverage (times the colour's alpha) and is painted through
+  // it in the colour: a quarter of the memory, and the cheapest way to composite.
+  bool mask = false;
   // The same layout drawn at other sub-pixel positions or scales, most recently drawn first:
   // labels of the same text and style share one layout ("1500" in every seat of a table), each
   // at its own position.
@@ -133,6 +136,26 @@ constexpr double kMaxCachedTextPixels = 256 * 1024;
 // Bitmaps kept per layout, at as many positions or scales.
 constexpr int kRenderingsPerLayout = 6;
 std::size_t gTextBitmaps = 0;
+
+// Whether every run is drawn in the layout's own colour (underlines too), on nothing, and no
+// glyph may come in colours of its own (emoji and symbols from a colour font).
+bool oneColour(const AttributedString& text) {
+  for (const auto& run : text.runs)
+    if (run.attributes.color || run.attributes.backgroundColor) return false;
+  const std::string& s = text.text;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xF0) return false;  // beyond the basic plane: emoji
+    if (c == 0xE2 && i + 1 < s.size()) {
+      const auto d = static_cast<unsigned char>(s[i + 1]);
+      if (d >= 0x98 && d <= 0x9F) return false;  // U+2600 to U+27FF: symbols and dingbats
+    }
+    if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xB8 &&
+        static_cast<unsigned char>(s[i + 2]) == 0x8F)
+      return false;  // a request for the emoji form
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -200,7 +223,8 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
       if (w > 0 && h > 0 && double(w) * h <= kMaxCachedTextPixels) {
         ++gTextBitmaps;
         auto fresh = std::make_shared<Rendering>();
-        fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        fresh->mask = oneColour(layout.text());
+        fresh->surface = cairo_image_surface_create(fresh->mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* bc = cairo_create(fresh->surface);
         cairo_translate(bc, phaseX - ox, phaseY - oy);
         cairo_scale(bc, s, s);
@@ -220,8 +244,13 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     }
     if (r) {
       cairo_identity_matrix(cr_);
-      cairo_set_source_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
-      cairo_paint(cr_);
+      if (r->mask) {
+        setColor(cr_, color.withAlpha(1));
+        cairo_mask_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
+      } else {
+        cairo_set_source_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
+        cairo_paint(cr_);
+      }
       cairo_restore(cr_);
       return;
     }

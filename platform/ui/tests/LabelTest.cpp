@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -108,6 +110,47 @@ TEST(LabelTest, OneTextAtSeveralPositionsKeepsABitmapForEach) {
     EXPECT_EQ(detail::textBitmapCount() - before, c.made) << c.what;
   }
   cairo_surface_destroy(surface);
+}
+
+// Text of one colour is kept as coverage and painted through it; the picture is the one a
+// bitmap in colour gives (a run of the label's own colour makes one), to rounding.
+TEST(LabelTest, OneColourTextPaintsAsTextInColour) {
+  const Color colours[] = {Color::black(), Color::rgb(200, 40, 40), Color::rgb(20, 120, 220).withAlpha(0.5)};
+  for (const Color& colour : colours) {
+    auto paint = [&](const AttributedString& text) {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 140, 40);
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_source_rgb(cr, 0.9, 0.9, 0.8);
+      cairo_paint(cr);
+      cairo_translate(cr, 10.375, 6);
+      auto label = View::make<Label>();
+      label->setAttributedText(text);
+      label->setTextColor(colour);
+      label->setFrame(Rect(0, 0, 120, 28));
+      PaintContext ctx(cr);
+      label->draw(ctx, label->bounds());
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      return surface;
+    };
+    TextAttributes own;
+    own.color = colour;
+    cairo_surface_t* plain = paint(AttributedString("Stack 1,250"));
+    cairo_surface_t* coloured = paint(AttributedString("Stack 1,250", own));
+    const int stride = cairo_image_surface_get_stride(plain);
+    const unsigned char* a = cairo_image_surface_get_data(plain);
+    const unsigned char* b = cairo_image_surface_get_data(coloured);
+    int worst = 0, inked = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 140 * 4; ++x) {
+        worst = std::max(worst, std::abs(int(a[y * stride + x]) - int(b[y * stride + x])));
+        inked += std::abs(int(a[y * stride + x]) - int(a[x % 4])) > 30;  // unlike the corner's background
+      }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(inked, 20);  // the text is there
+    cairo_surface_destroy(plain);
+    cairo_surface_destroy(coloured);
+  }
 }
 
 TEST(LabelTest, MultiLineWrapsAtPreferredOrBoundsWidth) {
