@@ -147,6 +147,7 @@ LayoutEngine::Vars* LayoutEngine::ensureVars(LayoutItem* item) {
   } else {
     v->base = nextBase_++;
   }
+  plan_.forgetVariables(v->base * 4, 4);
   items_.emplace(item, std::move(owned));
   item->ensureLayoutState().engines.push_back(this);
   if (v->kind == Vars::Kind::guide) {

@@ -170,7 +170,7 @@ void LayoutPlan::clear(std::uint32_t varCount) {
   cons_.clear();
   known_.assign(varCount, 0);
   seeds_.clear();
-  disabledSeed_.assign(varCount, 0);
+  disabledSeed_.resize(varCount, 0);
   values.resize(varCount, 0.0);
   constants_.clear();
   pendingCons_.clear();
@@ -208,6 +208,10 @@ std::uint32_t LayoutPlan::addConstraint(const std::vector<PlanTerm>& terms, Rela
 }
 
 void LayoutPlan::setKnown(std::uint32_t var) { known_[var] = 1; }
+
+void LayoutPlan::forgetVariables(std::uint32_t first, std::uint32_t count) {
+  for (std::uint32_t v = first; v < first + count && v < disabledSeed_.size(); ++v) disabledSeed_[v] = 0;
+}
 
 void LayoutPlan::addSeed(std::uint32_t var, std::uint32_t grow, std::uint32_t shrink) {
   seeds_.push_back(Seed{var, grow, shrink});

@@ -37,7 +37,11 @@ class LayoutPlan {
   ~LayoutPlan();
 
   // ---- Structure: clear(), constraints, known variables and seeds, then analyse() ----
+  // An intrinsic size found not to hold stays left to a solver across clear() (a plan built
+  // again would only find it out again), until its variable is forgotten.
   void clear(std::uint32_t varCount);
+  // The variables are another item's from now on.
+  void forgetVariables(std::uint32_t first, std::uint32_t count);
   // "sum(terms) + constant op 0"; linkVar: the single position variable of the constraint's
   // first item, when it has one (a candidate for hanging a system from another).
   std::uint32_t addConstraint(const std::vector<PlanTerm>& terms, RelationalOperator op, double strength,
@@ -62,7 +66,7 @@ class LayoutPlan {
     pendingCons_.push_back(con);
   }
   // A settled intrinsic size that does not hold (a row too narrow for its cells) is left to a
-  // solver from then on, until clear().
+  // solver from then on, until its variable is forgotten.
   Outcome solve();
   // Variables whose values the last solve() changed (known ones included).
   const std::vector<std::uint32_t>& changedVars() const { return changed_; }

@@ -258,6 +258,28 @@ TEST_F(LayoutPlanTest, RemovingWhatNothingReadsKeepsThePlan) {
   }
 }
 
+// Sizes found not to fit (cells of a row too narrow) stay with the solvers when the plan is built
+// again for something else, and still follow the window when it grows back.
+TEST_F(LayoutPlanTest, SizesThatDidNotFitStayWithTheSolversInANewPlan) {
+  auto cells = buildRows(*window, 5, 3);
+  window->setSize({150, 300});
+  window->layoutPass();
+  const std::size_t systems = engine().systemCount();
+  const std::size_t builds = engine().planBuildCount();
+  auto badge = View::make<Sized>(Size{24, 12});
+  window->addSubview(badge);
+  badge->makeConstraints([](ConstraintMaker& make) { make.right.top.equalToSuperview().inset(4); });
+  window->layoutPass();
+  EXPECT_EQ(engine().planBuildCount(), builds + 1);
+  EXPECT_EQ(engine().systemCount(), systems);
+  EXPECT_EQ(cells[2]->frame().maxX(), 142);
+  EXPECT_EQ(badge->frame(), Rect(122, 4, 24, 12));
+  window->setSize({400, 300});
+  window->layoutPass();
+  EXPECT_EQ(cells[2]->frame(), Rect(114, 4, 60, 16));
+  EXPECT_TRUE(engine().solvedByPlan());
+}
+
 // Removed and added again many times, as messages come and go on a busy table.
 TEST_F(LayoutPlanTest, OverlaysComingAndGoingMatchOneSolver) {
   auto cells = buildRows(*window, 4, 2);
