@@ -57,7 +57,8 @@ struct LayoutEngine::Vars {
 };
 
 struct LayoutEngine::Source {
-  enum Kind : std::uint8_t { part, guide, intrinsic } kind;
+  // retired: taken out of the plan with what it belonged to; its pointers are not read again.
+  enum Kind : std::uint8_t { part, guide, intrinsic, retired } kind;
   std::uint8_t which;  // part index, guide edge, intrinsic axis
   bool metrics;        // a part whose constant depends on baselines
   LayoutConstraint* constraint;
@@ -146,6 +147,7 @@ LayoutEngine::Vars* LayoutEngine::ensureVars(LayoutItem* item) {
   } else {
     v->base = nextBase_++;
   }
+  plan_.forgetVariables(v->base * 4, 4);
   items_.emplace(item, std::move(owned));
   item->ensureLayoutState().engines.push_back(this);
   if (v->kind == Vars::Kind::guide) {
@@ -216,9 +218,14 @@ void LayoutEngine::release(LayoutItem* item) {
   if (rootVars_ == &v) rootVars_ = nullptr;
   Vars* owner = v.owner;
   if (item->layoutState()) eraseOne(item->layoutState()->engines, this);
-  freeBases_.push_back(v.base);
+  if (planCurrent()) {
+    retireItem(v);
+    markDirty();
+  } else {
+    freeBases_.push_back(v.base);
+    structureChanged();
+  }
   items_.erase(it);
-  structureChanged();
   if (owner) release(owner->item);
 }
 
@@ -326,12 +333,76 @@ void LayoutEngine::uninstall(LayoutConstraint* c) {
   if (!installed_.erase(c)) return;
   if (full_) removeParts(c);
   for (auto& part : c->mutableParts()) part.solverConstraint = Constraint();
-  structureChanged();
+  if (!retireParts(c)) structureChanged();
   c->setEngine(nullptr);
   for (LayoutItem* x : {c->firstItem(), c->secondItem()})
     if (x) release(x);
   for (LayoutItem* m : marginItems(c)) release(m);
   markDirty();
+}
+
+// ---- Taking out without building the plan again ----
+
+// A constraint going out of a plan that is solving: its parts are marked, and the plan takes
+// them out at the next solve (or is built again when it cannot).
+bool LayoutEngine::retireParts(LayoutConstraint* c) {
+  if (!planCurrent()) return false;
+  auto& parts = c->mutableParts();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::uint32_t ps = parts[i].planSource;
+    if (ps >= sources_.size() || sources_[ps].kind != Source::part || sources_[ps].constraint != c ||
+        sources_[ps].which != i)
+      return false;
+  }
+  for (auto& part : parts) {
+    sources_[part.planSource].kind = Source::retired;
+    retiredSources_.push_back(part.planSource);
+    part.planSource = UINT32_MAX;
+  }
+  markDirty();
+  return true;
+}
+
+// An item going out of a plan that is solving: what the plan keeps of it no longer points to
+// it. Its base stays taken until the plan is built again.
+void LayoutEngine::retireItem(Vars& v) {
+  for (std::uint32_t i = 0; i < sources_.size(); ++i) {
+    Source& s = sources_[i];
+    if (s.kind == Source::retired || (s.vars != &v && s.second != &v)) continue;
+    s.kind = Source::retired;
+    retiredSources_.push_back(i);
+  }
+  for (auto* list : {&planSolved_, &planGuides_, &planFixed_}) {
+    auto it = std::find(list->begin(), list->end(), &v);
+    if (it != list->end()) list->erase(it);
+  }
+  if (v.base < slots_.size()) {
+    planByBase_[v.base] = nullptr;
+    slots_[v.base] = Slot{};
+  }
+  framesOrigin_.erase(std::remove(framesOrigin_.begin(), framesOrigin_.end(), v.base), framesOrigin_.end());
+  retiredBases_.push_back(v.base);
+}
+
+void LayoutEngine::applyRetired() {
+  std::vector<std::uint32_t> vars;
+  vars.reserve(retiredBases_.size() * 4);
+  for (std::uint32_t b : retiredBases_)
+    for (std::uint32_t i = 0; i < 4; ++i) vars.push_back(b * 4 + i);
+  // A solved item placed in the space of one going out is placed from frames once the plan is
+  // built again: only a new plan gives that.
+  bool placedInside = false;
+  for (std::uint32_t b : retiredBases_) {
+    if (b + 1 >= childStart_.size()) continue;
+    for (std::uint32_t i = childStart_[b]; i < childStart_[b + 1]; ++i)
+      placedInside |= slots_[children_[i]].item != nullptr;
+  }
+  // Sources are numbered as the plan's constraints.
+  bool retired = !placedInside && plan_.retire(retiredSources_, vars);
+  heldBases_.insert(heldBases_.end(), retiredBases_.begin(), retiredBases_.end());
+  retiredSources_.clear();
+  retiredBases_.clear();
+  if (!retired) buildPlan();
 }
 
 void LayoutEngine::addParts(LayoutConstraint* c) {
@@ -564,6 +635,8 @@ bool LayoutEngine::solve(foundation::Size rootSize) {
       if (full_) leaveFull();
       structureDirty_ = false;
       buildPlan();
+    } else if (!retiredSources_.empty() || !retiredBases_.empty()) {
+      applyRetired();
     }
     if (full_ || !solveByPlan(changed)) changed |= solveFull();
     if (!dirty_) break;
@@ -689,11 +762,19 @@ double LayoutEngine::sourceConstant(const Source& s) {
     }
     case Source::intrinsic:
       return -(s.which == 0 ? s.vars->planIntrinsic.width : s.vars->planIntrinsic.height);
+    case Source::retired:
+      return 0.0;
   }
   return 0.0;
 }
 
 void LayoutEngine::buildPlan() {
+  ++planBuilds_;
+  freeBases_.insert(freeBases_.end(), heldBases_.begin(), heldBases_.end());
+  freeBases_.insert(freeBases_.end(), retiredBases_.begin(), retiredBases_.end());
+  heldBases_.clear();
+  retiredBases_.clear();
+  retiredSources_.clear();
   constantsDirty_ = true;
   plan_.clear(nextBase_ * 4);
   sources_.clear();
@@ -854,14 +935,17 @@ bool LayoutEngine::solveByPlan(bool& changed) {
   for (Vars* g : planGuides_) g->insets = static_cast<LayoutGuide*>(g->item)->insets();
   // Guides' insets follow positions (the safe area), so they are read every time; the other
   // constants only after something told of a change.
+  // A retired source's constant stays as the plan set it when it was taken out.
   if (constantsDirty_) {
     for (std::size_t i = 0; i < sources_.size(); ++i)
-      plan_.setConstant(static_cast<std::uint32_t>(i), sourceConstant(sources_[i]));
+      if (sources_[i].kind != Source::retired)
+        plan_.setConstant(static_cast<std::uint32_t>(i), sourceConstant(sources_[i]));
   } else {
     // Re-reading any constant is right, so an index left from an older plan does no harm.
     for (std::uint32_t i : pendingSources_)
-      if (i < sources_.size()) plan_.setConstant(i, sourceConstant(sources_[i]));
-    for (std::uint32_t i : guideSources_) plan_.setConstant(i, sourceConstant(sources_[i]));
+      if (i < sources_.size() && sources_[i].kind != Source::retired) plan_.setConstant(i, sourceConstant(sources_[i]));
+    for (std::uint32_t i : guideSources_)
+      if (sources_[i].kind != Source::retired) plan_.setConstant(i, sourceConstant(sources_[i]));
   }
   pendingSources_.clear();
   constantsDirty_ = false;
@@ -937,8 +1021,9 @@ bool LayoutEngine::applyPlan() {
   handMoved_.clear();
   bool changed = false;
   for (std::uint32_t base : writeList_) {
-    foundation::Rect f = planFrameOf(base);
     Slot& slot = slots_[base];
+    if (!slot.item) continue;  // taken out since the plan was built
+    foundation::Rect f = planFrameOf(base);
     // Given last time and not set by hand since: the item still has it.
     if (f == slot.given) continue;
     slot.given = f;

@@ -56,6 +56,9 @@ class LayoutEngine {
   bool solvedByPlan() const { return !full_; }
   std::size_t settledCount() const { return plan_.settledCount(); }
   std::size_t systemCount() const { return plan_.componentCount(); }
+  // How many times the plan was built from scratch (taking out what nothing else reads does not
+  // build it again).
+  std::size_t planBuildCount() const { return planBuilds_; }
 
   // For tests: every solve through the plan is repeated with one solver over everything and
   // the frames compared; differences are logged and counted.
@@ -91,6 +94,12 @@ class LayoutEngine {
   std::vector<LayoutConstraint*> installedList() const;
   std::vector<LayoutConstraint*> installedInOrder() const;
   void structureChanged();
+  // Whether the plan is built and solving: then what is taken out may be retired from it.
+  bool planCurrent() const { return !full_ && !structureDirty_; }
+  bool retireParts(LayoutConstraint* c);
+  void retireItem(Vars& v);
+  // At the next solve: the plan takes out what was retired, or is built again.
+  void applyRetired();
 
   // The plan
   void buildPlan();
@@ -118,6 +127,10 @@ class LayoutEngine {
   std::unordered_map<LayoutConstraint*, std::uint64_t> installed_;
   std::uint64_t installSeq_ = 0;
   std::vector<std::uint32_t> freeBases_;
+  // Retired since the last solve, and bases whose variables the plan still holds (free again
+  // once it is built anew).
+  std::vector<std::uint32_t> retiredSources_, retiredBases_, heldBases_;
+  std::size_t planBuilds_ = 0;
   std::uint32_t nextBase_ = 0;
   // Constraints reach a solver at the next solve, so that a subtree built and moved before
   // layout costs no solver work.

@@ -170,7 +170,7 @@ void LayoutPlan::clear(std::uint32_t varCount) {
   cons_.clear();
   known_.assign(varCount, 0);
   seeds_.clear();
-  disabledSeed_.assign(varCount, 0);
+  disabledSeed_.resize(varCount, 0);
   values.resize(varCount, 0.0);
   constants_.clear();
   pendingCons_.clear();
@@ -209,6 +209,10 @@ std::uint32_t LayoutPlan::addConstraint(const std::vector<PlanTerm>& terms, Rela
 
 void LayoutPlan::setKnown(std::uint32_t var) { known_[var] = 1; }
 
+void LayoutPlan::forgetVariables(std::uint32_t first, std::uint32_t count) {
+  for (std::uint32_t v = first; v < first + count && v < disabledSeed_.size(); ++v) disabledSeed_[v] = 0;
+}
+
 void LayoutPlan::addSeed(std::uint32_t var, std::uint32_t grow, std::uint32_t shrink) {
   seeds_.push_back(Seed{var, grow, shrink});
 }
@@ -237,9 +241,13 @@ void LayoutPlan::analyse() {
   std::vector<std::uint32_t>& start = byVarStart_;
   std::vector<std::uint32_t>& byVar = byVar_;
   start.assign(nv + 1, 0);
-  byVar.resize(terms_.size());
-  for (const PlanTerm& t : terms_) ++start[t.var + 1];
+  // From the constraints' terms, not terms_: a retired constraint keeps its terms there.
+  for (std::uint32_t ci = 0; ci < nc; ++ci) {
+    const PlanTerm* t = termsOf(cons_[ci]);
+    for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) ++start[t[k].var + 1];
+  }
   for (std::uint32_t v = 0; v < nv; ++v) start[v + 1] += start[v];
+  byVar.resize(start[nv]);
   {
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (std::uint32_t ci = 0; ci < nc; ++ci) {
@@ -444,6 +452,60 @@ void LayoutPlan::analyse() {
   checkStamp_.assign(checks_.size(), 0);
   compStamp_.assign(components_.size(), 0);
   needAll_ = true;
+}
+
+bool LayoutPlan::retire(const std::vector<std::uint32_t>& cons, const std::vector<std::uint32_t>& vars) {
+  const auto nc = static_cast<std::uint32_t>(cons_.size());
+  if (state_.size() != varCount_ || ownerKind_.size() != nc) return false;  // not analysed
+  std::vector<std::uint8_t> deadVar(varCount_, 0), deadCon(nc, 0);
+  for (std::uint32_t v : vars) {
+    if (v >= varCount_) return false;
+    deadVar[v] = 1;
+  }
+  for (std::uint32_t ci : cons) {
+    if (ci >= nc) return false;
+    deadCon[ci] = 1;
+  }
+  for (std::uint32_t v : vars)
+    for (std::uint32_t i = byVarStart_[v]; i < byVarStart_[v + 1]; ++i)
+      if (!deadCon[byVar_[i]]) return false;
+  for (std::uint32_t ci : cons) {
+    switch (ownerKind_[ci]) {
+      case Owner::component:
+        return false;
+      case Owner::step: {
+        const Step& s = steps_[ownerIndex_[ci]];
+        if (s.block != none || !deadVar[s.var]) return false;
+        break;
+      }
+      case Owner::check:
+      case Owner::none:
+        break;
+    }
+    const PlanTerm* t = termsOf(cons_[ci]);
+    for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
+      if (!deadVar[t[k].var] && state_[t[k].var] != known && state_[t[k].var] != hard) return false;
+  }
+  // What is left of them: constraints without terms that hold (a check of one passes), steps
+  // that write their own variable from nothing, no seeds.
+  for (std::uint32_t ci : cons) {
+    Con& c = cons_[ci];
+    c.termCount = 0;
+    c.op = RelationalOperator::equal;
+    c.strength = 0;
+    c.linkVar = none;
+    constants_[ci] = 0;
+    ownerKind_[ci] = Owner::none;
+    ownerIndex_[ci] = none;
+  }
+  for (Step& s : steps_)
+    if (s.block == none && deadVar[s.var]) {
+      s.inputCount = 0;
+      s.clamp = none;
+    }
+  seeds_.erase(std::remove_if(seeds_.begin(), seeds_.end(), [&](const Seed& s) { return deadVar[s.var] != 0; }),
+               seeds_.end());
+  return true;
 }
 
 void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {

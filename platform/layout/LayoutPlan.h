@@ -37,7 +37,11 @@ class LayoutPlan {
   ~LayoutPlan();
 
   // ---- Structure: clear(), constraints, known variables and seeds, then analyse() ----
+  // An intrinsic size found not to hold stays left to a solver across clear() (a plan built
+  // again would only find it out again), until its variable is forgotten.
   void clear(std::uint32_t varCount);
+  // The variables are another item's from now on.
+  void forgetVariables(std::uint32_t first, std::uint32_t count);
   // "sum(terms) + constant op 0"; linkVar: the single position variable of the constraint's
   // first item, when it has one (a candidate for hanging a system from another).
   std::uint32_t addConstraint(const std::vector<PlanTerm>& terms, RelationalOperator op, double strength,
@@ -46,6 +50,12 @@ class LayoutPlan {
   // An intrinsic size: var with "var >= size" (grow) and "var <= size" (shrink).
   void addSeed(std::uint32_t var, std::uint32_t grow, std::uint32_t shrink);
   void analyse();
+  // Takes constraints and variables out of an analysed plan without analysing it again, when
+  // nothing that stays reads them: every constraint on the variables is among the constraints,
+  // each of those only settles the variables or checks them (no system, no block), and what
+  // else they read is known or fixed by required equalities. The values of what stays are then
+  // those a new plan would give. False (the plan unchanged) when that does not hold.
+  bool retire(const std::vector<std::uint32_t>& cons, const std::vector<std::uint32_t>& vars);
 
   // ---- Values ----
   std::vector<double> values;  // by variable; known ones are set by the caller
@@ -56,7 +66,7 @@ class LayoutPlan {
     pendingCons_.push_back(con);
   }
   // A settled intrinsic size that does not hold (a row too narrow for its cells) is left to a
-  // solver from then on, until clear().
+  // solver from then on, until its variable is forgotten.
   Outcome solve();
   // Variables whose values the last solve() changed (known ones included).
   const std::vector<std::uint32_t>& changedVars() const { return changed_; }

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Appearance.h"
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
@@ -11,18 +10,6 @@
 namespace ui {
 
 namespace {
-
-// The layout each label last drew and the bounds size it was made for: paints reuse it (and the
-// bitmap it keeps) until the text, its style or the size change, whatever the process-wide
-// cache forgets meanwhile. Main thread only, like the labels; an entry goes with its label.
-struct KeptLayout {
-  std::shared_ptr<const TextLayout> layout;
-  Size size;
-};
-std::unordered_map<const Label*, KeptLayout>& keptLayouts() {
-  static auto* kept = new std::unordered_map<const Label*, KeptLayout>;  // outlives static destructors
-  return *kept;
-}
 
 AttributedString scaledFonts(const AttributedString& text, double factor) {
   AttributedString out = text;
@@ -38,10 +25,10 @@ Label::Label(Passkey key) : View(key) {
   if (const auto& f = Appearance::shared().labelFont) style_.font = *f;
 }
 Label::Label(Passkey key, std::string text) : Label(key) { text_ = AttributedString(std::move(text)); }
-Label::~Label() { keptLayouts().erase(this); }
+Label::~Label() = default;
 
 void Label::contentChanged() {
-  keptLayouts().erase(this);
+  keptLayout_.reset();
   invalidateIntrinsicContentSize();
   if (onIntrinsicSizeChange) onIntrinsicSizeChange();
   setNeedsLayout();
@@ -69,14 +56,14 @@ void Label::setFont(Font f) {
 void Label::setTextColor(Color c) {
   if (style_.color == c) return;
   style_.color = c;
-  keptLayouts().erase(this);
+  keptLayout_.reset();
   setNeedsDisplay();
 }
 
 void Label::setTextAlignment(TextAlignment a) {
   if (style_.alignment == a) return;
   style_.alignment = a;
-  keptLayouts().erase(this);
+  keptLayout_.reset();
   setNeedsDisplay();
 }
 
@@ -101,19 +88,19 @@ void Label::setLineSpacing(double s) {
 void Label::setEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  keptLayouts().erase(this);
+  keptLayout_.reset();
   setNeedsDisplay();
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool a) {
   adjustsFontSize_ = a;
-  keptLayouts().erase(this);
+  keptLayout_.reset();
   setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double s) {
   minimumScale_ = std::clamp(s, 0.0, 1.0);
-  keptLayouts().erase(this);
+  keptLayout_.reset();
   setNeedsDisplay();
 }
 
@@ -171,8 +158,7 @@ TextStyle Label::effectiveStyle() const {
 
 std::shared_ptr<const TextLayout> Label::currentLayout() const {
   Rect b = bounds();
-  auto& kept = keptLayouts();
-  if (auto it = kept.find(this); it != kept.end() && it->second.size == b.size) return it->second.layout;
+  if (keptLayout_ && keptSize_ == b.size) return keptLayout_;
   double width = b.width() > 0 ? b.width() : -1;
   TextStyle style = effectiveStyle();
   AttributedString text = text_;
@@ -196,7 +182,8 @@ std::shared_ptr<const TextLayout> Label::currentLayout() const {
       layout = TextLayout::make(text, style, width);
     }
   }
-  kept[this] = {layout, b.size};
+  keptLayout_ = layout;
+  keptSize_ = b.size;
   return layout;
 }
 

@@ -87,6 +87,11 @@ class Label : public View {
   double minimumScale_ = 0;
   double preferredMaxWidth_ = 0;
   double lastMeasuredWidth_ = -1;  // the width layout last asked to measure at
+  // The layout last drawn and the bounds size it was made for: paints reuse it (and the bitmap
+  // it keeps) until the text, its style or the size change, whatever the process-wide cache
+  // forgets meanwhile.
+  mutable std::shared_ptr<const TextLayout> keptLayout_;
+  mutable Size keptSize_;
   std::optional<std::string> pressedLink_;
 };
 

@@ -8,6 +8,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/ui/PangoSupport.h"
+
 namespace ui {
 
 namespace {
@@ -118,6 +120,13 @@ struct TextLayout::Rendering {
   cairo_surface_t* surface = nullptr;
   double scale = 0, phaseX = 0, phaseY = 0;
   int offsetX = 0, offsetY = 0;  // of the bitmap from the whole-pixel origin, in device pixels
+  // Text of one colour keeps only its coverage (times the colour's alpha) and is painted through
+  // it in the colour: a quarter of the memory, and the cheapest way to composite.
+  bool mask = false;
+  // The same layout drawn at other sub-pixel positions or scales, most recently drawn first:
+  // labels of the same text and style share one layout ("1500" in every seat of a table), each
+  // at its own position.
+  std::shared_ptr<Rendering> next;
   ~Rendering() {
     if (surface) cairo_surface_destroy(surface);
   }
@@ -127,8 +136,33 @@ namespace {
 
 // Bigger text goes straight through pango; a bitmap would cost more memory than it saves.
 constexpr double kMaxCachedTextPixels = 256 * 1024;
+// Bitmaps kept per layout, at as many positions or scales.
+constexpr int kRenderingsPerLayout = 6;
+std::size_t gTextBitmaps = 0;
+
+// Whether every run is drawn in the layout's own colour (underlines too), on nothing, and no
+// glyph may come in colours of its own (emoji and symbols from a colour font).
+bool oneColour(const AttributedString& text) {
+  for (const auto& run : text.runs)
+    if (run.attributes.color || run.attributes.backgroundColor) return false;
+  const std::string& s = text.text;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xF0) return false;  // beyond the basic plane: emoji
+    if (c == 0xE2 && i + 1 < s.size()) {
+      const auto d = static_cast<unsigned char>(s[i + 1]);
+      if (d >= 0x98 && d <= 0x9F) return false;  // U+2600 to U+27FF: symbols and dingbats
+    }
+    if (c == 0xEF && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xB8 &&
+        static_cast<unsigned char>(s[i + 2]) == 0x8F)
+      return false;  // a request for the emoji form
+  }
+  return true;
+}
 
 }  // namespace
+
+std::size_t detail::textBitmapCount() { return gTextBitmaps; }
 
 void PaintContext::drawText(const TextLayout& layout, Point origin) {
   PangoLayout* pl = layout.pangoLayout();
@@ -152,8 +186,31 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     double fx = std::floor(dx), fy = std::floor(dy);
     // Sub-pixel positions in eighths: close enough to look the same, few enough to reuse.
     double phaseX = std::round((dx - fx) * 8) / 8, phaseY = std::round((dy - fy) * 8) / 8;
-    auto& r = layout.rendering_;
-    if (!r || r->scale != s || r->phaseX != phaseX || r->phaseY != phaseY) {
+    using Rendering = TextLayout::Rendering;
+    // The bitmap at this scale and phase, brought to the front of the layout's list.
+    auto take = [&]() -> std::shared_ptr<Rendering> {
+      std::shared_ptr<Rendering>* link = &layout.rendering_;
+      while (*link && !((*link)->scale == s && (*link)->phaseX == phaseX && (*link)->phaseY == phaseY))
+        link = &(*link)->next;
+      if (!*link) return nullptr;
+      if (link != &layout.rendering_) {
+        std::shared_ptr<Rendering> found = std::move(*link);
+        *link = std::move(found->next);
+        found->next = std::move(layout.rendering_);
+        layout.rendering_ = found;
+      }
+      return layout.rendering_;
+    };
+    // A new bitmap goes in front; the least recently drawn beyond the limit go.
+    auto keep = [&](std::shared_ptr<Rendering> fresh) {
+      fresh->next = std::move(layout.rendering_);
+      layout.rendering_ = std::move(fresh);
+      Rendering* last = layout.rendering_.get();
+      for (int n = 1; last->next && n < kRenderingsPerLayout; ++n) last = last->next.get();
+      last->next.reset();
+    };
+    std::shared_ptr<Rendering> r = take();
+    if (!r) {
       PangoRectangle ink, logical;
       pango_layout_get_extents(pl, &ink, &logical);
       pango_extents_to_pixels(&ink, nullptr);
@@ -167,8 +224,10 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
       int w = static_cast<int>(std::ceil(x1 * s + phaseX)) + 1 - ox,
           h = static_cast<int>(std::ceil(y1 * s + phaseY)) + 1 - oy;
       if (w > 0 && h > 0 && double(w) * h <= kMaxCachedTextPixels) {
-        auto fresh = std::make_shared<TextLayout::Rendering>();
-        fresh->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        ++gTextBitmaps;
+        auto fresh = std::make_shared<Rendering>();
+        fresh->mask = oneColour(layout.text());
+        fresh->surface = cairo_image_surface_create(fresh->mask ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* bc = cairo_create(fresh->surface);
         cairo_translate(bc, phaseX - ox, phaseY - oy);
         cairo_scale(bc, s, s);
@@ -182,15 +241,19 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
         fresh->phaseY = phaseY;
         fresh->offsetX = ox;
         fresh->offsetY = oy;
-        r = std::move(fresh);
-      } else {
-        r.reset();
+        r = fresh;
+        keep(std::move(fresh));
       }
     }
     if (r) {
       cairo_identity_matrix(cr_);
-      cairo_set_source_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
-      cairo_paint(cr_);
+      if (r->mask) {
+        setColor(cr_, color.withAlpha(1));
+        cairo_mask_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
+      } else {
+        cairo_set_source_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
+        cairo_paint(cr_);
+      }
       cairo_restore(cr_);
       return;
     }

@@ -19,4 +19,7 @@ const PangoFontDescription* fontDescription(const Font& font);
 
 std::size_t hashFont(const Font& font);
 
+// Bitmaps of text painting has made so far, for tests (a repaint of kept text makes none).
+std::size_t textBitmapCount();
+
 }  // namespace ui::detail

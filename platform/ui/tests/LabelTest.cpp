@@ -1,11 +1,16 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/ui/Event.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PaintContext.h"
+#include "platform/ui/PangoSupport.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/Window.h"
 
@@ -66,6 +71,85 @@ TEST(LabelTest, KeepsItsLayoutAcrossPaintsUntilItsTextStyleOrSizeChange) {
     // What a new layout shows is what the label now says.
     EXPECT_EQ(after->text().text, label->text()) << c.what;
     EXPECT_EQ(after->style().color.a, label->isEnabled() ? label->textColor().a : label->textColor().a * 0.5) << c.what;
+  }
+}
+
+// Labels of one text and style share its layout; each position a label draws it at (to the
+// eighth of a pixel) keeps a bitmap of its own, so repaints of a table's seats showing the same
+// stack make none, and the bitmaps kept per layout stay few.
+TEST(LabelTest, OneTextAtSeveralPositionsKeepsABitmapForEach) {
+  const struct {
+    const char* what;
+    std::vector<double> xs;  // where one of the labels is painted, in turn
+    std::size_t made;
+  } cases[] = {
+      {"one position", {10, 10, 10}, 1},
+      {"positions of one phase", {10, 30, 10, 30}, 1},
+      {"two phases, back and forth", {10, 10.5, 10, 10.5, 10}, 2},
+      {"three phases in turn", {10, 10.25, 10.5, 10, 10.25, 10.5}, 3},
+      {"eight phases, twice round",
+       {0, .125, .25, .375, .5, .625, .75, .875, 0, .125, .25, .375, .5, .625, .75, .875},
+       16},
+  };
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 60);
+  for (const auto& c : cases) {
+    TextLayout::clearCache();
+    std::vector<std::shared_ptr<Label>> labels;
+    for (std::size_t i = 0; i < c.xs.size(); ++i) {
+      labels.push_back(View::make<Label>("1500"));
+      labels.back()->setFrame(Rect(0, 0, 100, 28));
+    }
+    const std::size_t before = detail::textBitmapCount();
+    for (std::size_t i = 0; i < c.xs.size(); ++i) {
+      cairo_t* cr = cairo_create(surface);
+      cairo_translate(cr, c.xs[i], 10);
+      PaintContext ctx(cr);
+      labels[i]->draw(ctx, labels[i]->bounds());
+      cairo_destroy(cr);
+    }
+    EXPECT_EQ(detail::textBitmapCount() - before, c.made) << c.what;
+  }
+  cairo_surface_destroy(surface);
+}
+
+// Text of one colour is kept as coverage and painted through it; the picture is the one a
+// bitmap in colour gives (a run of the label's own colour makes one), to rounding.
+TEST(LabelTest, OneColourTextPaintsAsTextInColour) {
+  const Color colours[] = {Color::black(), Color::rgb(200, 40, 40), Color::rgb(20, 120, 220).withAlpha(0.5)};
+  for (const Color& colour : colours) {
+    auto paint = [&](const AttributedString& text) {
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 140, 40);
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_source_rgb(cr, 0.9, 0.9, 0.8);
+      cairo_paint(cr);
+      cairo_translate(cr, 10.375, 6);
+      auto label = View::make<Label>();
+      label->setAttributedText(text);
+      label->setTextColor(colour);
+      label->setFrame(Rect(0, 0, 120, 28));
+      PaintContext ctx(cr);
+      label->draw(ctx, label->bounds());
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      return surface;
+    };
+    TextAttributes own;
+    own.color = colour;
+    cairo_surface_t* plain = paint(AttributedString("Stack 1,250"));
+    cairo_surface_t* coloured = paint(AttributedString("Stack 1,250", own));
+    const int stride = cairo_image_surface_get_stride(plain);
+    const unsigned char* a = cairo_image_surface_get_data(plain);
+    const unsigned char* b = cairo_image_surface_get_data(coloured);
+    int worst = 0, inked = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 140 * 4; ++x) {
+        worst = std::max(worst, std::abs(int(a[y * stride + x]) - int(b[y * stride + x])));
+        inked += std::abs(int(a[y * stride + x]) - int(a[x % 4])) > 30;  // unlike the corner's background
+      }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(inked, 20);  // the text is there
+    cairo_surface_destroy(plain);
+    cairo_surface_destroy(coloured);
   }
 }
 

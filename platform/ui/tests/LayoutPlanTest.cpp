@@ -1,6 +1,7 @@
 // The layout plan: what it settles directly, how it splits a screen, and that it gives the
 // same frames as one solver over everything (the cross-check counts differences).
 
+#include <functional>
 #include <random>
 #include <utility>
 
@@ -186,6 +187,117 @@ TEST_F(LayoutPlanTest, MovingAHandPlacedContainerMovesWhatIsConstrainedInside) {
   box->setFrame({30, 40, 200, 100});
   window->layoutPass();
   EXPECT_EQ(v->frame(), Rect(30, 30, 10, 10));
+}
+
+// An overlay over the whole window with a message centred in it, as transient banners are
+// shown: nothing else is constrained to either.
+std::pair<std::shared_ptr<View>, std::shared_ptr<Sized>> addOverlay(View& host) {
+  auto overlay = View::make<View>();
+  host.addSubview(overlay);
+  overlay->makeConstraints([](ConstraintMaker& make) { make.edges.equalToSuperview(); });
+  auto banner = View::make<Sized>(Size{120, 30});
+  overlay->addSubview(banner);
+  banner->makeConstraints([](ConstraintMaker& make) {
+    make.centerX.equalToSuperview();
+    make.width.lessThanOrEqualToSuperview().offset(-20);
+    make.centerY.equalToSuperview().multipliedBy(0.8);
+  });
+  return {overlay, banner};
+}
+
+// Taking out views nothing else is constrained to leaves the plan as it is (the cross-check
+// holds what stays to one solver's); taking out what others hang from builds it again.
+TEST_F(LayoutPlanTest, RemovingWhatNothingReadsKeepsThePlan) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<View>(Window&, std::vector<std::shared_ptr<Sized>>&)> add;
+    bool rebuilds;
+  };
+  const std::vector<Case> cases = {
+      {"overlay with a banner", [](Window& w, auto&) { return addOverlay(w).first; }, false},
+      {"banner alone", [](Window& w, auto&) { return std::shared_ptr<View>(addOverlay(w).second); }, false},
+      {"badge in a corner",
+       [](Window& w, auto&) {
+         auto badge = View::make<Sized>(Size{24, 12});
+         w.addSubview(badge);
+         badge->makeConstraints([](ConstraintMaker& make) { make.right.top.equalToSuperview().inset(4); });
+         return std::shared_ptr<View>(badge);
+       },
+       false},
+      // Rows are systems of their own: a cell is part of one.
+      {"cell of a row", [](Window&, auto& cells) { return std::shared_ptr<View>(cells[4]); }, true},
+      // It hangs from the row above, in a system of its own.
+      {"last row", [](Window&, auto& cells) { return cells[14]->superview()->shared_from_this(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window = View::make<Window>(Size{400, 300});
+    auto cells = buildRows(*window, 5, 3);
+    auto removed = c.add(*window, cells);
+    window->layoutPass();
+    const std::size_t builds = engine().planBuildCount();
+    removed->removeFromSuperview();
+    window->layoutPass();
+    EXPECT_EQ(engine().planBuildCount() - builds, c.rebuilds ? 1u : 0u);
+    EXPECT_TRUE(engine().solvedByPlan());
+    if (!c.rebuilds) {
+      EXPECT_EQ(cells[14]->superview()->frame(), Rect(0, 99, 400, 25));
+      window->setSize({300, 200});
+      window->layoutPass();
+      EXPECT_EQ(cells[14]->superview()->frame(), Rect(0, 99, 300, 25));
+      EXPECT_EQ(engine().planBuildCount(), builds);
+    }
+    // Changes after the removal still reach the frames.
+    cells[0]->setSize({40, 30});
+    cells[2]->madeConstraints()[0]->updateOffset(20);
+    window->setSize({500, 300});
+    window->layoutPass();
+    EXPECT_EQ(cells[0]->frame(), Rect(8, 4, 40, 30));
+    EXPECT_EQ(cells[2]->frame().x(), 126);
+    EXPECT_TRUE(engine().solvedByPlan());
+  }
+}
+
+// Sizes found not to fit (cells of a row too narrow) stay with the solvers when the plan is built
+// again for something else, and still follow the window when it grows back.
+TEST_F(LayoutPlanTest, SizesThatDidNotFitStayWithTheSolversInANewPlan) {
+  auto cells = buildRows(*window, 5, 3);
+  window->setSize({150, 300});
+  window->layoutPass();
+  const std::size_t systems = engine().systemCount();
+  const std::size_t builds = engine().planBuildCount();
+  auto badge = View::make<Sized>(Size{24, 12});
+  window->addSubview(badge);
+  badge->makeConstraints([](ConstraintMaker& make) { make.right.top.equalToSuperview().inset(4); });
+  window->layoutPass();
+  EXPECT_EQ(engine().planBuildCount(), builds + 1);
+  EXPECT_EQ(engine().systemCount(), systems);
+  EXPECT_EQ(cells[2]->frame().maxX(), 142);
+  EXPECT_EQ(badge->frame(), Rect(122, 4, 24, 12));
+  window->setSize({400, 300});
+  window->layoutPass();
+  EXPECT_EQ(cells[2]->frame(), Rect(114, 4, 60, 16));
+  EXPECT_TRUE(engine().solvedByPlan());
+}
+
+// Removed and added again many times, as messages come and go on a busy table.
+TEST_F(LayoutPlanTest, OverlaysComingAndGoingMatchOneSolver) {
+  auto cells = buildRows(*window, 4, 2);
+  std::vector<std::shared_ptr<View>> shown;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    if (i % 3 != 2) shown.push_back(addOverlay(*window).first);
+    window->layoutPass();
+    if (i % 2 == 1 && !shown.empty()) {
+      const std::size_t builds = engine().planBuildCount();
+      shown.front()->removeFromSuperview();
+      shown.erase(shown.begin());
+      window->setSize({400.0 - 10 * i, 300});
+      window->layoutPass();
+      EXPECT_EQ(engine().planBuildCount(), builds);
+    }
+  }
+  for (auto& o : shown) EXPECT_DOUBLE_EQ(o->subviews()[0]->frame().midX(), o->bounds().width() / 2);
 }
 
 // Random screens of nested views with every kind of constraint the language makes; the
