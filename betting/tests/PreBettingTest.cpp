@@ -6,6 +6,7 @@
 #include "betting/BottomBettingBarView.h"
 #include "betting/PreBettingManager.h"
 #include "betting/PreBettingView.h"
+#include "betting/TableBettingControls.h"
 #include "betting/tests/support/BettingTable.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Skin.h"
@@ -255,7 +256,7 @@ TEST_F(PreBettingTest, EveryTitleReadsWholeAtTheNarrowestAndWidestBarInBothLangu
   table->currency = engine::Currency{2, "EUR", 100, "€", 2};
   for (const char* language : {"en", "de"}) {
     engine::Localisation::shared().setLanguage(language);
-    for (double width : {BottomBettingBarView::kMinimumWidth, PreBettingView::kPreferredWidth}) {
+    for (double width : {BottomBettingBar::kMinimumWidth, PreBettingView::kPreferredWidth}) {
       for (const auto& s : situations) {
         SCOPED_TRACE(std::string(language) + ", " + std::to_string(int(width)) + ", " + s.name);
         table->isFixedLimit = s.fixedLimit;

@@ -180,7 +180,7 @@ TEST_F(TableBettingControlsTest, ThePreActionsFollowTheOfferRuleForEachState) {
     SCOPED_TRACE(c.name);
     auto table = openTable(7, "Aurora");
     seatUser(*table, {"AS", "KD"});
-    auto controller = show(7);
+    auto controller = showTable(7);
     c.set(*table);
     const std::size_t updates = maker->row->updatedFor.size();
     controller->updateHUD();
@@ -196,7 +196,7 @@ TEST_F(TableBettingControlsTest, ThePreActionsFollowTheOfferRuleForEachState) {
 TEST_F(TableBettingControlsTest, AChangeTheManagerReportsShowsThePreActionsAgainForTheWindowsTableOnly) {
   auto table = openTable(7, "Aurora");
   seatUser(*table, {"AS", "KD"});
-  auto controller = show(7);
+  auto controller = showTable(7);
   ASSERT_TRUE(maker->preBets->onChange) << "the table load hands the manager its callback";
   ASSERT_TRUE(maker->row->v->isHidden());
 
@@ -246,7 +246,7 @@ TEST_F(TableBettingControlsTest, ThePostBigBlindButtonShowsWhileTheSeatedUserWai
   };
   auto table = openTable(7, "Aurora");
   seatUser(*table, {"AS", "KD"});
-  auto controller = show(7);
+  auto controller = showTable(7);
   const auto& button = controller->screen()->postBigBlindButton;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,7 +272,7 @@ TEST_F(TableBettingControlsTest, ThePostBigBlindButtonShowsWhileTheSeatedUserWai
 TEST_F(TableBettingControlsTest, TheBarIsRefreshedOnceForEachTurnAndNotByOtherRefreshes) {
   auto table = openTable(7, "Aurora");
   seatUser(*table, {"AS", "KD"});
-  auto controller = show(7);
+  auto controller = showTable(7);
   auto& bar = *maker->bar;
   const int loaded = bar.refreshes;
   controller->updateHUD();
