@@ -1,10 +1,16 @@
-// The jackpot banner's picture behind its entries, loaded from the room's picture server.
+// The jackpot banner over its picture from the room's picture server: the room's animated GIF
+// playing behind the jackpot, a still picture, the failure text where no picture can be had, and
+// the jackpot alone without a banner.
 
 #include <gtest/gtest.h>
 
-#include "platform/declarative/Elements.h"
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "platform/declarative/HostingView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "ui/CachedAsyncImage/FeatureStorage.h"
 #include "ui/JackpotBannerView.h"
@@ -13,6 +19,7 @@
 namespace app {
 namespace {
 
+using engine::room::PictureServer;
 namespace d = declarative;
 
 class JackpotBannerViewTest : public testing::RemoteImageTest {
@@ -23,52 +30,112 @@ class JackpotBannerViewTest : public testing::RemoteImageTest {
     window = ui::View::make<ui::Window>(foundation::Size{400, 300});
     window->setVisible(true);
   }
-  std::shared_ptr<d::HostingView> show(std::optional<engine::Banner> banner, int variant = 0) {
-    auto host = d::HostingView::make([banner, variant] {
-      auto body = SUJackpotBannerView{{{1, "Aurora", 250000}}, 0, banner, 400}.body();
-      if (variant == 1) return d::ScrollView(d::Axis::vertical, {d::VStack(0, {body})}, true);
-      if (variant == 2)
-        return d::GeometryReader(
-            [body](d::Size) { return d::ScrollView(d::Axis::vertical, {d::VStack(0, {body})}, true); });
-      if (variant == 3) return d::GeometryReader([body](d::Size) { return body; });
-      if (variant == 4) return d::GeometryReader([body](d::Size) { return d::Component([body] { return body; }); });
-      return body;
+  void show(std::optional<engine::Banner> banner) {
+    host = d::HostingView::make([banner] {
+      return SUJackpotBannerView{{{1, "Aurora", 250000}}, 0, banner, 400}.body();
     });
     host->setFrame({0, 0, 400, 200});
     window->addSubview(host);
     window->layoutPass();
-    return host;
   }
-  std::shared_ptr<ui::ImageView> picture(const ui::View& root) {
-    std::shared_ptr<ui::ImageView> found;
-    std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
-      for (const auto& child : v.subviews()) {
-        if (auto iv = std::dynamic_pointer_cast<ui::ImageView>(child); iv && iv->image()) found = iv;
-        walk(*child);
-      }
+  bool settle(const std::function<bool()>& done) {
+    return pumpUntil([&] {
+      window->layoutPass();
+      return done();
+    });
+  }
+  std::shared_ptr<ui::ImageView> picture() {
+    return std::dynamic_pointer_cast<ui::ImageView>(window->findById(SUJackpotBannerView::kPictureId));
+  }
+  bool showsFailure() {
+    std::function<bool(const ui::View&)> walk = [&](const ui::View& v) {
+      if (auto* label = dynamic_cast<const ui::Label*>(&v); label && label->text() == SUJackpotBannerView::kFailedText)
+        return true;
+      for (const auto& child : v.subviews())
+        if (walk(*child)) return true;
+      return false;
     };
-    walk(root);
-    return found;
+    return walk(*host);
   }
+  bool showsJackpot() { return window->findById(SUJackpotBannerView::kNameId) != nullptr; }
+
   std::shared_ptr<ui::Window> window;
+  std::shared_ptr<d::HostingView> host;
 };
 
-TEST_F(JackpotBannerViewTest, ShowsTheBannersPictureBehindTheJackpot) {
+engine::Banner bannerAt(const std::string& url) {
   engine::Banner banner;
   banner.id = 10;
-  banner.imageUrl = server->baseURL() + "banners/10.png";
-  for (int variant : {0, 1, 2, 3, 4}) {
-    auto host = show(banner, variant);
-    const bool arrived = pumpUntil([&] {
-      window->layoutPass();
-      return picture(*host) != nullptr;
-    });
-    std::fprintf(stderr, "requests %d\n", (int)server->requestCount());
-    EXPECT_TRUE(arrived) << variant;
-    host->removeFromSuperview();
-    cachedasyncimage::FeatureStorage::shared().imageCache->removeAll();
-  }
+  banner.imageUrl = url;
+  return banner;
 }
+
+TEST_F(JackpotBannerViewTest, TheRoomsAnimatedBannerPlaysBehindTheJackpot) {
+  show(bannerAt(server->baseURL() + "banners/10.gif"));
+  ASSERT_TRUE(settle([&] { return picture() && picture()->image(); }));
+  auto image = picture()->image();
+  // Six pictures of 150 ms each, the room's banner size.
+  EXPECT_TRUE(image->isAnimated());
+  EXPECT_EQ(image->frames().size(), 6u);
+  EXPECT_NEAR(image->duration(), 0.9, 1e-9);
+  EXPECT_EQ(image->size(), (foundation::Size{640, 160}));
+  EXPECT_NE(image->frames()[0], image->frames()[1]);
+  EXPECT_EQ(picture()->contentMode(), ui::ContentMode::scaleAspectFill);
+  EXPECT_EQ(picture()->frame().height(), SUJackpotBannerView::kPictureHeight);
+  EXPECT_LE(picture()->frame().width(), 400);
+  EXPECT_TRUE(showsJackpot());
+  EXPECT_EQ(picture()->currentFrame(), 0u);
+  advance(0.16);
+  EXPECT_EQ(picture()->currentFrame(), 1u);
+  advance(0.15 * 5);
+  EXPECT_EQ(picture()->currentFrame(), 0u);  // round again
+}
+
+TEST_F(JackpotBannerViewTest, AStillBannerShowsStill) {
+  show(bannerAt(server->baseURL() + "banners/10.png"));
+  ASSERT_TRUE(settle([&] { return picture() && picture()->image(); }));
+  EXPECT_FALSE(picture()->image()->isAnimated());
+  EXPECT_EQ(picture()->image()->size(), (foundation::Size{640, 160}));
+}
+
+struct NoPictureCase {
+  const char* name;
+  std::optional<std::string> path;  // under the server's address; none: no banner at all
+  std::optional<PictureServer::Behaviour> behaviour;
+  bool failure;  // the failure text stands where the picture would be
+  friend void PrintTo(const NoPictureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class JackpotBannerWithoutPicture : public JackpotBannerViewTest,
+                                    public ::testing::WithParamInterface<NoPictureCase> {};
+
+TEST_P(JackpotBannerWithoutPicture, TheJackpotStillShows) {
+  const auto& c = GetParam();
+  if (c.behaviour) server->setBehaviour(*c.behaviour);
+  show(c.path ? std::optional(bannerAt(server->baseURL() + *c.path)) : std::nullopt);
+  if (c.failure) {
+    ASSERT_TRUE(settle([&] { return showsFailure(); }));
+  } else {
+    for (int i = 0; i < 5; ++i) pump.turn();
+    window->layoutPass();
+    EXPECT_FALSE(showsFailure());
+  }
+  EXPECT_FALSE(picture());
+  EXPECT_TRUE(showsJackpot());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JackpotBannerWithoutPicture,
+    ::testing::Values(NoPictureCase{"not a picture", "banners/10.gif", PictureServer::Behaviour::notAnImage, true},
+                      NoPictureCase{"too large to decode", "banners/10.gif", PictureServer::Behaviour::oversized, true},
+                      NoPictureCase{"the server fails", "banners/10.gif", PictureServer::Behaviour::fail, true},
+                      NoPictureCase{"no banner", std::nullopt, std::nullopt, false}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 }  // namespace
 }  // namespace app
