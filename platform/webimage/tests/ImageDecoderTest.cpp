@@ -58,15 +58,16 @@ constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kW
 struct AnimationCase {
   const char* name;
   const std::string* bytes;
+  std::size_t pictures;               // in the file
   double duration;                    // seconds for all frames once
   std::vector<std::uint32_t> frames;  // the colour at the top left of each equal step
 };
 
 TEST(GifAnimation, EachPictureIsShownForItsOwnDelay) {
   const AnimationCase cases[] = {
-      {"three frames, 100, 200 and 300 ms", &kThreeFrames, 0.6, {kRed, kGreen, kGreen, kBlue, kBlue, kBlue}},
+      {"three frames, 100, 200 and 300 ms", &kThreeFrames, 3, 0.6, {kRed, kGreen, kGreen, kBlue, kBlue, kBlue}},
       // No delay plays as 100 ms, one hundredth as the shortest, 20 ms.
-      {"no delay and a too short one", &kQuickFrames, 0.12, {kRed, kRed, kRed, kRed, kRed, kGreen}},
+      {"no delay and a too short one", &kQuickFrames, 2, 0.12, {kRed, kRed, kRed, kRed, kRed, kGreen}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +79,9 @@ TEST(GifAnimation, EachPictureIsShownForItsOwnDelay) {
     std::vector<std::uint32_t> colours;
     for (const auto& frame : r.image->frames()) colours.push_back(colourAt(*frame, 0, 0));
     EXPECT_EQ(colours, c.frames);
-    // A repeated step is the same picture, not another copy of its pixels.
+    // A repeated step is the same picture, not another copy of its pixels, and caches count each
+    // picture once.
+    EXPECT_EQ(r.image->byteCost(), c.pictures * r.image->frames()[0]->byteCost());
     for (std::size_t i = 1; i < r.image->frames().size(); ++i)
       if (colours[i] == colours[i - 1]) {
         EXPECT_EQ(r.image->frames()[i], r.image->frames()[i - 1]);
