@@ -162,12 +162,14 @@ std::vector<int> gifFrameDelays(const std::string& b) {
 // Frames of a fixed pace play each picture of a GIF for its own delay: a picture is repeated for
 // as many steps as its delay holds. The step is the delays' greatest common divisor, made coarser
 // when a long animation of uneven delays would need very many steps.
-constexpr int kMaxAnimationSteps = 600;
+constexpr std::int64_t kMaxAnimationSteps = 600;
+// Beyond this many pictures an animation shows still, however small its pictures are.
+constexpr std::size_t kMaxAnimationPictures = 1000;
 
 ui::ImagePtr pacedAnimation(const std::vector<ui::ImagePtr>& pictures, const std::vector<int>& delays) {
-  int step = 0, total = 0;
+  std::int64_t step = 0, total = 0;
   for (int d : delays) {
-    step = std::gcd(step, d);
+    step = std::gcd(step, std::int64_t(d));
     total += d;
   }
   if (total / step > kMaxAnimationSteps) step = (total + kMaxAnimationSteps - 1) / kMaxAnimationSteps;
@@ -223,7 +225,7 @@ ui::ImagePtr gifAnimation(GdkPixbufLoader* loader, const std::string& bytes, con
   const std::vector<int> delays = gifFrameDelays(bytes);
   if (delays.size() < 2) return nullptr;
   const std::uint64_t pixels = std::uint64_t(prepared.targetWidth) * std::uint64_t(prepared.targetHeight);
-  if (pixels * delays.size() > request.limits.maxAnimationPixels) {
+  if (delays.size() > kMaxAnimationPictures || pixels * delays.size() > request.limits.maxAnimationPixels) {
     foundation::logWarning("webimage", "an animation of {} frames of {} x {} pixels is too large to play; shown still",
                            delays.size(), prepared.targetWidth, prepared.targetHeight);
     return nullptr;

@@ -117,6 +117,22 @@ TEST(GifAnimation, AnAnimationBeyondItsPixelBudgetIsShownStill) {
   EXPECT_EQ(colourAt(*r.image, 0, 0), kRed);
 }
 
+TEST(GifAnimation, SoManyPicturesShowStillHoweverSmallTheyAre) {
+  // kOneFrame's picture (its control block and image) again and again after its header.
+  auto gifOf = [](std::size_t pictures) {
+    const std::string head = kOneFrame.substr(0, 25), picture = kOneFrame.substr(25, kOneFrame.size() - 26);
+    std::string out = head;
+    for (std::size_t i = 0; i < pictures; ++i) out += picture;
+    return out + ";";
+  };
+  auto some = decodeImage(gifOf(3), {});
+  ASSERT_TRUE(some.image) << some.error;
+  EXPECT_EQ(some.image->frames().size(), 3u);
+  auto many = decodeImage(gifOf(1001), {});
+  ASSERT_TRUE(many.image) << many.error;
+  EXPECT_FALSE(many.image->isAnimated());
+}
+
 TEST(GifAnimation, ABrokenGifIsRefusedWithAReason) {
   // Cut inside the second picture's data, cut after the header, and a header over noise.
   const std::string cutInFrame = kThreeFrames.substr(0, kThreeFrames.size() - 30);
