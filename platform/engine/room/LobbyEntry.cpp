@@ -84,6 +84,7 @@ Json LobbyEntry::toJson(double now, double wallClockAtZero) const {
     j[r::kRunItTwice] = runItTwice;
     j["straddle"] = straddle;
     j["callTimeMinutes"] = callTimeMinutes;
+    if (callTimeMinutes > 0) j["callTimeThreshold"] = callTimeThreshold;
     j["displayUnit"] = displayUnit;
     j["speed"] = speed;
     if (variant == variant::mixed) {
