@@ -8,6 +8,7 @@
 #include "platform/engine/LocalTransport.h"
 #include "platform/engine/room/Lobby.h"
 #include "platform/engine/room/Room.h"
+#include "platform/engine/room/RoomJackpots.h"
 #include "platform/engine/Protocol.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 
@@ -322,12 +323,12 @@ TEST_F(RoomLobbyTest, JoiningIsBlockedOnlyWhenSeatsAndWaitingListAreFull) {
   }
 }
 
-// What the client reads of each cash row: call time from the table's own settings, and the
-// call-time icon among the row's icons exactly when the table has call time.
-TEST_F(RoomLobbyTest, CashRowsCarryTheirTablesCallTime) {
+// What the client reads of each cash row: call time from the table's own settings (the
+// call-time icon among the row's icons exactly when the table has call time) and its jackpot.
+TEST_F(RoomLobbyTest, CashRowsCarryTheirTablesCallTimeAndJackpot) {
   Lobby lobby(smallConfig(), 1.7e9, 0);
   const Json rows = lobby.tablesJson(kCashMask, 0).at(protocol::field::kTables);
-  int withCallTime = 0, without = 0;
+  int withCallTime = 0, without = 0, withJackpot = 0;
   for (const auto& j : rows) {
     auto row = engine::LobbyTable::fromJson(j);
     ASSERT_TRUE(row);
@@ -337,6 +338,9 @@ TEST_F(RoomLobbyTest, CashRowsCarryTheirTablesCallTime) {
     const auto icons = engine::taggedLegendItems(*row);
     const bool callTimeIcon =
         std::count(icons.begin(), icons.end(), engine::TaggedLegendItem{engine::kCallTimeLegendId, true}) == 1;
+    // A table that plays for its own bad-beat jackpot names it (by the table's id).
+    EXPECT_EQ(row->jackpotIds, feedsJackpot(*entry) ? std::vector<std::int64_t>{row->id} : std::vector<std::int64_t>{});
+    if (feedsJackpot(*entry)) ++withJackpot;
     if (entry->callTimeMinutes > 0) {
       ++withCallTime;
       ASSERT_TRUE(row->hasCallTime());
@@ -352,6 +356,7 @@ TEST_F(RoomLobbyTest, CashRowsCarryTheirTablesCallTime) {
   }
   EXPECT_GT(withCallTime, 0);
   EXPECT_GT(without, 0);
+  EXPECT_GT(withJackpot, 0);
 }
 
 // A row's icons as (identifier, flag): its marks by their numbers, call time, then its jackpots.
