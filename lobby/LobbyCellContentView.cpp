@@ -96,23 +96,31 @@ const std::vector<LobbyCellContentView::Column>& LobbyCellContentView::columnsFo
   return mode == LobbyGameModel::ring ? ring : tournaments;
 }
 
+namespace {
+
+std::shared_ptr<ui::ImageView> makeIcon(const char* image, ui::Color tint, const char* identifier) {
+  auto icon = ui::View::make<ui::ImageView>();
+  icon->setImage(ui::Image::named(image));
+  icon->setContentMode(ui::ContentMode::scaleAspectFit);
+  icon->setTintColor(tint);
+  icon->setUserInteractionEnabled(true);
+  icon->setAccessibilityIdentifier(identifier);
+  return icon;
+}
+
+}  // namespace
+
 void LobbyCellContentView::setupView() {
   setBackgroundColor(ui::Color::clear());
-  legendIcon_ = ui::View::make<ui::ImageView>();
-  legendIcon_->setImage(ui::Image::named("icons/star"));
-  legendIcon_->setContentMode(ui::ContentMode::scaleAspectFit);
-  legendIcon_->setTintColor(design::Colors::accentText());
-  legendIcon_->setUserInteractionEnabled(true);
-  legendIcon_->setAccessibilityIdentifier("lobby.row.legend");
-  mixInfoIcon_ = ui::View::make<ui::ImageView>();
-  mixInfoIcon_->setImage(ui::Image::named("icons/info"));
-  mixInfoIcon_->setContentMode(ui::ContentMode::scaleAspectFit);
-  mixInfoIcon_->setTintColor(design::Colors::secondaryText());
-  mixInfoIcon_->setUserInteractionEnabled(true);
-  mixInfoIcon_->setAccessibilityIdentifier("lobby.row.mixinfo");
+  legendIcon_ = makeIcon("icons/star", design::Colors::accentText(), "lobby.row.legend");
+  mixInfoIcon_ = makeIcon("icons/info", design::Colors::secondaryText(), "lobby.row.mixinfo");
+  callTimeIcon_ = makeIcon("icons/stopwatch", design::Colors::secondaryText(), "lobby.row.calltime");
   auto weak = weakSelf<LobbyCellContentView>();
   legendIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-    if (auto self = weak.lock(); self && self->onIconClick) self->onIconClick(IconTap::legend);
+    if (auto self = weak.lock(); self && self->onIconClick) self->onIconClick(IconTap::legend, std::nullopt);
+  }));
+  callTimeIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+    if (auto self = weak.lock(); self && self->onIconClick) self->onIconClick(IconTap::callTime, std::nullopt);
   }));
   mixInfoIcon_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
     auto self = weak.lock();
@@ -120,6 +128,7 @@ void LobbyCellContentView::setupView() {
   }));
   addSubview(legendIcon_);
   addSubview(mixInfoIcon_);
+  addSubview(callTimeIcon_);
   rebuildColumns();
 }
 
@@ -214,6 +223,7 @@ void LobbyCellContentView::fillHeader() {
   }
   legendIcon_->setHidden(true);
   mixInfoIcon_->setHidden(true);
+  callTimeIcon_->setHidden(true);
 }
 
 std::string LobbyCellContentView::timeText(const LobbyTable& row) const {
@@ -236,6 +246,7 @@ void LobbyCellContentView::fill() {
   bool mixed = row && row->mixedDetails.has_value();
   legendIcon_->setHidden(!legend);
   mixInfoIcon_->setHidden(!mixed);
+  callTimeIcon_->setHidden(!(row && row->hasCallTime()));
   if (!row) {
     for (auto& l : labels_) l->setText("");
     return;
@@ -288,6 +299,12 @@ void LobbyCellContentView::layoutSubviews() {
     double right = name.maxX();
     double y = (b.height() - kIconSize) / 2;
     bool mixed = !mixInfoIcon_->isHidden(), legend = !legendIcon_->isHidden();
+    bool callTime = !callTimeIcon_->isHidden();
+    if (callTime) {
+      right -= kIconSize;
+      callTimeIcon_->setFrame({right, y, kIconSize, kIconSize});
+      right -= 4;
+    }
     if (mixed) {
       right -= kIconSize;
       mixInfoIcon_->setFrame({right, y, kIconSize, kIconSize});
@@ -298,7 +315,7 @@ void LobbyCellContentView::layoutSubviews() {
       legendIcon_->setFrame({right, y, kIconSize, kIconSize});
       right -= 4;
     }
-    if (mixed || legend)
+    if (mixed || legend || callTime)
       labels_[nameColumn]->setFrame({name.minX(), 0, std::max(0.0, right - name.minX()), b.height()});
   }
 }

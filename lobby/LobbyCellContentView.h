@@ -21,8 +21,8 @@
 
 namespace app {
 
-// The icons of a row that react to a click.
-enum class IconTap { legend, mixedInfo, locked };
+// The icons of a row that react to a click; a jackpot icon comes with its jackpot's id.
+enum class IconTap { legend, mixedInfo, locked, callTime, jackpot };
 
 // The header's listener: a column title was clicked; the tag is the column's sort order.
 class LobbyNameFilterSelectionDelegate {
@@ -69,13 +69,15 @@ class LobbyCellContentView : public BaseView {
   // Only the texts that run with the clock (tournament start countdowns).
   void updateTimeStringTo(const engine::LobbyRow& row);
 
-  std::function<void(IconTap)> onIconClick;
+  // The jackpot id is set for IconTap::jackpot only.
+  std::function<void(IconTap, std::optional<int64_t> jackpotId)> onIconClick;
   std::function<void(const engine::LobbyTable&)> onMixInfoTapped;
 
   // The column labels, in column order (header titles or row values).
   const std::vector<std::shared_ptr<LabelText>>& labels() const { return labels_; }
   const std::shared_ptr<ui::ImageView>& legendIcon() const { return legendIcon_; }
   const std::shared_ptr<ui::ImageView>& mixInfoIcon() const { return mixInfoIcon_; }
+  const std::shared_ptr<ui::ImageView>& callTimeIcon() const { return callTimeIcon_; }
 
   // What the header does with a click on the title of tag; rows ignore it.
   void titleClicked(int tag);
@@ -97,7 +99,7 @@ class LobbyCellContentView : public BaseView {
   engine::FilterType sortOrder_ = engine::FilterType::byDefault;
   engine::LobbyRow data_;
   std::vector<std::shared_ptr<LabelText>> labels_;
-  std::shared_ptr<ui::ImageView> legendIcon_, mixInfoIcon_;
+  std::shared_ptr<ui::ImageView> legendIcon_, mixInfoIcon_, callTimeIcon_;
   bool builtFor_ = false;
   engine::LobbyGameModel builtMode_ = engine::LobbyGameModel::ring;
 };

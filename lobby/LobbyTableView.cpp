@@ -70,9 +70,10 @@ std::shared_ptr<ui::TableViewCell> LobbyTableView::cellForRow(ui::TableView& tab
   bind(c, *row);
   auto weak = weakSelf<LobbyTableView>();
   engine::LobbyRow entry = *row;
-  c.onIconClick = [weak, entry](IconTap icon) {
+  c.onIconClick = [weak, entry](IconTap icon, std::optional<int64_t> jackpotId) {
     if (auto self = weak.lock())
-      self->send({LobbyTableUiEvent::Kind::iconTap, entry, IconTapEvent{IconTapEvent::Specific{icon, entry}}, {}});
+      self->send(
+          {LobbyTableUiEvent::Kind::iconTap, entry, IconTapEvent{IconTapEvent::Specific{icon, entry, jackpotId}}, {}});
   };
   // The row's own entry, whatever the view passes.
   c.onMixInfoTapped = [weak, entry](const engine::LobbyTable&) {

@@ -38,6 +38,7 @@ class LobbyTableView : public ui::View,
     struct Specific {
       IconTap tappedIcon;
       engine::LobbyRow data;
+      std::optional<int64_t> jackpotId;  // IconTap::jackpot
     };
     struct Tagged {
       int tag;

@@ -1,5 +1,10 @@
 #include "lobby/LobbyViewController.h"
 
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Notification.h"
 #include "platform/engine/PokerFilters.h"
@@ -10,6 +15,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/AnimatedImage.h"
+#include "ui/JackpotBannerView.h"
 #include "ui/Presenters.h"
 #include "ui/SkinBackgroundGradient.h"
 #include "ui/platform/Design.h"
@@ -561,14 +567,63 @@ void LobbyViewController::handleListEvent(const LobbyTableView::LobbyTableUiEven
 }
 
 void LobbyViewController::handleIconTap(const LobbyTableView::IconTapEvent& tap) {
-  // A row's marks are all legend items; its other icons have panes of their own.
   const engine::LobbyRow* row = nullptr;
+  auto callTime = [this](const engine::LobbyTable& table) {
+    if (table.hasCallTime()) showCallTimeInfo(*table.callTimeThreshold, *table.callTimeDuration);
+  };
   if (const auto* specific = std::get_if<LobbyTableView::IconTapEvent::Specific>(&tap.value)) {
-    if (specific->tappedIcon == IconTap::legend) row = &specific->data;
+    switch (specific->tappedIcon) {
+      case IconTap::jackpot:
+        if (specific->jackpotId) showJackpotInfo(*specific->jackpotId);
+        return;
+      case IconTap::callTime:
+        if (specific->data) callTime(*specific->data);
+        return;
+      case IconTap::legend:
+        row = &specific->data;
+        break;
+      case IconTap::mixedInfo:
+      case IconTap::locked:
+        // These icons have panes of their own.
+        return;
+    }
   } else if (const auto* tagged = std::get_if<LobbyTableView::IconTapEvent::Tagged>(&tap.value)) {
+    if (!tagged->data) return;
+    const auto items = engine::taggedLegendItems(*tagged->data);
+    if (tagged->tag >= 0 && static_cast<std::size_t>(tagged->tag) < items.size()) {
+      const auto& item = items[static_cast<std::size_t>(tagged->tag)];
+      if (!item.flag) return showJackpotInfo(item.identifier);
+      if (item.identifier == engine::kCallTimeLegendId) return callTime(*tagged->data);
+    }
+    // Any other mark, and an index past the row's icons: the legend explains them all.
     row = &tagged->data;
   }
   if (row && *row) legendPopup()->showFor(engine::legendItems((*row)->legend));
+}
+
+void LobbyViewController::showJackpotInfo(int64_t jackpotId) {
+  const auto& jackpots = engine::SessionManager::shared().jackpotInfos();
+  auto it = std::find_if(jackpots.begin(), jackpots.end(), [&](const auto& j) { return j.id == jackpotId; });
+  if (it == jackpots.end()) return;
+  // A jackpot carries one text, its name, which goes under the amount.
+  auto alert = QelAlertView::create("JackPot: ", jackpotAmountText(it->amount) + "\n\n" + it->name, std::nullopt,
+                                    engine::clean("BUTTON.CANCEL"), {});
+  alertManager().showAlertView(alert, mainWindow());
+}
+
+std::string LobbyViewController::callTimeInfoText(double threshold, double durationMinutes) {
+  // The threshold keeps its decimal point (50 reads "50.0"); the duration is whole minutes.
+  std::string percent = fmt::format("{}", threshold);
+  if (std::isfinite(threshold) && percent.find_first_of(".e") == std::string::npos) percent += ".0";
+  constexpr double kLimit = static_cast<double>(std::numeric_limits<int64_t>::max() / 2);
+  const double whole = std::isfinite(durationMinutes) ? std::clamp(std::trunc(durationMinutes), -kLimit, kLimit) : 0;
+  return "Threshold: >+" + percent + "%\nDuration: " + std::to_string(static_cast<int64_t>(whole)) + "m";
+}
+
+void LobbyViewController::showCallTimeInfo(double threshold, double durationMinutes) {
+  auto alert = QelAlertView::create("Call Time", callTimeInfoText(threshold, durationMinutes), std::nullopt,
+                                    engine::clean("BUTTON.CANCEL"), {});
+  alertManager().showAlertView(alert, mainWindow());
 }
 
 const std::shared_ptr<LegendPopup>& LobbyViewController::legendPopup() {

@@ -102,6 +102,12 @@ class LobbyViewController : public BaseController {
   // Explains a row's marks; made on first use, over the lobby.
   const std::shared_ptr<LegendPopup>& legendPopup();
   void handleIconTap(const LobbyTableView::IconTapEvent& tap);
+  // The alerts behind a row's icons: a jackpot's amount and name (nothing for a jackpot the
+  // session does not know), and a call-time table's threshold and duration.
+  void showJackpotInfo(int64_t jackpotId);
+  void showCallTimeInfo(double threshold, double durationMinutes);
+  // "Threshold: >+50.0%\nDuration: 30m"
+  static std::string callTimeInfoText(double threshold, double durationMinutes);
   // Carries out the carousel's and the ad rows' banners; made on first use.
   const BannerActionHandler& bannerActionHandler();
   const std::shared_ptr<LobbySectionContainerView>& segmentContainerView() const { return segmentContainerView_; }

@@ -6,11 +6,25 @@
 #include "platform/design/Fonts.h"
 #include "platform/engine/CurrencyDisplayer.h"
 #include "platform/engine/SessionManager.h"
+#include "platform/layout/LayoutItem.h"
+#include "platform/ui/ImageView.h"
 #include "ui/CachedAsyncImage/CachedAsyncImage.h"
 
 namespace app {
 
 using namespace declarative;
+
+namespace {
+
+// The banner's picture takes the strip's size, not its own, and fills it.
+class JackpotPictureView : public ui::ImageView {
+ public:
+  using ui::ImageView::ImageView;
+  std::string typeName() const override { return "JackpotPictureView"; }
+  ui::Size intrinsicContentSize() const override { return {layout::noIntrinsicMetric, layout::noIntrinsicMetric}; }
+};
+
+}  // namespace
 
 std::string jackpotAmountText(double amount) {
   auto currency = engine::SessionManager::shared().selectedCurrency();
@@ -29,7 +43,18 @@ Node SUJackpotBannerView::body() const {
           return ProgressView().frame(FrameSpec{.height = kPictureHeight, .maxWidth = infinity});
         },
         [](ui::ImagePtr image) {
-          return Image(std::move(image)).resizable().frame(FrameSpec{.height = kPictureHeight, .maxWidth = infinity});
+          // Filling the strip with the picture's proportions kept; an animated one plays.
+          return ViewRepresentable(
+                     [image] {
+                       auto view = ui::View::make<JackpotPictureView>();
+                       view->setContentMode(ui::ContentMode::scaleAspectFill);
+                       view->setClipsToBounds(true);
+                       view->setImage(image);
+                       return view;
+                     },
+                     [image](ui::View& view) { static_cast<ui::ImageView&>(view).setImage(image); })
+              .accessibilityIdentifier(kPictureId)
+              .frame(FrameSpec{.height = kPictureHeight, .maxWidth = infinity});
         },
         [](const std::string&, std::function<void()>) {
           return Text(kFailedText).frame(FrameSpec{.height = kPictureHeight, .maxWidth = infinity});

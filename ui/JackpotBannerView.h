@@ -18,6 +18,7 @@ struct SUJackpotBannerView {
   static constexpr double kEntryHeight = 50;
   static constexpr const char* kNameId = "jackpot.name";
   static constexpr const char* kAmountId = "jackpot.amount";
+  static constexpr const char* kPictureId = "jackpot.picture";
   static constexpr const char* kFailedText = "Failed to load GIF";
 
   std::vector<engine::JackPotsInfo> jackpots;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "lobby/LobbyTableCell.h"
 #include "lobby/LobbyViewController.h"
 #include "lobby/tests/support/LobbyRowsFixture.h"
 #include "platform/ui/Window.h"
@@ -25,6 +26,16 @@ class LegendPopupTest : public testing::LobbyRowsFixture {
     auto host = place(ui::View::make<ui::View>(), {0, 0, 800, 600});
     return ui::View::make<LegendPopup>(host, LegendPopup::kWidth);
   }
+  // The lobby screen as the root of a window of its own, loaded and shown.
+  std::shared_ptr<LobbyViewController> showScreen() {
+    screenWindow = ui::View::make<ui::Window>(ui::Size{1280, 800});
+    auto screen = std::make_shared<LobbyViewController>(model);
+    screenWindow->setRootViewController(screen);
+    screenWindow->makeKeyAndVisible();
+    runUntilIdle();
+    return screen;
+  }
+  std::shared_ptr<ui::Window> screenWindow;
   // What each section lists, as the table asks for it.
   static std::vector<Items> listed(LegendPopup& p) {
     std::vector<Items> out;
@@ -126,11 +137,7 @@ TEST(LegendItemsTest, ARowsKeysBecomeItsItemsOnceEachInItsOrder) {
 // The lobby: a tap on a row's marks opens the panel with that row's marks first.
 TEST_F(LegendPopupTest, TappingARowsMarksShowsThemFirst) {
   namespace r = engine::protocol::row;
-  auto screenWindow = ui::View::make<ui::Window>(ui::Size{1280, 800});
-  auto screen = std::make_shared<LobbyViewController>(model);
-  screenWindow->setRootViewController(screen);
-  screenWindow->makeKeyAndVisible();
-  runUntilIdle();
+  auto screen = showScreen();
   // The rows answer the screen's own request.
   auto rows = cashRows(3);
   rows[0][r::kLegend] = foundation::Json::array({"deep", "fast", "unheard-of"});
@@ -142,6 +149,54 @@ TEST_F(LegendPopupTest, TappingARowsMarksShowsThemFirst) {
   EXPECT_TRUE(popup->isShowing());
   EXPECT_EQ(popup->highlighted, (Items{LegendItem::deep, LegendItem::fast}));
   EXPECT_EQ(popup->greyView->superview(), screen->containerView().get());
+  screenWindow->setRootViewController(nullptr);
+}
+
+TEST(CallTimeInfoTextTest, TheThresholdKeepsItsPointAndTheDurationIsWhole) {
+  struct Case {
+    double threshold, minutes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {50, 30, "Threshold: >+50.0%\nDuration: 30m"},
+      {12.5, 15, "Threshold: >+12.5%\nDuration: 15m"},
+      {0, 1, "Threshold: >+0.0%\nDuration: 1m"},
+      {25, 2.9, "Threshold: >+25.0%\nDuration: 2m"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LobbyViewController::callTimeInfoText(c.threshold, c.minutes), c.text);
+}
+
+// A row shows the call-time icon only when its table has call time, and a tap on it asks for
+// that row's call-time alert.
+TEST_F(LegendPopupTest, OnlyACallTimeRowShowsTheCallTimeIcon) {
+  namespace r = engine::protocol::row;
+  auto screen = showScreen();
+  auto rows = cashRows(2);
+  rows[1]["callTimeMinutes"] = 15;
+  rows[1]["callTimeThreshold"] = 25;
+  land(rows);
+  screenWindow->layoutPass();
+  int withIcon = 0;
+  auto list = screen->lobbyTableView()->tableView;
+  for (int i = 0; i < 2; ++i) {
+    auto cell = std::dynamic_pointer_cast<LobbyTableCell>(list->cellForRow({0, i}));
+    ASSERT_TRUE(cell && cell->container->data());
+    const auto& view = *cell->container;
+    const bool callTime = view.data()->id == 1001;
+    EXPECT_EQ(!view.callTimeIcon()->isHidden(), callTime) << view.data()->id;
+    if (callTime) ++withIcon;
+  }
+  EXPECT_EQ(withIcon, 1);
+  std::vector<LobbyTableView::LobbyTableUiEvent> events;
+  screen->lobbyTableView()->onUiEvent = [&](const LobbyTableView::LobbyTableUiEvent& e) { events.push_back(e); };
+  ui::testing::EventGenerator tapper(*screenWindow);
+  ASSERT_TRUE(tapper.tapById("lobby.row.calltime"));
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_TRUE(events[0].icon);
+  const auto* tap = std::get_if<LobbyTableView::IconTapEvent::Specific>(&events[0].icon->value);
+  ASSERT_TRUE(tap && tap->data);
+  EXPECT_EQ(tap->tappedIcon, IconTap::callTime);
+  EXPECT_EQ(tap->data->id, 1001);
   screenWindow->setRootViewController(nullptr);
 }
 

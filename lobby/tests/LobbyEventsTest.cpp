@@ -10,12 +10,14 @@
 #include "platform/engine/LocalTransport.h"
 #include "platform/engine/PokerFilters.h"
 #include "platform/engine/Protocol.h"
+#include "platform/engine/SessionManager.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/tests/support/FakeRoom.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/tests/support/SceneFixture.h"
 #include "platform/viewlayer/SceneOperations.h"
+#include "ui/JackpotBannerView.h"
 
 namespace app {
 namespace {
@@ -237,6 +239,65 @@ TEST_F(LobbyEventsTest, TheScreenLoadsAndLaysOutOverRowsWithOnlyTheirNames) {
   EXPECT_EQ(list->tableView->visibleCells().size(), shown);
   window->setRootViewController(nullptr);
   runUntilIdle();
+}
+
+// The alerts behind a row's icons: each tap, by its icon or by its place among the row's icons
+// (marks, call time, jackpots), shows the alert it stands for, or the legend, or nothing.
+TEST_F(LobbyEventsTest, IconTapsShowTheirAlertsInTheMainWindow) {
+  namespace r = engine::protocol::row;
+  using Event = LobbyTableView::IconTapEvent;
+  engine::SessionManager::shared().setJackpotInfos({{16, "Aurora", 250000}, {3, "Borealis", 120000}});
+  auto rowFrom = [](foundation::Json extra) {
+    foundation::Json j{{r::kId, 44}, {r::kName, "Forty-four"}, {r::kGameType, 0}};
+    j.update(extra);
+    return engine::LobbyRow(std::make_shared<engine::LobbyTable>(*engine::LobbyTable::fromJson(j)));
+  };
+  // Icons: deep (0), call time (1), jackpot 16 (2), jackpot 3 (3).
+  const auto full =
+      rowFrom({{r::kLegend, {"deep"}}, {"callTimeMinutes", 30}, {"callTimeThreshold", 50}, {"jackpotIds", {16, 3}}});
+  const auto plain = rowFrom({{r::kLegend, {"fast"}}, {"jackpotIds", {99}}});
+  const std::string callTime = "Threshold: >+50.0%\nDuration: 30m";
+  const std::string aurora = jackpotAmountText(250000) + "\n\nAurora";
+  const std::string borealis = jackpotAmountText(120000) + "\n\nBorealis";
+  struct Case {
+    const char* name;
+    Event tap;
+    std::string title, message;  // no title: no alert
+    bool legend = false;
+  };
+  const Case cases[] = {
+      {"call-time icon", {Event::Specific{IconTap::callTime, full, {}}}, "Call Time", callTime},
+      {"jackpot icon", {Event::Specific{IconTap::jackpot, full, 3}}, "JackPot: ", borealis},
+      {"an unknown jackpot", {Event::Specific{IconTap::jackpot, full, 99}}, "", ""},
+      {"legend icon", {Event::Specific{IconTap::legend, full, {}}}, "", "", true},
+      {"call-time icon of a row without call time", {Event::Specific{IconTap::callTime, plain, {}}}, "", ""},
+      {"a mark", {Event::Tagged{0, full}}, "", "", true},
+      {"the call-time mark", {Event::Tagged{1, full}}, "Call Time", callTime},
+      {"jackpot 16, not flagged: a jackpot", {Event::Tagged{2, full}}, "JackPot: ", aurora},
+      {"a second jackpot", {Event::Tagged{3, full}}, "JackPot: ", borealis},
+      {"a jackpot the session does not know", {Event::Tagged{1, plain}}, "", ""},
+      {"past the icons", {Event::Tagged{9, full}}, "", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::make_shared<LobbyViewController>(model);
+    screen->loadViewIfNeeded();
+    screen->handleIconTap(c.tap);
+    runUntilIdle();
+    auto alerts = screen->alertManager().visibleAlerts();
+    if (c.title.empty()) {
+      EXPECT_TRUE(alerts.empty());
+    } else {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0]->titleLabel()->text(), c.title);
+      EXPECT_EQ(alerts[0]->descriptionLabel()->text(), c.message);
+      EXPECT_FALSE(alerts[0]->duration());
+      ASSERT_EQ(alerts[0]->buttons().size(), 1u);
+    }
+    EXPECT_EQ(screen->legendPopup()->isShowing(), c.legend);
+    screen->alertManager().hideAll();
+  }
+  engine::SessionManager::shared().setJackpotInfos({});
 }
 
 }  // namespace

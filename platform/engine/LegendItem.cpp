@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/LobbyTable.h"
 #include "platform/engine/Localisation.h"
 
 namespace engine {
@@ -50,6 +51,14 @@ std::vector<LegendItem> legendItems(const std::vector<std::string>& keys) {
   for (const auto& key : keys)
     if (auto item = legendItemFromKey(key); item && std::find(out.begin(), out.end(), *item) == out.end())
       out.push_back(*item);
+  return out;
+}
+
+std::vector<TaggedLegendItem> taggedLegendItems(const LobbyTable& row) {
+  std::vector<TaggedLegendItem> out;
+  for (LegendItem item : legendItems(row.legend)) out.push_back({static_cast<int64_t>(item), true});
+  if (row.hasCallTime()) out.push_back({kCallTimeLegendId, true});
+  for (int64_t id : row.jackpotIds) out.push_back({id, false});
   return out;
 }
 

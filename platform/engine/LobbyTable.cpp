@@ -88,6 +88,16 @@ std::optional<LobbyTable> LobbyTable::fromJson(const Json& j, double now) {
     t.hasWaitingList = jsonBool(j, r::kWaitingList);
     t.waitingCount = i32(r::kWaiting);
     strings(j, r::kWaitingNames, t.waitingList);
+    // Call time needs both values, finite, and a duration of at least a minute.
+    const auto threshold = foundation::jsonOptionalDouble(j, "callTimeThreshold");
+    const auto minutes = foundation::jsonOptionalDouble(j, "callTimeMinutes");
+    if (threshold && minutes && std::isfinite(*threshold) && std::isfinite(*minutes) && *minutes >= 1) {
+      t.callTimeThreshold = *threshold;
+      t.callTimeDuration = *minutes;
+    }
+    if (const Json* ids = foundation::jsonMember(j, "jackpotIds"); ids && ids->is_array())
+      for (const auto& id : *ids)
+        if (auto v = foundation::jsonAsInt(id)) t.jackpotIds.push_back(*v);
     if (const Json* mixed = foundation::jsonMember(j, r::kMixed); mixed && mixed->is_object())
       t.mixedDetails = MixTablesDetails::fromJson(*mixed);
     return t;

@@ -76,6 +76,12 @@ struct LobbyTable {
   std::optional<MixTablesDetails> mixedDetails;
   // Filled by the live view of a selected table; nothing until its first picture.
   std::optional<LiveLobbyRingSelected> liveLobbyRingSelected;
+  // Call time: a player who leaves the seat while ahead by more than the threshold (per cent of
+  // the buy-in) waits this many minutes first. Both or neither.
+  std::optional<double> callTimeThreshold;
+  std::optional<double> callTimeDuration;
+  // The jackpots the table's hands feed, by jackpot id.
+  std::vector<int64_t> jackpotIds;
 
   // --- Tournaments ---
   std::optional<int64_t> tournamentID;  // the entry's own id for a tournament
@@ -138,6 +144,7 @@ struct LobbyTable {
   // Run loop time at which it was decoded; the countdowns run from it.
   double receivedAt = 0;
 
+  bool hasCallTime() const { return callTimeThreshold.has_value() && callTimeDuration.has_value(); }
   bool isTournament() const { return gameType != static_cast<int>(LobbyGameType::ring); }
   bool isRunning() const { return status == TournamentStatus::running; }
   // A start to count down to: a start time the room sent, not yet passed at `now`.

@@ -11,6 +11,7 @@
 #include <list>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <cairo.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -211,6 +212,14 @@ std::shared_ptr<const Image> Image::fromPixels(int width, int height, int rowStr
 }
 
 std::size_t Image::byteCost() const {
+  if (!frames_.empty()) {
+    // Each picture once: a frame shown for several steps is the same image again.
+    std::unordered_set<const Image*> counted;
+    std::size_t total = 0;
+    for (const auto& frame : frames_)
+      if (counted.insert(frame.get()).second) total += frame->byteCost();
+    return total;
+  }
   if (!impl_ || !impl_->raster) return 0;
   return static_cast<std::size_t>(cairo_image_surface_get_stride(impl_->raster)) *
          static_cast<std::size_t>(cairo_image_surface_get_height(impl_->raster));

@@ -103,8 +103,11 @@ void ImageView::nextFrame() {
   step_ = {};
   const auto& img = displayedImage();
   if (!img || !img->isAnimated() || !isOnScreen()) return;  // stays on its frame until drawn again
-  frame_ = (frame_ + 1) % img->frames().size();
-  setNeedsDisplay();
+  const auto& frames = img->frames();
+  const std::size_t next = (frame_ + 1) % frames.size();
+  // A picture held for several steps is drawn once.
+  if (frames[next] != frames[frame_ % frames.size()]) setNeedsDisplay();
+  frame_ = next;
   startAnimating();
 }
 

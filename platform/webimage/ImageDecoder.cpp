@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "platform/foundation/Log.h"
 #include "platform/webimage/ImageTransformer.h"
 
 namespace webimage {
@@ -19,7 +22,8 @@ struct Prepared {
   const DecodeRequest* request;
   bool refused = false;
   int width = 0, height = 0;
-  int rowsUpdated = 0;  // the lowest row decoded so far, to tell a cut-short file
+  int targetWidth = 0, targetHeight = 0;  // the size the picture is decoded at
+  int rowsUpdated = 0;                    // the lowest row decoded so far, to tell a cut-short file
 };
 
 unsigned bigEndian(const std::string& b, std::size_t at, int bytes) {
@@ -99,12 +103,139 @@ void sizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data)
     w *= f, h *= f;
   }
   const int iw = std::max(1, int(std::lround(w))), ih = std::max(1, int(std::lround(h)));
+  p->targetWidth = iw;
+  p->targetHeight = ih;
   if (iw != width || ih != height) gdk_pixbuf_loader_set_size(loader, iw, ih);
 }
 
 // A picture sized for the screen counts its pixels at the screen's scale; others one to one.
 double pixelsPerPoint(const DecodeRequest& r) {
   return (r.transformer || r.thumbnailPixels) && r.screenScale > 0 ? r.screenScale : 1;
+}
+
+bool isGif(const std::string& b) {
+  return b.size() >= 6 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0);
+}
+
+// A frame's delay in milliseconds as gdk-pixbuf plays it: none is read as a tenth of a second,
+// which is what such files are made for, and nothing is shorter than 20 ms.
+int playedDelay(int hundredths) {
+  if (hundredths <= 0) return 100;
+  return std::max(20, hundredths * 10);
+}
+
+// The delay of each of a GIF's pictures, in order, by walking its blocks up to the trailer or up
+// to the first block that is broken or cut short.
+std::vector<int> gifFrameDelays(const std::string& b) {
+  std::vector<int> delays;
+  if (b.size() < 13) return delays;
+  auto byte = [&](std::size_t at) { return at < b.size() ? int(static_cast<unsigned char>(b[at])) : -1; };
+  auto colourTable = [](int flags) -> std::size_t { return flags & 0x80 ? std::size_t(3) << ((flags & 7) + 1) : 0; };
+  std::size_t at = 13 + colourTable(byte(10));
+  // Data sub-blocks: a length byte and that many bytes, until a length of 0.
+  auto skipSubBlocks = [&] {
+    for (int n = byte(at); n > 0; n = byte(at)) at += std::size_t(n) + 1;
+    if (byte(at) < 0) return false;
+    ++at;
+    return true;
+  };
+  int pendingDelay = 0;  // from the graphic control block before the next picture
+  for (;;) {
+    const int kind = byte(at++);
+    if (kind == 0x21) {
+      const int label = byte(at++);
+      if (label == 0xF9 && byte(at) >= 4 && byte(at + 3) >= 0) pendingDelay = byte(at + 2) | byte(at + 3) << 8;
+      if (!skipSubBlocks()) return delays;
+    } else if (kind == 0x2C) {
+      const int flags = byte(at + 8);
+      if (flags < 0) return delays;
+      at += 9 + colourTable(flags) + 1;  // the descriptor, its colours, the code size
+      if (!skipSubBlocks()) return delays;
+      delays.push_back(playedDelay(pendingDelay));
+      pendingDelay = 0;
+    } else {
+      return delays;  // the trailer, or what is no GIF block
+    }
+  }
+}
+
+// Frames of a fixed pace play each picture of a GIF for its own delay: a picture is repeated for
+// as many steps as its delay holds. The step is the delays' greatest common divisor, made coarser
+// when a long animation of uneven delays would need very many steps.
+constexpr std::int64_t kMaxAnimationSteps = 600;
+// Beyond this many pictures an animation shows still, however small its pictures are.
+constexpr std::size_t kMaxAnimationPictures = 1000;
+
+ui::ImagePtr pacedAnimation(const std::vector<ui::ImagePtr>& pictures, const std::vector<int>& delays) {
+  std::int64_t step = 0, total = 0;
+  for (int d : delays) {
+    step = std::gcd(step, std::int64_t(d));
+    total += d;
+  }
+  if (total / step > kMaxAnimationSteps) step = (total + kMaxAnimationSteps - 1) / kMaxAnimationSteps;
+  std::vector<ui::ImagePtr> frames;
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    frames.insert(frames.end(), std::max<std::size_t>(1, std::size_t(std::lround(double(delays[i]) / step))),
+                  pictures[i]);
+  const double duration = double(frames.size()) * step / 1000.0;
+  return ui::Image::animated(std::move(frames), duration);
+}
+
+// Each picture of an animation as gdk-pixbuf composes it over the ones before, at the decoded
+// size; empty when one cannot be had.
+std::vector<ui::ImagePtr> animationPictures(GdkPixbufAnimation* animation, const std::vector<int>& delays,
+                                            const Prepared& prepared, double scale) {
+  std::vector<ui::ImagePtr> pictures;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GTimeVal start{0, 0};
+  GdkPixbufAnimationIter* iter = gdk_pixbuf_animation_get_iter(animation, &start);
+  long begins = 0;  // milliseconds
+  for (int delay : delays) {
+    const long at = begins + delay / 2;  // half-way through the picture, clear of its edges
+    GTimeVal when{at / 1000, (at % 1000) * 1000};
+    gdk_pixbuf_animation_iter_advance(iter, &when);
+    begins += delay;
+    GdkPixbuf* frame = gdk_pixbuf_animation_iter_get_pixbuf(iter);
+    if (!frame) break;
+    GdkPixbuf* sized = nullptr;
+    if (prepared.targetWidth > 0 &&
+        (gdk_pixbuf_get_width(frame) != prepared.targetWidth || gdk_pixbuf_get_height(frame) != prepared.targetHeight))
+      frame = sized = gdk_pixbuf_scale_simple(frame, prepared.targetWidth, prepared.targetHeight, GDK_INTERP_BILINEAR);
+    ui::ImagePtr picture = frame
+                               ? ui::Image::fromPixels(gdk_pixbuf_get_width(frame), gdk_pixbuf_get_height(frame),
+                                                       gdk_pixbuf_get_rowstride(frame), gdk_pixbuf_get_has_alpha(frame),
+                                                       gdk_pixbuf_read_pixels(frame), scale)
+                               : nullptr;
+    if (sized) g_object_unref(sized);
+    if (!picture) break;
+    pictures.push_back(std::move(picture));
+  }
+  g_object_unref(iter);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (pictures.size() != delays.size()) pictures.clear();
+  return pictures;
+}
+
+// An animated GIF's frames, or null when the GIF holds one picture or its frames cannot be had
+// (it then shows as the still it decoded to).
+ui::ImagePtr gifAnimation(GdkPixbufLoader* loader, const std::string& bytes, const Prepared& prepared,
+                          const DecodeRequest& request) {
+  GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader);
+  if (!animation || gdk_pixbuf_animation_is_static_image(animation)) return nullptr;
+  const std::vector<int> delays = gifFrameDelays(bytes);
+  if (delays.size() < 2) return nullptr;
+  const std::uint64_t pixels = std::uint64_t(prepared.targetWidth) * std::uint64_t(prepared.targetHeight);
+  if (delays.size() > kMaxAnimationPictures || pixels * delays.size() > request.limits.maxAnimationPixels) {
+    foundation::logWarning("webimage", "an animation of {} frames of {} x {} pixels is too large to play; shown still",
+                           delays.size(), prepared.targetWidth, prepared.targetHeight);
+    return nullptr;
+  }
+  auto pictures = animationPictures(animation, delays, prepared, pixelsPerPoint(request));
+  if (pictures.empty()) {
+    foundation::logWarning("webimage", "the frames of an animated GIF cannot be decoded; shown still");
+    return nullptr;
+  }
+  return pacedAnimation(pictures, delays);
 }
 
 }  // namespace
@@ -143,9 +274,11 @@ DecodeResult decodeImage(const std::string& bytes, const DecodeRequest& request)
              pixbuf && prepared.rowsUpdated < gdk_pixbuf_get_height(pixbuf)) {
     result.error = "The picture is cut short.";
   } else if (pixbuf) {
-    result.image = ui::Image::fromPixels(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
-                                         gdk_pixbuf_get_rowstride(pixbuf), gdk_pixbuf_get_has_alpha(pixbuf),
-                                         gdk_pixbuf_read_pixels(pixbuf), pixelsPerPoint(request));
+    if (isGif(bytes)) result.image = gifAnimation(loader, bytes, prepared, request);
+    if (!result.image)
+      result.image = ui::Image::fromPixels(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
+                                           gdk_pixbuf_get_rowstride(pixbuf), gdk_pixbuf_get_has_alpha(pixbuf),
+                                           gdk_pixbuf_read_pixels(pixbuf), pixelsPerPoint(request));
     if (!result.image) result.error = "The picture cannot be held in memory.";
   } else {
     result.error = "The answer is not a picture.";

@@ -1,6 +1,7 @@
 #pragma once
 // Turns downloaded bytes into a picture, on any thread. The header is read before any pixels,
-// so a picture too large to decode safely is refused before memory is taken for it.
+// so a picture too large to decode safely is refused before memory is taken for it. An animated
+// GIF becomes an animated image (ui::Image::animated) that keeps each frame's own delay.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@ struct DecodeLimits {
   int maxSide = 20'000;
   // With scaleDownLargeImages, pictures above this are decoded smaller to fit it.
   std::uint64_t scaleDownPixels = 4096ull * 4096ull;
+  // The pixels of all of an animation's frames together; an animation beyond it shows its first
+  // frame as a still.
+  std::uint64_t maxAnimationPixels = 32ull << 20;
 };
 
 struct DecodeRequest {

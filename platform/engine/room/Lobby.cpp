@@ -198,6 +198,8 @@ LobbyEntry Lobby::makeCash(std::int64_t id, Random& r) {
   e.runItTwice = e.limit != limit::fixedLimit && id % 3 == 0;
   e.straddle = e.limit == limit::noLimit && e.seats > 2 && id % 4 != 1;
   e.callTimeMinutes = e.seats > 2 && id % 5 == 0 ? 3 : 0;
+  // Deep tables hold a winner from a smaller lead.
+  if (e.callTimeMinutes > 0) e.callTimeThreshold = deep ? 25 : 50;
   e.displayUnit = id % 7 == 0 ? static_cast<double>(e.bigBlind) : 0;
   e.speed = std::find(e.legend.begin(), e.legend.end(), legendKey(LegendItem::fast)) != e.legend.end() ? 1 : 0;
   if (e.variant == variant::mixed) {

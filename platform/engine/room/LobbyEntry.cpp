@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Protocol.h"
+#include "platform/engine/room/RoomJackpots.h"
 
 namespace engine::room {
 
@@ -84,6 +85,8 @@ Json LobbyEntry::toJson(double now, double wallClockAtZero) const {
     j[r::kRunItTwice] = runItTwice;
     j["straddle"] = straddle;
     j["callTimeMinutes"] = callTimeMinutes;
+    if (callTimeMinutes > 0) j["callTimeThreshold"] = callTimeThreshold;
+    if (feedsJackpot(*this)) j["jackpotIds"] = Json::array({id});
     j["displayUnit"] = displayUnit;
     j["speed"] = speed;
     if (variant == variant::mixed) {

@@ -89,6 +89,8 @@ struct LobbyEntry {
   bool runItTwice = false;  // players who all agree run an all-in board twice
   bool straddle = false;    // the seat left of the big blind may straddle
   int callTimeMinutes = 0;  // > 0: a call-time table (a player leaving the seat waits this long)
+  // Per cent of the buy-in a player must be ahead by for call time to hold them.
+  double callTimeThreshold = 0;
   double displayUnit = 0;   // > 0: stacks are shown in units of this many (the big blind)
   int speed = 0;            // GameSpeedType's numbers
   int handsPerVariant = 0;  // mixed tables

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include <cairo.h>
@@ -66,6 +67,117 @@ std::string bannerPNG(int number) {
   return png;
 }
 
+// GIF's variable-length LZW over palette indices, as the image data of one picture (its code
+// size byte first). Codes are packed from the lowest bit; the table starts over when it is full.
+std::string lzwIndices(const std::vector<std::uint8_t>& indices) {
+  constexpr int kMinCodeSize = 8, kClear = 1 << kMinCodeSize, kEnd = kClear + 1;
+  std::string packed;
+  std::uint32_t bits = 0;
+  int bitCount = 0, codeSize = kMinCodeSize + 1;
+  auto emit = [&](int code) {
+    bits |= std::uint32_t(code) << bitCount;
+    bitCount += codeSize;
+    while (bitCount >= 8) {
+      packed.push_back(static_cast<char>(bits & 0xff));
+      bits >>= 8;
+      bitCount -= 8;
+    }
+  };
+  std::unordered_map<std::uint32_t, int> table;  // (prefix code << 8 | index) -> code
+  int next = kEnd + 1;
+  emit(kClear);
+  int prefix = -1;
+  for (std::uint8_t k : indices) {
+    if (prefix < 0) {
+      prefix = k;
+      continue;
+    }
+    const std::uint32_t key = std::uint32_t(prefix) << 8 | k;
+    if (auto it = table.find(key); it != table.end()) {
+      prefix = it->second;
+      continue;
+    }
+    emit(prefix);
+    if (next < 4096) {
+      table.emplace(key, next++);
+      if (next > (1 << codeSize) && codeSize < 12) ++codeSize;
+    } else {
+      emit(kClear);
+      table.clear();
+      next = kEnd + 1;
+      codeSize = kMinCodeSize + 1;
+    }
+    prefix = k;
+  }
+  if (prefix >= 0) emit(prefix);
+  emit(kEnd);
+  if (bitCount > 0) packed.push_back(static_cast<char>(bits & 0xff));
+  std::string out(1, static_cast<char>(kMinCodeSize));
+  for (std::size_t at = 0; at < packed.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
+    out.push_back(static_cast<char>(n));
+    out.append(packed, at, n);
+  }
+  out.push_back('\0');
+  return out;
+}
+
+void putLittleEndian16(std::string& out, int v) {
+  out.push_back(static_cast<char>(v & 0xff));
+  out.push_back(static_cast<char>((v >> 8) & 0xff));
+}
+
+// The jackpot banner, animated: the banner's gradient with light rings drifting across it, six
+// pictures of 150 ms, looping. The palette holds 128 steps of the gradient, then the same steps
+// lit by a ring, so each pixel's index is worked out directly rather than matched to a colour.
+std::string bannerGIF(int number) {
+  const int w = 640, h = 160, steps = 128, frames = 6;
+  auto a = hueColor((number * 71) % 360, 0.35), b = hueColor((number * 71 + 60) % 360, 0.55);
+  std::string out = "GIF89a";
+  putLittleEndian16(out, w);
+  putLittleEndian16(out, h);
+  out += std::string("\xF7\x00\x00", 3);  // a global table of 256 colours
+  for (int lit = 0; lit < 2; ++lit)
+    for (int i = 0; i < steps; ++i) {
+      const double t = double(i) / (steps - 1);
+      for (int c = 0; c < 3; ++c) {
+        double v = a[c] + (b[c] - a[c]) * t;
+        if (lit) v = v * 0.82 + 0.18;
+        out.push_back(static_cast<char>(std::lround(std::clamp(v, 0.0, 1.0) * 255)));
+      }
+    }
+  out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
+  std::vector<std::uint8_t> indices(std::size_t(w) * h);
+  for (int f = 0; f < frames; ++f) {
+    const double shift = 110.0 * f / frames;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // Along the diagonal, as the still banner's gradient runs.
+        const double t = (double(x) * w + double(y) * h) / (double(w) * w + double(h) * h);
+        bool lit = false;
+        for (int i = 0; i < 7 && !lit; ++i) {
+          const double cx = std::fmod(60 + i * 110 + shift, w + 110) - 55, cy = 80 + 40 * std::sin(i + number);
+          const double r = 30 + 8 * (i % 6);
+          lit = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+        }
+        indices[std::size_t(y) * w + x] =
+            static_cast<std::uint8_t>(std::lround(std::clamp(t, 0.0, 1.0) * (steps - 1)) + (lit ? steps : 0));
+      }
+    out += std::string("\x21\xF9\x04\x04", 4);  // a graphic control block: keep the picture, then
+    putLittleEndian16(out, 15);                 // 15 hundredths of a second
+    out += std::string("\x00\x00", 2);
+    out.push_back('\x2C');  // the picture, all of the banner
+    putLittleEndian16(out, 0);
+    putLittleEndian16(out, 0);
+    putLittleEndian16(out, w);
+    putLittleEndian16(out, h);
+    out.push_back('\0');
+    out += lzwIndices(indices);
+  }
+  out.push_back('\x3B');
+  return out;
+}
+
 uint32_t crc32(const unsigned char* data, std::size_t length, uint32_t crc = 0xffffffffu) {
   for (std::size_t i = 0; i < length; ++i) {
     crc ^= data[i];
@@ -107,10 +219,10 @@ int queryInt(const std::string& query, const std::string& name, int fallback) {
   }
 }
 
-// A number made only of digits between the prefix and ".png", or -1.
-int pictureNumber(const std::string& path, const std::string& prefix) {
+// A number made only of digits between the prefix and the extension (".png", ".gif"), or -1.
+int pictureNumber(const std::string& path, const std::string& prefix, const char* extension = ".png") {
   if (path.rfind(prefix, 0) != 0 || path.size() <= prefix.size() + 4) return -1;
-  if (path.compare(path.size() - 4, 4, ".png") != 0) return -1;
+  if (path.compare(path.size() - 4, 4, extension) != 0) return -1;
   std::string digits = path.substr(prefix.size(), path.size() - prefix.size() - 4);
   if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return -1;
   return std::stoi(digits);
@@ -158,6 +270,7 @@ std::optional<std::string> bundlePage(const std::string& path) {
 const char* contentTypeFor(const std::string& path) {
   if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0) return "image/svg+xml";
   if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0) return "image/jpeg";
+  if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".gif") == 0) return "image/gif";
   return "image/png";
 }
 
@@ -367,6 +480,8 @@ void PictureServer::answer(SoupServerMessage* message, const std::string& path, 
     body = avatarPNG(n, std::clamp(queryInt(query, "size", 256), kMinAvatarSize, kMaxAvatarSize));
   } else if (int b = pictureNumber(path, "/banners/"); b >= 0) {
     body = bannerPNG(b);
+  } else if (int g = pictureNumber(path, "/banners/", ".gif"); g >= 0) {
+    body = bannerGIF(g);
   } else if (path.rfind("/images/", 0) == 0) {
     if (auto file = bundleFile(path.substr(8))) body = *file;
   } else if (auto page = bundlePage(path)) {

@@ -5,10 +5,9 @@
 //
 // Paths: /avatar/<name> (the skin's avatar picture a seat names: the client asks for the
 // resource base URL, "avatar/", then the seat's avatar name), /avatars/<n>.png[?size=<pixels>],
-// /banners/<n>.png, /images/<file in the bundle>, /pages/signup, /pages/terms, /pages/help (the
-// bundle's pages/*.html); a POST of {username, password, email} to /pages/signup registers an
-// account through the registrar.
-// Tests make it misbehave through setBehaviour().
+// /banners/<n>.png, /banners/<n>.gif (the same banner, animated), /images/<file in the bundle>, /pages/signup,
+// /pages/terms, /pages/help (the bundle's pages/*.html); a POST of {username, password, email} to /pages/signup
+// registers an account through the registrar. Tests make it misbehave through setBehaviour().
 
 #include <cstddef>
 #include <functional>

@@ -10,6 +10,12 @@
 
 namespace engine::room {
 
+bool feedsJackpot(const LobbyEntry& entry) {
+  if (entry.kind != GameKind::cash || !TableSession::deals(entry)) return false;
+  auto variant = TableSession::pokerVariantOf(entry.variant);
+  return variant && BadBeatJackpot::paysOn(*variant);
+}
+
 foundation::Json roomJackpots(const Lobby& lobby, Dealer& dealer, int currencyId, std::size_t count) {
   struct Entry {
     std::int64_t id;
@@ -18,9 +24,7 @@ foundation::Json roomJackpots(const Lobby& lobby, Dealer& dealer, int currencyId
   };
   std::vector<Entry> list;
   for (const auto& entry : lobby.entries()) {
-    if (entry.kind != GameKind::cash || entry.currencyId != currencyId || !TableSession::deals(entry)) continue;
-    auto variant = TableSession::pokerVariantOf(entry.variant);
-    if (!variant || !BadBeatJackpot::paysOn(*variant)) continue;
+    if (entry.currencyId != currencyId || !feedsJackpot(entry)) continue;
     poker::Chips amount = BadBeatJackpot(BadBeatJackpotRules{}, entry.bigBlind).amount();
     if (const TableSession* session = dealer.session(entry.id))
       if (const BadBeatJackpot* jackpot = session->jackpot()) amount = jackpot->amount();

@@ -60,13 +60,13 @@ Json lobbyBanners(const RoomConfig& config) {
   return list;
 }
 
-// The picture behind the home tab's jackpot strip; a tap on it shows the cash tables, where the
-// jackpots are played for.
+// The picture behind the home tab's jackpot strip, an animated GIF; a tap on it shows the cash
+// tables, where the jackpots are played for.
 Json jackpotBanners(const RoomConfig& config) {
   const std::string& base = config.resourceBaseURL;
   if (base.empty()) return Json::array();
   return Json::array({Json{{"id", 10},
-                           {"imageUrl", base + "banners/10.png"},
+                           {"imageUrl", base + "banners/10.gif"},
                            {"placement", 4},
                            {"actionKind", static_cast<int>(BannerActionKind::cashGames)}}});
 }

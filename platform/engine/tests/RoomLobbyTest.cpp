@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/LegendItem.h"
+#include "platform/engine/LobbyTable.h"
 #include "platform/engine/LocalTransport.h"
 #include "platform/engine/room/Lobby.h"
 #include "platform/engine/room/Room.h"
+#include "platform/engine/room/RoomJackpots.h"
 #include "platform/engine/Protocol.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 
@@ -316,6 +320,73 @@ TEST_F(RoomLobbyTest, JoiningIsBlockedOnlyWhenSeatsAndWaitingListAreFull) {
       EXPECT_EQ(j[engine::protocol::row::kJoinBlocked], c.blocked) << c.name;
       EXPECT_EQ(j[engine::protocol::row::kWaitingList], c.waitingList) << c.name;
     }
+  }
+}
+
+// What the client reads of each cash row: call time from the table's own settings (the
+// call-time icon among the row's icons exactly when the table has call time) and its jackpot.
+TEST_F(RoomLobbyTest, CashRowsCarryTheirTablesCallTimeAndJackpot) {
+  Lobby lobby(smallConfig(), 1.7e9, 0);
+  const Json rows = lobby.tablesJson(kCashMask, 0).at(protocol::field::kTables);
+  int withCallTime = 0, without = 0, withJackpot = 0;
+  for (const auto& j : rows) {
+    auto row = engine::LobbyTable::fromJson(j);
+    ASSERT_TRUE(row);
+    const LobbyEntry* entry = lobby.find(row->id);
+    ASSERT_TRUE(entry);
+    SCOPED_TRACE(row->name);
+    const auto icons = engine::taggedLegendItems(*row);
+    const bool callTimeIcon =
+        std::count(icons.begin(), icons.end(), engine::TaggedLegendItem{engine::kCallTimeLegendId, true}) == 1;
+    // A table that plays for its own bad-beat jackpot names it (by the table's id).
+    EXPECT_EQ(row->jackpotIds, feedsJackpot(*entry) ? std::vector<std::int64_t>{row->id} : std::vector<std::int64_t>{});
+    if (feedsJackpot(*entry)) ++withJackpot;
+    if (entry->callTimeMinutes > 0) {
+      ++withCallTime;
+      ASSERT_TRUE(row->hasCallTime());
+      EXPECT_EQ(*row->callTimeDuration, entry->callTimeMinutes);
+      EXPECT_GT(*row->callTimeThreshold, 0);
+      EXPECT_EQ(*row->callTimeThreshold, entry->callTimeThreshold);
+      EXPECT_TRUE(callTimeIcon);
+    } else {
+      ++without;
+      EXPECT_FALSE(row->callTimeThreshold || row->callTimeDuration);
+      EXPECT_FALSE(callTimeIcon);
+    }
+  }
+  EXPECT_GT(withCallTime, 0);
+  EXPECT_GT(without, 0);
+  EXPECT_GT(withJackpot, 0);
+}
+
+// A row's icons as (identifier, flag): its marks by their numbers, call time, then its jackpots.
+TEST(TaggedLegendItemsTest, MarksThenCallTimeThenJackpots) {
+  namespace r = engine::protocol::row;
+  struct Case {
+    const char* name;
+    Json extra;
+    std::vector<engine::TaggedLegendItem> icons;
+  };
+  const auto deep = static_cast<std::int64_t>(engine::LegendItem::deep);
+  const auto fast = static_cast<std::int64_t>(engine::LegendItem::fast);
+  const Case cases[] = {
+      {"nothing", Json::object(), {}},
+      {"marks, an unknown key left out", Json{{r::kLegend, {"deep", "warp", "fast"}}}, {{deep, true}, {fast, true}}},
+      {"call time", Json{{"callTimeMinutes", 30}, {"callTimeThreshold", 50}}, {{engine::kCallTimeLegendId, true}}},
+      {"a threshold alone is no call time", Json{{"callTimeThreshold", 50}}, {}},
+      {"no minutes is no call time", Json{{"callTimeMinutes", 0}, {"callTimeThreshold", 50}}, {}},
+      {"a text threshold is no call time", Json{{"callTimeMinutes", 30}, {"callTimeThreshold", "50"}}, {}},
+      {"everything",
+       Json{{r::kLegend, {"fast"}}, {"callTimeMinutes", 15}, {"callTimeThreshold", 25.5}, {"jackpotIds", {16, 3}}},
+       {{fast, true}, {engine::kCallTimeLegendId, true}, {16, false}, {3, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json j{{r::kId, 5}, {r::kName, "T"}, {r::kGameType, 0}};
+    j.update(c.extra);
+    auto row = engine::LobbyTable::fromJson(j);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(engine::taggedLegendItems(*row), c.icons);
   }
 }
 
