@@ -606,8 +606,9 @@ void LobbyViewController::showJackpotInfo(int64_t jackpotId) {
   auto it = std::find_if(jackpots.begin(), jackpots.end(), [&](const auto& j) { return j.id == jackpotId; });
   if (it == jackpots.end()) return;
   // A jackpot carries one text, its name, which goes under the amount.
-  auto alert = QelAlertView::create("JackPot: ", jackpotAmountText(it->amount) + "\n\n" + it->name, std::nullopt,
-                                    engine::clean("BUTTON.CANCEL"), {});
+  auto alert =
+      QelAlertView::create(engine::clean("LOBBY.JACKPOT.TITLE"), jackpotAmountText(it->amount) + "\n\n" + it->name,
+                           std::nullopt, engine::clean("BUTTON.CANCEL"), {});
   alertManager().showAlertView(alert, mainWindow());
 }
 
@@ -617,12 +618,18 @@ std::string LobbyViewController::callTimeInfoText(double threshold, double durat
   if (std::isfinite(threshold) && percent.find_first_of(".e") == std::string::npos) percent += ".0";
   constexpr double kLimit = static_cast<double>(std::numeric_limits<int64_t>::max() / 2);
   const double whole = std::isfinite(durationMinutes) ? std::clamp(std::trunc(durationMinutes), -kLimit, kLimit) : 0;
-  return "Threshold: >+" + percent + "%\nDuration: " + std::to_string(static_cast<int64_t>(whole)) + "m";
+  auto filled = [](const char* key, const std::string& value) {
+    std::string text = engine::clean(key);
+    if (auto at = text.find("#value"); at != std::string::npos) text.replace(at, 6, value);
+    return text;
+  };
+  return filled("LOBBY.CALLTIME.THRESHOLD", percent) + "\n" +
+         filled("LOBBY.CALLTIME.DURATION", std::to_string(static_cast<int64_t>(whole)));
 }
 
 void LobbyViewController::showCallTimeInfo(double threshold, double durationMinutes) {
-  auto alert = QelAlertView::create("Call Time", callTimeInfoText(threshold, durationMinutes), std::nullopt,
-                                    engine::clean("BUTTON.CANCEL"), {});
+  auto alert = QelAlertView::create(engine::clean("LOBBY.CALLTIME.TITLE"), callTimeInfoText(threshold, durationMinutes),
+                                    std::nullopt, engine::clean("BUTTON.CANCEL"), {});
   alertManager().showAlertView(alert, mainWindow());
 }
 
