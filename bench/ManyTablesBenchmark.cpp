@@ -12,7 +12,8 @@
 // Reported: p50, p99 and the worst frame in milliseconds of real time, and the main thread's CPU time for the same work
 // (cpu_p50_ms, cpu_p99_ms: what a loaded machine does not inflate the way it does real time). A third argument of 1
 // runs the room on its own thread, as the app does: frames are then paced at sixty a second of real time, and what
-// reaches the main queue between two frames counts in the next one.
+// reaches the main queue between two frames counts in the next one. damage_kpt and damage_rects: what all the
+// windows repainted per frame, in thousands of square points and in rectangles.
 //
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
 // while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
@@ -259,6 +260,8 @@ class Tables {
       auto windowStart = clock::now();
       if (auto table = engine::TableManager::shared().table(t.id)) t.seats->refresh(*table);
       std::vector<Rect> repainted = t.backbuffer->update();
+      for (const auto& r : repainted) damagedPoints_ += r.width() * r.height();
+      damagedRects_ += repainted.size();
       if (!t.minimised) blit(t, repainted);
       windowMs_[i] = std::chrono::duration<double, std::milli>(clock::now() - windowStart).count();
     }
@@ -285,6 +288,14 @@ class Tables {
   // The main thread's CPU time for the last frame's work, in seconds (counted as frame() counts
   // real time: the room's messages handled after a frame count in the next).
   double lastFrameCpu() const { return lastCpu_; }
+
+  // Area (square points) and rectangles repainted over every window since the last call.
+  std::pair<double, std::size_t> takeDamage() {
+    std::pair<double, std::size_t> out{damagedPoints_, damagedRects_};
+    damagedPoints_ = 0;
+    damagedRects_ = 0;
+    return out;
+  }
 
   int seatedCount() const {
     int n = 0;
@@ -346,6 +357,8 @@ class Tables {
 
   bool ownThread_ = false;
   double carried_ = 0, carriedCpu_ = 0, lastCpu_ = 0;
+  double damagedPoints_ = 0;
+  std::size_t damagedRects_ = 0;
   std::vector<double> windowMs_;
   // The host's draw handler, clipped to what it queued.
   void blit(const TableWindow& t, const std::vector<Rect>& repainted) {
@@ -379,6 +392,7 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   Tables tables(int(state.range(0)), state.range(1) == 1);
   for (int i = 0; i < 120; ++i) tables.frame();  // two seconds: everything painted once, hands under way
   const std::int64_t handsBefore = tables.handsPlayed();
+  tables.takeDamage();
   std::vector<double> frames, cpu;
   std::int64_t turnFrames = 0;
   for (auto _ : state) {
@@ -397,6 +411,10 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   state.counters["hands"] = double(tables.handsPlayed() - handsBefore);
   state.counters["seated"] = double(tables.seatedCount());
   state.counters["turn_bar_frames"] = double(turnFrames);
+  // What the windows repainted, per frame: thousands of square points and rectangles.
+  const auto [damaged, rects] = tables.takeDamage();
+  state.counters["damage_kpt"] = damaged / 1000 / double(state.iterations());
+  state.counters["damage_rects"] = double(rects) / double(state.iterations());
 }
 // 1,800 frames: thirty seconds of play at every table.
 BENCHMARK(BM_TableWindowsFrame)
