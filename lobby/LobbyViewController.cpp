@@ -618,13 +618,8 @@ std::string LobbyViewController::callTimeInfoText(double threshold, double durat
   if (std::isfinite(threshold) && percent.find_first_of(".e") == std::string::npos) percent += ".0";
   constexpr double kLimit = static_cast<double>(std::numeric_limits<int64_t>::max() / 2);
   const double whole = std::isfinite(durationMinutes) ? std::clamp(std::trunc(durationMinutes), -kLimit, kLimit) : 0;
-  auto filled = [](const char* key, const std::string& value) {
-    std::string text = engine::clean(key);
-    if (auto at = text.find("#value"); at != std::string::npos) text.replace(at, 6, value);
-    return text;
-  };
-  return filled("LOBBY.CALLTIME.THRESHOLD", percent) + "\n" +
-         filled("LOBBY.CALLTIME.DURATION", std::to_string(static_cast<int64_t>(whole)));
+  return engine::cleanFilled("LOBBY.CALLTIME.THRESHOLD", percent) + "\n" +
+         engine::cleanFilled("LOBBY.CALLTIME.DURATION", std::to_string(static_cast<int64_t>(whole)));
 }
 
 void LobbyViewController::showCallTimeInfo(double threshold, double durationMinutes) {

@@ -134,17 +134,6 @@ std::string Transaction::getDateString() const {
   return formatter.string(foundation::Date::fromSeconds(date));
 }
 
-namespace {
-
-std::string filledValue(const char* key, const std::string& value) {
-  std::string text = clean(key);
-  auto at = text.find("#value");
-  if (at != std::string::npos) text.replace(at, 6, value);
-  return text;
-}
-
-}  // namespace
-
 std::string Transaction::descriptionText() const {
   switch (kind) {
     case Kind::deposit:
@@ -152,9 +141,9 @@ std::string Transaction::descriptionText() const {
     case Kind::withdrawal:
       return clean("CASHIER.KIND.WITHDRAWAL");
     case Kind::transferIn:
-      return filledValue("CASHIER.KIND.TRANSFER_IN", counterpart);
+      return cleanFilled("CASHIER.KIND.TRANSFER_IN", counterpart);
     case Kind::transferOut:
-      return filledValue("CASHIER.KIND.TRANSFER_OUT", counterpart);
+      return cleanFilled("CASHIER.KIND.TRANSFER_OUT", counterpart);
     case Kind::buyIn:
       return clean("CASHIER.KIND.BUY_IN");
     case Kind::cashOut:

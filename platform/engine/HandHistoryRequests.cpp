@@ -46,8 +46,8 @@ void Socket::getReplayerForHand(int64_t handId) {
     }
     // The player asked for this hand: say why it does not come.
     bool unknown = r.error && r.error->code == protocol::error::kNotFound;
-    std::string text = clean(unknown ? "TEXT.HAND_NOT_FOUND" : "TEXT.HAND_REPLAY_FAILED");
-    if (auto at = text.find("%lld"); at != std::string::npos) text.replace(at, 4, std::to_string(handId));
+    std::string text =
+        filled(clean(unknown ? "TEXT.HAND_NOT_FOUND" : "TEXT.HAND_REPLAY_FAILED"), "%lld", std::to_string(handId));
     foundation::logWarning("socket", "the replay of hand {} was refused: {}", handId, r.error ? r.error->code : "");
     UIMessageDisplayer::shared().showPopupWithTitle(clean("BUTTON.HANDHISTORY"), text,
                                                     MessageAction{clean("TITLE.OK"), false, {}}, false);

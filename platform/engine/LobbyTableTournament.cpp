@@ -20,15 +20,8 @@ namespace {
 double clockNow() { return runloop::RunLoop::main().now(); }
 
 // A localised text with "#value" (and "#chips") filled in.
-std::string filled(std::string_view key, const std::string& value, const std::string& chips = {}) {
-  std::string text = clean(key);
-  auto replace = [&text](std::string_view mark, const std::string& by) {
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
-      text.replace(at, mark.size(), by);
-  };
-  replace("#value", value);
-  replace("#chips", chips);
-  return text;
+std::string filledIn(std::string_view key, const std::string& value, const std::string& chips = {}) {
+  return filled(cleanFilled(key, value), "#chips", chips);
 }
 
 std::string chipsText(int64_t chips) { return foundation::formatNumber(static_cast<double>(chips)); }
@@ -65,7 +58,7 @@ std::string LobbyTable::buyInText() const {
 
 std::string LobbyTable::blindIncreaseText() const {
   if (blindMinutes <= 0) return clean("TEXT.NOTAVAILABLE");
-  return filled("TEXT.EVERYMINUTES", std::to_string(blindMinutes));
+  return filledIn("TEXT.EVERYMINUTES", std::to_string(blindMinutes));
 }
 
 std::string LobbyTable::guaranteedPrizeText() const {
@@ -75,16 +68,17 @@ std::string LobbyTable::guaranteedPrizeText() const {
 
 std::string LobbyTable::lateRegistrationText() const {
   if (lateRegistrationMinutes <= 0) return clean("TEXT.NOTAVAILABLE");
-  return filled("TEXT.MINUTESAFTERSTART", std::to_string(lateRegistrationMinutes));
+  return filledIn("TEXT.MINUTESAFTERSTART", std::to_string(lateRegistrationMinutes));
 }
 
 std::string LobbyTable::rebuyCostText() const {
   if (!rebuy || rebuyNotApplicable) return clean("TEXT.NOTAVAILABLE");
-  return filled("TEXT.REBUYCOSTCHIPS", CurrencyManager::manager().format(rebuyCost, currency()), chipsText(rebuyChips));
+  return filledIn("TEXT.REBUYCOSTCHIPS", CurrencyManager::manager().format(rebuyCost, currency()),
+                  chipsText(rebuyChips));
 }
 
 std::string LobbyTable::reEntryText() const {
-  return filled("TEXT.REENTRYOFFER", buyInText(), chipsText(startingChips));
+  return filledIn("TEXT.REENTRYOFFER", buyInText(), chipsText(startingChips));
 }
 
 std::string LobbyTable::timeUntilRegistrationOpensText(int64_t extraSeconds) const {
@@ -135,11 +129,11 @@ std::optional<int> LobbyTable::myPosition() const {
 }
 
 std::string LobbyTable::getAttributedStringForRegisterPopup() const {
-  std::string text = filled("TEXT.REGISTERCOST", buyInText());
-  text += "\n" + filled("TEXT.REGISTERCHIPS", chipsText(startingChips));
+  std::string text = filledIn("TEXT.REGISTERCOST", buyInText());
+  text += "\n" + filledIn("TEXT.REGISTERCHIPS", chipsText(startingChips));
   if (ticketID && SessionManager::shared().containsTicketWithID(*ticketID)) text += "\n" + clean("TEXT.REGISTERTICKET");
   if (auto left = secondsUntilStart(); left && *left > 0 && status != TournamentStatus::running)
-    text += "\n" + filled("TEXT.REGISTERSTARTS", clockText(left));
+    text += "\n" + filledIn("TEXT.REGISTERSTARTS", clockText(left));
   return text;
 }
 

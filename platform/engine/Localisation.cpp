@@ -73,4 +73,11 @@ void Localisation::setTablesForTesting(std::map<std::string, std::string> englis
   current_ = {current.begin(), current.end()};
 }
 
+std::string filled(std::string text, std::string_view mark, std::string_view value) {
+  if (mark.empty()) return text;
+  for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+    text.replace(at, mark.size(), value);
+  return text;
+}
+
 }  // namespace engine

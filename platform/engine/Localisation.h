@@ -40,4 +40,11 @@ class Localisation {
 // "BUTTON.CANCEL".clean
 inline std::string clean(std::string_view key) { return Localisation::shared().clean(key); }
 
+// text with every mark ("#value", "%lld") replaced by value.
+std::string filled(std::string text, std::string_view mark, std::string_view value);
+// The key's text with its "#value" filled in.
+inline std::string cleanFilled(std::string_view key, std::string_view value) {
+  return filled(clean(key), "#value", value);
+}
+
 }  // namespace engine

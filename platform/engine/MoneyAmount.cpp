@@ -7,12 +7,7 @@
 
 namespace engine {
 
-std::string amountLimitMessage(const char* key, const std::string& value) {
-  std::string text = clean(key);
-  auto at = text.find("#value");
-  if (at != std::string::npos) text.replace(at, 6, value);
-  return text;
-}
+std::string amountLimitMessage(const char* key, const std::string& value) { return cleanFilled(key, value); }
 
 const char* amountErrorKey(AmountError error) {
   switch (error) {

@@ -17,12 +17,6 @@ namespace {
 
 constexpr double kTickInterval = 1.0;
 
-// The run loop keeps the ticking timer; it runs while tables are open.
-std::weak_ptr<runloop::Timer>& ticker() {
-  static std::weak_ptr<runloop::Timer> timer;
-  return timer;
-}
-
 // A tournament table's break counts down on its tournament's clock, as the room last gave it.
 void followTournamentClock(ActiveTableModel& table, double now) {
   if (!table.summary.tournamentID) return;
@@ -52,17 +46,17 @@ void tickTables(runloop::Timer& timer) {
   }
 }
 
-void startTicking() {
-  if (auto timer = ticker().lock(); timer && timer->isValid()) return;
-  ticker() = runloop::Timer::scheduledTimer(kTickInterval, true, tickTables);
-}
-
-void stopTicking() {
-  if (auto timer = ticker().lock()) timer->invalidate();
-  ticker().reset();
-}
-
 }  // namespace
+
+void TableManager::startTicking() {
+  if (auto timer = ticker_.lock(); timer && timer->isValid()) return;
+  ticker_ = runloop::Timer::scheduledTimer(kTickInterval, true, tickTables);
+}
+
+void TableManager::stopTicking() {
+  if (auto timer = ticker_.lock()) timer->invalidate();
+  ticker_.reset();
+}
 
 TableManager& TableManager::shared() {
   static TableManager instance;

@@ -15,6 +15,10 @@
 #include "platform/engine/LobbyTable.h"
 #include "platform/engine/table/ActiveTableModel.h"
 
+namespace runloop {
+class Timer;
+}
+
 namespace engine {
 
 // The replayer's state as the table screens read it.
@@ -68,6 +72,10 @@ class TableManager {
 
  private:
   TableManager() = default;
+  // The once-a-second tick runs while tables are open.
+  void startTicking();
+  void stopTicking();
+
   std::vector<std::shared_ptr<ActiveTableModel>> tables_;
   std::shared_ptr<ActiveTableModel> replayTable_;
   std::shared_ptr<HandReplayer> replayer_;
@@ -77,6 +85,8 @@ class TableManager {
   // The admitted rows, kept while neither the rows nor the choices changed.
   mutable LobbyRows lobbyRows_;
   mutable uint64_t lobbyVersion_ = ~0ull, filtersGeneration_ = ~0ull;
+  // The run loop keeps the timer alive; the manager only watches it.
+  std::weak_ptr<runloop::Timer> ticker_;
 };
 
 }  // namespace engine

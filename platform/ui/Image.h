@@ -47,9 +47,12 @@ class Image {
   std::shared_ptr<const Image> resizable(foundation::EdgeInsets capInsets) const;
   const foundation::EdgeInsets& capInsets() const { return capInsets_; }
   bool isResizable() const { return resizable_; }
-  // Pixels, premultiplied ARGB32; for SVG, rendered at the size asked for and cached.
+  // Pixels, premultiplied ARGB32, at forSize device pixels when given (else the image's own):
+  // an SVG rendered at that size, a raster scaled to it (one too big to keep comes as it is).
+  // The image keeps its recent renders and scaled copies, up to a few megabytes.
   cairo_surface_t* surface(foundation::Size forSize = {}) const;
-  // Bytes of decoded pixels held (0 for SVG, which renders on demand); what caches count.
+  // Bytes of decoded pixels held, without the kept renders and scaled copies (0 for SVG);
+  // what caches count.
   std::size_t byteCost() const;
   // The frames in order; empty for a still image.
   const std::vector<std::shared_ptr<const Image>>& frames() const { return frames_; }

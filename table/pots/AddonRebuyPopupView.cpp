@@ -15,11 +15,6 @@ constexpr double kInset = 10;
 constexpr double kSpacing = 10;
 constexpr double kTextSize = 13;
 
-std::string replaced(std::string text, const std::string& key, const std::string& value) {
-  if (auto at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
-  return text;
-}
-
 }  // namespace
 
 AddonRebuyPopupView::AddonRebuyPopupView(Passkey key, std::shared_ptr<ui::View> superView)
@@ -55,7 +50,7 @@ void AddonRebuyPopupView::setType(Type type, const engine::LobbyTable& tournamen
   addAnswer(engine::clean("BUTTON.CANCEL"), false, &AddonRebuyPopupView::onCancel);
   if (type == Type::rebuy) {
     title_->setText(engine::clean("TITLE.1XREBUY"));
-    message_->setText(replaced(engine::clean("LABEL.REBUYQUESTION"), "#value", tournament.rebuyCostText()));
+    message_->setText(engine::cleanFilled("LABEL.REBUYQUESTION", tournament.rebuyCostText()));
     addAnswer(engine::clean("TITLE.1XREBUY"), true, &AddonRebuyPopupView::onRebuy);
     // A second rebuy at once only where the tournament still allows two.
     if (tournament.rebuysAllowed == 0 || tournament.rebuysAllowed - tournament.rebuysUsed >= 2)

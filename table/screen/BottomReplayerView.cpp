@@ -25,9 +25,7 @@ std::shared_ptr<viewlayer::ZarvoButton> replayerButton(const char* id) {
 }
 
 std::string speedTitle(double speed) {
-  std::string text = engine::clean("TEXT.REPLAY_SPEED");
-  if (auto at = text.find("%lld"); at != std::string::npos) text.replace(at, 4, std::to_string(std::llround(speed)));
-  return text;
+  return engine::filled(engine::clean("TEXT.REPLAY_SPEED"), "%lld", std::to_string(std::llround(speed)));
 }
 
 // The replayer's commands, when the current one takes them.

@@ -64,6 +64,30 @@ TEST_F(LocalisationTest, AvailableLanguagesStartWithEnglish) {
   EXPECT_NE(std::find(languages.begin(), languages.end(), "de"), languages.end());
 }
 
+// Every mark is filled; a value that holds the mark itself is not filled again.
+TEST(FilledTest, ReplacesEveryMarkOnce) {
+  struct Case {
+    const char* text;
+    const char* mark;
+    const char* value;
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{"Min #value", "#value", "5.00", "Min 5.00"}, Case{"#value to #value", "#value", "1", "1 to 1"},
+        Case{"Hand %lld not found", "%lld", "42", "Hand 42 not found"}, Case{"no mark", "#value", "7", "no mark"},
+        Case{"#value!", "#value", "#value#value", "#value#value!"}, Case{"#value", "#value", "", ""},
+        Case{"kept", "", "x", "kept"}}) {
+    EXPECT_EQ(filled(c.text, c.mark, c.value), c.expected) << c.text;
+  }
+}
+
+TEST_F(LocalisationTest, CleanFilledFillsTheKeysText) {
+  Localisation::shared().setTablesForTesting({{"LABEL.MIN", "At least #value, not #value less"}});
+  EXPECT_EQ(cleanFilled("LABEL.MIN", "$2"), "At least $2, not $2 less");
+  EXPECT_EQ(cleanFilled("LABEL.NO_SUCH_KEY", "$2"), "LABEL.NO_SUCH_KEY");
+  Localisation::shared().reload();
+}
+
 }  // namespace
 }  // namespace engine
 
