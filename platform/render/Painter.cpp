@@ -29,6 +29,8 @@ using ui::View;
 
 namespace {
 
+Painter::WalkCounts counts;
+
 // What is on screen: the model values, or mid-animation the interpolated ones.
 struct Presented {
   Rect bounds;
@@ -369,6 +371,12 @@ void paintChild(const View& child, cairo_t* cr, const Dirty& dirty, const Fast& 
   if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
   Dirty local = dirty.toLocal(inv);
   if (local.count == 0) return;
+  // Nothing of the subtree can reach the dirty area; mid-animation its cached extent may not
+  // be where it is drawn.
+  if (!ui::mayPresentOffModel(child) && !local.intersects(child.visualExtent())) {
+    ++counts.culled;
+    return;
+  }
   cairo_get_matrix(cr, &saved);
   cairo_transform(cr, &m);
   paintTree(child, p, cr, local, fast);
@@ -377,6 +385,7 @@ void paintChild(const View& child, cairo_t* cr, const Dirty& dirty, const Fast& 
 
 // Paints a view in its bounds space; dirty is in that space too.
 void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& dirty, const Fast& outerFast) {
+  ++counts.visited;
   Fast fast = outerFast;
   const LayerStyle& layer = view.layer();
   const Rect& b = p.bounds;
@@ -492,6 +501,7 @@ void paintRects(const View& view, cairo_t* cr, const Dirty& dirty) {
     fast.fill = &*fill;
     fast.count = dirty.count;
   }
+  ++counts.walks;
   paintTree(view, p, cr, dirty, fast);
   if (fill) cairo_surface_mark_dirty(target);
   cairo_restore(cr);
@@ -544,5 +554,9 @@ void Painter::paint(ui::Window& window, cairo_t* cr, const std::vector<Rect>& re
 }
 
 std::size_t Painter::shadowCacheSize() { return shadowCache().lru.size(); }
+
+Painter::WalkCounts Painter::walkCounts() { return counts; }
+
+void Painter::resetWalkCounts() { counts = {}; }
 
 }  // namespace render
