@@ -14,6 +14,7 @@
 #include "platform/render/Painter.h"
 #include "platform/runloop/testing/VirtualTime.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/PaintContext.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -306,6 +307,50 @@ TEST_F(PaintWalkTest, AViewMovingOutsideItsParentIsPaintedWhereItIsShown) {
     EXPECT_TRUE(samePixels(picture, whole, dirty));
     EXPECT_EQ(pixel(whole, 44, 44), 0xff0000ffu) << "half way it is on screen";
     time.advance(1);
+  }
+}
+
+// Draws far past its bounds; the painter cuts it at its bounds, snapped to whole pixels.
+class Spill : public View {
+ public:
+  using View::View;
+  void draw(PaintContext& ctx, Rect) const override { ctx.fillRect(Rect(-100, -100, 1000, 1000), Color::yellow()); }
+};
+
+TEST_F(PaintWalkTest, OwnContentIsCutAtItsBoundsWhereverTheDirtyAreaLies) {
+  struct Placed {
+    std::string name;
+    Rect frame;
+    double scale;
+  };
+  for (const Placed& p :
+       {Placed{"whole points", Rect(20, 20, 40, 40), 1}, Placed{"fractions", Rect(20.4, 19.6, 40.3, 40.2), 1},
+        Placed{"fractions at scale 2", Rect(20.3, 19.8, 40.1, 40.6), 2}}) {
+    for (Rect dirty : {Rect(30, 30, 10, 10), Rect(15, 15, 10, 10), Rect(55, 30, 10, 10), Rect(20, 20, 40, 40),
+                       Rect(0, 0, 100, 100)}) {
+      SCOPED_TRACE(p.name + " " + std::to_string(dirty.x()) + "," + std::to_string(dirty.y()));
+      for (auto& s : std::vector(window->subviews())) s->removeFromSuperview();
+      auto spill = View::make<Spill>(p.frame);
+      window->addSubview(spill);
+      const int side = int(kSize * p.scale);
+      cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+      cairo_surface_t* full = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+      auto paintAt = [&](cairo_surface_t* s, Rect r) {
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, p.scale, p.scale);
+        render::Painter::paint(*window, cr, std::vector<Rect>{r});
+        cairo_destroy(cr);
+      };
+      window->layoutPass();
+      paintAt(kept, Rect(0, 0, kSize, kSize));
+      spill->setBackgroundColor(Color::blue());  // under the content, which covers it
+      paintAt(kept, dirty);
+      paintAt(full, Rect(0, 0, kSize, kSize));
+      Rect device(dirty.x() * p.scale, dirty.y() * p.scale, dirty.width() * p.scale, dirty.height() * p.scale);
+      EXPECT_TRUE(samePixels(kept, full, device));
+      cairo_surface_destroy(kept);
+      cairo_surface_destroy(full);
+    }
   }
 }
 
