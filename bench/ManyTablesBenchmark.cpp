@@ -13,7 +13,8 @@
 // (cpu_p50_ms, cpu_p99_ms: what a loaded machine does not inflate the way it does real time). A third argument of 1
 // runs the room on its own thread, as the app does: frames are then paced at sixty a second of real time, and what
 // reaches the main queue between two frames counts in the next one. damage_kpt and damage_rects: what all the
-// windows repainted per frame, in thousands of square points and in rectangles.
+// windows repainted per frame, in thousands of square points and in rectangles; views_per_walk: views the painter
+// entered per walk over a window's tree (one walk paints up to eight rectangles).
 //
 // BM_TableWindowsMemory: the resident set grown by opening the windows and running them for a
 // while (from /proc/self/statm), and what their backbuffers hold: all of them shown (second
@@ -51,6 +52,7 @@
 #include "platform/engine/room/Room.h"
 #include "platform/gtk/Blit.h"
 #include "platform/render/Backbuffer.h"
+#include "platform/render/Painter.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessHost.h"
@@ -393,6 +395,7 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) tables.frame();  // two seconds: everything painted once, hands under way
   const std::int64_t handsBefore = tables.handsPlayed();
   tables.takeDamage();
+  render::Painter::resetWalkCounts();
   std::vector<double> frames, cpu;
   std::int64_t turnFrames = 0;
   for (auto _ : state) {
@@ -415,6 +418,8 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   const auto [damaged, rects] = tables.takeDamage();
   state.counters["damage_kpt"] = damaged / 1000 / double(state.iterations());
   state.counters["damage_rects"] = double(rects) / double(state.iterations());
+  const auto walk = render::Painter::walkCounts();
+  state.counters["views_per_walk"] = double(walk.visited) / double(std::max<std::size_t>(1, walk.walks));
 }
 // 1,800 frames: thirty seconds of play at every table.
 BENCHMARK(BM_TableWindowsFrame)

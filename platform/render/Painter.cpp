@@ -29,6 +29,8 @@ using ui::View;
 
 namespace {
 
+Painter::WalkCounts counts;
+
 // What is on screen: the model values, or mid-animation the interpolated ones.
 struct Presented {
   Rect bounds;
@@ -342,6 +344,20 @@ void addSnappedRectPath(cairo_t* cr, const Rect& r) {
   cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
 }
 
+// Whether every dirty rectangle lies inside r as addSnappedRectPath snaps it: the clip, which
+// lies inside the dirty rectangles, then stays as it is when clipped to r too.
+bool withinSnapped(cairo_t* cr, const Dirty& dirty, const Rect& r) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+  const double x0 = std::round(m.xx * r.minX() + m.x0), x1 = std::round(m.xx * r.maxX() + m.x0);
+  const double y0 = std::round(m.yy * r.minY() + m.y0), y1 = std::round(m.yy * r.maxY() + m.y0);
+  if (x1 <= x0 || y1 <= y0 || std::abs(x0) >= 1e8 || std::abs(y0) >= 1e8) return false;
+  const Rect& d = dirty.box;
+  return m.xx * d.minX() + m.x0 >= x0 && m.xx * d.maxX() + m.x0 <= x1 && m.yy * d.minY() + m.y0 >= y0 &&
+         m.yy * d.maxY() + m.y0 <= y1;
+}
+
 // The dirty rectangles as a clip path.
 void clipTo(cairo_t* cr, const Dirty& dirty) {
   for (int i = 0; i < dirty.count; ++i) {
@@ -367,6 +383,20 @@ void paintChild(const View& child, cairo_t* cr, const Dirty& dirty, const Fast& 
   if (p.alpha <= 0.001) return;
   cairo_matrix_t saved, m = toSuperview(p), inv = m;
   if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return;
+  // Skipped when nothing of the subtree can reach the dirty area, tried on the box around it
+  // first; mid-animation its cached extent may not be where it is drawn.
+  if (!ui::mayPresentOffModel(child)) {
+    const Rect extent = child.visualExtent();
+    bool meets = toLocalRect(inv, dirty.box).intersects(extent);
+    if (meets && dirty.count > 1) {
+      meets = false;
+      for (int i = 0; i < dirty.count && !meets; ++i) meets = toLocalRect(inv, dirty.rects[i]).intersects(extent);
+    }
+    if (!meets) {
+      ++counts.culled;
+      return;
+    }
+  }
   Dirty local = dirty.toLocal(inv);
   if (local.count == 0) return;
   cairo_get_matrix(cr, &saved);
@@ -377,6 +407,7 @@ void paintChild(const View& child, cairo_t* cr, const Dirty& dirty, const Fast& 
 
 // Paints a view in its bounds space; dirty is in that space too.
 void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& dirty, const Fast& outerFast) {
+  ++counts.visited;
   Fast fast = outerFast;
   const LayerStyle& layer = view.layer();
   const Rect& b = p.bounds;
@@ -416,11 +447,13 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
   if (!plain && inBounds) {
     // Own content lives in the bounds, as a backing store would; rounded when clipping.
     cairo_save(cr);
-    if (view.clipsToBounds() && rounded)
+    if (view.clipsToBounds() && rounded) {
       PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
-    else
+      cairo_clip(cr);
+    } else if (!withinSnapped(cr, dirty, b)) {
       addSnappedRectPath(cr, b);
-    cairo_clip(cr);
+      cairo_clip(cr);
+    }
     PaintContext ctx(cr);
     view.draw(ctx, dirty.within(b).box);
     cairo_restore(cr);
@@ -492,6 +525,7 @@ void paintRects(const View& view, cairo_t* cr, const Dirty& dirty) {
     fast.fill = &*fill;
     fast.count = dirty.count;
   }
+  ++counts.walks;
   paintTree(view, p, cr, dirty, fast);
   if (fill) cairo_surface_mark_dirty(target);
   cairo_restore(cr);
@@ -544,5 +578,9 @@ void Painter::paint(ui::Window& window, cairo_t* cr, const std::vector<Rect>& re
 }
 
 std::size_t Painter::shadowCacheSize() { return shadowCache().lru.size(); }
+
+Painter::WalkCounts Painter::walkCounts() { return counts; }
+
+void Painter::resetWalkCounts() { counts = {}; }
 
 }  // namespace render

@@ -30,6 +30,14 @@ class Painter {
 
   // Blurred shadow masks are cached for the process; for tests and benchmarks.
   static std::size_t shadowCacheSize();
+
+  // What the walks did since the last reset, for tests and benchmarks: views entered (drawn or
+  // passed through), subtrees skipped because nothing of them meets the dirty area, and walks.
+  struct WalkCounts {
+    std::size_t visited = 0, culled = 0, walks = 0;
+  };
+  static WalkCounts walkCounts();
+  static void resetWalkCounts();
 };
 
 }  // namespace render

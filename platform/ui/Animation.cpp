@@ -17,6 +17,21 @@ using foundation::AffineTransform;
 using foundation::Point;
 using foundation::Rect;
 
+// The animator's notes on views (View keeps the fields; only this file touches them).
+class AnimationBookkeeping {
+ public:
+  static bool hasTracks(const View& v) { return v.animationTracks_ > 0; }
+  static void trackAdded(View& v) { ++v.animationTracks_; }
+  static void trackRemoved(View& v) {
+    if (v.animationTracks_ > 0) --v.animationTracks_;
+  }
+  // Marks v and its ancestors; an ancestor of a marked view is always marked too.
+  static void markGeometry(View* v, std::uint64_t epoch) {
+    for (; v && v->geometryAnimatedEpoch_ != epoch; v = v->superview_) v->geometryAnimatedEpoch_ = epoch;
+  }
+  static bool geometryMarked(const View& v, std::uint64_t epoch) { return v.geometryAnimatedEpoch_ == epoch; }
+};
+
 namespace {
 
 using Value = std::variant<Rect, Point, AffineTransform, double, Color>;
@@ -221,6 +236,10 @@ struct Transaction {
   std::vector<std::pair<Keyframe, std::vector<Value>>> done;  // keyframes and their end values
 };
 
+bool movesGeometry(AnimatableProperty p) {
+  return p == AnimatableProperty::bounds || p == AnimatableProperty::center || p == AnimatableProperty::transform;
+}
+
 class Animator {
  public:
   std::vector<Transaction*> stack;
@@ -228,8 +247,26 @@ class Animator {
   std::unordered_map<const View*, std::vector<std::shared_ptr<Track>>> byView;
   std::shared_ptr<Group> lastGroup;
   std::shared_ptr<runloop::DisplayLink> link;
+  // Tracks of bounds, center or transform in byView, of live views or not. Views are marked
+  // with the epoch when one of theirs is added; once none is left, the epoch moves on and every
+  // mark lapses at once.
+  std::size_t geometryTracks = 0;
+  std::uint64_t epoch = 1;
+
+  // Every track put into byView passes here, and every one taken out passes untracked().
+  void tracked(const Track& t, View& v) {
+    AnimationBookkeeping::trackAdded(v);
+    if (!movesGeometry(t.property)) return;
+    ++geometryTracks;
+    AnimationBookkeeping::markGeometry(&v, epoch);
+  }
+  void untracked(const Track& t) {
+    if (auto v = t.view.lock()) AnimationBookkeeping::trackRemoved(*v);
+    if (movesGeometry(t.property) && --geometryTracks == 0) ++epoch;
+  }
 
   const Track* find(const View& v, AnimatableProperty p) const {
+    if (!AnimationBookkeeping::hasTracks(v)) return nullptr;
     auto it = byView.find(&v);
     if (it == byView.end()) return nullptr;
     for (auto& t : it->second)
@@ -279,6 +316,7 @@ class Animator {
 
   // Takes a track out; an interrupted one makes its group finish with false.
   void removeTrack(const std::shared_ptr<Track>& t, bool interrupted) {
+    untracked(*t);
     auto g = t->group;
     dirty(*t);
     if (auto v = t->view.lock()) {
@@ -310,6 +348,7 @@ class Animator {
       }
     }
     t->group->liveTracks++;
+    tracked(*t, *v);
     list.push_back(std::move(t));
   }
 
@@ -326,6 +365,7 @@ class Animator {
         if ((*t)->view.expired() || !(*t)->valueAt(now)) {
           auto old = *t;
           t = list.erase(t);
+          untracked(*old);
           old->group->liveTracks--;
           if (auto v = old->view.lock()) dirty(*old);
         } else {
@@ -492,6 +532,7 @@ void removeAllAnimations(View& view) {
 }
 
 bool hasAnimations(const View& view) {
+  if (!AnimationBookkeeping::hasTracks(view)) return false;
   auto& a = animator();
   auto it = a.byView.find(&view);
   if (it == a.byView.end()) return false;
@@ -510,6 +551,16 @@ bool anyAnimationsRunning() {
 
 void viewPropertyWillChange(View& view, AnimatableProperty property) { animator().record(view, property); }
 
+bool mayPresentOffModel(const View& view) {
+  const auto& a = animator();
+  return a.geometryTracks > 0 && AnimationBookkeeping::geometryMarked(view, a.epoch);
+}
+
+void viewDidMoveInTree(View& view) {
+  auto& a = animator();
+  if (mayPresentOffModel(view)) AnimationBookkeeping::markGeometry(view.superview(), a.epoch);
+}
+
 Rect PresentedValues::frame() const {
   Rect local{-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()};
   Rect r = transform.apply(local);
@@ -519,7 +570,7 @@ Rect PresentedValues::frame() const {
 PresentedValues presented(const View& v) {
   auto& a = animator();
   PresentedValues p;
-  if (a.byView.empty() || a.byView.find(&v) == a.byView.end()) {
+  if (!AnimationBookkeeping::hasTracks(v) || a.byView.find(&v) == a.byView.end()) {
     p.bounds = v.bounds();
     p.center = v.center();
     p.transform = v.transform();
@@ -551,6 +602,7 @@ Color presentedBackgroundColor(const View& v) {
 }
 
 bool acceptsInteractionWhileAnimating(const View& v) {
+  if (!AnimationBookkeeping::hasTracks(v)) return true;
   auto& a = animator();
   auto it = a.byView.find(&v);
   if (it == a.byView.end()) return true;
@@ -623,6 +675,7 @@ void PropertyAnimator::stopAnimation(bool withoutFinishing) {
       auto value = t->valueAt(now).value_or(readModel(*v, t->property));
       auto& list = a.byView[v.get()];
       list.erase(std::remove(list.begin(), list.end(), t), list.end());
+      a.untracked(*t);
       if (list.empty()) a.byView.erase(v.get());
       performWithoutAnimation([&] { writeModel(*v, t->property, value); });
     }

@@ -78,11 +78,18 @@ double presentedAlpha(const View& view);
 Color presentedBackgroundColor(const View& view);
 // False while an animation runs that does not allow user interaction on this view.
 bool acceptsInteractionWhileAnimating(const View& view);
+// True while the view or one below it may be drawn away from its model geometry: some view of
+// the subtree has had its bounds, center or transform animated since the last time no such
+// animation ran anywhere. Outside that, its visualExtent() is what it covers on screen.
+bool mayPresentOffModel(const View& view);
 
 // ---- Hook for View's setters ----
 enum class AnimatableProperty { bounds, center, transform, alpha, backgroundColor };
 // Call before the model value changes; records the start value when an animation is open.
 void viewPropertyWillChange(View& view, AnimatableProperty property);
+// Call after a view joined a superview: a subtree moving under an animation makes its new
+// ancestors move too.
+void viewDidMoveInTree(View& view);
 
 // A small interruptible animator: the changes run when it starts; fractionComplete reads
 // progress; stopAnimation ends it where the model is.

@@ -356,6 +356,7 @@ void View::moveToSuperview(const std::shared_ptr<View>& v, std::size_t index) {
   }
   v->superview_ = this;
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), v);
+  viewDidMoveInTree(*v);
   if (oldWindow != newWindow) v->setWindowRecursive(newWindow);
   v->treeMoved();
   extentChanged(true);

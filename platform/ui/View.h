@@ -4,6 +4,7 @@
 // subview refers to its superview weakly.
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -217,6 +218,11 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
   // Content of its own, drawn over the layer style and under the subviews. Coordinates are
   // the view's bounds.
   virtual void draw(class PaintContext& ctx, Rect dirty) const {}
+  // What this view and its shown subviews can cover, in its own space, from the model values:
+  // its bounds, its shadow and, unless it clips, its subviews' extents through their
+  // transforms. Cached; any change to one of these clears it here and in the ancestors it
+  // reaches. Mid-animation what is on screen may lie elsewhere (see ui::mayPresentOffModel).
+  Rect visualExtent() const;
 
   // ---- Hit testing and input ----
   // The deepest visible, interactive view under the point (in this view's space), or null.
@@ -303,11 +309,11 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
 
  private:
   friend class Window;
+  friend class AnimationBookkeeping;  // Animation.cpp
   void setWindowRecursive(Window* w);
   void setHovered(bool h) { hovered_ = h; }
   void markDirty(Rect r);
   void setGeometry(Point center, Rect bounds, bool byHand);
-  Rect visualExtent() const;  // bounds, shadow and unclipped subviews, in own space
   void dirtyExtent();
   // The cached extent of this view (own: its own space changed too) and of the unclipped
   // ancestors that include it no longer holds.
@@ -328,6 +334,10 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
   LayerStyle layer_;
   mutable Rect extent_;
   mutable bool extentValid_ = false;
+  // Kept by the animator: how many animation tracks it holds for this view, and the last
+  // animation epoch in which this view or one below it had its geometry animated.
+  std::uint32_t animationTracks_ = 0;
+  std::uint64_t geometryAnimatedEpoch_ = 0;
   std::optional<Color> tint_;
   int tag_ = 0;
   std::string accessibilityIdentifier_;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/runloop/testing/VirtualTimeTest.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
@@ -194,6 +199,88 @@ TEST_F(AnimationTest, PropertyAnimatorReportsProgressAndStopsWhereItIs) {
   EXPECT_FALSE(hasAnimations(*view));
   advance(1);
   EXPECT_EQ(ends, std::vector<PropertyAnimator::Position>{PropertyAnimator::Position::current});
+}
+
+// The animator keeps notes on the views it animates; every way a track ends must leave the
+// view's other tracks presented.
+TEST_F(AnimationTest, EveryWayOneAnimationEndsLeavesTheOthersRunning) {
+  struct Case {
+    std::string name;
+    double moveFor;
+    std::function<void()> end;  // ends the move, a second after it began
+  };
+  std::shared_ptr<PropertyAnimator> mover;
+  std::vector<Case> cases = {
+      {"it runs out", 1.0, [&] {}},
+      {"another move replaces it", 3.0, [&] { animate(0.5, [&] {
+                                                view->setCenter({20, 20});
+                                              }); }},
+      {"its animator stops", 3.0, [&] { mover->stopAnimation(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    performWithoutAnimation([&] {
+      view->setAlpha(1);
+      view->setCenter({50, 50});
+    });
+    animate(4.0, 0, {.curve = AnimationCurve::linear}, [&] { view->setAlpha(0); });
+    mover = std::make_shared<PropertyAnimator>(c.moveFor, AnimationCurve::linear, [&] { view->setCenter({0, 0}); });
+    mover->startAnimation();
+    advance(1);
+    c.end();
+    advance(1);
+    EXPECT_NEAR(presentedAlpha(*view), 0.5, 1e-9) << "the fade still runs";
+    EXPECT_TRUE(hasAnimations(*view));
+    advance(3);
+    EXPECT_FALSE(hasAnimations(*view));
+    EXPECT_EQ(presentedAlpha(*view), 0);
+    EXPECT_EQ(presentedCenter(*view), view->center());
+  }
+}
+
+TEST_F(AnimationTest, AMoveMarksTheViewAndItsAncestorsUntilNothingMoves) {
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    bool moves;
+  };
+  std::vector<Case> cases = {
+      {"alpha", [&] { view->setAlpha(0.5); }, false},
+      {"background", [&] { view->setBackgroundColor(Color::red()); }, false},
+      {"bounds", [&] { view->setBounds(Rect(0, 0, 50, 50)); }, true},
+      {"center",
+       [&] {
+         view->setCenter({10, 10});
+       },
+       true},
+      {"transform", [&] { view->setTransform(AffineTransform::scale(2, 2)); }, true},
+  };
+  auto root = View::make<View>(Rect(0, 0, 300, 300));
+  auto parent = View::make<View>(Rect(0, 0, 200, 200));
+  auto sibling = View::make<View>(Rect(0, 0, 10, 10));
+  root->addSubview(parent);
+  parent->addSubview(view);
+  parent->addSubview(sibling);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    animate(1, c.change);
+    EXPECT_EQ(mayPresentOffModel(*view), c.moves);
+    EXPECT_EQ(mayPresentOffModel(*parent), c.moves);
+    EXPECT_EQ(mayPresentOffModel(*root), c.moves);
+    EXPECT_FALSE(mayPresentOffModel(*sibling));
+    advance(1.5);
+    EXPECT_FALSE(mayPresentOffModel(*view));
+    EXPECT_FALSE(mayPresentOffModel(*root));
+  }
+
+  // A subtree that moves takes the mark to its new ancestors.
+  animate(1, [&] { view->setCenter({30, 30}); });
+  auto holder = View::make<View>(Rect(0, 0, 10, 10));
+  holder->addSubview(parent);
+  EXPECT_TRUE(mayPresentOffModel(*holder));
+  removeAllAnimations(*view);
+  EXPECT_FALSE(mayPresentOffModel(*holder));
+  EXPECT_FALSE(mayPresentOffModel(*view));
 }
 
 }  // namespace
