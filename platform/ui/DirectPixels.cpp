@@ -1,0 +1,84 @@
+#include "platform/ui/DirectPixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/Color.h"
+
+namespace ui {
+
+PixelRect PixelRect::intersection(const PixelRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+namespace pixel {
+
+uint32_t compositorByte(double v) {
+  // cairo keeps colours as 16-bit values rounded to nearest; the compositor takes their high byte.
+  const double c = std::clamp(v, 0.0, 1.0);
+  return static_cast<uint32_t>(static_cast<uint16_t>(c * 65535.0 + 0.5) >> 8);
+}
+
+uint32_t compositorColor(const Color& c, double alpha) {
+  const double a = std::clamp(c.a * alpha, 0.0, 1.0);
+  return compositorByte(a) << 24 | compositorByte(std::clamp(c.r, 0.0, 1.0) * a) << 16 |
+         compositorByte(std::clamp(c.g, 0.0, 1.0) * a) << 8 | compositorByte(std::clamp(c.b, 0.0, 1.0) * a);
+}
+
+}  // namespace pixel
+
+DirectPixels DirectPixels::within(const PixelRect& r) const {
+  DirectPixels out = *this;
+  out.count = 0;
+  for (int i = 0; i < count; ++i)
+    if (PixelRect c = clips[i].intersection(r); !c.empty()) out.clips[out.count++] = c;
+  return out;
+}
+
+// row(destination, source column, source row, count) for each run of a w x h picture at (x, y)
+// that lands inside a clip and the surface.
+template <typename Row>
+void DirectPixels::eachRow(int w, int h, int x, int y, Row&& row) const {
+  const PixelRect picture = PixelRect{x, y, x + w, y + h}.intersection({0, 0, width, height});
+  for (int i = 0; i < count; ++i) {
+    const PixelRect area = clips[i].intersection(picture);
+    if (area.empty()) continue;
+    for (int py = area.y0; py < area.y1; ++py)
+      row(data + static_cast<std::size_t>(py) * stride + area.x0, area.x0 - x, py - y, area.x1 - area.x0);
+  }
+}
+
+void DirectPixels::blit(const uint32_t* src, int srcStride, int w, int h, int x, int y, uint32_t alpha,
+                        bool opaque) const {
+  if (alpha == 0) return;
+  eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
+    const uint32_t* s = src + static_cast<std::size_t>(sy) * srcStride + sx;
+    if (opaque && alpha == 255) {
+      std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+    } else if (alpha == 255) {
+      for (int i = 0; i < n; ++i) pixel::over(d[i], s[i]);
+    } else {
+      for (int i = 0; i < n; ++i) pixel::over(d[i], pixel::scale(s[i], alpha));
+    }
+  });
+}
+
+void DirectPixels::mask(const uint8_t* src, int srcStride, int w, int h, int x, int y, uint32_t color) const {
+  if (color == 0) return;
+  eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
+    const uint8_t* m = src + static_cast<std::size_t>(sy) * srcStride + sx;
+    for (int i = 0; i < n; ++i)
+      if (m[i]) pixel::over(d[i], m[i] == 255 ? color : pixel::scale(color, m[i]));
+  });
+}
+
+void DirectPixels::maskByAlpha(const uint32_t* src, int srcStride, int w, int h, int x, int y, uint32_t color) const {
+  if (color == 0) return;
+  eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
+    const uint32_t* m = src + static_cast<std::size_t>(sy) * srcStride + sx;
+    for (int i = 0; i < n; ++i)
+      if (const uint32_t a = m[i] >> 24) pixel::over(d[i], a == 255 ? color : pixel::scale(color, a));
+  });
+}
+
+}  // namespace ui
