@@ -433,6 +433,12 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
     if (view.clipsToBounds() && rounded) {
       PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
       cairo_clip(cr);
+      double scale;
+      const CornerMask& c = layer.maskedCorners;
+      if (fast.fill && toDevice(cr, b, own, &scale))
+        direct =
+            fast.fill->target(fast.clips, fast.count)
+                .withinRounded(own, layer.cornerRadius * scale, c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);
     } else if (clipSnapped(cr, b, own) && fast.fill) {
       direct = fast.fill->target(fast.clips, fast.count).within(own);
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/DirectPixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/ui/Color.h"
@@ -33,6 +34,44 @@ DirectPixels DirectPixels::within(const PixelRect& r) const {
   for (int i = 0; i < count; ++i)
     if (PixelRect c = clips[i].intersection(r); !c.empty()) out.clips[out.count++] = c;
   return out;
+}
+
+DirectPixels DirectPixels::withinRounded(const PixelRect& r, double radius, bool topLeft, bool topRight,
+                                         bool bottomLeft, bool bottomRight) const {
+  DirectPixels out = within(r);
+  if (partialCount > 0) {
+    // One rounded clip at a time: a second one leaves nothing to write into directly.
+    out.data = nullptr;
+    return out;
+  }
+  // The rounded path keeps its radius within half the shorter side; every pixel of a corner's
+  // square may be cut by the arc.
+  radius = std::min(radius, std::min(r.x1 - r.x0, r.y1 - r.y0) / 2.0);
+  if (radius <= 0) return out;
+  const int n = static_cast<int>(std::ceil(radius - 1e-9));
+  const PixelRect squares[4] = {{r.x0, r.y0, r.x0 + n, r.y0 + n},
+                                {r.x1 - n, r.y0, r.x1, r.y0 + n},
+                                {r.x0, r.y1 - n, r.x0 + n, r.y1},
+                                {r.x1 - n, r.y1 - n, r.x1, r.y1}};
+  const bool rounded[4] = {topLeft, topRight, bottomLeft, bottomRight};
+  for (int i = 0; i < 4; ++i)
+    if (rounded[i]) out.partial[out.partialCount++] = squares[i];
+  return out;
+}
+
+bool DirectPixels::reachesPartial(const unsigned char* src, int srcStride, int bytesPerPixel, int w, int h, int x,
+                                  int y) const {
+  const PixelRect picture{x, y, x + w, y + h};
+  for (int i = 0; i < partialCount; ++i)
+    for (int j = 0; j < count; ++j) {
+      const PixelRect hit = partial[i].intersection(clips[j]).intersection(picture);
+      for (int py = hit.y0; py < hit.y1; ++py) {
+        const unsigned char* row = src + static_cast<std::size_t>(py - y) * srcStride;
+        for (int b = (hit.x0 - x) * bytesPerPixel; b < (hit.x1 - x) * bytesPerPixel; ++b)
+          if (row[b]) return true;
+      }
+    }
+  return false;
 }
 
 // row(destination, source column, source row, count) for each run of a w x h picture at (x, y)

@@ -47,15 +47,26 @@ uint32_t compositorColor(const Color& c, double alpha);
 
 struct DirectPixels {
   static constexpr int kMaxClips = 8;
-  uint32_t* data = nullptr;  // premultiplied ARGB32
+  uint32_t* data = nullptr;  // premultiplied ARGB32; null: nothing may be written directly
   int stride = 0;            // in pixels
   int width = 0, height = 0;
   // Where drawing may land: their union, each apart from the others (no pixel is drawn twice).
   PixelRect clips[kMaxClips];
   int count = 0;
+  // Pixels inside the clips that a rounded clip covers only in part (its corners): whatever
+  // reaches one of them is drawn through cairo, which holds the rounded clip.
+  PixelRect partial[4];
+  int partialCount = 0;
 
   // The same pixels, clipped further to r.
   DirectPixels within(const PixelRect& r) const;
+  // Clipped further to r with the masked corners rounded by radius (device pixels); once (the
+  // result of a second rounding has no data).
+  DirectPixels withinRounded(const PixelRect& r, double radius, bool topLeft, bool topRight, bool bottomLeft,
+                             bool bottomRight) const;
+  // Whether a picture of w x h pixels at (x, y), bytesPerPixel each, has anything but clear
+  // pixels where the clips leave pixels out in part.
+  bool reachesPartial(const unsigned char* src, int srcStride, int bytesPerPixel, int w, int h, int x, int y) const;
 
   // A premultiplied ARGB32 picture with its top left at (x, y), times alpha (a byte): copied
   // when the caller knows every pixel is opaque and alpha is 255, blended over otherwise.

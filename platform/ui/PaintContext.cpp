@@ -365,7 +365,7 @@ bool isOpaque(cairo_surface_t* s);
 // colours; false when s is not a surface this handles.
 bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask,
                 double alpha) {
-  if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  if (!direct.data || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
   const cairo_format_t format = cairo_image_surface_get_format(s);
   if (format != CAIRO_FORMAT_ARGB32 && !(format == CAIRO_FORMAT_A8 && mask)) return false;
   cairo_surface_flush(s);
@@ -373,6 +373,7 @@ bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, co
   if (!data) return false;
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   const int stride = cairo_image_surface_get_stride(s);
+  if (direct.reachesPartial(data, stride, format == CAIRO_FORMAT_A8 ? 1 : 4, w, h, x, y)) return false;
   if (mask) {
     const uint32_t color = pixel::compositorColor(*mask, alpha);
     if (format == CAIRO_FORMAT_A8)

@@ -154,8 +154,16 @@ struct ImageCase {
   double clipRadius = 0;
   std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
   double turn = 0, viewAlpha = 1;
+  double ownRadius = 0;  // the picture's view clips its drawing to these rounded corners
+  ContentMode mode = ContentMode::scaleToFill;
   bool direct = true;
 
+  ImageCase roundedBy(double radius, ContentMode m) const {
+    ImageCase c = *this;
+    c.ownRadius = radius;
+    c.mode = m;
+    return c;
+  }
   ImageCase faded(double a) const {
     return with([&](ImageCase& c) { c.imageAlpha = a; });
   }
@@ -218,6 +226,20 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
           .clippedBy(Rect(10, 12, 30, 20), 6)
           .throughCairo(),
       C{"inside a faded view", 1, Kind::translucent, Rect(8, 10, 20, 14)}.inFadedView(0.5).throughCairo(),
+      // A view's own rounded clip: a picture clear of the corners is written directly.
+      C{"clear of its own rounded corners, scale 2", 2, Kind::opaque, Rect(6, 6, 36, 26)}.roundedBy(
+          6, ContentMode::center),
+      C{"clear of its own rounded corners, scale 1", 1, Kind::svg, Rect(6, 6, 40, 24)}.roundedBy(4,
+                                                                                                 ContentMode::center),
+      C{"filling its own rounded corners", 1, Kind::opaque, Rect(6, 6, 20, 14)}
+          .roundedBy(5, ContentMode::scaleToFill)
+          .throughCairo(),
+      C{"translucent, filling its own rounded corners", 2, Kind::translucent, Rect(6, 6, 20, 14)}
+          .roundedBy(3, ContentMode::scaleToFill)
+          .throughCairo(),
+      C{"own rounded corners between pixels", 1, Kind::opaque, Rect(6.5, 6, 36, 26)}
+          .roundedBy(6, ContentMode::center)
+          .throughCairo(),
   };
   const auto svg = Image::fromData(kSvg);
   ASSERT_TRUE(svg);
@@ -247,6 +269,11 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
     if (c.kind == Kind::svgTemplate) picture->tint = Color::rgb(120, 0, 200).withAlpha(0.8);
     picture->setTransform(AffineTransform::rotation(c.turn));
     picture->setAlpha(c.viewAlpha);
+    picture->mode = c.mode;
+    if (c.ownRadius > 0) {
+      picture->setClipsToBounds(true);
+      picture->setCornerRadius(c.ownRadius);
+    }
     if (c.clip) {
       auto clip = View::make<View>(*c.clip);
       clip->setClipsToBounds(true);
@@ -271,7 +298,13 @@ struct TextCase {
   bool cut = false;          // too long for the label, cut at its width
   std::optional<Rect> clip;
   std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
+  double ownRadius = 0;  // the label clips to these rounded corners
 
+  TextCase roundedBy(double radius) const {
+    TextCase c = *this;
+    c.ownRadius = radius;
+    return c;
+  }
   TextCase withColouredRun() const {
     TextCase c = *this;
     c.colouredRun = true;
@@ -306,6 +339,8 @@ TEST(DirectPixelsTest, TextMatchesCairoAtAnyScaleAndClip) {
       C{"a coloured run, scale 2", 2, Rect(6.3, 8.2, 50, 20), red}.withColouredRun(),
       C{"cut by a clipping parent, scale 2", 2, Rect(6, 8, 50, 20), red}.clippedBy(Rect(10, 14, 30, 20)),
       C{"cut by two damaged areas, scale 1", 1, Rect(6, 8, 50, 20)}.damaged({Rect(0, 0, 20, 15), Rect(25, 16, 30, 20)}),
+      C{"inside its own rounded corners, scale 1", 1, Rect(6, 8, 50, 20), red}.roundedBy(6),
+      C{"inside its own rounded corners, scale 2", 2, Rect(6, 8, 50, 20)}.roundedBy(4),
       C{"cut at its own width, scale 1", 1, Rect(6, 8, 30, 20)}.cutAtItsWidth(),
       C{"cut at its own width, scale 2", 2, Rect(6.25, 8.5, 30, 20), red}.cutAtItsWidth(),
   };
@@ -320,6 +355,12 @@ TEST(DirectPixelsTest, TextMatchesCairoAtAnyScaleAndClip) {
       label->setText(c.cut ? "Pot 1,250 in the middle" : "1500");
     }
     label->setTextColor(c.colour);
+    if (c.ownRadius > 0) {
+      // In the middle, as a pill's text is, clear of the corners.
+      label->setTextAlignment(TextAlignment::center);
+      label->setClipsToBounds(true);
+      label->setCornerRadius(c.ownRadius);
+    }
     if (c.cut) {
       label->setNumberOfLines(1);
       label->setLineBreakMode(LineBreakMode::byClipping);
