@@ -87,17 +87,72 @@ void DirectPixels::eachRow(int w, int h, int x, int y, Row&& row) const {
   }
 }
 
+OpacityRuns OpacityRuns::of(const uint32_t* src, int srcStride, int w, int h) {
+  // Stretches shorter than this are not worth a call of their own: they join a mixed run.
+  constexpr int kShortest = 8;
+  OpacityRuns out;
+  out.rowStart.reserve(static_cast<std::size_t>(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    out.rowStart.push_back(static_cast<int>(out.runs.size()));
+    const uint32_t* row = src + static_cast<std::size_t>(y) * srcStride;
+    const std::size_t first = out.runs.size();
+    auto add = [&](int x0, int x1, Kind kind) {
+      if (kind != Kind::mixed && x1 - x0 < kShortest) kind = Kind::mixed;
+      if (out.runs.size() > first && out.runs.back().kind == kind)
+        out.runs.back().x1 = x1;
+      else
+        out.runs.push_back({x0, x1, kind});
+    };
+    for (int x = 0; x < w;) {
+      const uint32_t a = row[x] >> 24;
+      const Kind kind = a == 255 ? Kind::opaque : row[x] == 0 ? Kind::clear : Kind::mixed;
+      int end = x + 1;
+      while (end < w) {
+        const uint32_t b = row[end] >> 24;
+        if ((b == 255 ? Kind::opaque : row[end] == 0 ? Kind::clear : Kind::mixed) != kind) break;
+        ++end;
+      }
+      add(x, end, kind);
+      x = end;
+    }
+  }
+  out.rowStart.push_back(static_cast<int>(out.runs.size()));
+  return out;
+}
+
+namespace {
+
+void blend(uint32_t* d, const uint32_t* s, int n, uint32_t alpha) {
+  if (alpha == 255)
+    for (int i = 0; i < n; ++i) pixel::over(d[i], s[i]);
+  else
+    for (int i = 0; i < n; ++i) pixel::over(d[i], pixel::scale(s[i], alpha));
+}
+
+}  // namespace
+
 void DirectPixels::blit(const uint32_t* src, int srcStride, int w, int h, int x, int y, uint32_t alpha,
-                        bool opaque) const {
+                        const OpacityRuns* runs) const {
   if (alpha == 0) return;
   eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
-    const uint32_t* s = src + static_cast<std::size_t>(sy) * srcStride + sx;
-    if (opaque && alpha == 255) {
-      std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
-    } else if (alpha == 255) {
-      for (int i = 0; i < n; ++i) pixel::over(d[i], s[i]);
-    } else {
-      for (int i = 0; i < n; ++i) pixel::over(d[i], pixel::scale(s[i], alpha));
+    const uint32_t* s = src + static_cast<std::size_t>(sy) * srcStride;
+    if (!runs) {
+      blend(d, s + sx, n, alpha);
+      return;
+    }
+    const int end = sx + n;
+    for (int i = runs->rowStart[sy]; i < runs->rowStart[sy + 1]; ++i) {
+      const OpacityRuns::Run& r = runs->runs[i];
+      const int x0 = std::max(r.x0, sx), x1 = std::min(r.x1, end);
+      if (x1 <= x0) {
+        if (r.x0 >= end) break;
+        continue;
+      }
+      if (r.kind == OpacityRuns::Kind::clear) continue;
+      if (r.kind == OpacityRuns::Kind::opaque && alpha == 255)
+        std::memcpy(d + (x0 - sx), s + x0, static_cast<std::size_t>(x1 - x0) * 4);
+      else
+        blend(d + (x0 - sx), s + x0, x1 - x0, alpha);
     }
   });
 }

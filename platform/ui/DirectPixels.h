@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace ui {
 
@@ -45,6 +46,21 @@ uint32_t compositorColor(const Color& c, double alpha);
 
 }  // namespace pixel
 
+// Where each row of a picture is opaque, clear or a mix, found once per picture: opaque
+// stretches are copied and clear ones skipped, so a large picture with a transparent edge (a
+// table's felt) costs little more than a copy.
+struct OpacityRuns {
+  enum class Kind : uint8_t { clear, opaque, mixed };
+  struct Run {
+    int x0, x1;
+    Kind kind;
+  };
+  std::vector<Run> runs;      // row after row, left to right, covering each row
+  std::vector<int> rowStart;  // where each row's runs begin in runs; one more at the end
+
+  static OpacityRuns of(const uint32_t* src, int srcStride, int w, int h);
+};
+
 struct DirectPixels {
   static constexpr int kMaxClips = 8;
   uint32_t* data = nullptr;  // premultiplied ARGB32; null: nothing may be written directly
@@ -68,9 +84,10 @@ struct DirectPixels {
   // pixels where the clips leave pixels out in part.
   bool reachesPartial(const unsigned char* src, int srcStride, int bytesPerPixel, int w, int h, int x, int y) const;
 
-  // A premultiplied ARGB32 picture with its top left at (x, y), times alpha (a byte): copied
-  // when the caller knows every pixel is opaque and alpha is 255, blended over otherwise.
-  void blit(const uint32_t* src, int srcStride, int w, int h, int x, int y, uint32_t alpha, bool opaque) const;
+  // A premultiplied ARGB32 picture with its top left at (x, y), over, times alpha (a byte).
+  // With its runs, opaque stretches at alpha 255 are copied and clear ones skipped.
+  void blit(const uint32_t* src, int srcStride, int w, int h, int x, int y, uint32_t alpha,
+            const OpacityRuns* runs = nullptr) const;
   // A premultiplied colour through a mask's coverage, over: an A8 mask's bytes, or the alpha
   // of an ARGB32 one.
   void mask(const uint8_t* src, int srcStride, int w, int h, int x, int y, uint32_t color) const;

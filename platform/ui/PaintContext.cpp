@@ -359,7 +359,16 @@ bool snappedDeviceRect(cairo_t* cr, const Rect& r, int& x, int& y, int& w, int& 
   return w > 0 && h > 0;
 }
 
-bool isOpaque(cairo_surface_t* s);
+// s's opacity runs, found once and kept on it (the surfaces images hand out do not change).
+const OpacityRuns& opacityRuns(cairo_surface_t* s) {
+  static const cairo_user_data_key_t key{};
+  if (auto* known = static_cast<const OpacityRuns*>(cairo_surface_get_user_data(s, &key))) return *known;
+  auto* runs = new OpacityRuns(OpacityRuns::of(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
+                                               cairo_image_surface_get_stride(s) / 4, cairo_image_surface_get_width(s),
+                                               cairo_image_surface_get_height(s)));
+  cairo_surface_set_user_data(s, &key, runs, [](void* p) { delete static_cast<OpacityRuns*>(p); });
+  return *runs;
+}
 
 // s at (x, y) in device pixels written into direct: through its alpha in mask's colour, or its
 // colours; false when s is not a surface this handles.
@@ -381,8 +390,8 @@ bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, co
     else
       direct.maskByAlpha(reinterpret_cast<const uint32_t*>(data), stride / 4, w, h, x, y, color);
   } else {
-    const uint32_t a = pixel::compositorByte(alpha);
-    direct.blit(reinterpret_cast<const uint32_t*>(data), stride / 4, w, h, x, y, a, a == 255 && isOpaque(s));
+    direct.blit(reinterpret_cast<const uint32_t*>(data), stride / 4, w, h, x, y, pixel::compositorByte(alpha),
+                &opacityRuns(s));
   }
   ++gDirectDraws;
   return true;

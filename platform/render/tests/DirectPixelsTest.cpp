@@ -47,6 +47,19 @@ ImagePtr raster(bool withAlpha, double scale = 1) {
   return Image::fromPixels(20, 14, withAlpha ? 80 : 60, withAlpha, px.data(), scale);
 }
 
+// 40 x 24 pixels as a table's felt is: clear around an opaque oval, its edge in between.
+ImagePtr felt() {
+  std::vector<unsigned char> px;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const double dx = (x + 0.5 - 20) / 18, dy = (y + 0.5 - 12) / 10;
+      const double edge = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 8, 0.0, 1.0);
+      px.insert(px.end(), {static_cast<unsigned char>(20 + x), 120, static_cast<unsigned char>(40 + y * 3),
+                           static_cast<unsigned char>(std::lround(edge * 255))});
+    }
+  return Image::fromPixels(40, 24, 160, true, px.data());
+}
+
 class Picture : public View {
  public:
   Picture(Passkey key, ImagePtr image) : View(key), image(std::move(image)) {}
@@ -142,7 +155,7 @@ struct Scene {
   }
 };
 
-enum class Kind { opaque, translucent, opaqueAtScale2, svg, svgTemplate };
+enum class Kind { opaque, translucent, felt, opaqueAtScale2, svg, svgTemplate };
 
 struct ImageCase {
   const char* name;
@@ -203,6 +216,10 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
       C{"opaque, faded by the draw, scale 1", 1, Kind::opaque, Rect(8, 10, 20, 14)}.faded(0.5),
       C{"translucent, scale 1", 1, Kind::translucent, Rect(8.4, 10.2, 20, 14)},
       C{"translucent, faded by the draw, scale 2", 2, Kind::translucent, Rect(8, 10, 20, 14)}.faded(0.37),
+      C{"clear, mixed and opaque stretches, scale 1", 1, Kind::felt, Rect(10, 12, 40, 24)},
+      C{"clear, mixed and opaque stretches, faded, scale 2", 2, Kind::felt, Rect(10.2, 12, 40, 24)}.faded(0.7),
+      C{"stretches cut by damaged areas, scale 1", 1, Kind::felt, Rect(10, 12, 40, 24)}.damaged(
+          {Rect(13, 0, 16, 20), Rect(33, 25, 9, 20)}),
       C{"of scale 2 pixels, at scale 2", 2, Kind::opaqueAtScale2, Rect(30.5, 3, 10, 7)},
       C{"svg, fractional origin, scale 2", 2, Kind::svg, Rect(20.3, 10.6, 24, 16)},
       C{"svg, faded by the draw, scale 1", 1, Kind::svg, Rect(20, 10, 24, 16)}.faded(0.6),
@@ -251,6 +268,9 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
         break;
       case Kind::translucent:
         image = raster(true);
+        break;
+      case Kind::felt:
+        image = felt();
         break;
       case Kind::opaqueAtScale2:
         image = raster(false, 2);
