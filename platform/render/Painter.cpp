@@ -281,6 +281,7 @@ struct Fast {
   PixelRect clips[kMaxRects];
   int count = 0;
 };
+static_assert(kMaxRects <= ui::DirectPixels::kMaxClips);
 
 // The device pixels of r when the transform only scales and moves, and r lands on whole
 // pixels; false otherwise.
@@ -325,37 +326,45 @@ bool fastBorder(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& 
 
 // r with its edges at the nearest device pixel boundaries when the transform only scales and
 // moves, as a backing store of whole pixels holds a view's content: content snapped the same way
-// (images) is cut at no partial pixel, and the clip costs no coverage mask. A rectangle that
-// would snap to no pixel is kept as it is.
-void addSnappedRectPath(cairo_t* cr, const Rect& r) {
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
-  if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
-    const double x0 = std::round(m.xx * r.minX() + m.x0), x1 = std::round(m.xx * r.maxX() + m.x0);
-    const double y0 = std::round(m.yy * r.minY() + m.y0), y1 = std::round(m.yy * r.maxY() + m.y0);
-    if (x1 > x0 && y1 > y0 && std::abs(x0) < 1e8 && std::abs(y0) < 1e8) {
-      // The path keeps device coordinates once added.
-      cairo_identity_matrix(cr);
-      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-      cairo_set_matrix(cr, &m);
-      return;
-    }
-  }
-  cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
-}
-
-// Whether every dirty rectangle lies inside r as addSnappedRectPath snaps it: the clip, which
-// lies inside the dirty rectangles, then stays as it is when clipped to r too.
-bool withinSnapped(cairo_t* cr, const Dirty& dirty, const Rect& r) {
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
+// (images) is cut at no partial pixel, and the clip costs no coverage mask. False when r would
+// snap to no pixel (it is then kept as it is).
+bool snapToDevice(const cairo_matrix_t& m, const Rect& r, PixelRect& out) {
   if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
   const double x0 = std::round(m.xx * r.minX() + m.x0), x1 = std::round(m.xx * r.maxX() + m.x0);
   const double y0 = std::round(m.yy * r.minY() + m.y0), y1 = std::round(m.yy * r.maxY() + m.y0);
-  if (x1 <= x0 || y1 <= y0 || std::abs(x0) >= 1e8 || std::abs(y0) >= 1e8) return false;
+  if (!(x1 > x0 && y1 > y0 && std::abs(x0) < 1e8 && std::abs(y0) < 1e8 && std::abs(x1) < 1e8 && std::abs(y1) < 1e8))
+    return false;
+  out = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
+  return true;
+}
+
+// Clips to r snapped as above; the snapped pixels, if any, in snapped.
+bool clipSnapped(cairo_t* cr, const Rect& r, PixelRect& snapped) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const bool whole = snapToDevice(m, r, snapped);
+  if (whole) {
+    // The path keeps device coordinates once added.
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, snapped.x0, snapped.y0, snapped.x1 - snapped.x0, snapped.y1 - snapped.y0);
+    cairo_set_matrix(cr, &m);
+  } else {
+    cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+  }
+  cairo_clip(cr);
+  return whole;
+}
+
+// Whether every dirty rectangle lies inside r as snapToDevice snaps it (the snapped pixels in
+// snapped): the clip, which lies inside the dirty rectangles, then stays as it is when clipped to
+// r too.
+bool withinSnapped(cairo_t* cr, const Dirty& dirty, const Rect& r, PixelRect& snapped) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (!snapToDevice(m, r, snapped)) return false;
   const Rect& d = dirty.box;
-  return m.xx * d.minX() + m.x0 >= x0 && m.xx * d.maxX() + m.x0 <= x1 && m.yy * d.minY() + m.y0 >= y0 &&
-         m.yy * d.maxY() + m.y0 <= y1;
+  return m.xx * d.minX() + m.x0 >= snapped.x0 && m.xx * d.maxX() + m.x0 <= snapped.x1 &&
+         m.yy * d.minY() + m.y0 >= snapped.y0 && m.yy * d.maxY() + m.y0 <= snapped.y1;
 }
 
 // The dirty rectangles as a clip path.
@@ -447,14 +456,25 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
   if (!plain && inBounds) {
     // Own content lives in the bounds, as a backing store would; rounded when clipping.
     cairo_save(cr);
+    // The backbuffer's pixels go along when the clip is whole pixels all through.
+    std::optional<ui::DirectPixels> direct;
+    PixelRect own;
     if (view.clipsToBounds() && rounded) {
       PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
       cairo_clip(cr);
-    } else if (!withinSnapped(cr, dirty, b)) {
-      addSnappedRectPath(cr, b);
-      cairo_clip(cr);
+      double scale;
+      const CornerMask& c = layer.maskedCorners;
+      if (fast.fill && toDevice(cr, b, own, &scale))
+        direct =
+            fast.fill->target(fast.clips, fast.count)
+                .withinRounded(own, layer.cornerRadius * scale, c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);
+    } else if (withinSnapped(cr, dirty, b, own)) {
+      // The clip lies inside the snapped bounds already: clipping to them changes nothing.
+      if (fast.fill) direct = fast.fill->target(fast.clips, fast.count).within(own);
+    } else if (clipSnapped(cr, b, own) && fast.fill) {
+      direct = fast.fill->target(fast.clips, fast.count).within(own);
     }
-    PaintContext ctx(cr);
+    PaintContext ctx(cr, direct ? &*direct : nullptr);
     view.draw(ctx, dirty.within(b).box);
     cairo_restore(cr);
   }

@@ -8,10 +8,6 @@
 
 namespace render {
 
-PixelRect PixelRect::intersection(const PixelRect& o) const {
-  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-}
-
 namespace {
 
 // Coverage (0...255) of the pixels of a top-left corner square of a circle of radius r;
@@ -51,19 +47,8 @@ inline uint32_t premultiplied(const ui::Color& c) {
   return a << 24 | byte(c.r * fa) << 16 | byte(c.g * fa) << 8 | byte(c.b * fa);
 }
 
-// x * a / 255 on the four channels at once.
-inline uint32_t scale(uint32_t x, uint32_t a) {
-  uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
-  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
 inline void over(uint32_t& d, uint32_t src, uint32_t cov) {
-  uint32_t s = cov == 255 ? src : scale(src, cov);
-  uint32_t sa = s >> 24;
-  d = sa == 255 ? s : s + scale(d, 255 - sa);
+  ui::pixel::over(d, cov == 255 ? src : ui::pixel::scale(src, cov));
 }
 
 void span(uint32_t* row, int x0, int x1, uint32_t src) {
@@ -107,6 +92,17 @@ bool makeShape(int w, int h, double radius, ui::CornerMask corners, Shape& out) 
 
 PixelFill::PixelFill(uint32_t* data, int strideBytes, int width, int height)
     : data_(data), stride_(strideBytes / 4), surface_{0, 0, width, height} {}
+
+ui::DirectPixels PixelFill::target(const PixelRect* clips, int count) const {
+  ui::DirectPixels out;
+  out.data = data_;
+  out.stride = stride_;
+  out.width = surface_.x1;
+  out.height = surface_.y1;
+  for (int i = 0; i < count && out.count < ui::DirectPixels::kMaxClips; ++i)
+    if (!clips[i].empty()) out.clips[out.count++] = clips[i];
+  return out;
+}
 
 bool PixelFill::fill(const PixelRect& r, double radius, ui::CornerMask corners, ui::Color c, const PixelRect& clip) {
   Shape shape;

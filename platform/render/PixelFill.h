@@ -7,15 +7,12 @@
 #include <cstdint>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/DirectPixels.h"
 #include "platform/ui/View.h"
 
 namespace render {
 
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  PixelRect intersection(const PixelRect& o) const;
-};
+using PixelRect = ui::PixelRect;
 
 class PixelFill {
  public:
@@ -26,6 +23,8 @@ class PixelFill {
   bool fill(const PixelRect& r, double radius, ui::CornerMask corners, ui::Color c, const PixelRect& clip);
   // A border of whole pixels inside r, following the rounded corners.
   bool ring(const PixelRect& r, double radius, ui::CornerMask corners, int width, ui::Color c, const PixelRect& clip);
+  // The same pixels for a view's own drawing, inside clips (at most DirectPixels::kMaxClips).
+  ui::DirectPixels target(const PixelRect* clips, int count) const;
 
  private:
   uint32_t* data_;

@@ -8,6 +8,7 @@
 
 #include <pango/pangocairo.h>
 
+#include "platform/ui/DirectPixels.h"
 #include "platform/ui/PangoSupport.h"
 
 namespace ui {
@@ -15,6 +16,10 @@ namespace ui {
 namespace {
 
 void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask,
+                double alpha);
+std::size_t gDirectDraws = 0;
 
 }  // namespace
 
@@ -160,25 +165,47 @@ bool oneColour(const AttributedString& text) {
   return true;
 }
 
+// The device pixels r covers exactly, when m only scales and moves it onto whole pixels.
+bool wholeDeviceRect(const cairo_matrix_t& m, const Rect& r, PixelRect& out) {
+  if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+  const double edges[4] = {m.xx * r.minX() + m.x0, m.yy * r.minY() + m.y0, m.xx * r.maxX() + m.x0,
+                           m.yy * r.maxY() + m.y0};
+  int px[4];
+  for (int i = 0; i < 4; ++i) {
+    const double rounded = std::round(edges[i]);
+    if (!(std::abs(rounded - edges[i]) <= 1e-4 && std::abs(rounded) < 1e8)) return false;
+    px[i] = static_cast<int>(rounded);
+  }
+  out = {px[0], px[1], px[2], px[3]};
+  return true;
+}
+
 }  // namespace
 
 std::size_t detail::textBitmapCount() { return gTextBitmaps; }
+std::size_t detail::directDrawCount() { return gDirectDraws; }
 
 void PaintContext::drawText(const TextLayout& layout, Point origin) {
   PangoLayout* pl = layout.pangoLayout();
   if (!pl) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const DirectPixels* direct = direct_;
+  DirectPixels cut;
   cairo_save(cr_);
   if (layout.isTruncated()) {
     // Lines past the limit and a clipped single line are cut at the layout's size.
     PangoRectangle logical;
     pango_layout_get_extents(pl, nullptr, &logical);
     double x = logical.x / double(PANGO_SCALE);
-    cairo_rectangle(cr_, origin.x + x, origin.y, layout.size().width, layout.size().height);
+    const Rect limit(origin.x + x, origin.y, layout.size().width, layout.size().height);
+    cairo_rectangle(cr_, limit.x(), limit.y(), limit.width(), limit.height());
     cairo_clip(cr_);
+    // Written directly only where the cut falls between pixels, as cairo's clip then does.
+    PixelRect px;
+    direct = direct && wholeDeviceRect(m, limit, px) ? &(cut = direct->within(px)) : nullptr;
   }
   const Color& color = layout.style().color;
-  cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
   const bool axisAligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && std::abs(m.xx - m.yy) < 1e-9;
   if (axisAligned) {
     const double s = m.xx;
@@ -244,6 +271,12 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
         r = fresh;
         keep(std::move(fresh));
       }
+    }
+    if (r && direct &&
+        blitDirect(*direct, r->surface, static_cast<int>(fx) + r->offsetX, static_cast<int>(fy) + r->offsetY,
+                   r->mask ? std::optional<Color>(color.withAlpha(1)) : std::nullopt, 1)) {
+      cairo_restore(cr_);
+      return;
     }
     if (r) {
       cairo_identity_matrix(cr_);
@@ -326,6 +359,44 @@ bool snappedDeviceRect(cairo_t* cr, const Rect& r, int& x, int& y, int& w, int& 
   return w > 0 && h > 0;
 }
 
+// s's opacity runs, found once and kept on it (the surfaces images hand out do not change).
+const OpacityRuns& opacityRuns(cairo_surface_t* s) {
+  static const cairo_user_data_key_t key{};
+  if (auto* known = static_cast<const OpacityRuns*>(cairo_surface_get_user_data(s, &key))) return *known;
+  auto* runs = new OpacityRuns(OpacityRuns::of(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
+                                               cairo_image_surface_get_stride(s) / 4, cairo_image_surface_get_width(s),
+                                               cairo_image_surface_get_height(s)));
+  cairo_surface_set_user_data(s, &key, runs, [](void* p) { delete static_cast<OpacityRuns*>(p); });
+  return *runs;
+}
+
+// s at (x, y) in device pixels written into direct: through its alpha in mask's colour, or its
+// colours; false when s is not a surface this handles.
+bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask,
+                double alpha) {
+  if (!direct.data || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const cairo_format_t format = cairo_image_surface_get_format(s);
+  if (format != CAIRO_FORMAT_ARGB32 && !(format == CAIRO_FORMAT_A8 && mask)) return false;
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  if (!data) return false;
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  if (direct.reachesPartial(data, stride, format == CAIRO_FORMAT_A8 ? 1 : 4, w, h, x, y)) return false;
+  if (mask) {
+    const uint32_t color = pixel::compositorColor(*mask, alpha);
+    if (format == CAIRO_FORMAT_A8)
+      direct.mask(data, stride, w, h, x, y, color);
+    else
+      direct.maskByAlpha(reinterpret_cast<const uint32_t*>(data), stride / 4, w, h, x, y, color);
+  } else {
+    direct.blit(reinterpret_cast<const uint32_t*>(data), stride / 4, w, h, x, y, pixel::compositorByte(alpha),
+                &opacityRuns(s));
+  }
+  ++gDirectDraws;
+  return true;
+}
+
 // Whether every pixel of s is opaque: looked at once and remembered on the surface (the
 // surfaces images hand out do not change).
 bool isOpaque(cairo_surface_t* s) {
@@ -350,8 +421,11 @@ bool isOpaque(cairo_surface_t* s) {
 }
 
 // s's pixels onto device pixels from (x, y), one for one: a plain copy for the compositor, where
-// a scale or a fractional offset sends every pixel through the filter.
-void blitAtDevicePixels(cairo_t* cr, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask, double alpha) {
+// a scale or a fractional offset sends every pixel through the filter. With direct pixels, the
+// same arithmetic without the compositor.
+void blitAtDevicePixels(cairo_t* cr, const DirectPixels* direct, cairo_surface_t* s, int x, int y,
+                        const std::optional<Color>& mask, double alpha) {
+  if (direct && blitDirect(*direct, s, x, y, mask, alpha)) return;
   cairo_save(cr);
   cairo_identity_matrix(cr);
   if (mask) {
@@ -474,7 +548,7 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
   int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
   if (pw <= 0 || ph <= 0) return;
   if (snapped && pw == w && ph == h) {
-    blitAtDevicePixels(cr_, s, x, y, mask, alpha);
+    blitAtDevicePixels(cr_, direct_, s, x, y, mask, alpha);
     return;
   }
 
@@ -492,6 +566,7 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
     if (const TurnedRender* turned = turnedRender(s, linear)) {
       const int x = static_cast<int>(std::lround(m.x0)) + turned->x,
                 y = static_cast<int>(std::lround(m.y0)) + turned->y;
+      if (direct_ && blitDirect(*direct_, turned->surface, x, y, std::nullopt, alpha)) return;
       cairo_save(cr_);
       cairo_identity_matrix(cr_);
       cairo_set_source_surface(cr_, turned->surface, x, y);

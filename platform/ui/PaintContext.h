@@ -1,6 +1,8 @@
 #pragma once
 // What a view's draw() paints with: a cairo context already translated, clipped and faded to
-// the view, with helpers for the shapes, text and images views draw.
+// the view, with helpers for the shapes, text and images views draw. When the painter has the
+// target's pixels to hand (DirectPixels), pictures and one-colour text that land on whole device
+// pixels are written straight into them.
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Color.h"
@@ -12,10 +14,19 @@ typedef struct _cairo cairo_t;
 
 namespace ui {
 
+struct DirectPixels;
+
 class PaintContext {
  public:
-  explicit PaintContext(cairo_t* cr) : cr_(cr) {}
-  cairo_t* cairo() const { return cr_; }
+  // direct: the target's pixels and the clip as whole-pixel rectangles, matching cr's clip;
+  // it must outlive the context.
+  explicit PaintContext(cairo_t* cr, const DirectPixels* direct = nullptr) : cr_(cr), direct_(direct) {}
+  // Whoever draws with cairo directly may change its clip or transform: from then on this
+  // context draws through cairo too.
+  cairo_t* cairo() const {
+    direct_ = nullptr;
+    return cr_;
+  }
   // Appends a rectangle with the masked corners rounded to the current path (for fills and clips).
   static void addRoundedRectPath(cairo_t* cr, const foundation::Rect& r, double radius,
                                  CornerMask corners = CornerMask::all());
@@ -37,6 +48,7 @@ class PaintContext {
  private:
   void drawResizableImage(const Image& image, const foundation::Rect& r, double alpha);
   cairo_t* cr_;
+  mutable const DirectPixels* direct_;
 };
 
 }  // namespace ui

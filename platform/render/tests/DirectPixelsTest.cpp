@@ -1,0 +1,404 @@
+// Pictures and text the painter writes straight into an image's pixels come out as cairo draws
+// them: the same window is painted into an image (the painter writes pixels itself) and through a
+// sub-surface of an image (everything through cairo), and the two must agree pixel for pixel.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "platform/render/Painter.h"
+#include "platform/ui/DirectPixels.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PaintContext.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+using namespace ui;
+using foundation::AffineTransform;
+using foundation::Rect;
+using foundation::Size;
+
+namespace {
+
+constexpr Size kWindow{64, 48};
+
+// A red and a blue block in opposite corners and a green disc between them, on nothing.
+constexpr const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="16" viewBox="0 0 24 16">)"
+                             R"(<rect x="0" y="0" width="12" height="8" fill="#ff0000"/>)"
+                             R"(<rect x="12" y="8" width="12" height="8" fill="#0000ff" fill-opacity="0.6"/>)"
+                             R"(<circle cx="12" cy="8" r="5" fill="#00ff00"/></svg>)";
+
+// 20 x 14 pixels, every one different; with alpha, from clear to opaque across the picture.
+ImagePtr raster(bool withAlpha, double scale = 1) {
+  std::vector<unsigned char> px;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 20; ++x) {
+      px.insert(px.end(), {static_cast<unsigned char>(x * 12), static_cast<unsigned char>(y * 18),
+                           static_cast<unsigned char>(255 - x * 5 - y * 3)});
+      if (withAlpha) px.push_back(static_cast<unsigned char>((x * 14 + y * 7) % 256));
+    }
+  return Image::fromPixels(20, 14, withAlpha ? 80 : 60, withAlpha, px.data(), scale);
+}
+
+// 40 x 24 pixels as a table's felt is: clear around an opaque oval, its edge in between.
+ImagePtr felt() {
+  std::vector<unsigned char> px;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const double dx = (x + 0.5 - 20) / 18, dy = (y + 0.5 - 12) / 10;
+      const double edge = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 8, 0.0, 1.0);
+      px.insert(px.end(), {static_cast<unsigned char>(20 + x), 120, static_cast<unsigned char>(40 + y * 3),
+                           static_cast<unsigned char>(std::lround(edge * 255))});
+    }
+  return Image::fromPixels(40, 24, 160, true, px.data());
+}
+
+class Picture : public View {
+ public:
+  Picture(Passkey key, ImagePtr image) : View(key), image(std::move(image)) {}
+  void draw(PaintContext& ctx, Rect) const override { ctx.drawImage(*image, bounds(), mode, tint, imageAlpha); }
+  ImagePtr image;
+  ContentMode mode = ContentMode::scaleToFill;
+  std::optional<Color> tint;
+  double imageAlpha = 1;
+};
+
+uint32_t pixel(cairo_surface_t* s, int x, int y) {
+  auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+  return reinterpret_cast<uint32_t*>(row)[x];
+}
+
+// What lies under the paint: stripes of four colours, some translucent, so that a pixel written
+// outside the clip, or blended with the wrong thing, shows.
+cairo_surface_t* underlay(double scale) {
+  cairo_surface_t* s =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWindow.width * scale), int(kWindow.height * scale));
+  cairo_t* cr = cairo_create(s);
+  const double colours[4][4] = {{0.9, 0.2, 0.1, 1}, {0.1, 0.5, 0.9, 0.7}, {1, 1, 1, 1}, {0.2, 0.8, 0.3, 0.4}};
+  for (int i = 0; i * 3 < cairo_image_surface_get_width(s); ++i) {
+    const double* c = colours[i % 4];
+    cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
+    cairo_rectangle(cr, i * 3, 0, 3, cairo_image_surface_get_height(s));
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  return s;
+}
+
+// The window painted over the dirty rectangles at scale, into the image itself or through a
+// sub-surface of it (which keeps every drawing in cairo).
+cairo_surface_t* paint(Window& window, double scale, const std::vector<Rect>& dirty, bool direct) {
+  window.layoutPass();
+  cairo_surface_t* s = underlay(scale);
+  cairo_surface_t* target = direct ? cairo_surface_reference(s)
+                                   : cairo_surface_create_for_rectangle(s, 0, 0, cairo_image_surface_get_width(s),
+                                                                        cairo_image_surface_get_height(s));
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, scale, scale);
+  render::Painter::paint(window, cr, dirty);
+  cairo_destroy(cr);
+  cairo_surface_destroy(target);
+  cairo_surface_flush(s);
+  return s;
+}
+
+// The largest difference of one channel between a and b, and where it first is.
+int largestDifference(cairo_surface_t* a, cairo_surface_t* b, std::string& where) {
+  int worst = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(a); ++x)
+      for (int c = 0; c < 4; ++c) {
+        const int d = std::abs(int((pixel(a, x, y) >> (8 * c)) & 255) - int((pixel(b, x, y) >> (8 * c)) & 255));
+        if (d > worst) {
+          worst = d;
+          std::ostringstream out;
+          out << "at (" << x << "," << y << ") channel " << c << ": " << std::hex << pixel(a, x, y) << " against "
+              << pixel(b, x, y);
+          where = out.str();
+        }
+      }
+  return worst;
+}
+
+// Both ways of painting agree within tolerance; direct says whether the direct way was taken.
+void expectSameBothWays(Window& window, double scale, const std::vector<Rect>& dirty, std::optional<bool> direct,
+                        int tolerance, const std::string& name) {
+  const std::size_t before = detail::directDrawCount();
+  cairo_surface_t* written = paint(window, scale, dirty, true);
+  if (direct) EXPECT_EQ(detail::directDrawCount() > before, *direct) << name;
+  const std::size_t between = detail::directDrawCount();
+  cairo_surface_t* composited = paint(window, scale, dirty, false);
+  EXPECT_EQ(detail::directDrawCount(), between) << name << ": a sub-surface is drawn through cairo";
+  std::string where;
+  EXPECT_LE(largestDifference(written, composited, where), tolerance) << name << " " << where;
+  cairo_surface_destroy(written);
+  cairo_surface_destroy(composited);
+}
+
+struct Scene {
+  std::shared_ptr<Window> window = View::make<Window>(kWindow);
+  std::shared_ptr<View> backdrop = View::make<View>(Rect(4, 4, 50, 36));
+  std::shared_ptr<View> holder = View::make<View>(Rect(0, 0, kWindow.width, kWindow.height));
+  Scene() {
+    window->setBackgroundColor(Color::rgb(250, 250, 240));
+    backdrop->setBackgroundColor(Color::rgb(30, 120, 200));
+    window->addSubview(backdrop);
+    window->addSubview(holder);
+  }
+};
+
+enum class Kind { opaque, translucent, felt, opaqueAtScale2, svg, svgTemplate };
+
+struct ImageCase {
+  const char* name;
+  double scale;
+  Kind kind;
+  Rect frame;
+  double imageAlpha = 1;
+  std::optional<Rect> clip;  // a parent that clips to this frame
+  double clipRadius = 0;
+  std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
+  double turn = 0, viewAlpha = 1;
+  double ownRadius = 0;  // the picture's view clips its drawing to these rounded corners
+  ContentMode mode = ContentMode::scaleToFill;
+  bool direct = true;
+
+  ImageCase roundedBy(double radius, ContentMode m) const {
+    ImageCase c = *this;
+    c.ownRadius = radius;
+    c.mode = m;
+    return c;
+  }
+  ImageCase faded(double a) const {
+    return with([&](ImageCase& c) { c.imageAlpha = a; });
+  }
+  ImageCase clippedBy(Rect r, double radius = 0) const {
+    return with([&](ImageCase& c) {
+      c.clip = r;
+      c.clipRadius = radius;
+    });
+  }
+  ImageCase damaged(std::vector<Rect> rects) const {
+    return with([&](ImageCase& c) { c.dirty = rects; });
+  }
+  ImageCase turned(double radians) const {
+    return with([&](ImageCase& c) { c.turn = radians; });
+  }
+  ImageCase inFadedView(double a) const {
+    return with([&](ImageCase& c) { c.viewAlpha = a; });
+  }
+  ImageCase throughCairo() const {
+    return with([](ImageCase& c) { c.direct = false; });
+  }
+
+ private:
+  template <typename F>
+  ImageCase with(F&& change) const {
+    ImageCase c = *this;
+    change(c);
+    return c;
+  }
+};
+
+TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
+  using C = ImageCase;
+  const std::vector<ImageCase> cases = {
+      C{"opaque, whole points, scale 1", 1, Kind::opaque, Rect(8, 10, 20, 14)},
+      C{"opaque, fractional origin, scale 2", 2, Kind::opaque, Rect(8.3, 10.6, 20, 14)},
+      C{"opaque, faded by the draw, scale 1", 1, Kind::opaque, Rect(8, 10, 20, 14)}.faded(0.5),
+      C{"translucent, scale 1", 1, Kind::translucent, Rect(8.4, 10.2, 20, 14)},
+      C{"translucent, faded by the draw, scale 2", 2, Kind::translucent, Rect(8, 10, 20, 14)}.faded(0.37),
+      C{"clear, mixed and opaque stretches, scale 1", 1, Kind::felt, Rect(10, 12, 40, 24)},
+      C{"clear, mixed and opaque stretches, faded, scale 2", 2, Kind::felt, Rect(10.2, 12, 40, 24)}.faded(0.7),
+      C{"stretches cut by damaged areas, scale 1", 1, Kind::felt, Rect(10, 12, 40, 24)}.damaged(
+          {Rect(13, 0, 16, 20), Rect(33, 25, 9, 20)}),
+      C{"of scale 2 pixels, at scale 2", 2, Kind::opaqueAtScale2, Rect(30.5, 3, 10, 7)},
+      C{"svg, fractional origin, scale 2", 2, Kind::svg, Rect(20.3, 10.6, 24, 16)},
+      C{"svg, faded by the draw, scale 1", 1, Kind::svg, Rect(20, 10, 24, 16)}.faded(0.6),
+      C{"template in a translucent tint, faded, scale 1", 1, Kind::svgTemplate, Rect(20.3, 10.6, 24, 16)}.faded(0.6),
+      C{"template, scale 2", 2, Kind::svgTemplate, Rect(20, 10, 24, 16)},
+      C{"cut by a clipping parent, scale 2", 2, Kind::translucent, Rect(8, 10, 20, 14)}.clippedBy(Rect(14, 5, 40, 12)),
+      C{"cut by a clipping parent, opaque, scale 1", 1, Kind::opaque, Rect(8, 10, 20, 14)}.clippedBy(
+          Rect(0, 16, 17, 30)),
+      C{"cut by two damaged areas, scale 1", 1, Kind::translucent, Rect(8, 10, 20, 14)}.damaged(
+          {Rect(0, 0, 15, 17), Rect(20, 20, 30, 20)}),
+      C{"cut by two damaged areas, faded, scale 2", 2, Kind::svg, Rect(20.3, 10.6, 24, 16)}.faded(0.8).damaged(
+          {Rect(10, 5, 20, 12.5), Rect(31, 18, 30, 20)}),
+      // Through cairo: a turned view's clip, a rounded clip, a faded view painted as a group.
+      C{"turned, scale 1", 1, Kind::svg, Rect(20.3, 10.6, 24, 16)}.turned(0.3).throughCairo(),
+      C{"turned and faded, scale 2", 2, Kind::translucent, Rect(20.3, 10.6, 20, 14)}
+          .faded(0.5)
+          .clippedBy(Rect(0, 0, 40, 40))
+          .turned(-0.2)
+          .throughCairo(),
+      C{"inside a rounded clip", 2, Kind::opaque, Rect(8, 10, 20, 14)}
+          .clippedBy(Rect(10, 12, 30, 20), 6)
+          .throughCairo(),
+      C{"inside a faded view", 1, Kind::translucent, Rect(8, 10, 20, 14)}.inFadedView(0.5).throughCairo(),
+      // A view's own rounded clip: a picture clear of the corners is written directly.
+      C{"clear of its own rounded corners, scale 2", 2, Kind::opaque, Rect(6, 6, 36, 26)}.roundedBy(
+          6, ContentMode::center),
+      C{"clear of its own rounded corners, scale 1", 1, Kind::svg, Rect(6, 6, 40, 24)}.roundedBy(4,
+                                                                                                 ContentMode::center),
+      C{"filling its own rounded corners", 1, Kind::opaque, Rect(6, 6, 20, 14)}
+          .roundedBy(5, ContentMode::scaleToFill)
+          .throughCairo(),
+      C{"translucent, filling its own rounded corners", 2, Kind::translucent, Rect(6, 6, 20, 14)}
+          .roundedBy(3, ContentMode::scaleToFill)
+          .throughCairo(),
+      C{"own rounded corners between pixels", 1, Kind::opaque, Rect(6.5, 6, 36, 26)}
+          .roundedBy(6, ContentMode::center)
+          .throughCairo(),
+  };
+  const auto svg = Image::fromData(kSvg);
+  ASSERT_TRUE(svg);
+  for (const auto& c : cases) {
+    ImagePtr image;
+    switch (c.kind) {
+      case Kind::opaque:
+        image = raster(false);
+        break;
+      case Kind::translucent:
+        image = raster(true);
+        break;
+      case Kind::felt:
+        image = felt();
+        break;
+      case Kind::opaqueAtScale2:
+        image = raster(false, 2);
+        break;
+      case Kind::svg:
+        image = svg;
+        break;
+      case Kind::svgTemplate:
+        image = svg->withRenderingMode(ImageRenderingMode::alwaysTemplate);
+        break;
+    }
+    ASSERT_TRUE(image) << c.name;
+    Scene scene;
+    auto picture = View::make<Picture>(image);
+    picture->imageAlpha = c.imageAlpha;
+    if (c.kind == Kind::svgTemplate) picture->tint = Color::rgb(120, 0, 200).withAlpha(0.8);
+    picture->setTransform(AffineTransform::rotation(c.turn));
+    picture->setAlpha(c.viewAlpha);
+    picture->mode = c.mode;
+    if (c.ownRadius > 0) {
+      picture->setClipsToBounds(true);
+      picture->setCornerRadius(c.ownRadius);
+    }
+    if (c.clip) {
+      auto clip = View::make<View>(*c.clip);
+      clip->setClipsToBounds(true);
+      clip->setCornerRadius(c.clipRadius);
+      scene.holder->addSubview(clip);
+      picture->setFrame(c.frame.offsetBy(-c.clip->x(), -c.clip->y()));
+      clip->addSubview(picture);
+    } else {
+      picture->setFrame(c.frame);
+      scene.holder->addSubview(picture);
+    }
+    expectSameBothWays(*scene.window, c.scale, c.dirty, c.direct, 0, c.name);
+  }
+}
+
+struct TextCase {
+  const char* name;
+  double scale;
+  Rect frame;
+  Color colour = Color::black();
+  bool colouredRun = false;  // a run in a colour of its own: a bitmap in colour, not a mask
+  bool cut = false;          // too long for the label, cut at its width
+  std::optional<Rect> clip;
+  std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
+  double ownRadius = 0;  // the label clips to these rounded corners
+
+  TextCase roundedBy(double radius) const {
+    TextCase c = *this;
+    c.ownRadius = radius;
+    return c;
+  }
+  TextCase withColouredRun() const {
+    TextCase c = *this;
+    c.colouredRun = true;
+    return c;
+  }
+  TextCase cutAtItsWidth() const {
+    TextCase c = *this;
+    c.cut = true;
+    return c;
+  }
+  TextCase clippedBy(Rect r) const {
+    TextCase c = *this;
+    c.clip = r;
+    return c;
+  }
+  TextCase damaged(std::vector<Rect> rects) const {
+    TextCase c = *this;
+    c.dirty = std::move(rects);
+    return c;
+  }
+};
+
+TEST(DirectPixelsTest, TextMatchesCairoAtAnyScaleAndClip) {
+  const Color red = Color::rgb(200, 40, 40), black = Color::black();
+  using C = TextCase;
+  const std::vector<TextCase> cases = {
+      C{"one colour, scale 1", 1, Rect(6, 8, 50, 20)},
+      C{"one colour, fractional origin, scale 2", 2, Rect(6.3, 8.55, 50, 20), red},
+      C{"a translucent colour, scale 1", 1, Rect(6.6, 8, 50, 20), Color::rgb(20, 120, 220).withAlpha(0.5)},
+      C{"a translucent colour, scale 2", 2, Rect(6, 8, 50, 20), Color::white().withAlpha(0.7)},
+      C{"a coloured run, scale 1", 1, Rect(6, 8, 50, 20), black}.withColouredRun(),
+      C{"a coloured run, scale 2", 2, Rect(6.3, 8.2, 50, 20), red}.withColouredRun(),
+      C{"cut by a clipping parent, scale 2", 2, Rect(6, 8, 50, 20), red}.clippedBy(Rect(10, 14, 30, 20)),
+      C{"cut by two damaged areas, scale 1", 1, Rect(6, 8, 50, 20)}.damaged({Rect(0, 0, 20, 15), Rect(25, 16, 30, 20)}),
+      C{"inside its own rounded corners, scale 1", 1, Rect(6, 8, 50, 20), red}.roundedBy(6),
+      C{"inside its own rounded corners, scale 2", 2, Rect(6, 8, 50, 20)}.roundedBy(4),
+      C{"cut at its own width, scale 1", 1, Rect(6, 8, 30, 20)}.cutAtItsWidth(),
+      C{"cut at its own width, scale 2", 2, Rect(6.25, 8.5, 30, 20), red}.cutAtItsWidth(),
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    auto label = View::make<Label>();
+    if (c.colouredRun) {
+      TextAttributes green;
+      green.color = Color::rgb(0, 160, 60);
+      label->setAttributedText(AttributedString("15").append("00", green));
+    } else {
+      label->setText(c.cut ? "Pot 1,250 in the middle" : "1500");
+    }
+    label->setTextColor(c.colour);
+    if (c.ownRadius > 0) {
+      // In the middle, as a pill's text is, clear of the corners.
+      label->setTextAlignment(TextAlignment::center);
+      label->setClipsToBounds(true);
+      label->setCornerRadius(c.ownRadius);
+    }
+    if (c.cut) {
+      label->setNumberOfLines(1);
+      label->setLineBreakMode(LineBreakMode::byClipping);
+    }
+    if (c.clip) {
+      auto clip = View::make<View>(*c.clip);
+      clip->setClipsToBounds(true);
+      scene.holder->addSubview(clip);
+      label->setFrame(c.frame.offsetBy(-c.clip->x(), -c.clip->y()));
+      clip->addSubview(label);
+    } else {
+      label->setFrame(c.frame);
+      scene.holder->addSubview(label);
+    }
+    // A cut between pixels blends its edge pixels and goes through cairo; one on pixel edges
+    // (as the font's metrics fall) may go either way.
+    expectSameBothWays(*scene.window, c.scale, c.dirty, c.cut ? std::nullopt : std::optional(true), 0, c.name);
+  }
+}
+
+}  // namespace

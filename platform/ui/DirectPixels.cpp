@@ -1,0 +1,178 @@
+#include "platform/ui/DirectPixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ui/Color.h"
+
+namespace ui {
+
+PixelRect PixelRect::intersection(const PixelRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+namespace pixel {
+
+uint32_t compositorByte(double v) {
+  // cairo keeps colours as 16-bit values rounded to nearest; the compositor takes their high byte.
+  const double c = std::clamp(v, 0.0, 1.0);
+  return static_cast<uint32_t>(static_cast<uint16_t>(c * 65535.0 + 0.5) >> 8);
+}
+
+uint32_t compositorColor(const Color& c, double alpha) {
+  const double a = std::clamp(c.a * alpha, 0.0, 1.0);
+  return compositorByte(a) << 24 | compositorByte(std::clamp(c.r, 0.0, 1.0) * a) << 16 |
+         compositorByte(std::clamp(c.g, 0.0, 1.0) * a) << 8 | compositorByte(std::clamp(c.b, 0.0, 1.0) * a);
+}
+
+}  // namespace pixel
+
+DirectPixels DirectPixels::within(const PixelRect& r) const {
+  DirectPixels out = *this;
+  out.count = 0;
+  for (int i = 0; i < count; ++i)
+    if (PixelRect c = clips[i].intersection(r); !c.empty()) out.clips[out.count++] = c;
+  return out;
+}
+
+DirectPixels DirectPixels::withinRounded(const PixelRect& r, double radius, bool topLeft, bool topRight,
+                                         bool bottomLeft, bool bottomRight) const {
+  DirectPixels out = within(r);
+  if (partialCount > 0) {
+    // One rounded clip at a time: a second one leaves nothing to write into directly.
+    out.data = nullptr;
+    return out;
+  }
+  // The rounded path keeps its radius within half the shorter side; every pixel of a corner's
+  // square may be cut by the arc.
+  radius = std::min(radius, std::min(r.x1 - r.x0, r.y1 - r.y0) / 2.0);
+  if (radius <= 0) return out;
+  const int n = static_cast<int>(std::ceil(radius - 1e-9));
+  const PixelRect squares[4] = {{r.x0, r.y0, r.x0 + n, r.y0 + n},
+                                {r.x1 - n, r.y0, r.x1, r.y0 + n},
+                                {r.x0, r.y1 - n, r.x0 + n, r.y1},
+                                {r.x1 - n, r.y1 - n, r.x1, r.y1}};
+  const bool rounded[4] = {topLeft, topRight, bottomLeft, bottomRight};
+  for (int i = 0; i < 4; ++i)
+    if (rounded[i]) out.partial[out.partialCount++] = squares[i];
+  return out;
+}
+
+bool DirectPixels::reachesPartial(const unsigned char* src, int srcStride, int bytesPerPixel, int w, int h, int x,
+                                  int y) const {
+  const PixelRect picture{x, y, x + w, y + h};
+  for (int i = 0; i < partialCount; ++i)
+    for (int j = 0; j < count; ++j) {
+      const PixelRect hit = partial[i].intersection(clips[j]).intersection(picture);
+      for (int py = hit.y0; py < hit.y1; ++py) {
+        const unsigned char* row = src + static_cast<std::size_t>(py - y) * srcStride;
+        for (int b = (hit.x0 - x) * bytesPerPixel; b < (hit.x1 - x) * bytesPerPixel; ++b)
+          if (row[b]) return true;
+      }
+    }
+  return false;
+}
+
+// row(destination, source column, source row, count) for each run of a w x h picture at (x, y)
+// that lands inside a clip and the surface.
+template <typename Row>
+void DirectPixels::eachRow(int w, int h, int x, int y, Row&& row) const {
+  const PixelRect picture = PixelRect{x, y, x + w, y + h}.intersection({0, 0, width, height});
+  for (int i = 0; i < count; ++i) {
+    const PixelRect area = clips[i].intersection(picture);
+    if (area.empty()) continue;
+    for (int py = area.y0; py < area.y1; ++py)
+      row(data + static_cast<std::size_t>(py) * stride + area.x0, area.x0 - x, py - y, area.x1 - area.x0);
+  }
+}
+
+OpacityRuns OpacityRuns::of(const uint32_t* src, int srcStride, int w, int h) {
+  // Stretches shorter than this are not worth a call of their own: they join a mixed run.
+  constexpr int kShortest = 8;
+  OpacityRuns out;
+  out.rowStart.reserve(static_cast<std::size_t>(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    out.rowStart.push_back(static_cast<int>(out.runs.size()));
+    const uint32_t* row = src + static_cast<std::size_t>(y) * srcStride;
+    const std::size_t first = out.runs.size();
+    auto add = [&](int x0, int x1, Kind kind) {
+      if (kind != Kind::mixed && x1 - x0 < kShortest) kind = Kind::mixed;
+      if (out.runs.size() > first && out.runs.back().kind == kind)
+        out.runs.back().x1 = x1;
+      else
+        out.runs.push_back({x0, x1, kind});
+    };
+    for (int x = 0; x < w;) {
+      const uint32_t a = row[x] >> 24;
+      const Kind kind = a == 255 ? Kind::opaque : row[x] == 0 ? Kind::clear : Kind::mixed;
+      int end = x + 1;
+      while (end < w) {
+        const uint32_t b = row[end] >> 24;
+        if ((b == 255 ? Kind::opaque : row[end] == 0 ? Kind::clear : Kind::mixed) != kind) break;
+        ++end;
+      }
+      add(x, end, kind);
+      x = end;
+    }
+  }
+  out.rowStart.push_back(static_cast<int>(out.runs.size()));
+  return out;
+}
+
+namespace {
+
+void blend(uint32_t* d, const uint32_t* s, int n, uint32_t alpha) {
+  if (alpha == 255)
+    for (int i = 0; i < n; ++i) pixel::over(d[i], s[i]);
+  else
+    for (int i = 0; i < n; ++i) pixel::over(d[i], pixel::scale(s[i], alpha));
+}
+
+}  // namespace
+
+void DirectPixels::blit(const uint32_t* src, int srcStride, int w, int h, int x, int y, uint32_t alpha,
+                        const OpacityRuns* runs) const {
+  if (alpha == 0) return;
+  eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
+    const uint32_t* s = src + static_cast<std::size_t>(sy) * srcStride;
+    if (!runs) {
+      blend(d, s + sx, n, alpha);
+      return;
+    }
+    const int end = sx + n;
+    for (int i = runs->rowStart[sy]; i < runs->rowStart[sy + 1]; ++i) {
+      const OpacityRuns::Run& r = runs->runs[i];
+      const int x0 = std::max(r.x0, sx), x1 = std::min(r.x1, end);
+      if (x1 <= x0) {
+        if (r.x0 >= end) break;
+        continue;
+      }
+      if (r.kind == OpacityRuns::Kind::clear) continue;
+      if (r.kind == OpacityRuns::Kind::opaque && alpha == 255)
+        std::memcpy(d + (x0 - sx), s + x0, static_cast<std::size_t>(x1 - x0) * 4);
+      else
+        blend(d + (x0 - sx), s + x0, x1 - x0, alpha);
+    }
+  });
+}
+
+void DirectPixels::mask(const uint8_t* src, int srcStride, int w, int h, int x, int y, uint32_t color) const {
+  if (color == 0) return;
+  eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
+    const uint8_t* m = src + static_cast<std::size_t>(sy) * srcStride + sx;
+    for (int i = 0; i < n; ++i)
+      if (m[i]) pixel::over(d[i], m[i] == 255 ? color : pixel::scale(color, m[i]));
+  });
+}
+
+void DirectPixels::maskByAlpha(const uint32_t* src, int srcStride, int w, int h, int x, int y, uint32_t color) const {
+  if (color == 0) return;
+  eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
+    const uint32_t* m = src + static_cast<std::size_t>(sy) * srcStride + sx;
+    for (int i = 0; i < n; ++i)
+      if (const uint32_t a = m[i] >> 24) pixel::over(d[i], a == 255 ? color : pixel::scale(color, a));
+  });
+}
+
+}  // namespace ui
