@@ -133,7 +133,9 @@ void expectSameBothWays(Window& window, double scale, const std::vector<Rect>& d
                         int tolerance, const std::string& name) {
   const std::size_t before = detail::directDrawCount();
   cairo_surface_t* written = paint(window, scale, dirty, true);
-  if (direct) EXPECT_EQ(detail::directDrawCount() > before, *direct) << name;
+  if (direct) {
+    EXPECT_EQ(detail::directDrawCount() > before, *direct) << name;
+  }
   const std::size_t between = detail::directDrawCount();
   cairo_surface_t* composited = paint(window, scale, dirty, false);
   EXPECT_EQ(detail::directDrawCount(), between) << name << ": a sub-surface is drawn through cairo";
@@ -163,7 +165,7 @@ struct ImageCase {
   Kind kind;
   Rect frame;
   double imageAlpha = 1;
-  std::optional<Rect> clip;  // a parent that clips to this frame
+  std::optional<Rect> clip = std::nullopt;  // a parent that clips to this frame
   double clipRadius = 0;
   std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
   double turn = 0, viewAlpha = 1;
@@ -254,8 +256,10 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
       C{"translucent, filling its own rounded corners", 2, Kind::translucent, Rect(6, 6, 20, 14)}
           .roundedBy(3, ContentMode::scaleToFill)
           .throughCairo(),
-      C{"own rounded corners between pixels", 1, Kind::opaque, Rect(6.5, 6, 36, 26)}
-          .roundedBy(6, ContentMode::center)
+      C{"clear of its own rounded corners between pixels", 1, Kind::opaque, Rect(6.5, 6.25, 36, 26)}.roundedBy(
+          6, ContentMode::center),
+      C{"reaching its own edge between pixels", 2, Kind::opaque, Rect(6.25, 6, 20, 14)}
+          .roundedBy(2, ContentMode::scaleToFill)
           .throughCairo(),
   };
   const auto svg = Image::fromData(kSvg);
@@ -316,7 +320,7 @@ struct TextCase {
   Color colour = Color::black();
   bool colouredRun = false;  // a run in a colour of its own: a bitmap in colour, not a mask
   bool cut = false;          // too long for the label, cut at its width
-  std::optional<Rect> clip;
+  std::optional<Rect> clip = std::nullopt;
   std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
   double ownRadius = 0;  // the label clips to these rounded corners
 
