@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Painter.h"
+#include "platform/render/tests/support/PictureView.h"
 #include "platform/ui/DirectPixels.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -60,15 +61,7 @@ ImagePtr felt() {
   return Image::fromPixels(40, 24, 160, true, px.data());
 }
 
-class Picture : public View {
- public:
-  Picture(Passkey key, ImagePtr image) : View(key), image(std::move(image)) {}
-  void draw(PaintContext& ctx, Rect) const override { ctx.drawImage(*image, bounds(), mode, tint, imageAlpha); }
-  ImagePtr image;
-  ContentMode mode = ContentMode::scaleToFill;
-  std::optional<Color> tint;
-  double imageAlpha = 1;
-};
+using Picture = render::testing::PictureView;
 
 uint32_t pixel(cairo_surface_t* s, int x, int y) {
   auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
@@ -154,6 +147,20 @@ struct Scene {
     backdrop->setBackgroundColor(Color::rgb(30, 120, 200));
     window->addSubview(backdrop);
     window->addSubview(holder);
+  }
+  // view at frame (in the window), inside a parent that clips to clip when there is one.
+  void place(const std::shared_ptr<View>& view, Rect frame, const std::optional<Rect>& clip, double radius = 0) {
+    if (!clip) {
+      view->setFrame(frame);
+      holder->addSubview(view);
+      return;
+    }
+    auto parent = View::make<View>(*clip);
+    parent->setClipsToBounds(true);
+    parent->setCornerRadius(radius);
+    holder->addSubview(parent);
+    view->setFrame(frame.offsetBy(-clip->x(), -clip->y()));
+    parent->addSubview(view);
   }
 };
 
@@ -298,17 +305,7 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
       picture->setClipsToBounds(true);
       picture->setCornerRadius(c.ownRadius);
     }
-    if (c.clip) {
-      auto clip = View::make<View>(*c.clip);
-      clip->setClipsToBounds(true);
-      clip->setCornerRadius(c.clipRadius);
-      scene.holder->addSubview(clip);
-      picture->setFrame(c.frame.offsetBy(-c.clip->x(), -c.clip->y()));
-      clip->addSubview(picture);
-    } else {
-      picture->setFrame(c.frame);
-      scene.holder->addSubview(picture);
-    }
+    scene.place(picture, c.frame, c.clip, c.clipRadius);
     expectSameBothWays(*scene.window, c.scale, c.dirty, c.direct, 0, c.name);
   }
 }
@@ -389,16 +386,7 @@ TEST(DirectPixelsTest, TextMatchesCairoAtAnyScaleAndClip) {
       label->setNumberOfLines(1);
       label->setLineBreakMode(LineBreakMode::byClipping);
     }
-    if (c.clip) {
-      auto clip = View::make<View>(*c.clip);
-      clip->setClipsToBounds(true);
-      scene.holder->addSubview(clip);
-      label->setFrame(c.frame.offsetBy(-c.clip->x(), -c.clip->y()));
-      clip->addSubview(label);
-    } else {
-      label->setFrame(c.frame);
-      scene.holder->addSubview(label);
-    }
+    scene.place(label, c.frame, c.clip);
     // A cut between pixels blends its edge pixels and goes through cairo; one on pixel edges
     // (as the font's metrics fall) may go either way.
     expectSameBothWays(*scene.window, c.scale, c.dirty, c.cut ? std::nullopt : std::optional(true), 0, c.name);
