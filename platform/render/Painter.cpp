@@ -462,12 +462,14 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
     if (view.clipsToBounds() && rounded) {
       PaintContext::addRoundedRectPath(cr, b, layer.cornerRadius, layer.maskedCorners);
       cairo_clip(cr);
-      double scale;
+      cairo_matrix_t m;
+      cairo_get_matrix(cr, &m);
       const CornerMask& c = layer.maskedCorners;
-      if (fast.fill && toDevice(cr, b, own, &scale))
-        direct =
-            fast.fill->target(fast.clips, fast.count)
-                .withinRounded(own, layer.cornerRadius * scale, c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);
+      if (fast.fill && m.xy == 0 && m.yx == 0 && m.xx > 0 && std::abs(m.xx - m.yy) < 1e-9)
+        direct = fast.fill->target(fast.clips, fast.count)
+                     .withinPartly(m.xx * b.minX() + m.x0, m.yy * b.minY() + m.y0, m.xx * b.maxX() + m.x0,
+                                   m.yy * b.maxY() + m.y0, layer.cornerRadius * m.xx, c.topLeft, c.topRight,
+                                   c.bottomLeft, c.bottomRight);
     } else if (withinSnapped(cr, dirty, b, own)) {
       // The clip lies inside the snapped bounds already: clipping to them changes nothing.
       if (fast.fill) direct = fast.fill->target(fast.clips, fast.count).within(own);

@@ -36,26 +36,39 @@ DirectPixels DirectPixels::within(const PixelRect& r) const {
   return out;
 }
 
-DirectPixels DirectPixels::withinRounded(const PixelRect& r, double radius, bool topLeft, bool topRight,
-                                         bool bottomLeft, bool bottomRight) const {
-  DirectPixels out = within(r);
-  if (partialCount > 0) {
-    // One rounded clip at a time: a second one leaves nothing to write into directly.
-    out.data = nullptr;
+DirectPixels DirectPixels::withinPartly(double x0, double y0, double x1, double y1, double radius, bool topLeft,
+                                        bool topRight, bool bottomLeft, bool bottomRight) const {
+  DirectPixels out = *this;
+  out.count = 0;
+  if (!(x1 > x0 && y1 > y0 && std::abs(x0) < 1e8 && std::abs(y0) < 1e8 && std::abs(x1) < 1e8 && std::abs(y1) < 1e8))
     return out;
+  auto down = [](double v) { return static_cast<int>(std::floor(v + 1e-4)); };
+  auto up = [](double v) { return static_cast<int>(std::ceil(v - 1e-4)); };
+  // Every pixel the rectangle touches, and those it covers whole.
+  const PixelRect outer{down(x0), down(y0), up(x1), up(y1)};
+  const PixelRect inner{up(x0), up(y0), down(x1), down(y1)};
+  out = within(outer);
+  auto add = [&](const PixelRect& r) {
+    if (r.empty()) return;
+    if (out.partialCount == kMaxPartial) {
+      out.data = nullptr;
+      return;
+    }
+    out.partial[out.partialCount++] = r;
+  };
+  add({outer.x0, outer.y0, inner.x0, outer.y1});
+  add({inner.x1, outer.y0, outer.x1, outer.y1});
+  add({outer.x0, outer.y0, outer.x1, inner.y0});
+  add({outer.x0, inner.y1, outer.x1, outer.y1});
+  // The rounded path keeps its radius within half the shorter side; an arc stays inside its
+  // corner's square.
+  radius = std::min(radius, std::min(x1 - x0, y1 - y0) / 2);
+  if (radius > 0) {
+    if (topLeft) add({outer.x0, outer.y0, up(x0 + radius), up(y0 + radius)});
+    if (topRight) add({down(x1 - radius), outer.y0, outer.x1, up(y0 + radius)});
+    if (bottomLeft) add({outer.x0, down(y1 - radius), up(x0 + radius), outer.y1});
+    if (bottomRight) add({down(x1 - radius), down(y1 - radius), outer.x1, outer.y1});
   }
-  // The rounded path keeps its radius within half the shorter side; every pixel of a corner's
-  // square may be cut by the arc.
-  radius = std::min(radius, std::min(r.x1 - r.x0, r.y1 - r.y0) / 2.0);
-  if (radius <= 0) return out;
-  const int n = static_cast<int>(std::ceil(radius - 1e-9));
-  const PixelRect squares[4] = {{r.x0, r.y0, r.x0 + n, r.y0 + n},
-                                {r.x1 - n, r.y0, r.x1, r.y0 + n},
-                                {r.x0, r.y1 - n, r.x0 + n, r.y1},
-                                {r.x1 - n, r.y1 - n, r.x1, r.y1}};
-  const bool rounded[4] = {topLeft, topRight, bottomLeft, bottomRight};
-  for (int i = 0; i < 4; ++i)
-    if (rounded[i]) out.partial[out.partialCount++] = squares[i];
   return out;
 }
 

@@ -69,17 +69,20 @@ struct DirectPixels {
   // Where drawing may land: their union, each apart from the others (no pixel is drawn twice).
   PixelRect clips[kMaxClips];
   int count = 0;
-  // Pixels inside the clips that a rounded clip covers only in part (its corners): whatever
-  // reaches one of them is drawn through cairo, which holds the rounded clip.
-  PixelRect partial[4];
+  // Pixels inside the clips that a clip between pixels or a rounded one covers only in part
+  // (its edges and corners): whatever reaches one of them is drawn through cairo, which holds
+  // that clip.
+  static constexpr int kMaxPartial = 12;
+  PixelRect partial[kMaxPartial];
   int partialCount = 0;
 
   // The same pixels, clipped further to r.
   DirectPixels within(const PixelRect& r) const;
-  // Clipped further to r with the masked corners rounded by radius (device pixels); once (the
-  // result of a second rounding has no data).
-  DirectPixels withinRounded(const PixelRect& r, double radius, bool topLeft, bool topRight, bool bottomLeft,
-                             bool bottomRight) const;
+  // Clipped further to the rectangle from (x0, y0) to (x1, y1) in device pixels, its masked
+  // corners rounded by radius: the pixels it covers in part become partial. No data when there
+  // would be more partial areas than kept.
+  DirectPixels withinPartly(double x0, double y0, double x1, double y1, double radius = 0, bool topLeft = false,
+                            bool topRight = false, bool bottomLeft = false, bool bottomRight = false) const;
   // Whether a picture of w x h pixels at (x, y), bytesPerPixel each, has anything but clear
   // pixels where the clips leave pixels out in part.
   bool reachesPartial(const unsigned char* src, int srcStride, int bytesPerPixel, int w, int h, int x, int y) const;

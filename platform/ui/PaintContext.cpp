@@ -165,21 +165,6 @@ bool oneColour(const AttributedString& text) {
   return true;
 }
 
-// The device pixels r covers exactly, when m only scales and moves it onto whole pixels.
-bool wholeDeviceRect(const cairo_matrix_t& m, const Rect& r, PixelRect& out) {
-  if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
-  const double edges[4] = {m.xx * r.minX() + m.x0, m.yy * r.minY() + m.y0, m.xx * r.maxX() + m.x0,
-                           m.yy * r.maxY() + m.y0};
-  int px[4];
-  for (int i = 0; i < 4; ++i) {
-    const double rounded = std::round(edges[i]);
-    if (!(std::abs(rounded - edges[i]) <= 1e-4 && std::abs(rounded) < 1e8)) return false;
-    px[i] = static_cast<int>(rounded);
-  }
-  out = {px[0], px[1], px[2], px[3]};
-  return true;
-}
-
 }  // namespace
 
 std::size_t detail::textBitmapCount() { return gTextBitmaps; }
@@ -201,9 +186,11 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     const Rect limit(origin.x + x, origin.y, layout.size().width, layout.size().height);
     cairo_rectangle(cr_, limit.x(), limit.y(), limit.width(), limit.height());
     cairo_clip(cr_);
-    // Written directly only where the cut falls between pixels, as cairo's clip then does.
-    PixelRect px;
-    direct = direct && wholeDeviceRect(m, limit, px) ? &(cut = direct->within(px)) : nullptr;
+    // Pixels the cut covers in part stay with cairo.
+    const bool straight = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    direct = direct && straight ? &(cut = direct->withinPartly(m.xx * limit.minX() + m.x0, m.yy * limit.minY() + m.y0,
+                                                               m.xx * limit.maxX() + m.x0, m.yy * limit.maxY() + m.y0))
+                                : nullptr;
   }
   const Color& color = layout.style().color;
   const bool axisAligned = m.xy == 0 && m.yx == 0 && m.xx > 0 && std::abs(m.xx - m.yy) < 1e-9;
@@ -532,7 +519,7 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
       tint && image.renderingMode() == ImageRenderingMode::alwaysTemplate ? tint : std::nullopt;
   // Without a rotation the picture is made at the device pixels its rectangle snaps to and
   // copied there as it is: within half a pixel of the exact rectangle at each edge.
-  int x, y, w, h;
+  int x = 0, y = 0, w = 0, h = 0;
   const bool snapped = snappedDeviceRect(cr_, dst, x, y, w, h);
   cairo_surface_t* s;
   if (snapped) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Painter.h"
+#include "platform/render/tests/support/PictureView.h"
 #include "platform/ui/DirectPixels.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -60,15 +61,7 @@ ImagePtr felt() {
   return Image::fromPixels(40, 24, 160, true, px.data());
 }
 
-class Picture : public View {
- public:
-  Picture(Passkey key, ImagePtr image) : View(key), image(std::move(image)) {}
-  void draw(PaintContext& ctx, Rect) const override { ctx.drawImage(*image, bounds(), mode, tint, imageAlpha); }
-  ImagePtr image;
-  ContentMode mode = ContentMode::scaleToFill;
-  std::optional<Color> tint;
-  double imageAlpha = 1;
-};
+using Picture = render::testing::PictureView;
 
 uint32_t pixel(cairo_surface_t* s, int x, int y) {
   auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
@@ -133,7 +126,9 @@ void expectSameBothWays(Window& window, double scale, const std::vector<Rect>& d
                         int tolerance, const std::string& name) {
   const std::size_t before = detail::directDrawCount();
   cairo_surface_t* written = paint(window, scale, dirty, true);
-  if (direct) EXPECT_EQ(detail::directDrawCount() > before, *direct) << name;
+  if (direct) {
+    EXPECT_EQ(detail::directDrawCount() > before, *direct) << name;
+  }
   const std::size_t between = detail::directDrawCount();
   cairo_surface_t* composited = paint(window, scale, dirty, false);
   EXPECT_EQ(detail::directDrawCount(), between) << name << ": a sub-surface is drawn through cairo";
@@ -153,6 +148,20 @@ struct Scene {
     window->addSubview(backdrop);
     window->addSubview(holder);
   }
+  // view at frame (in the window), inside a parent that clips to clip when there is one.
+  void place(const std::shared_ptr<View>& view, Rect frame, const std::optional<Rect>& clip, double radius = 0) {
+    if (!clip) {
+      view->setFrame(frame);
+      holder->addSubview(view);
+      return;
+    }
+    auto parent = View::make<View>(*clip);
+    parent->setClipsToBounds(true);
+    parent->setCornerRadius(radius);
+    holder->addSubview(parent);
+    view->setFrame(frame.offsetBy(-clip->x(), -clip->y()));
+    parent->addSubview(view);
+  }
 };
 
 enum class Kind { opaque, translucent, felt, opaqueAtScale2, svg, svgTemplate };
@@ -163,7 +172,7 @@ struct ImageCase {
   Kind kind;
   Rect frame;
   double imageAlpha = 1;
-  std::optional<Rect> clip;  // a parent that clips to this frame
+  std::optional<Rect> clip = std::nullopt;  // a parent that clips to this frame
   double clipRadius = 0;
   std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
   double turn = 0, viewAlpha = 1;
@@ -254,8 +263,10 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
       C{"translucent, filling its own rounded corners", 2, Kind::translucent, Rect(6, 6, 20, 14)}
           .roundedBy(3, ContentMode::scaleToFill)
           .throughCairo(),
-      C{"own rounded corners between pixels", 1, Kind::opaque, Rect(6.5, 6, 36, 26)}
-          .roundedBy(6, ContentMode::center)
+      C{"clear of its own rounded corners between pixels", 1, Kind::opaque, Rect(6.5, 6.25, 36, 26)}.roundedBy(
+          6, ContentMode::center),
+      C{"reaching its own edge between pixels", 2, Kind::opaque, Rect(6.25, 6, 20, 14)}
+          .roundedBy(2, ContentMode::scaleToFill)
           .throughCairo(),
   };
   const auto svg = Image::fromData(kSvg);
@@ -294,17 +305,7 @@ TEST(DirectPixelsTest, PicturesMatchCairoAtAnyScaleClipAndFade) {
       picture->setClipsToBounds(true);
       picture->setCornerRadius(c.ownRadius);
     }
-    if (c.clip) {
-      auto clip = View::make<View>(*c.clip);
-      clip->setClipsToBounds(true);
-      clip->setCornerRadius(c.clipRadius);
-      scene.holder->addSubview(clip);
-      picture->setFrame(c.frame.offsetBy(-c.clip->x(), -c.clip->y()));
-      clip->addSubview(picture);
-    } else {
-      picture->setFrame(c.frame);
-      scene.holder->addSubview(picture);
-    }
+    scene.place(picture, c.frame, c.clip, c.clipRadius);
     expectSameBothWays(*scene.window, c.scale, c.dirty, c.direct, 0, c.name);
   }
 }
@@ -316,7 +317,7 @@ struct TextCase {
   Color colour = Color::black();
   bool colouredRun = false;  // a run in a colour of its own: a bitmap in colour, not a mask
   bool cut = false;          // too long for the label, cut at its width
-  std::optional<Rect> clip;
+  std::optional<Rect> clip = std::nullopt;
   std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
   double ownRadius = 0;  // the label clips to these rounded corners
 
@@ -385,16 +386,7 @@ TEST(DirectPixelsTest, TextMatchesCairoAtAnyScaleAndClip) {
       label->setNumberOfLines(1);
       label->setLineBreakMode(LineBreakMode::byClipping);
     }
-    if (c.clip) {
-      auto clip = View::make<View>(*c.clip);
-      clip->setClipsToBounds(true);
-      scene.holder->addSubview(clip);
-      label->setFrame(c.frame.offsetBy(-c.clip->x(), -c.clip->y()));
-      clip->addSubview(label);
-    } else {
-      label->setFrame(c.frame);
-      scene.holder->addSubview(label);
-    }
+    scene.place(label, c.frame, c.clip);
     // A cut between pixels blends its edge pixels and goes through cairo; one on pixel edges
     // (as the font's metrics fall) may go either way.
     expectSameBothWays(*scene.window, c.scale, c.dirty, c.cut ? std::nullopt : std::optional(true), 0, c.name);

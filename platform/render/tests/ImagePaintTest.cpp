@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Painter.h"
+#include "platform/render/tests/support/PictureView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PaintContext.h"
 #include "platform/ui/View.h"
@@ -48,15 +49,7 @@ void drawPictureShapes(cairo_t* cr, const std::optional<Color>& tint) {
 }
 
 // A view that draws one image over its bounds with what a case asks.
-class Picture : public View {
- public:
-  Picture(Passkey key, ImagePtr image) : View(key), image(std::move(image)) {}
-  void draw(PaintContext& ctx, Rect) const override { ctx.drawImage(*image, bounds(), mode, tint, imageAlpha); }
-  ImagePtr image;
-  ContentMode mode = ContentMode::scaleToFill;
-  std::optional<Color> tint;
-  double imageAlpha = 1;
-};
+using Picture = render::testing::PictureView;
 
 constexpr Size kWindow{64, 48};
 
