@@ -1,6 +1,8 @@
 // What a seat cell shows for each seat and player state, the seat left by a player who stood
 // up, the marks and their mirrored places, and which touches it takes.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/design/Colors.h"
@@ -299,6 +301,45 @@ TEST_F(SeatCellTest, ACellWhoseTableWentAwayKeepsWhatItShows) {
   cell->updateVisibility(nullptr);
   EXPECT_EQ(cell->mainLabel->text(), "Kept");
   EXPECT_FALSE(cell->isHidden());
+}
+
+// The table refreshes its seats at every event; a refresh that brings nothing new repaints
+// nothing, and a new stack repaints the seat's stack line.
+TEST_F(SeatCellTest, ARefreshWithNothingNewRepaintsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Player&)> state;
+  } cases[] = {
+      {"a stack", [](engine::Player&) {}},
+      {"all in", [](engine::Player& p) { p.isAllIn = true; }},
+      {"sitting out", [](engine::Player& p) { p.status = PlayerStatus::sittingOut; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Player p = player(9, "Steady");
+    c.state(p);
+    seatAt(2, p);
+    auto cell = makeCell();
+    cell->configure(table, p, false);
+    window->layoutIfNeeded();
+    window->clearDirty();
+    cell->updatePlayerStatus();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(window->damage().isEmpty())
+        << "repainted " << window->dirtyRegion().size.width << "x" << window->dirtyRegion().size.height;
+    cell->removeFromSuperview();
+  }
+  engine::Player p = player(9, "Steady");
+  seatAt(2, p);
+  auto cell = makeCell();
+  cell->configure(table, p, false);
+  window->layoutIfNeeded();
+  window->clearDirty();
+  p.chips += 100;
+  seatAt(2, p);
+  cell->configure(table, p, false);
+  const ui::Rect stack = cell->detailLabel->convertRectTo(cell->detailLabel->bounds(), nullptr);
+  EXPECT_TRUE(window->damage().intersects(stack));
 }
 
 // The turn bar's end moves by a fraction of a pixel at each tick of a turn's clock. It repaints
