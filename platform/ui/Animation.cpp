@@ -186,6 +186,7 @@ struct Track {
   Value from, to;
   std::vector<Segment> keyframes;  // empty: from -> to
   Rect lastDirty;
+  std::optional<Value> lastValue;  // what lastDirty was painted with; none before the first frame
 
   // nullopt once finished
   std::optional<Value> valueAt(double now) const {
@@ -302,7 +303,9 @@ class Animator {
     }
   }
 
-  void dirty(Track& t) {
+  // value: the track's value this frame. A track that shows the same value at the same place
+  // as at its last frame (waiting out its delay, or holding between keyframes) repaints nothing.
+  void dirty(Track& t, const std::optional<Value>& value = std::nullopt) {
     auto v = t.view.lock();
     if (!v) return;
     Window* w = v->window();
@@ -310,6 +313,8 @@ class Animator {
     Rect frame = presented(*v).frame();
     Rect r = frame;
     if (View* s = v->superview()) r = s->convertRectTo(frame, nullptr);
+    if (value && value == t.lastValue && r == t.lastDirty) return;
+    t.lastValue = value;
     w->addDirtyRect(r.united(t.lastDirty));
     t.lastDirty = r;
   }
@@ -362,14 +367,15 @@ class Animator {
     for (auto it = byView.begin(); it != byView.end();) {
       auto& list = it->second;
       for (auto t = list.begin(); t != list.end();) {
-        if ((*t)->view.expired() || !(*t)->valueAt(now)) {
+        std::optional<Value> value = (*t)->view.expired() ? std::nullopt : (*t)->valueAt(now);
+        if (!value) {
           auto old = *t;
           t = list.erase(t);
           untracked(*old);
           old->group->liveTracks--;
           if (auto v = old->view.lock()) dirty(*old);
         } else {
-          dirty(**t);
+          dirty(**t, value);
           ++t;
         }
       }

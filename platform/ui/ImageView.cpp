@@ -25,6 +25,7 @@ void ImageView::setImage(ImagePtr image) {
 }
 
 void ImageView::setHighlightedImage(ImagePtr image) {
+  if (highlightedImage_ == image) return;
   highlightedImage_ = std::move(image);
   if (highlighted_) setNeedsDisplay();
 }
@@ -39,6 +40,7 @@ void ImageView::setHighlighted(bool h) {
 }
 
 void ImageView::setContentMode(ContentMode m) {
+  if (contentMode_ == m) return;
   contentMode_ = m;
   setNeedsDisplay();
 }

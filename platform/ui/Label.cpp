@@ -93,13 +93,16 @@ void Label::setEnabled(bool e) {
 }
 
 void Label::setAdjustsFontSizeToFitWidth(bool a) {
+  if (adjustsFontSize_ == a) return;
   adjustsFontSize_ = a;
   keptLayout_.reset();
   setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double s) {
-  minimumScale_ = std::clamp(s, 0.0, 1.0);
+  s = std::clamp(s, 0.0, 1.0);
+  if (minimumScale_ == s) return;
+  minimumScale_ = s;
   keptLayout_.reset();
   setNeedsDisplay();
 }

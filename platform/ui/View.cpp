@@ -164,6 +164,9 @@ Rect View::convertRectFrom(Rect r, const View* other) const {
 
 void View::markDirty(Rect r) {
   if (!window_ || r.isEmpty()) return;
+  // Under a hidden view nothing shows; showing that view repaints all it holds.
+  for (const View* v = superview_; v; v = v->superview_)
+    if (v->hidden_) return;
   window_->addDirtyRect(convertRectTo(r, nullptr));
 }
 

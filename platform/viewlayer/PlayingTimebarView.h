@@ -35,6 +35,10 @@ class PlayingTimebarView : public BaseView {
   std::string describeState() const override;
 
  private:
+  // The filled part's width in points, and whether it shows the late colour.
+  double fillWidth() const;
+  bool isLate() const;
+
   std::optional<double> progress_;
   GlowSize glowSize_ = GlowSize::normal;
 };

@@ -11,6 +11,7 @@
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/StackView.h"
+#include "platform/viewlayer/PokerHorizontalLayout.h"
 #include "table/container/GameContainerView.h"
 
 namespace app {
@@ -47,7 +48,9 @@ void GameContainerView::flyChip(const std::shared_ptr<viewlayer::ChipView>& chip
   const foundation::Rect source = from.convertRectTo(from.bounds(), this);
   const foundation::Rect target = to.convertRectTo(to.bounds(), this);
   chip->setIsLayoutRoot(true);
-  const auto size = chip->systemLayoutSizeFitting({0, 0});
+  // A chip view has no size of its own (its place gives it one): it flies at a seat's and a
+  // pot's chip size, or it would fly as an empty frame and show nothing.
+  const auto size = viewlayer::PokerHorizontalLayout::kChipSize;
   auto centredOn = [size](const foundation::Rect& r) {
     return foundation::Rect{r.midX() - size.width / 2, r.midY() - size.height / 2, size.width, size.height};
   };

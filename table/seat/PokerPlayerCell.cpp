@@ -349,7 +349,6 @@ void PokerPlayerCell::showEmptySeat() {
   markImage->setAlpha(0);
   muteImage->setAlpha(0);
   countryImage->setAlpha(0);
-  detailLabel->setAttributedText({});
   detailLabel->setText("");
   mainLabel->setText("");
   cardsView->setHidden(true);
@@ -424,13 +423,11 @@ void PokerPlayerCell::updateDetailText(const engine::Player& player, const engin
     detailLabel->setFont(design::customBoldFont(6.5));
     detailLabel->setTextColor(design::Colors::accentText());
     detailLabel->setNumberOfLines(2);
-    detailLabel->setAttributedText({});
     detailLabel->setText(note->text);
     return;
   }
   resetDetailStyle();
   if (player.status == engine::PlayerStatus::sittingOut) {
-    detailLabel->setAttributedText({});
     detailLabel->setText(upperCased(withoutLineBreaks(engine::clean("BUTTON.SITOUT"))));
   } else {
     updateStackText(player);
@@ -441,7 +438,6 @@ void PokerPlayerCell::updateStackText(const engine::Player& player) {
   auto table = tableData_.lock();
   if (!table) return;
   if (player.isAllIn) {
-    detailLabel->setAttributedText({});
     detailLabel->setText(engine::clean("BUTTON.ALLIN"));
     return;
   }
@@ -461,7 +457,6 @@ void PokerPlayerCell::updateStackText(const engine::Player& player) {
     detailLabel->setAttributedText(std::move(text));
     return;
   }
-  detailLabel->setAttributedText({});
   detailLabel->setText(player.chips == 0 ? std::string{} : amount);
 }
 

@@ -1,11 +1,14 @@
 // What a seat cell shows for each seat and player state, the seat left by a player who stood
 // up, the marks and their mirrored places, and which touches it takes.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/design/Colors.h"
 #include "platform/engine/Localisation.h"
 #include "table/tests/support/SeatFixture.h"
+#include "ui/testing/WindowPixels.h"
 
 namespace app {
 namespace {
@@ -298,6 +301,108 @@ TEST_F(SeatCellTest, ACellWhoseTableWentAwayKeepsWhatItShows) {
   cell->updateVisibility(nullptr);
   EXPECT_EQ(cell->mainLabel->text(), "Kept");
   EXPECT_FALSE(cell->isHidden());
+}
+
+// The table refreshes its seats at every event; a refresh that brings nothing new repaints
+// nothing, and a new stack repaints the seat's stack line.
+TEST_F(SeatCellTest, ARefreshWithNothingNewRepaintsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::Player&)> state;
+  } cases[] = {
+      {"a stack", [](engine::Player&) {}},
+      {"all in", [](engine::Player& p) { p.isAllIn = true; }},
+      {"sitting out", [](engine::Player& p) { p.status = PlayerStatus::sittingOut; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Player p = player(9, "Steady");
+    c.state(p);
+    seatAt(2, p);
+    auto cell = makeCell();
+    cell->configure(table, p, false);
+    window->layoutIfNeeded();
+    window->clearDirty();
+    cell->updatePlayerStatus();
+    window->layoutIfNeeded();
+    EXPECT_TRUE(window->damage().isEmpty())
+        << "repainted " << window->dirtyRegion().size.width << "x" << window->dirtyRegion().size.height;
+    cell->removeFromSuperview();
+  }
+  engine::Player p = player(9, "Steady");
+  seatAt(2, p);
+  auto cell = makeCell();
+  cell->configure(table, p, false);
+  window->layoutIfNeeded();
+  window->clearDirty();
+  p.chips += 100;
+  seatAt(2, p);
+  cell->configure(table, p, false);
+  const ui::Rect stack = cell->detailLabel->convertRectTo(cell->detailLabel->bounds(), nullptr);
+  EXPECT_TRUE(window->damage().intersects(stack));
+}
+
+// The turn bar's end moves by a fraction of a pixel at each tick of a turn's clock. It repaints
+// when what it shows changes (its end reaches another device pixel, or its colour turns in the
+// last quarter), and then only around its end; and every pixel that changed lies in what it
+// repainted.
+TEST_F(SeatCellTest, TheTurnBarRepaintsOnlyWhenItsPictureChanges) {
+  engine::Player p = player(9, "Timed");
+  seatAt(2, p);
+  auto cell = makeCell();
+  cell->configure(table, p, false);
+  auto& bar = *cell->timebar;
+  bar.setProgress(50);
+  window->layoutIfNeeded();
+  const double width = bar.bounds().size.width;
+  ASSERT_GT(width, 20);
+  const ui::Rect barInWindow = bar.convertRectTo(bar.bounds(), nullptr);
+  // Percentages at whole pixels of the fill, and a pixel's worth of percent.
+  const double pixel = 100 / width;
+  const double atPixel = std::round(width * 0.6) * pixel;
+  struct Case {
+    const char* name;
+    double scale, from, to;
+    bool repaints;
+    bool wholeFill;  // the colour turns: the whole fill, not just its end
+  } cases[] = {
+      {"the same value", 1, atPixel, atPixel, false, false},
+      {"a tenth of a pixel", 1, atPixel, atPixel - 0.1 * pixel, false, false},
+      {"under half a pixel", 1, atPixel, atPixel - 0.45 * pixel, false, false},
+      {"a whole pixel", 1, atPixel, atPixel - pixel, true, false},
+      {"three pixels at once", 1, atPixel, atPixel - 3 * pixel, true, false},
+      {"a pixel back up", 1, atPixel, atPixel + pixel, true, false},
+      {"into the last quarter", 1, 25.1, 24.9, true, true},
+      {"half a point at scale 2", 2, atPixel, atPixel - 0.5 * pixel, true, false},
+      {"a fifth of a point at scale 2", 2, atPixel, atPixel - 0.2 * pixel, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setScaleFactor(c.scale);
+    bar.setProgress(c.from);
+    const testing::WindowPixels before(*window);
+    window->clearDirty();
+    bar.setProgress(c.to);
+    const ui::Rect dirty = window->dirtyRegion();
+    EXPECT_EQ(!dirty.isEmpty(), c.repaints);
+    if (dirty.isEmpty()) {
+      if (c.scale == 1) {
+        const testing::WindowPixels after(*window);
+        EXPECT_EQ(after.differencesIn(before, window->bounds()), 0) << "the picture changed unrepainted";
+      }
+      continue;
+    }
+    const ui::Rect around = barInWindow.insetBy(-1, -1);
+    EXPECT_TRUE(around.united(dirty) == around) << "beyond the bar";
+    EXPECT_EQ(dirty.size.width >= width * std::max(c.from, c.to) / 100, c.wholeFill) << dirty.size.width;
+    if (c.scale == 1) {
+      const testing::WindowPixels after(*window);
+      const int changed = after.differencesIn(before, window->bounds());
+      EXPECT_GT(changed, 0);
+      EXPECT_EQ(after.differencesIn(before, dirty), changed) << "a pixel changed outside the repainted area";
+    }
+  }
+  window->setScaleFactor(1);
 }
 
 }  // namespace

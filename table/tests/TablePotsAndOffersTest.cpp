@@ -15,6 +15,7 @@
 #include "platform/engine/SoundManager.h"
 #include "platform/engine/table/TableWire.h"
 #include "platform/runloop/RunLoop.h"
+#include "platform/ui/Animation.h"
 #include "platform/viewlayer/ChipView.h"
 #include "table/PokerTableController.h"
 #include "table/tests/support/OpenTables.h"
@@ -114,6 +115,38 @@ TEST_F(TablePotsAndOffersTest, GatheringFliesEachBetFromItsSeatIntoThePotsAndEmp
   EXPECT_TRUE(flying(w).empty());
   ASSERT_EQ(felt.firstPotChipView->shownPots().size(), 1u);
   EXPECT_EQ(felt.firstPotChipView->shownPots()[0]->amount(), 40);
+}
+
+// A flying chip shows its chip and its amount on the way, at a seat's chip size, and the
+// window repaints where it flies.
+TEST_F(TablePotsAndOffersTest, AFlyingChipShowsItsChipAndAmountAndRepaintsAlongItsWay) {
+  auto t = table(7);
+  t->game->players[1].betAmount = 40;
+  auto w = open(7);
+  const auto& felt = *w.controller->gameContainer();
+  w.window->layoutIfNeeded();
+  const auto& seatChip = dynamic_cast<ui::View&>(*felt.chipCellWithTag(1));
+  t->game->players[1].betAmount = 0;
+  t->game->pots = {{40, false}};
+  send([](engine::PokerGameHandleDelegate& d) { d.betsCollected(foundation::Json::object(), 7); });
+  auto chips = flying(w);
+  ASSERT_EQ(chips.size(), 1u);
+  auto& chip = *chips[0];
+  EXPECT_EQ(chip.bounds().size, seatChip.bounds().size);
+  chip.layoutIfNeeded();
+  for (const auto& part : chip.subviews()) {
+    EXPECT_FALSE(part->isHidden());
+    EXPECT_GT(part->bounds().size.width, 0) << part->typeName();
+    EXPECT_GT(part->bounds().size.height, 0) << part->typeName();
+  }
+  for (int step = 1; step <= 3; ++step) {
+    SCOPED_TRACE(step);
+    w.window->clearDirty();
+    advance(7.0 / 60);  // seven frames of the window, a quarter of the flight
+    const ui::Rect at = felt.convertRectTo(ui::presentedFrame(chip), nullptr);
+    EXPECT_TRUE(w.window->damage().covers(at.integral()))
+        << "the chip at " << at.origin.x << "," << at.origin.y << " was not repainted";
+  }
 }
 
 TEST_F(TablePotsAndOffersTest, APotSplitBetweenWinnersSendsEachHisShareFromTheRunThatDecidedIt) {

@@ -69,16 +69,23 @@ TEST_F(TableTurnTimeTest, TheActiveSeatsBarCountsDownWithTheTurnAndNoOtherSeatOr
   EXPECT_DOUBLE_EQ(seat(0)->remainingTimeToPlay(), 0);
   EXPECT_FALSE(seat(0)->timebar->progress());
 
-  // One tick repaints the bar's rectangle and nothing else of the window.
+  // A tick repaints within the bar's rectangle and nothing else of the window. The bar's end
+  // moves by well under a pixel a tick here (its width over 20 seconds, ten ticks a second), so
+  // not every tick repaints, but the bar does within a second.
   window->layoutIfNeeded();
-  window->clearDirty();
-  advance(0.1);
-  const ui::Rect bar = frameInWindow(*seat(1)->timebar);
-  const ui::Rect dirty = window->dirtyRegion();
-  EXPECT_FALSE(dirty.isEmpty());
-  const ui::Rect around = bar.insetBy(-1, -1);
-  EXPECT_TRUE(around.united(dirty) == around)
-      << "repainted " << dirty.origin.x << "," << dirty.origin.y << " " << dirty.size.width << "x" << dirty.size.height;
+  const ui::Rect around = frameInWindow(*seat(1)->timebar).insetBy(-1, -1);
+  int repainted = 0;
+  for (int tick = 0; tick < 10; ++tick) {
+    window->clearDirty();
+    advance(0.1);
+    const ui::Rect dirty = window->dirtyRegion();
+    if (dirty.isEmpty()) continue;
+    ++repainted;
+    EXPECT_TRUE(around.united(dirty) == around) << "repainted " << dirty.origin.x << "," << dirty.origin.y << " "
+                                                << dirty.size.width << "x" << dirty.size.height;
+  }
+  EXPECT_GE(repainted, 2);
+  EXPECT_LT(repainted, 10);
 
   // The clock runs out: the bar clears.
   advance(12);

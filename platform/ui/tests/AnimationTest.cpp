@@ -8,6 +8,10 @@
 #include "platform/runloop/testing/VirtualTimeTest.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <functional>
+#include <string>
 
 using namespace ui;
 
@@ -102,6 +106,57 @@ TEST_F(AnimationTest, DelayHoldsTheStartValue) {
   EXPECT_FALSE(finished);
   advance(0.02);
   EXPECT_TRUE(finished);
+}
+
+// An animation repaints its view at the frames where it moves: not while it waits out its delay
+// or holds between keyframes (a text that stays a second before it fades), at every frame
+// while it moves, and once more where it ends.
+TEST_F(AnimationTest, AnAnimationRepaintsOnlyTheFramesWhereItsViewChanges) {
+  constexpr double kFrame = 1.0 / 60;
+  auto window = View::make<Window>(Size{300, 300});
+  window->addSubview(view);
+  // Which of the next `frames` frames repaint the view.
+  auto repainted = [&](int frames) {
+    std::string out;
+    for (int i = 0; i < frames; ++i) {
+      window->clearDirty();
+      advance(kFrame);
+      out += window->damage().isEmpty() ? '.' : '#';
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+    std::string frames;  // from the first frame after the start
+  } cases[] = {
+      {"a fade after a delay",
+       [&] { animate(0.1, 0.2, {.curve = AnimationCurve::linear}, [&] { view->setAlpha(0); }); },
+       // its first frame shows the start value; then it waits; it fades over six frames, and
+       // repaints once more where it ends
+       "#...........#######........."},
+      {"a move", [&] { animate(0.1, 0, {.curve = AnimationCurve::linear}, [&] {
+                         view->setCenter({60, 50});
+                       }); },
+       "######......................"},
+      {"keyframes holding in the middle",
+       [&] {
+         animateKeyframes(0.3, 0, [&](const AddKeyframe& add) {
+           add(0, 0.2, [&] { view->setAlpha(0.5); });
+           add(0.8, 0.2, [&] { view->setAlpha(0); });
+         });
+       },
+       "####..........#####..........."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->setAlpha(1);
+    view->setCenter({50, 50});
+    c.start();
+    EXPECT_EQ(repainted(int(c.frames.size())), c.frames);
+    removeAllAnimations(*view);
+    advance(1);
+  }
 }
 
 TEST_F(AnimationTest, RemoveAllAnimationsEndsAtTheModelWithFalse) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -243,6 +245,95 @@ TEST(ViewTreeTest, ChangesMarkOldAndNewPlacesDirty) {
   v->setHidden(true);
   v->setBackgroundColor(ui::Color::blue());  // hidden: nothing to repaint
   EXPECT_EQ(window->dirtyRegion(), Rect(100, 100, 20, 20));
+}
+
+// Setting what a view already shows repaints nothing; setting something else repaints it. A
+// window of many views sets most of them to the same values at every refresh of its model.
+TEST(ViewTreeTest, SettersRepaintOnlyWhenTheValueChanges) {
+  auto window = View::make<Window>(Size{300, 300});
+  auto view = View::make<View>(Rect{10, 10, 40, 40});
+  auto label = View::make<ui::Label>();
+  label->setFrame({60, 10, 120, 30});
+  auto image = View::make<ui::ImageView>();
+  image->setFrame({10, 100, 40, 40});
+  for (const auto& v : std::vector<std::shared_ptr<View>>{view, label, image}) window->addSubview(v);
+  const auto red = ui::Image::solid({10, 10}, ui::Color::red());
+  const auto blue = ui::Image::solid({10, 10}, ui::Color::blue());
+  ui::AttributedString runs;
+  runs.append("12", {});
+  runs.append("50", ui::TextAttributes{.color = ui::Color::red()});
+  struct Case {
+    const char* name;
+    std::function<void(bool)> set;  // the first value, or another one
+  } cases[] = {
+      {"view frame",
+       [&](bool b) {
+         view->setFrame({10, 10, b ? 41 : 40, 40});
+       }},
+      {"view alpha", [&](bool b) { view->setAlpha(b ? 0.5 : 1); }},
+      {"view background", [&](bool b) { view->setBackgroundColor(b ? ui::Color::red() : ui::Color::blue()); }},
+      {"view corner radius", [&](bool b) { view->setCornerRadius(b ? 6 : 4); }},
+      {"view border", [&](bool b) { view->setBorder(1, b ? ui::Color::red() : ui::Color::blue()); }},
+      {"view transform",
+       [&](bool b) { view->setTransform(b ? AffineTransform::rotation(0.1) : AffineTransform::identity()); }},
+      {"label text", [&](bool b) { label->setText(b ? "1250" : "1200"); }},
+      {"label runs",
+       [&](bool b) { b ? label->setAttributedText(runs) : label->setAttributedText(ui::AttributedString("1250")); }},
+      {"label font", [&](bool b) { label->setFont(ui::Font::system(b ? 13 : 12)); }},
+      {"label colour", [&](bool b) { label->setTextColor(b ? ui::Color::red() : ui::Color::white()); }},
+      {"label alignment",
+       [&](bool b) { label->setTextAlignment(b ? ui::TextAlignment::center : ui::TextAlignment::left); }},
+      {"label lines", [&](bool b) { label->setNumberOfLines(b ? 2 : 1); }},
+      {"label enabled", [&](bool b) { label->setEnabled(!b); }},
+      {"label shrinks to fit", [&](bool b) { label->setAdjustsFontSizeToFitWidth(b); }},
+      {"label minimum scale", [&](bool b) { label->setMinimumScaleFactor(b ? 0.5 : 0.7); }},
+      {"image", [&](bool b) { image->setImage(b ? blue : red); }},
+      {"image content mode",
+       [&](bool b) { image->setContentMode(b ? ui::ContentMode::scaleAspectFit : ui::ContentMode::center); }},
+      {"highlighted image",
+       [&](bool b) {
+         image->setHighlighted(true);
+         image->setHighlightedImage(b ? red : blue);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(false);
+    window->layoutPass();
+    window->clearDirty();
+    c.set(false);
+    window->layoutPass();
+    EXPECT_TRUE(window->damage().isEmpty())
+        << "the same value repainted " << window->dirtyRegion().size.width << "x" << window->dirtyRegion().size.height;
+    c.set(true);
+    window->layoutPass();
+    EXPECT_FALSE(window->damage().isEmpty()) << "a new value repainted nothing";
+    c.set(false);
+  }
+}
+
+// Nothing under a hidden view shows, so nothing there repaints until the view shows again; then
+// all it holds does, at the places its views moved to meanwhile.
+TEST(ViewTreeTest, ChangesUnderAHiddenViewRepaintNothingUntilItShows) {
+  auto window = View::make<Window>(Size{300, 300});
+  auto panel = View::make<View>(Rect{100, 100, 100, 100});
+  auto inner = View::make<View>(Rect{10, 10, 50, 50});
+  auto deep = View::make<ui::Label>();
+  deep->setFrame({0, 0, 40, 20});
+  window->addSubview(panel);
+  panel->addSubview(inner);
+  inner->addSubview(deep);
+  window->layoutPass();
+  panel->setHidden(true);
+  window->clearDirty();
+  inner->setBackgroundColor(ui::Color::red());
+  inner->setFrame({20, 20, 50, 50});
+  deep->setText("hidden");
+  deep->setNeedsDisplay();
+  window->layoutPass();
+  EXPECT_TRUE(window->damage().isEmpty());
+  panel->setHidden(false);
+  EXPECT_TRUE(window->damage().covers(Rect(120, 120, 50, 50)));
 }
 
 // What a view shows beyond its bounds (unclipped subviews) is repainted where it was and where
