@@ -325,9 +325,15 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
     layout::LayoutConstraint* offset;  // an offset to change afterwards, or none
     std::shared_ptr<Sized> sized;      // a size to change afterwards, or none
   };
+  // Rows, an overlay, and a box placed by hand with a view constrained to the window under it.
+  struct Scene {
+    std::vector<std::shared_ptr<Sized>> cells;
+    View* overlay = nullptr;
+    View* box = nullptr;
+  };
   struct Case {
     const char* name;
-    std::function<Added(Window&, std::vector<std::shared_ptr<Sized>>&, View& box)> add;
+    std::function<Added(Window&, Scene&)> add;
     bool rebuilds;
   };
   auto badgeIn = [](View& host) {
@@ -338,13 +344,13 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
   };
   const std::vector<Case> cases = {
       {"overlay with a banner",
-       [](Window& w, auto&, View&) {
+       [](Window& w, Scene&) {
          auto [overlay, banner] = addOverlay(w);
          return Added{overlay, banner->madeConstraints()[0].get(), banner};
        },
        false},
       {"badge in a corner",
-       [&](Window& w, auto&, View&) {
+       [&](Window& w, Scene&) {
          auto badge = badgeIn(w);
          return Added{badge, badge->madeConstraints()[0].get(), badge};
        },
@@ -352,26 +358,25 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
       // A text over a view placed by hand that nothing was constrained to yet, as a seat shows
       // what its player did.
       {"text filling a hand-placed view",
-       [](Window&, auto&, View& box) {
+       [](Window&, Scene& scene) {
          auto text = View::make<Sized>(Size{30, 10});
-         box.addSubview(text);
+         scene.box->addSubview(text);
          text->makeConstraints([](ConstraintMaker& make) { make.edges.equalToSuperview().inset(2); });
          return Added{text, text->madeConstraints()[0].get(), text};
        },
        false},
       {"badge inside an overlay there already",
-       [&](Window& w, auto&, View&) {
-         View& overlay = *w.subviews().back();
-         auto badge = badgeIn(overlay);
+       [&](Window&, Scene& scene) {
+         auto badge = badgeIn(*scene.overlay);
          return Added{badge, badge->madeConstraints()[0].get(), badge};
        },
        false},
       // What a solver finds (the rows' heights) or a soft size is read: built again.
       {"view under the last row",
-       [](Window& w, auto& cells, View&) {
+       [](Window& w, Scene& scene) {
          auto v = View::make<Sized>(Size{50, 20});
          w.addSubview(v);
-         View* last = cells.back()->superview();
+         View* last = scene.cells.back()->superview();
          v->makeConstraints([&](ConstraintMaker& make) {
            make.top.equalTo(last->bottomAnchor()).offset(6);
            make.left.equalToSuperview().offset(10);
@@ -380,11 +385,11 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
        },
        true},
       {"badge beside a cell's text",
-       [](Window& w, auto& cells, View&) {
+       [](Window& w, Scene& scene) {
          auto v = View::make<Sized>(Size{16, 16});
          w.addSubview(v);
          v->makeConstraints([&](ConstraintMaker& make) {
-           make.left.equalTo(cells[1]->rightAnchor()).offset(2);
+           make.left.equalTo(scene.cells[1]->rightAnchor()).offset(2);
            make.top.equalToSuperview().offset(250);
          });
          return Added{v, v->madeConstraints()[0].get(), v};
@@ -392,20 +397,20 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
        true},
       // A view constrained from now on that a constraint of the plan already read as placed by hand.
       {"hand-placed view given constraints",
-       [](Window& w, auto&, View& box) {
-         box.makeConstraints([](ConstraintMaker& make) {
+       [](Window&, Scene& scene) {
+         scene.box->makeConstraints([](ConstraintMaker& make) {
            make.left.equalToSuperview().offset(12);
            make.bottom.equalToSuperview().offset(-12);
            make.size.equalTo(Size{100, 40});
          });
-         return Added{nullptr, box.madeConstraints()[0].get(), nullptr};
+         return Added{nullptr, scene.box->madeConstraints()[0].get(), nullptr};
        },
        true},
   };
-  // Rows, an overlay, and a box placed by hand with a badge constrained to the window under it.
-  auto setUp = [&](Window& w, std::vector<std::shared_ptr<Sized>>& cells) -> View& {
-    cells = buildRows(w, 5, 3);
-    addOverlay(w);
+  auto setUp = [&](Window& w) {
+    Scene scene;
+    scene.cells = buildRows(w, 5, 3);
+    scene.overlay = addOverlay(w).first.get();
     auto box = View::make<View>(Rect{200, 180, 120, 60});
     w.addSubview(box);
     auto under = View::make<Sized>(Size{20, 20});
@@ -414,7 +419,8 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
       make.left.equalTo(box->leftAnchor());
       make.top.equalTo(box->bottomAnchor()).offset(4);
     });
-    return *box;
+    scene.box = box.get();
+    return scene;
   };
   auto edits = [](Window& w, const Added& a) {
     std::vector<std::vector<Rect>> out;
@@ -437,17 +443,15 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
     SCOPED_TRACE(c.name);
     // Built with the addition from the start.
     auto reference = View::make<Window>(Size{400, 300});
-    std::vector<std::shared_ptr<Sized>> referenceCells;
-    View& referenceBox = setUp(*reference, referenceCells);
-    Added referenceAdded = c.add(*reference, referenceCells, referenceBox);
+    Scene referenceScene = setUp(*reference);
+    Added referenceAdded = c.add(*reference, referenceScene);
     auto expected = edits(*reference, referenceAdded);
 
     window = View::make<Window>(Size{400, 300});
-    std::vector<std::shared_ptr<Sized>> cells;
-    View& box = setUp(*window, cells);
+    Scene scene = setUp(*window);
     window->layoutPass();
     const std::size_t builds = engine().planBuildCount();
-    Added added = c.add(*window, cells, box);
+    Added added = c.add(*window, scene);
     window->layoutPass();
     EXPECT_EQ(engine().planBuildCount() - builds, c.rebuilds ? 1u : 0u);
     EXPECT_TRUE(engine().solvedByPlan());
