@@ -330,6 +330,7 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
     std::vector<std::shared_ptr<Sized>> cells;
     View* overlay = nullptr;
     View* box = nullptr;
+    View* panel = nullptr;  // centred in the window
   };
   struct Case {
     const char* name;
@@ -368,6 +369,18 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
       {"badge inside an overlay there already",
        [&](Window&, Scene& scene) {
          auto badge = badgeIn(*scene.overlay);
+         return Added{badge, badge->madeConstraints()[0].get(), badge};
+       },
+       false},
+      // Inside the panel, which moves when the window does, but held where it is in the window.
+      {"badge in a panel, placed from the window",
+       [](Window& w, Scene& scene) {
+         auto badge = View::make<Sized>(Size{24, 12});
+         scene.panel->addSubview(badge);
+         badge->makeConstraints([&](ConstraintMaker& make) {
+           make.left.equalTo(w.leftAnchor()).offset(10);
+           make.top.equalTo(w.topAnchor()).offset(10);
+         });
          return Added{badge, badge->madeConstraints()[0].get(), badge};
        },
        false},
@@ -420,6 +433,13 @@ TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
       make.top.equalTo(box->bottomAnchor()).offset(4);
     });
     scene.box = box.get();
+    auto panel = View::make<View>();
+    w.addSubview(panel);
+    panel->makeConstraints([](ConstraintMaker& make) {
+      make.center.equalToSuperview();
+      make.size.equalTo(Size{100, 50});
+    });
+    scene.panel = panel.get();
     return scene;
   };
   auto edits = [](Window& w, const Added& a) {
