@@ -54,6 +54,7 @@ struct LayoutEngine::Vars {
   foundation::Size planIntrinsic{noIntrinsicMetric, noIntrinsicMetric};
   float planHug[2] = {0, 0}, planResist[2] = {0, 0};
   std::vector<std::uint32_t> planSources;  // plan constraints whose constant its metrics give
+  bool inPlan = false;                     // the plan holds its variables
 };
 
 struct LayoutEngine::Source {
@@ -218,7 +219,9 @@ void LayoutEngine::release(LayoutItem* item) {
   if (rootVars_ == &v) rootVars_ = nullptr;
   Vars* owner = v.owner;
   if (item->layoutState()) eraseOne(item->layoutState()->engines, this);
-  if (planCurrent()) {
+  if (planCurrent() && !v.inPlan) {
+    freeBases_.push_back(v.base);  // added since the plan was built, and gone before it was solved
+  } else if (planCurrent()) {
     retireItem(v);
     markDirty();
   } else {
@@ -326,14 +329,24 @@ void LayoutEngine::install(LayoutConstraint* c) {
     ensureVars(x)->refs++;
   }
   for (LayoutItem* m : marginItems(c)) ensureVars(m)->refs++;
-  structureChanged();
+  if (!planCurrent()) {
+    structureChanged();
+    return;
+  }
+  // Added to the plan at the next solve, without building it again where the plan allows.
+  for (auto& part : c->mutableParts()) part.planSource = UINT32_MAX;
+  appended_.push_back(c);
+  markDirty();
 }
 
 void LayoutEngine::uninstall(LayoutConstraint* c) {
   if (!installed_.erase(c)) return;
   if (full_) removeParts(c);
   for (auto& part : c->mutableParts()) part.solverConstraint = Constraint();
-  if (!retireParts(c)) structureChanged();
+  if (auto pending = std::find(appended_.begin(), appended_.end(), c); pending != appended_.end())
+    appended_.erase(pending);  // it never reached the plan
+  else if (!retireParts(c))
+    structureChanged();
   c->setEngine(nullptr);
   for (LayoutItem* x : {c->firstItem(), c->secondItem()})
     if (x) release(x);
@@ -447,6 +460,8 @@ void LayoutEngine::removeParts(LayoutConstraint* c) {
 
 void LayoutEngine::constantChanged(LayoutConstraint* c) {
   markDirty();
+  // Still to be added to the plan, which then reads its constants.
+  if (planCurrent() && std::find(appended_.begin(), appended_.end(), c) != appended_.end()) return;
   if (!full_ && !structureDirty_) {
     for (auto& part : c->parts()) {
       if (part.planSource == UINT32_MAX)
@@ -507,6 +522,7 @@ void LayoutEngine::updateIntrinsic(Vars& v) {
 void LayoutEngine::intrinsicSizeChanged(LayoutItem* item) {
   Vars* v = varsFor(item);
   if (!v || v->kind != Vars::Kind::solved) return;
+  if (!full_ && !v->inPlan) return;  // the plan reads its size when it takes the item in
   if (!full_) {
     foundation::Size s = item->intrinsicContentSize();
     bool same = (s.width >= 0) == (v->planIntrinsic.width >= 0) && (s.height >= 0) == (v->planIntrinsic.height >= 0);
@@ -635,8 +651,9 @@ bool LayoutEngine::solve(foundation::Size rootSize) {
       if (full_) leaveFull();
       structureDirty_ = false;
       buildPlan();
-    } else if (!retiredSources_.empty() || !retiredBases_.empty()) {
-      applyRetired();
+    } else if (!full_) {
+      if (!retiredSources_.empty() || !retiredBases_.empty()) applyRetired();
+      if (!appended_.empty()) appendToPlan();
     }
     if (full_ || !solveByPlan(changed)) changed |= solveFull();
     if (!dirty_) break;
@@ -775,6 +792,7 @@ void LayoutEngine::buildPlan() {
   heldBases_.clear();
   retiredBases_.clear();
   retiredSources_.clear();
+  appended_.clear();
   constantsDirty_ = true;
   plan_.clear(nextBase_ * 4);
   sources_.clear();
@@ -787,125 +805,190 @@ void LayoutEngine::buildPlan() {
   handMoved_.clear();
   planByBase_.assign(nextBase_, nullptr);
   slots_.assign(nextBase_, Slot{});
-  childStart_.assign(nextBase_ + 1, 0);
-  children_.clear();
   writeEpoch_ = 0;
   writeAll_ = true;
   rootVars_ = nullptr;
   std::vector<Vars*> all;
   all.reserve(items_.size());
   pendingSources_.clear();
-  for (auto& [item, v] : items_) {
-    v->kind = kindOf(item);
-    v->planSources.clear();
-    planByBase_[v->base] = v.get();
-    slots_[v->base].item = item;
-    all.push_back(v.get());
-  }
+  for (auto& [item, v] : items_) all.push_back(v.get());
   // Items in the order of their variables, so that plans do not depend on hashing.
   std::sort(all.begin(), all.end(), [](Vars* a, Vars* b) { return a->base < b->base; });
   sources_.reserve(installed_.size() * 2 + items_.size() * 4);
   planSolved_.reserve(items_.size());
+  for (Vars* v : all) planItem(*v);
+  for (LayoutConstraint* c : installedInOrder()) planConstraint(c);
+  for (Vars* v : planSolved_) planSolvedItem(*v);
+  indexChildren();
+  plan_.analyse();
+}
+
+void LayoutEngine::planItem(Vars& v) {
+  v.kind = kindOf(v.item);
+  v.planSources.clear();
+  v.inPlan = true;
+  planByBase_[v.base] = &v;
+  slots_[v.base] = Slot{};
+  slots_[v.base].item = v.item;
+  std::uint32_t b = v.base * 4;
+  switch (v.kind) {
+    case Vars::Kind::root:
+      rootVars_ = &v;
+      [[fallthrough]];
+    case Vars::Kind::fixed:
+      for (std::uint32_t i = 0; i < 4; ++i) plan_.setKnown(b + i);
+      if (v.kind == Vars::Kind::fixed) planFixed_.push_back(&v);
+      break;
+    case Vars::Kind::guide: {
+      planGuides_.push_back(&v);
+      slots_[v.base].kind = Slot::guide;
+      std::uint32_t o = v.owner->base * 4;
+      for (std::uint32_t i = 0; i < 4; ++i) {
+        std::vector<PlanTerm> terms = {{b + i, 1.0}, {o + i, -1.0}};
+        guideSources_.push_back(
+            plan_.addConstraint(terms, RelationalOperator::equal, strength::required, LayoutPlan::none));
+        sources_.push_back(Source{Source::guide, static_cast<std::uint8_t>(i), false, nullptr, &v, nullptr});
+      }
+      break;
+    }
+    case Vars::Kind::solved:
+      planSolved_.push_back(&v);
+      slots_[v.base].kind = Slot::solved;
+      break;
+  }
+}
+
+void LayoutEngine::planConstraint(LayoutConstraint* c) {
+  Vars* a = varsFor(c->firstItem());
+  Vars* b = c->secondItem() ? varsFor(c->secondItem()) : nullptr;
+  if (!a) return;
+  RelationalOperator op = c->relation() == Relation::equal             ? RelationalOperator::equal
+                          : c->relation() == Relation::lessThanOrEqual ? RelationalOperator::lessThanOrEqual
+                                                                       : RelationalOperator::greaterThanOrEqual;
+  double s = strengthForPriority(c->priority());
   std::vector<PlanTerm> terms;
-  for (Vars* v : all) {
-    std::uint32_t b = v->base * 4;
-    switch (v->kind) {
-      case Vars::Kind::root:
-        rootVars_ = v;
-        [[fallthrough]];
-      case Vars::Kind::fixed:
-        for (std::uint32_t i = 0; i < 4; ++i) plan_.setKnown(b + i);
-        if (v->kind == Vars::Kind::fixed) planFixed_.push_back(v);
-        break;
-      case Vars::Kind::guide: {
-        planGuides_.push_back(v);
-        slots_[v->base].kind = Slot::guide;
-        std::uint32_t o = v->owner->base * 4;
-        for (std::uint32_t i = 0; i < 4; ++i) {
-          terms = {{b + i, 1.0}, {o + i, -1.0}};
-          guideSources_.push_back(
-              plan_.addConstraint(terms, RelationalOperator::equal, strength::required, LayoutPlan::none));
-          sources_.push_back(Source{Source::guide, static_cast<std::uint8_t>(i), false, nullptr, v, nullptr});
-        }
-        break;
-      }
-      case Vars::Kind::solved:
-        planSolved_.push_back(v);
-        slots_[v->base].kind = Slot::solved;
-        break;
+  for (std::size_t i = 0; i < c->parts().size(); ++i) {
+    const auto& part = c->parts()[i];
+    terms.clear();
+    appendTerms(*a, part.first, 1.0, terms);
+    std::uint32_t link = terms.size() == 1 && terms[0].var % 4 < 2 ? terms[0].var : LayoutPlan::none;
+    if (b && part.second != Attribute::notAnAttribute) appendTerms(*b, part.second, -c->multiplier(), terms);
+    std::uint32_t ci = plan_.addConstraint(terms, op, s, link);
+    c->mutableParts()[i].planSource = ci;
+    bool metrics = isBaseline(part.first) || (b && isBaseline(part.second));
+    sources_.push_back(Source{Source::part, static_cast<std::uint8_t>(i), metrics, c, a, b});
+    if (metrics) {
+      a->planSources.push_back(ci);
+      if (b) b->planSources.push_back(ci);
     }
   }
-  for (LayoutConstraint* c : installedInOrder()) {
-    Vars* a = varsFor(c->firstItem());
-    Vars* b = c->secondItem() ? varsFor(c->secondItem()) : nullptr;
-    if (!a) continue;
-    RelationalOperator op = c->relation() == Relation::equal             ? RelationalOperator::equal
-                            : c->relation() == Relation::lessThanOrEqual ? RelationalOperator::lessThanOrEqual
-                                                                         : RelationalOperator::greaterThanOrEqual;
-    double s = strengthForPriority(c->priority());
-    for (std::size_t i = 0; i < c->parts().size(); ++i) {
-      const auto& part = c->parts()[i];
-      terms.clear();
-      appendTerms(*a, part.first, 1.0, terms);
-      std::uint32_t link = terms.size() == 1 && terms[0].var % 4 < 2 ? terms[0].var : LayoutPlan::none;
-      if (b && part.second != Attribute::notAnAttribute) appendTerms(*b, part.second, -c->multiplier(), terms);
-      std::uint32_t ci = plan_.addConstraint(terms, op, s, link);
-      c->mutableParts()[i].planSource = ci;
-      bool metrics = isBaseline(part.first) || (b && isBaseline(part.second));
-      sources_.push_back(Source{Source::part, static_cast<std::uint8_t>(i), metrics, c, a, b});
-      if (metrics) {
-        a->planSources.push_back(ci);
-        if (b) b->planSources.push_back(ci);
-      }
-    }
+}
+
+// A solved item's intrinsic size, the hand-placed containers that carry it, and the space it is
+// placed in.
+void LayoutEngine::planSolvedItem(Vars& v) {
+  LayoutItem* item = v.item;
+  foundation::Size size = item->intrinsicContentSize();
+  v.planIntrinsic = size;
+  for (int axis = 0; axis < 2; ++axis) {
+    Axis ax = axis ? Axis::vertical : Axis::horizontal;
+    v.planHug[axis] = item->contentHuggingPriority(ax);
+    v.planResist[axis] = item->contentCompressionResistancePriority(ax);
+    if ((axis ? size.height : size.width) < 0) continue;
+    std::uint32_t var = v.base * 4 + 2 + static_cast<std::uint32_t>(axis);
+    std::vector<PlanTerm> terms = {{var, 1.0}};
+    std::uint32_t grow = plan_.addConstraint(terms, RelationalOperator::greaterThanOrEqual,
+                                             strengthForPriority(v.planResist[axis]), LayoutPlan::none);
+    sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, &v, nullptr});
+    v.planSources.push_back(grow);
+    std::uint32_t shrink = plan_.addConstraint(terms, RelationalOperator::lessThanOrEqual,
+                                               strengthForPriority(v.planHug[axis]), LayoutPlan::none);
+    sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, &v, nullptr});
+    v.planSources.push_back(shrink);
+    plan_.addSeed(var, grow, shrink);
   }
-  for (Vars* v : planSolved_) {
-    LayoutItem* item = v->item;
-    foundation::Size size = item->intrinsicContentSize();
-    v->planIntrinsic = size;
-    for (int axis = 0; axis < 2; ++axis) {
-      Axis ax = axis ? Axis::vertical : Axis::horizontal;
-      v->planHug[axis] = item->contentHuggingPriority(ax);
-      v->planResist[axis] = item->contentCompressionResistancePriority(ax);
-      if ((axis ? size.height : size.width) < 0) continue;
-      std::uint32_t var = v->base * 4 + 2 + static_cast<std::uint32_t>(axis);
-      terms = {{var, 1.0}};
-      std::uint32_t grow = plan_.addConstraint(terms, RelationalOperator::greaterThanOrEqual,
-                                               strengthForPriority(v->planResist[axis]), LayoutPlan::none);
-      sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, v, nullptr});
-      v->planSources.push_back(grow);
-      std::uint32_t shrink = plan_.addConstraint(terms, RelationalOperator::lessThanOrEqual,
-                                                 strengthForPriority(v->planHug[axis]), LayoutPlan::none);
-      sources_.push_back(Source{Source::intrinsic, static_cast<std::uint8_t>(axis), false, nullptr, v, nullptr});
-      v->planSources.push_back(shrink);
-      plan_.addSeed(var, grow, shrink);
-    }
-    for (LayoutItem* p = item->layoutParent(); p && p != root_; p = p->layoutParent()) {
-      Vars* pv = varsFor(p);
-      if (pv && pv->kind != Vars::Kind::fixed) break;
-      carriers_.insert(p);
-    }
-    Slot& slot = slots_[v->base];
-    LayoutItem* p = item->layoutParent();
-    if (!p || p == root_) continue;
+  for (LayoutItem* p = item->layoutParent(); p && p != root_; p = p->layoutParent()) {
     Vars* pv = varsFor(p);
-    if (pv && pv->kind != Vars::Kind::fixed) {
-      slot.origin = pv->base;
-      ++childStart_[pv->base + 1];
-    } else {
-      slot.origin = Slot::fromFrames;
-      framesOrigin_.push_back(v->base);
-    }
+    if (pv && pv->kind != Vars::Kind::fixed) break;
+    carriers_.insert(p);
   }
-  // The solved items placed in each one's space, by base, for moving them with it.
+  Slot& slot = slots_[v.base];
+  LayoutItem* p = item->layoutParent();
+  if (!p || p == root_) return;
+  Vars* pv = varsFor(p);
+  if (pv && pv->kind != Vars::Kind::fixed) {
+    slot.origin = pv->base;
+  } else {
+    slot.origin = Slot::fromFrames;
+    framesOrigin_.push_back(v.base);
+  }
+}
+
+// The solved items placed in each one's space, by base, for moving them with it.
+void LayoutEngine::indexChildren() {
+  childStart_.assign(nextBase_ + 1, 0);
+  for (Vars* v : planSolved_)
+    if (std::uint32_t o = slots_[v->base].origin; o < Slot::fromFrames) ++childStart_[o + 1];
   for (std::uint32_t b = 0; b < nextBase_; ++b) childStart_[b + 1] += childStart_[b];
   children_.resize(childStart_[nextBase_]);
-  {
-    std::vector<std::uint32_t> fill(childStart_.begin(), childStart_.end() - 1);
-    for (Vars* v : planSolved_)
-      if (std::uint32_t o = slots_[v->base].origin; o < Slot::fromFrames) children_[fill[o]++] = v->base;
+  std::vector<std::uint32_t> fill(childStart_.begin(), childStart_.end() - 1);
+  for (Vars* v : planSolved_)
+    if (std::uint32_t o = slots_[v->base].origin; o < Slot::fromFrames) children_[fill[o]++] = v->base;
+}
+
+// Constraints installed since the plan was built, and the items they brought, go into it as they
+// are: analysed on their own when they only hang from what is settled (a label over a view, an
+// overlay), else the plan is built again.
+void LayoutEngine::appendToPlan() {
+  std::vector<LayoutConstraint*> added = std::move(appended_);
+  appended_.clear();
+  // In the order they came in, as a plan built anew takes them.
+  std::sort(added.begin(), added.end(),
+            [&](LayoutConstraint* a, LayoutConstraint* b) { return installed_.at(a) < installed_.at(b); });
+  std::vector<Vars*> fresh;
+  for (auto& [item, v] : items_)
+    if (!v->inPlan) fresh.push_back(v.get());
+  std::sort(fresh.begin(), fresh.end(), [](Vars* a, Vars* b) { return a->base < b->base; });
+  // What the plan holds must stay as it is: the items it has keep their kind, and no solved item
+  // it places comes to be placed in a new one's space.
+  bool keeps = true;
+  for (LayoutConstraint* c : added) {
+    for (LayoutItem* x : {c->firstItem(), c->secondItem()})
+      if (Vars* v = x ? varsFor(x) : nullptr; v && v->inPlan && kindOf(x) != v->kind) keeps = false;
+    for (LayoutItem* m : marginItems(c))
+      if (Vars* v = varsFor(m); v && v->inPlan && kindOf(m) != v->kind) keeps = false;
   }
-  plan_.analyse();
+  std::unordered_set<LayoutItem*> freshSolved;
+  for (Vars* v : fresh) {
+    ItemKind k = kindOf(v->item);
+    if (k == ItemKind::root) keeps = false;
+    if (k == ItemKind::solved) freshSolved.insert(v->item);
+  }
+  if (keeps && !freshSolved.empty())
+    for (Vars* v : planSolved_)
+      if (freshSolved.count(v->item->layoutParent())) keeps = false;
+  if (!keeps) {
+    buildPlan();
+    return;
+  }
+  const std::uint32_t firstCon = plan_.constraintCount();
+  const std::size_t firstSeed = plan_.seedCount();
+  const std::size_t solvedBefore = planSolved_.size();
+  plan_.addVariables(nextBase_ * 4);
+  slots_.resize(nextBase_);
+  planByBase_.resize(nextBase_, nullptr);
+  for (Vars* v : fresh) planItem(*v);
+  for (LayoutConstraint* c : added) planConstraint(c);
+  for (std::size_t i = solvedBefore; i < planSolved_.size(); ++i) {
+    planSolvedItem(*planSolved_[i]);
+    handMoved_.push_back(planSolved_[i]->item);  // its frame is written at this solve
+  }
+  indexChildren();
+  if (!plan_.append(firstCon, firstSeed)) {
+    buildPlan();
+    return;
+  }
+  for (std::uint32_t i = firstCon; i < sources_.size(); ++i) pendingSources_.push_back(i);
 }
 
 // Known values: the root's size, hand-placed frames. Returns whether a hand-placed one moved.

@@ -56,8 +56,8 @@ class LayoutEngine {
   bool solvedByPlan() const { return !full_; }
   std::size_t settledCount() const { return plan_.settledCount(); }
   std::size_t systemCount() const { return plan_.componentCount(); }
-  // How many times the plan was built from scratch (taking out what nothing else reads does not
-  // build it again).
+  // How many times the plan was built from scratch (taking out what nothing else reads, or adding
+  // what only hangs from settled values, does not build it again).
   std::size_t planBuildCount() const { return planBuilds_; }
 
   // For tests: every solve through the plan is repeated with one solver over everything and
@@ -103,6 +103,13 @@ class LayoutEngine {
 
   // The plan
   void buildPlan();
+  // Parts of building it: an item's variables (and a guide's link to its owner), a constraint's
+  // parts, a solved item's intrinsic size and place, the index of what is placed in what.
+  void planItem(Vars& v);
+  void planConstraint(LayoutConstraint* c);
+  void planSolvedItem(Vars& v);
+  void indexChildren();
+  void appendToPlan();
   void appendTerms(Vars& v, Attribute a, double k, std::vector<PlanTerm>& out);
   double attributeConstant(Vars& v, Attribute a);
   double sourceConstant(const Source& s);
@@ -130,6 +137,8 @@ class LayoutEngine {
   // Retired since the last solve, and bases whose variables the plan still holds (free again
   // once it is built anew).
   std::vector<std::uint32_t> retiredSources_, retiredBases_, heldBases_;
+  // Installed while the plan was current, to be added to it at the next solve.
+  std::vector<LayoutConstraint*> appended_;
   std::size_t planBuilds_ = 0;
   std::uint32_t nextBase_ = 0;
   // Constraints reach a solver at the next solve, so that a subtree built and moved before

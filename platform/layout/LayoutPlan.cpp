@@ -231,11 +231,53 @@ double LayoutPlan::residue(std::uint32_t ci) const {
   return r;
 }
 
-void LayoutPlan::analyse() {
+void LayoutPlan::analyse() { analyseFrom(0, 0); }
+
+void LayoutPlan::addVariables(std::uint32_t varCount) {
+  if (varCount <= varCount_) return;
+  varCount_ = varCount;
+  known_.resize(varCount, 0);
+  disabledSeed_.resize(varCount, 0);
+  values.resize(varCount, 0.0);
+}
+
+bool LayoutPlan::append(std::uint32_t firstCon, std::size_t firstSeed) {
+  const auto nc = static_cast<std::uint32_t>(cons_.size());
+  const auto analysed = static_cast<std::uint32_t>(state_.size());
+  // Analysed up to firstCon, and nothing since retired or added out of turn.
+  if (ownerKind_.size() != firstCon || firstCon > nc || byVarStart_.size() != analysed + 1 || firstSeed > seeds_.size())
+    return false;
+  // An earlier constraint's variable must be settled from known values alone: what the new ones
+  // add then pulls on nothing the plan solves for. A variable no earlier constraint reads is new.
+  auto earlier = [&](std::uint32_t v) { return v < analysed && byVarStart_[v + 1] > byVarStart_[v]; };
+  for (std::uint32_t ci = firstCon; ci < nc; ++ci) {
+    const PlanTerm* t = termsOf(cons_[ci]);
+    for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
+      if (earlier(t[k].var) && state_[t[k].var] != known && state_[t[k].var] != hard) return false;
+  }
+  for (std::size_t i = firstSeed; i < seeds_.size(); ++i)
+    if (earlier(seeds_[i].var) || known_[seeds_[i].var]) return false;
+  if (nc == firstCon && firstSeed == seeds_.size()) return true;
+  analyseFrom(firstCon, firstSeed);
+  // What was added is settled, checked or solved at the next solve.
+  for (std::uint32_t ci = firstCon; ci < nc; ++ci) pendingCons_.push_back(ci);
+  return true;
+}
+
+// From firstCon (and firstSeed) on: only those constraints and seeds, over variables that
+// either only they read or that are settled already (append() holds to that).
+void LayoutPlan::analyseFrom(std::uint32_t from, std::size_t fromSeed) {
   const std::uint32_t nv = varCount_;
   const auto nc = static_cast<std::uint32_t>(cons_.size());
+  const bool whole = from == 0;
+  const auto analysed = static_cast<std::uint32_t>(whole ? 0 : state_.size());
+  const auto stepsBefore = static_cast<std::uint32_t>(whole ? 0 : steps_.size());
+  const auto checksBefore = static_cast<std::uint32_t>(whole ? 0 : checks_.size());
+  const auto componentsBefore = static_cast<std::uint32_t>(whole ? 0 : components_.size());
   std::vector<std::uint8_t> state(known_.begin(), known_.end());
   state.resize(nv, unknown);
+  for (std::uint32_t v = 0; v < analysed; ++v)
+    if (!known_[v]) state[v] = state_[v];
 
   // Constraints by variable.
   std::vector<std::uint32_t>& start = byVarStart_;
@@ -257,7 +299,7 @@ void LayoutPlan::analyse() {
   }
   std::vector<std::uint32_t> unknowns(nc, 0);
   auto recount = [&] {
-    for (std::uint32_t ci = 0; ci < nc; ++ci) {
+    for (std::uint32_t ci = from; ci < nc; ++ci) {
       std::uint32_t n = 0;
       const PlanTerm* t = termsOf(cons_[ci]);
       for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) n += state[t[k].var] == unknown;
@@ -267,7 +309,7 @@ void LayoutPlan::analyse() {
   recount();
 
   std::vector<std::uint8_t> isStep(nc, 0);
-  steps_.clear();
+  if (whole) steps_.clear();
   std::vector<Step> softSteps;
   std::vector<std::uint32_t> queue;
   auto settle = [&](std::uint32_t ci, std::uint32_t var, State how, std::vector<Step>& out) {
@@ -292,24 +334,26 @@ void LayoutPlan::analyse() {
         }
     }
   };
-  for (std::uint32_t ci = 0; ci < nc; ++ci)
+  for (std::uint32_t ci = from; ci < nc; ++ci)
     if (unknowns[ci] == 1 && cons_[ci].required() && cons_[ci].op == RelationalOperator::equal) queue.push_back(ci);
   propagate(hard, steps_);
-  blocks_.clear();
+  if (whole) blocks_.clear();
   // Equalities that fix several variables only together (cells sharing a row's width), then
   // what they in turn fix one by one (the cells below, aligned to them).
-  while (settleBlocks(state, unknowns, isStep, queue)) propagate(hard, steps_);
+  while (settleBlocks(from, state, unknowns, isStep, queue)) propagate(hard, steps_);
 
   // Intrinsic sizes, all at once so that chains of them settle together.
-  for (const Seed& s : seeds_)
+  for (std::size_t i = fromSeed; i < seeds_.size(); ++i) {
+    const Seed& s = seeds_[i];
     if (state[s.var] == unknown && !disabledSeed_[s.var]) settle(s.grow, s.var, soft, softSteps);
+  }
   propagate(soft, softSteps);
 
   // A soft group is kept when every constraint touching it is fully settled: then nothing
   // outside can pull on it, and its zero error (checked on each solve) makes it optimal.
   UnionFind groups;
   groups.reset(nv);
-  for (std::uint32_t ci = 0; ci < nc; ++ci) {
+  for (std::uint32_t ci = from; ci < nc; ++ci) {
     const PlanTerm* t = termsOf(cons_[ci]);
     std::uint32_t first = none;
     for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k) {
@@ -321,13 +365,16 @@ void LayoutPlan::analyse() {
     }
   }
   std::vector<std::uint8_t> badGroup(nv, 0);
-  for (std::uint32_t ci = 0; ci < nc; ++ci) {
+  for (std::uint32_t ci = from; ci < nc; ++ci) {
     if (unknowns[ci] == 0) continue;
     const PlanTerm* t = termsOf(cons_[ci]);
     for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
       if (state[t[k].var] == soft) badGroup[groups.find(t[k].var)] = 1;
   }
-  seedGroup_.assign(nv, none);
+  if (whole)
+    seedGroup_.assign(nv, none);
+  else
+    seedGroup_.resize(nv, none);
   for (const Step& s : softSteps) {
     if (badGroup[groups.find(s.var)]) {
       state[s.var] = unknown;
@@ -344,15 +391,18 @@ void LayoutPlan::analyse() {
   // A label squeezed by its cell: required inequalities on a settled intrinsic size that read
   // nothing else soft bound it from settled values alone, so the size is clamped between them
   // in its step, whatever the window's width, instead of failing a check and taking a solver.
-  clamps_.clear();
+  if (whole) clamps_.clear();
   {
     std::vector<std::uint32_t> shrinkOf(nv, none), growOf(nv, none);
-    for (const Seed& s : seeds_)
+    for (std::size_t i = fromSeed; i < seeds_.size(); ++i) {
+      const Seed& s = seeds_[i];
       if (state[s.var] == soft) {
         shrinkOf[s.var] = s.shrink;
         growOf[s.var] = s.grow;
       }
-    for (Step& st : steps_) {
+    }
+    for (std::uint32_t si = stepsBefore; si < steps_.size(); ++si) {
+      Step& st = steps_[si];
       if (st.block != none || state[st.var] != soft) continue;
       const std::uint32_t w = st.var, shrink = shrinkOf[w];
       if (shrink == none || growOf[w] != st.con || cons_[st.con].required() || cons_[shrink].required()) continue;
@@ -377,9 +427,9 @@ void LayoutPlan::analyse() {
     }
   }
 
-  checks_.clear();
+  if (whole) checks_.clear();
   std::vector<std::uint32_t> rest;
-  for (std::uint32_t ci = 0; ci < nc; ++ci) {
+  for (std::uint32_t ci = from; ci < nc; ++ci) {
     if (unknowns[ci] > 0) {
       rest.push_back(ci);
       continue;
@@ -392,15 +442,20 @@ void LayoutPlan::analyse() {
     if (cons_[ci].required() || group != none) checks_.push_back(Check{ci, group});
   }
   // Seeds of a group share its root, so a failing check can name them.
-  for (const Seed& s : seeds_)
-    if (state[s.var] == soft) seedGroup_[s.var] = groups.find(s.var);
+  for (std::size_t i = fromSeed; i < seeds_.size(); ++i)
+    if (state[seeds_[i].var] == soft) seedGroup_[seeds_[i].var] = groups.find(seeds_[i].var);
 
   state_ = std::move(state);
-  buildComponents(rest);
+  buildComponents(rest, !whole);
 
-  ownerKind_.assign(nc, Owner::none);
-  ownerIndex_.assign(nc, none);
-  for (std::uint32_t i = 0; i < steps_.size(); ++i) {
+  if (whole) {
+    ownerKind_.assign(nc, Owner::none);
+    ownerIndex_.assign(nc, none);
+  } else {
+    ownerKind_.resize(nc, Owner::none);
+    ownerIndex_.resize(nc, none);
+  }
+  for (std::uint32_t i = stepsBefore; i < steps_.size(); ++i) {
     if (steps_[i].block != none) {
       for (std::uint32_t ci : blocks_[steps_[i].block].cons) {
         ownerKind_[ci] = Owner::step;
@@ -419,17 +474,18 @@ void LayoutPlan::analyse() {
       ownerIndex_[ci] = i;
     }
   }
-  for (std::uint32_t i = 0; i < checks_.size(); ++i) {
+  for (std::uint32_t i = checksBefore; i < checks_.size(); ++i) {
     ownerKind_[checks_[i].con] = Owner::check;
     ownerIndex_[checks_[i].con] = i;
   }
-  for (std::uint32_t i = 0; i < components_.size(); ++i)
+  for (std::uint32_t i = componentsBefore; i < components_.size(); ++i)
     for (std::uint32_t ci : components_[i]->cons) {
       ownerKind_[ci] = Owner::component;
       ownerIndex_[ci] = i;
     }
-  stepTerms_.clear();
-  for (Step& st : steps_) {
+  if (whole) stepTerms_.clear();
+  for (std::uint32_t si = stepsBefore; si < steps_.size(); ++si) {
+    Step& st = steps_[si];
     if (st.block != none) continue;
     const Con& c = cons_[st.con];
     const PlanTerm* t = termsOf(c);
@@ -442,16 +498,36 @@ void LayoutPlan::analyse() {
     }
     st.inputCount = static_cast<std::uint32_t>(stepTerms_.size()) - st.firstInput;
   }
-  knownVars_.clear();
-  for (std::uint32_t v = 0; v < nv; ++v)
-    if (known_[v]) knownVars_.push_back(v);
-  lastKnown_.assign(knownVars_.size(), 0.0);
-  varStamp_.assign(nv, 0);
-  stepStamp_.assign(steps_.size(), 0);
-  stepRun_.assign(steps_.size(), 0);
-  checkStamp_.assign(checks_.size(), 0);
-  compStamp_.assign(components_.size(), 0);
-  needAll_ = true;
+  if (whole) {
+    knownVars_.clear();
+    for (std::uint32_t v = 0; v < nv; ++v)
+      if (known_[v]) knownVars_.push_back(v);
+    lastKnown_.assign(knownVars_.size(), 0.0);
+    varStamp_.assign(nv, 0);
+    stepStamp_.assign(steps_.size(), 0);
+    stepRun_.assign(steps_.size(), 0);
+    checkStamp_.assign(checks_.size(), 0);
+    compStamp_.assign(components_.size(), 0);
+    needAll_ = true;
+    return;
+  }
+  // New known variables, with no value seen yet: the next solve passes theirs on.
+  std::vector<std::uint32_t> knownVars;
+  std::vector<double> lastKnown;
+  for (std::uint32_t v = 0, i = 0; v < nv; ++v) {
+    if (!known_[v]) continue;
+    while (i < knownVars_.size() && knownVars_[i] < v) ++i;
+    knownVars.push_back(v);
+    lastKnown.push_back(i < knownVars_.size() && knownVars_[i] == v ? lastKnown_[i] : std::nan(""));
+  }
+  knownVars_ = std::move(knownVars);
+  lastKnown_ = std::move(lastKnown);
+  // Stamps of zero are never this solve's.
+  varStamp_.resize(nv, 0);
+  stepStamp_.resize(steps_.size(), 0);
+  stepRun_.resize(steps_.size(), 0);
+  checkStamp_.resize(checks_.size(), 0);
+  compStamp_.resize(components_.size(), 0);
 }
 
 bool LayoutPlan::retire(const std::vector<std::uint32_t>& cons, const std::vector<std::uint32_t>& vars) {
@@ -508,7 +584,7 @@ bool LayoutPlan::retire(const std::vector<std::uint32_t>& cons, const std::vecto
   return true;
 }
 
-void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {
+void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest, bool appending) {
   const std::uint32_t nv = varCount_;
   const std::vector<std::uint8_t>& state = state_;
   UnionFind uf;
@@ -645,11 +721,13 @@ void LayoutPlan::buildComponents(std::vector<std::uint32_t>& rest) {
       }
       consOf[rank[r]].push_back(ci);
     }
-    for (auto& c : components_) {
-      std::uint64_t h = hashOf(c->key);
-      spare_.emplace(h, std::move(c));
+    if (!appending) {
+      for (auto& c : components_) {
+        std::uint64_t h = hashOf(c->key);
+        spare_.emplace(h, std::move(c));
+      }
+      components_.clear();
     }
-    components_.clear();
     std::vector<std::uint32_t> localStamp(nv, none), localIndex(nv, 0);
     for (std::uint32_t i = 0; i < order.size(); ++i) {
       std::vector<std::uint32_t>& cs = consOf[i];
@@ -885,12 +963,13 @@ bool LayoutPlan::solveBlock(Block& b, bool writeValues) {
 // read before them. A block whose unknowns are all matched inside it or in blocks settled
 // before it, and whose equations are regular, has one solution whatever else holds: it is
 // settled. Anything depending on an unknown no equality fixes stays for the systems.
-bool LayoutPlan::settleBlocks(std::vector<std::uint8_t>& state, std::vector<std::uint32_t>& unknowns,
-                              std::vector<std::uint8_t>& isStep, std::vector<std::uint32_t>& queue) {
+bool LayoutPlan::settleBlocks(std::uint32_t from, std::vector<std::uint8_t>& state,
+                              std::vector<std::uint32_t>& unknowns, std::vector<std::uint8_t>& isStep,
+                              std::vector<std::uint32_t>& queue) {
   constexpr std::size_t kMaxBlock = 64;
   const auto nc = static_cast<std::uint32_t>(cons_.size());
   std::vector<std::uint32_t> eqs;
-  for (std::uint32_t ci = 0; ci < nc; ++ci)
+  for (std::uint32_t ci = from; ci < nc; ++ci)
     if (!isStep[ci] && unknowns[ci] >= 2 && cons_[ci].required() && cons_[ci].op == RelationalOperator::equal)
       eqs.push_back(ci);
   if (eqs.empty()) return false;

@@ -50,6 +50,18 @@ class LayoutPlan {
   // An intrinsic size: var with "var >= size" (grow) and "var <= size" (shrink).
   void addSeed(std::uint32_t var, std::uint32_t grow, std::uint32_t shrink);
   void analyse();
+  // ---- Growing an analysed plan: addVariables(), constraints, known variables and seeds, append() ----
+  // More variables; the new ones are neither known nor read by any constraint yet.
+  void addVariables(std::uint32_t varCount);
+  // Analyses what was added since the plan was analysed (the constraints from firstCon on, the
+  // seeds from firstSeed on) on its own, without the rest, when none of it reads what the plan
+  // still solves for: each variable it reads is either read by no earlier constraint, or known,
+  // or fixed by required equalities from known values. The plan then gives what analyse() over
+  // everything would, and the next solve() settles what was added. False when that does not
+  // hold: the plan is to be built again.
+  bool append(std::uint32_t firstCon, std::size_t firstSeed);
+  std::size_t seedCount() const { return seeds_.size(); }
+  std::uint32_t constraintCount() const { return static_cast<std::uint32_t>(cons_.size()); }
   // Takes constraints and variables out of an analysed plan without analysing it again, when
   // nothing that stays reads them: every constraint on the variables is among the constraints,
   // each of those only settles the variables or checks them (no system, no block), and what
@@ -118,13 +130,16 @@ class LayoutPlan {
   const PlanTerm* termsOf(const Con& c) const { return &terms_[c.firstTerm]; }
   // Finds square blocks of required equalities among what is still unknown whose inputs are all
   // settled, and settles them; false when there was none.
-  bool settleBlocks(std::vector<std::uint8_t>& state, std::vector<std::uint32_t>& unknowns,
+  bool settleBlocks(std::uint32_t from, std::vector<std::uint8_t>& state, std::vector<std::uint32_t>& unknowns,
                     std::vector<std::uint8_t>& isStep, std::vector<std::uint32_t>& queue);
   // Evaluates one step; false when a block's equations have no single solution.
   void runStep(const Step& s);
   bool solveBlock(Block& b, bool writeValues);
   double residue(std::uint32_t con) const;
-  void buildComponents(std::vector<std::uint32_t>& rest);
+  // appending: the systems found are added after those there are.
+  void buildComponents(std::vector<std::uint32_t>& rest, bool appending);
+  // analyse() from constraint `from` and seed `fromSeed` on, the rest as analysed before.
+  void analyseFrom(std::uint32_t from, std::size_t fromSeed);
   Outcome solveAll();
   Outcome solveChanged();
   // Records a changed value; while solving what changed, queues what reads it.

@@ -266,17 +266,23 @@ TEST_F(LayoutPlanTest, SizesThatDidNotFitStayWithTheSolversInANewPlan) {
   window->layoutPass();
   const std::size_t systems = engine().systemCount();
   const std::size_t builds = engine().planBuildCount();
-  auto badge = View::make<Sized>(Size{24, 12});
+  // As wide as the first cell, whose width a solver finds: the plan is built again.
+  auto badge = View::make<View>();
   window->addSubview(badge);
-  badge->makeConstraints([](ConstraintMaker& make) { make.right.top.equalToSuperview().inset(4); });
+  badge->makeConstraints([&](ConstraintMaker& make) {
+    make.right.top.equalToSuperview().inset(4);
+    make.width.equalTo(cells[0]->widthAnchor());
+    make.height.equalTo(12);
+  });
   window->layoutPass();
   EXPECT_EQ(engine().planBuildCount(), builds + 1);
   EXPECT_EQ(engine().systemCount(), systems);
   EXPECT_EQ(cells[2]->frame().maxX(), 142);
-  EXPECT_EQ(badge->frame(), Rect(122, 4, 24, 12));
+  EXPECT_EQ(badge->frame(), Rect(106, 4, 40, 12));
   window->setSize({400, 300});
   window->layoutPass();
   EXPECT_EQ(cells[2]->frame(), Rect(114, 4, 60, 16));
+  EXPECT_EQ(badge->frame(), Rect(356, 4, 40, 12));
   EXPECT_TRUE(engine().solvedByPlan());
 }
 
@@ -298,6 +304,198 @@ TEST_F(LayoutPlanTest, OverlaysComingAndGoingMatchOneSolver) {
     }
   }
   for (auto& o : shown) EXPECT_DOUBLE_EQ(o->subviews()[0]->frame().midX(), o->bounds().width() / 2);
+}
+
+// Every frame in the tree, depth first.
+std::vector<Rect> framesOf(View& v) {
+  std::vector<Rect> out{v.frame()};
+  for (auto& s : v.subviews()) {
+    auto sub = framesOf(*s);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+// Views added to a window already laid out go into its plan as they are, without building it
+// again, when they only hang from what is settled; otherwise the plan is built again. Either way
+// the frames are those of a window that had them from the start, through the edits after.
+TEST_F(LayoutPlanTest, AddedViewsJoinThePlanAsABuiltOneWouldHaveThem) {
+  struct Added {
+    std::shared_ptr<View> view;        // taken out again at the end
+    layout::LayoutConstraint* offset;  // an offset to change afterwards, or none
+    std::shared_ptr<Sized> sized;      // a size to change afterwards, or none
+  };
+  // Rows, an overlay, and a box placed by hand with a view constrained to the window under it.
+  struct Scene {
+    std::vector<std::shared_ptr<Sized>> cells;
+    View* overlay = nullptr;
+    View* box = nullptr;
+    View* panel = nullptr;  // centred in the window
+  };
+  struct Case {
+    const char* name;
+    std::function<Added(Window&, Scene&)> add;
+    bool rebuilds;
+  };
+  auto badgeIn = [](View& host) {
+    auto badge = View::make<Sized>(Size{24, 12});
+    host.addSubview(badge);
+    badge->makeConstraints([](ConstraintMaker& make) { make.right.top.equalToSuperview().inset(4); });
+    return badge;
+  };
+  const std::vector<Case> cases = {
+      {"overlay with a banner",
+       [](Window& w, Scene&) {
+         auto [overlay, banner] = addOverlay(w);
+         return Added{overlay, banner->madeConstraints()[0].get(), banner};
+       },
+       false},
+      {"badge in a corner",
+       [&](Window& w, Scene&) {
+         auto badge = badgeIn(w);
+         return Added{badge, badge->madeConstraints()[0].get(), badge};
+       },
+       false},
+      // A text over a view placed by hand that nothing was constrained to yet, as a seat shows
+      // what its player did.
+      {"text filling a hand-placed view",
+       [](Window&, Scene& scene) {
+         auto text = View::make<Sized>(Size{30, 10});
+         scene.box->addSubview(text);
+         text->makeConstraints([](ConstraintMaker& make) { make.edges.equalToSuperview().inset(2); });
+         return Added{text, text->madeConstraints()[0].get(), text};
+       },
+       false},
+      {"badge inside an overlay there already",
+       [&](Window&, Scene& scene) {
+         auto badge = badgeIn(*scene.overlay);
+         return Added{badge, badge->madeConstraints()[0].get(), badge};
+       },
+       false},
+      // Inside the panel, which moves when the window does, but held where it is in the window.
+      {"badge in a panel, placed from the window",
+       [](Window& w, Scene& scene) {
+         auto badge = View::make<Sized>(Size{24, 12});
+         scene.panel->addSubview(badge);
+         badge->makeConstraints([&](ConstraintMaker& make) {
+           make.left.equalTo(w.leftAnchor()).offset(10);
+           make.top.equalTo(w.topAnchor()).offset(10);
+         });
+         return Added{badge, badge->madeConstraints()[0].get(), badge};
+       },
+       false},
+      // What a solver finds (the rows' heights) or a soft size is read: built again.
+      {"view under the last row",
+       [](Window& w, Scene& scene) {
+         auto v = View::make<Sized>(Size{50, 20});
+         w.addSubview(v);
+         View* last = scene.cells.back()->superview();
+         v->makeConstraints([&](ConstraintMaker& make) {
+           make.top.equalTo(last->bottomAnchor()).offset(6);
+           make.left.equalToSuperview().offset(10);
+         });
+         return Added{v, v->madeConstraints()[0].get(), v};
+       },
+       true},
+      {"badge beside a cell's text",
+       [](Window& w, Scene& scene) {
+         auto v = View::make<Sized>(Size{16, 16});
+         w.addSubview(v);
+         v->makeConstraints([&](ConstraintMaker& make) {
+           make.left.equalTo(scene.cells[1]->rightAnchor()).offset(2);
+           make.top.equalToSuperview().offset(250);
+         });
+         return Added{v, v->madeConstraints()[0].get(), v};
+       },
+       true},
+      // A view constrained from now on that a constraint of the plan already read as placed by hand.
+      {"hand-placed view given constraints",
+       [](Window&, Scene& scene) {
+         scene.box->makeConstraints([](ConstraintMaker& make) {
+           make.left.equalToSuperview().offset(12);
+           make.bottom.equalToSuperview().offset(-12);
+           make.size.equalTo(Size{100, 40});
+         });
+         return Added{nullptr, scene.box->madeConstraints()[0].get(), nullptr};
+       },
+       true},
+  };
+  auto setUp = [&](Window& w) {
+    Scene scene;
+    scene.cells = buildRows(w, 5, 3);
+    scene.overlay = addOverlay(w).first.get();
+    auto box = View::make<View>(Rect{200, 180, 120, 60});
+    w.addSubview(box);
+    auto under = View::make<Sized>(Size{20, 20});
+    w.insertSubview(under, 0);
+    under->makeConstraints([&](ConstraintMaker& make) {
+      make.left.equalTo(box->leftAnchor());
+      make.top.equalTo(box->bottomAnchor()).offset(4);
+    });
+    scene.box = box.get();
+    auto panel = View::make<View>();
+    w.addSubview(panel);
+    panel->makeConstraints([](ConstraintMaker& make) {
+      make.center.equalToSuperview();
+      make.size.equalTo(Size{100, 50});
+    });
+    scene.panel = panel.get();
+    return scene;
+  };
+  auto edits = [](Window& w, const Added& a) {
+    std::vector<std::vector<Rect>> out;
+    w.layoutPass();
+    out.push_back(framesOf(w));
+    w.setSize({360, 280});
+    w.layoutPass();
+    out.push_back(framesOf(w));
+    if (a.offset) a.offset->updateOffset(7);
+    if (a.sized) a.sized->setSize({44, 14});
+    w.layoutPass();
+    out.push_back(framesOf(w));
+    if (a.view) a.view->removeFromSuperview();
+    w.setSize({420, 320});
+    w.layoutPass();
+    out.push_back(framesOf(w));
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Built with the addition from the start.
+    auto reference = View::make<Window>(Size{400, 300});
+    Scene referenceScene = setUp(*reference);
+    Added referenceAdded = c.add(*reference, referenceScene);
+    auto expected = edits(*reference, referenceAdded);
+
+    window = View::make<Window>(Size{400, 300});
+    Scene scene = setUp(*window);
+    window->layoutPass();
+    const std::size_t builds = engine().planBuildCount();
+    Added added = c.add(*window, scene);
+    window->layoutPass();
+    EXPECT_EQ(engine().planBuildCount() - builds, c.rebuilds ? 1u : 0u);
+    EXPECT_TRUE(engine().solvedByPlan());
+    auto got = edits(*window, added);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "after edit " << i;
+  }
+}
+
+// A view added and taken out again before the window is laid out leaves the plan as it was.
+TEST_F(LayoutPlanTest, AViewGoneBeforeTheSolveLeavesThePlan) {
+  auto cells = buildRows(*window, 3, 2);
+  window->layoutPass();
+  const std::size_t builds = engine().planBuildCount();
+  auto [overlay, banner] = addOverlay(*window);
+  overlay->removeFromSuperview();
+  auto badge = View::make<Sized>(Size{24, 12});
+  window->addSubview(badge);
+  badge->makeConstraints([](ConstraintMaker& make) { make.right.bottom.equalToSuperview().inset(4); });
+  window->setSize({300, 200});
+  window->layoutPass();
+  EXPECT_EQ(engine().planBuildCount(), builds);
+  EXPECT_EQ(badge->frame(), Rect(272, 184, 24, 12));
+  EXPECT_EQ(cells[5]->superview()->frame(), Rect(0, 49, 300, 26));
 }
 
 // Random screens of nested views with every kind of constraint the language makes; the
