@@ -351,7 +351,13 @@ cairo_surface_t* Image::surface(Size forSize) const {
   if (cairo_surface_t* kept = impl_->findRender(pw, ph)) return kept;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
   cairo_t* cr = cairo_create(s);
+  // Drawn over the whole surface as a picture is stretched: the document's own viewport would
+  // keep its proportions and leave bands when the size asked for has others.
   RsvgRectangle viewport{0, 0, double(pw), double(ph)};
+  if (size_.width > 0 && size_.height > 0) {
+    cairo_scale(cr, pw / size_.width, ph / size_.height);
+    viewport = {0, 0, size_.width, size_.height};
+  }
   GError* error = nullptr;
   if (!rsvg_handle_render_document(impl_->svg, cr, &viewport, &error)) {
     foundation::logWarning("ui", "cannot render SVG: {}", error ? error->message : "unknown error");

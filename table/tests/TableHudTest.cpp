@@ -91,6 +91,41 @@ TEST_F(TableHudTest, HandNumbersFollowTheGameAndTheReplayHidesThePreviousHand) {
   }
 }
 
+// The badge's star and text share its 90-point frame: a long hand number still shows whole, beside
+// the star, on the frame and in the window, whatever the window's size.
+TEST_F(TableHudTest, ThePreviousHandBadgeShowsItsWholeTextInsideTheWindow) {
+  constexpr double kEps = 0.01;
+  const auto inside = [](const ui::Rect& inner, const ui::Rect& outer) {
+    return inner.minX() >= outer.minX() - kEps && inner.maxX() <= outer.maxX() + kEps &&
+           inner.minY() >= outer.minY() - kEps && inner.maxY() <= outer.maxY() + kEps;
+  };
+  for (ui::Size size : {ui::Size{900, 640}, ui::Size{675, 600}, ui::Size{1350, 1200}, ui::Size{600, 1000}}) {
+    for (int64_t previous : {int64_t{41}, int64_t{100000100001}, int64_t{1000009000001}}) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " hand " +
+                   std::to_string(previous));
+      window->setSize(size);
+      table->game->handNumber = previous + 1;
+      table->game->previousHandNumber = previous;
+      controller->updateHUD();
+      window->layoutIfNeeded();
+      const auto& badge = *screen().previousHandView;
+      const auto& label = *badge.label;
+      ASSERT_FALSE(badge.isHidden());
+      const ui::Rect frame = badge.convertRectTo(badge.bounds(), nullptr);
+      const ui::Rect star = badge.bgView->convertRectTo(badge.bgView->bounds(), nullptr);
+      const ui::Rect text = label.convertRectTo(label.textRect(label.bounds()), nullptr);
+      const auto layout = label.currentLayout();
+      EXPECT_TRUE(inside(frame, window->bounds()));
+      EXPECT_TRUE(inside(text, frame));
+      EXPECT_LE(text.maxX(), star.minX() + kEps) << "the text runs under the star";
+      // Whole: both lines, each no wider and the two no taller than the label gives them.
+      EXPECT_EQ(layout->lineCount(), 2);
+      EXPECT_LE(layout->size().width, text.width() + kEps);
+      EXPECT_LE(layout->size().height, text.height() + kEps);
+    }
+  }
+}
+
 TEST_F(TableHudTest, RunItTwiceReadsTheTableStateThenTheUsersDefault) {
   const struct {
     std::optional<R2TState> atTable, preference;

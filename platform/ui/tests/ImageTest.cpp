@@ -294,23 +294,28 @@ TEST(PaintContextTest, EveryContentModePlacesTheImageWhereThePlatformDoes) {
       {ContentMode::bottomLeft, {10, 24, 8, 6}},
       {ContentMode::bottomRight, {42, 24, 8, 6}},
   };
-  auto image = Image::solid({8, 6}, Color::red());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
-    cairo_surface_t* s = canvas(60, 40);
-    cairo_t* cr = cairo_create(s);
-    PaintContext ctx(cr);
-    ctx.drawImage(*image, Rect(10, 10, 40, 20), c.mode);
-    const Rect& e = c.expected;
-    auto alpha = [&](double x, double y) { return pixelAt(s, int(std::floor(x)), int(std::floor(y))).a; };
-    EXPECT_EQ(alpha(e.midX(), e.midY()), 255);
-    EXPECT_EQ(alpha(e.minX() + 0.5, e.minY() + 0.5), 255);
-    EXPECT_EQ(alpha(e.maxX() - 0.5, e.maxY() - 0.5), 255);
-    EXPECT_EQ(alpha(e.minX() - 1.5, e.midY()), 0);
-    EXPECT_EQ(alpha(e.maxX() + 1.5, e.midY()), 0);
-    EXPECT_EQ(alpha(e.midX(), e.minY() - 1.5), 0);
-    EXPECT_EQ(alpha(e.midX(), e.maxY() + 1.5), 0);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-  }
+  // A picture and a drawing alike: a drawing stretched to other proportions fills them too.
+  const auto picture = Image::solid({8, 6}, Color::red());
+  const auto drawing = Image::fromData(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="6"
+    viewBox="0 0 8 6"><rect width="8" height="6" fill="#FF0000"/></svg>)");
+  ASSERT_TRUE(drawing);
+  for (const auto& image : {picture, drawing})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + (image == drawing ? " drawing" : " picture"));
+      cairo_surface_t* s = canvas(60, 40);
+      cairo_t* cr = cairo_create(s);
+      PaintContext ctx(cr);
+      ctx.drawImage(*image, Rect(10, 10, 40, 20), c.mode);
+      const Rect& e = c.expected;
+      auto alpha = [&](double x, double y) { return pixelAt(s, int(std::floor(x)), int(std::floor(y))).a; };
+      EXPECT_EQ(alpha(e.midX(), e.midY()), 255);
+      EXPECT_EQ(alpha(e.minX() + 0.5, e.minY() + 0.5), 255);
+      EXPECT_EQ(alpha(e.maxX() - 0.5, e.maxY() - 0.5), 255);
+      EXPECT_EQ(alpha(e.minX() - 1.5, e.midY()), 0);
+      EXPECT_EQ(alpha(e.maxX() + 1.5, e.midY()), 0);
+      EXPECT_EQ(alpha(e.midX(), e.minY() - 1.5), 0);
+      EXPECT_EQ(alpha(e.midX(), e.maxY() + 1.5), 0);
+      cairo_destroy(cr);
+      cairo_surface_destroy(s);
+    }
 }
