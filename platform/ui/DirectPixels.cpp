@@ -125,6 +125,7 @@ OpacityRuns OpacityRuns::of(const uint32_t* src, int srcStride, int w, int h) {
         if ((b == 255 ? Kind::opaque : row[end] == 0 ? Kind::clear : Kind::mixed) != kind) break;
         ++end;
       }
+      if (kind != Kind::opaque) out.opaque = false;
       add(x, end, kind);
       x = end;
     }

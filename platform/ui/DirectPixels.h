@@ -57,6 +57,7 @@ struct OpacityRuns {
   };
   std::vector<Run> runs;      // row after row, left to right, covering each row
   std::vector<int> rowStart;  // where each row's runs begin in runs; one more at the end
+  bool opaque = true;         // every pixel (short opaque stretches count as mixed runs)
 
   static OpacityRuns of(const uint32_t* src, int srcStride, int w, int h);
 };

@@ -384,27 +384,11 @@ bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, co
   return true;
 }
 
-// Whether every pixel of s is opaque: looked at once and remembered on the surface (the
-// surfaces images hand out do not change).
+// Whether every pixel of s is opaque, from its kept opacity runs.
 bool isOpaque(cairo_surface_t* s) {
-  static const cairo_user_data_key_t key{};
-  static char opaque, translucent;
-  if (void* known = cairo_surface_get_user_data(s, &key)) return known == &opaque;
+  if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) return false;
   cairo_surface_flush(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  bool all = data && cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32;
-  for (int y = 0; all && y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < w; ++x)
-      if ((row[x] >> 24) != 0xff) {
-        all = false;
-        break;
-      }
-  }
-  cairo_surface_set_user_data(s, &key, all ? &opaque : &translucent, nullptr);
-  return all;
+  return cairo_image_surface_get_data(s) && opacityRuns(s).opaque;
 }
 
 // s's pixels onto device pixels from (x, y), one for one: a plain copy for the compositor, where
