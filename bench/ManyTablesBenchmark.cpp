@@ -8,9 +8,13 @@
 // seat's turn bar, which shrinks ten times a second. A frame is one sixtieth of a second of the
 // run loop's (virtual) clock: what the main queue runs in it (with the room on the main loop its
 // dealing too; with the room on its own thread, only what reaches the main queue), then every
-// window's layout, repaint of its damage and the blit of that damage, as the desktop host does.
+// window's strip refreshed, then the desktop host's paint step (render::paintWindows: every
+// window laid out and its damage taken, then the repaints side by side on the paint threads, the
+// main thread among them), then the blit of each window's damage.
 // Reported: p50, p99 and the worst frame in milliseconds of real time, and the main thread's CPU time for the same work
-// (cpu_p50_ms, cpu_p99_ms: what a loaded machine does not inflate the way it does real time). A third argument of 1
+// (cpu_p50_ms, cpu_p99_ms: what a loaded machine does not inflate the way it does real time), the CPU time the paint
+// threads other than the main one spent per frame (workers_cpu_ms, its mean; paint_threads: how many paint, the main
+// thread counted), and main and workers together (total_cpu_p50_ms, total_cpu_p99_ms). A third argument of 1
 // runs the room on its own thread, as the app does: frames are then paced at sixty a second of real time, and what
 // reaches the main queue between two frames counts in the next one. damage_kpt and damage_rects: what all the
 // windows repainted per frame, in thousands of square points and in rectangles; views_per_walk: views the painter
@@ -52,6 +56,7 @@
 #include "platform/engine/room/Room.h"
 #include "platform/gtk/Blit.h"
 #include "platform/render/Backbuffer.h"
+#include "platform/render/WindowPainter.h"
 #include "platform/render/Painter.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -228,7 +233,8 @@ class Tables {
 
   std::size_t count() const { return windows_.size(); }
 
-  // Window i's part of the last frame (its refresh, layout, repaint and blit), in milliseconds.
+  // Window i's part of the last frame (its refresh and blit, and the whole paint step its layout
+  // and repaint ran in), in milliseconds.
   double windowFrameMs(std::size_t i) const { return windowMs_[i]; }
 
   // Brings window i back as the desktop host does on deiconify: the picture is made again at
@@ -255,20 +261,33 @@ class Tables {
     auto& loop = runloop::RunLoop::main();
     auto start = clock::now();
     const double cpuStart = threadCpuSeconds();
+    auto& pool = render::PaintPool::shared();
+    const double workersStart = pool.workerCpuSeconds();
     loop.advance(kFrame);
-    windowMs_.resize(windows_.size());
+    windowMs_.assign(windows_.size(), 0);
+    std::vector<render::Backbuffer*> buffers;
+    buffers.reserve(windows_.size());
     for (std::size_t i = 0; i < windows_.size(); ++i) {
       auto& t = windows_[i];
       auto windowStart = clock::now();
       if (auto table = engine::TableManager::shared().table(t.id)) t.seats->refresh(*table);
-      std::vector<Rect> repainted = t.backbuffer->update();
-      for (const auto& r : repainted) damagedPoints_ += r.width() * r.height();
-      damagedRects_ += repainted.size();
-      if (!t.minimised) blit(t, repainted);
-      windowMs_[i] = std::chrono::duration<double, std::milli>(clock::now() - windowStart).count();
+      buffers.push_back(t.backbuffer.get());
+      windowMs_[i] += std::chrono::duration<double, std::milli>(clock::now() - windowStart).count();
+    }
+    const auto paintStart = clock::now();
+    const std::vector<std::vector<Rect>> repainted = render::paintWindows(buffers, pool);
+    const double paintMs = std::chrono::duration<double, std::milli>(clock::now() - paintStart).count();
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+      auto& t = windows_[i];
+      auto windowStart = clock::now();
+      for (const auto& r : repainted[i]) damagedPoints_ += r.width() * r.height();
+      damagedRects_ += repainted[i].size();
+      if (!t.minimised) blit(t, repainted[i]);
+      windowMs_[i] += paintMs + std::chrono::duration<double, std::milli>(clock::now() - windowStart).count();
     }
     double took = std::chrono::duration<double>(clock::now() - start).count() + carried_;
     lastCpu_ = threadCpuSeconds() - cpuStart + carriedCpu_;
+    lastWorkersCpu_ = pool.workerCpuSeconds() - workersStart;
     carried_ = carriedCpu_ = 0;
     if (!ownThread_) return took;
     // The rest of the sixtieth: the room's messages are handled as they come.
@@ -290,6 +309,8 @@ class Tables {
   // The main thread's CPU time for the last frame's work, in seconds (counted as frame() counts
   // real time: the room's messages handled after a frame count in the next).
   double lastFrameCpu() const { return lastCpu_; }
+  // The paint threads' CPU time (the main thread's not counted) in the last frame, in seconds.
+  double lastFrameWorkersCpu() const { return lastWorkersCpu_; }
 
   // Area (square points) and rectangles repainted over every window since the last call.
   std::pair<double, std::size_t> takeDamage() {
@@ -358,7 +379,7 @@ class Tables {
   }
 
   bool ownThread_ = false;
-  double carried_ = 0, carriedCpu_ = 0, lastCpu_ = 0;
+  double carried_ = 0, carriedCpu_ = 0, lastCpu_ = 0, lastWorkersCpu_ = 0;
   double damagedPoints_ = 0;
   std::size_t damagedRects_ = 0;
   std::vector<double> windowMs_;
@@ -396,11 +417,13 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   const std::int64_t handsBefore = tables.handsPlayed();
   tables.takeDamage();
   render::Painter::resetWalkCounts();
-  std::vector<double> frames, cpu;
+  std::vector<double> frames, cpu, workers, total;
   std::int64_t turnFrames = 0;
   for (auto _ : state) {
     double s = tables.frame();
     cpu.push_back(tables.lastFrameCpu() * 1000);
+    workers.push_back(tables.lastFrameWorkersCpu() * 1000);
+    total.push_back(cpu.back() + workers.back());
     turnFrames += tables.turnsShown();
     state.SetIterationTime(s);
     frames.push_back(s * 1000);
@@ -411,6 +434,12 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   state.counters["max_ms"] = percentile(frames, 1);
   state.counters["cpu_p50_ms"] = percentile(cpu, 0.5);
   state.counters["cpu_p99_ms"] = percentile(cpu, 0.99);
+  double workersSum = 0;
+  for (double w : workers) workersSum += w;
+  state.counters["workers_cpu_ms"] = workers.empty() ? 0 : workersSum / double(workers.size());
+  state.counters["total_cpu_p50_ms"] = percentile(total, 0.5);
+  state.counters["total_cpu_p99_ms"] = percentile(total, 0.99);
+  state.counters["paint_threads"] = double(render::PaintPool::shared().threads());
   state.counters["hands"] = double(tables.handsPlayed() - handsBefore);
   state.counters["seated"] = double(tables.seatedCount());
   state.counters["turn_bar_frames"] = double(turnFrames);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/gtk/Blit.h"
 #include "platform/gtk/InputTranslation.h"
+#include "platform/render/WindowPainter.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/WebView.h"
 
@@ -333,8 +334,24 @@ void GtkSceneWindow::scheduleFrame() {
 }
 
 void GtkSceneWindow::runFrame() {
-  std::vector<foundation::Rect> repainted = backbuffer_.update();
+  // Every window with a frame due paints in this one step, side by side on the paint threads;
+  // their own ticks this frame would find nothing left, so they are taken back.
+  std::vector<GtkSceneWindow*> due{this};
+  for (const auto& [window, scene] : registry()) {
+    if (scene == this || !scene->tickId_) continue;
+    gtk_widget_remove_tick_callback(scene->area_, scene->tickId_);
+    scene->tickId_ = 0;
+    due.push_back(scene);
+  }
+  std::vector<render::Backbuffer*> buffers;
+  buffers.reserve(due.size());
+  for (GtkSceneWindow* scene : due) buffers.push_back(&scene->backbuffer_);
+  const std::vector<std::vector<foundation::Rect>> repainted = render::paintWindows(buffers);
   ui::WebView::updatePlacements();
+  for (std::size_t i = 0; i < due.size(); ++i) due[i]->queueDraws(repainted[i]);
+}
+
+void GtkSceneWindow::queueDraws(const std::vector<foundation::Rect>& repainted) {
   for (const auto& r : repainted) {
     PixelRect damage = damageArea(r);
     if (damage.width > 0 && damage.height > 0)

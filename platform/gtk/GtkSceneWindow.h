@@ -44,7 +44,8 @@ class GtkSceneWindow {
   foundation::Rect frame() const;
   void setFrame(foundation::Rect frame);
   void activate();
-  // Lays out, repaints the damage into the backbuffer and asks GTK to draw that part.
+  // Lays out, repaints the damage into the backbuffer and asks GTK to draw that part; every
+  // other window with a frame due does the same in the same step (render::paintWindows).
   void runFrame();
 
   // Web pages and other native widgets over the drawing, at a rectangle in window points;
@@ -64,6 +65,7 @@ class GtkSceneWindow {
   struct Signals;
   friend struct Signals;
   void scheduleFrame();
+  void queueDraws(const std::vector<foundation::Rect>& repainted);
   void draw(cairo_t* cr);
   void setPictureShown(bool shown);
   void sendToWindow(const ui::Event& e);

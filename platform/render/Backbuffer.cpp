@@ -30,10 +30,17 @@ std::size_t Backbuffer::bytes() const {
 }
 
 std::vector<foundation::Rect> Backbuffer::update() {
+  if (prepare()) paintPrepared();
+  return takeRepainted();
+}
+
+bool Backbuffer::prepare() {
+  pending_.clear();
+  repainted_.clear();
   window_.layoutPass();
   if (!shown_) {
     window_.clearDirty();  // painted whole when shown again
-    return {};
+    return false;
   }
   double scale = window_.scaleFactor() > 0 ? window_.scaleFactor() : 1;
   foundation::Size size = window_.size();
@@ -48,23 +55,33 @@ std::vector<foundation::Rect> Backbuffer::update() {
     damage = {window_.bounds()};
   }
   window_.clearDirty();
-  std::vector<foundation::Rect> repainted;
-  repainted.reserve(damage.size());
+  pending_.reserve(damage.size());
   for (const auto& r : damage) {
     // Whole device pixels, so antialiased edges at the border of a rectangle are repainted whole.
     foundation::Rect d =
         foundation::Rect(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale).integral();
     d = foundation::Rect(d.x() / scale, d.y() / scale, d.width() / scale, d.height() / scale);
     d = d.intersection(window_.bounds());
-    if (!d.isEmpty()) repainted.push_back(d);
+    if (!d.isEmpty()) pending_.push_back(d);
   }
-  if (repainted.empty()) return {};
+  return !pending_.empty();
+}
+
+void Backbuffer::paintPrepared() {
+  if (pending_.empty() || !surface_) return;
   cairo_t* cr = cairo_create(surface_);
-  cairo_scale(cr, scale, scale);
-  Painter::paint(window_, cr, repainted);
+  cairo_scale(cr, scale_, scale_);
+  Painter::paint(window_, cr, pending_);
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
-  return repainted;
+  repainted_ = std::move(pending_);
+  pending_.clear();
+}
+
+std::vector<foundation::Rect> Backbuffer::takeRepainted() {
+  std::vector<foundation::Rect> out = std::move(repainted_);
+  repainted_.clear();
+  return out;
 }
 
 }  // namespace render

@@ -25,6 +25,14 @@ class Backbuffer {
   // clears it. Returns the rectangles repainted, in window points on whole device pixels; none
   // when nothing changed.
   std::vector<foundation::Rect> update();
+  // update() in the steps paintWindows() runs apart. prepare() (main thread) lays the window
+  // out, sizes the surface and takes the damage; true when there is something to paint.
+  // paintPrepared() paints what prepare() took, touching only this window's views and surface,
+  // so the backbuffers of other windows may paint at the same time on other threads.
+  // takeRepainted() (main thread) hands over the rectangles the last paint repainted.
+  bool prepare();
+  void paintPrepared();
+  std::vector<foundation::Rect> takeRepainted();
   cairo_surface_t* surface() const { return surface_; }
   double scale() const { return scale_; }
 
@@ -42,6 +50,8 @@ class Backbuffer {
   foundation::Size size_;
   double scale_ = 0;
   bool shown_ = true;
+  std::vector<foundation::Rect> pending_;  // taken by prepare(), painted by paintPrepared()
+  std::vector<foundation::Rect> repainted_;
 };
 
 }  // namespace render

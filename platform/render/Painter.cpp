@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "platform/render/PixelFill.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/PaintContext.h"
+#include "platform/ui/SharedSurfaces.h"
 
 namespace render {
 
@@ -29,7 +31,19 @@ using ui::View;
 
 namespace {
 
-Painter::WalkCounts counts;
+// A walk counts on its own thread and adds to the totals once, at its end: windows may paint at
+// the same time on several threads.
+thread_local Painter::WalkCounts counts;
+std::mutex totalsMutex;
+Painter::WalkCounts totals;
+
+void addWalkCounts() {
+  std::lock_guard lock(totalsMutex);
+  totals.visited += counts.visited;
+  totals.culled += counts.culled;
+  totals.walks += counts.walks;
+  counts = {};
+}
 
 // What is on screen: the model values, or mid-animation the interpolated ones.
 struct Presented {
@@ -123,15 +137,19 @@ struct ShadowKeyHash {
   }
 };
 
+// Shared by every window's paint, on whichever thread it runs: locked, and a mask is handed out
+// referenced, so one dropped from the cache meanwhile stays valid for whoever draws with it.
 struct ShadowCache {
   static constexpr std::size_t kCapacity = 256;
+  std::mutex mutex;
   std::list<std::pair<ShadowKey, cairo_surface_t*>> lru;
   std::unordered_map<ShadowKey, decltype(lru)::iterator, ShadowKeyHash> index;
 
-  cairo_surface_t* get(const ShadowKey& k) {
+  cairo_surface_t* take(const ShadowKey& k) {
+    std::lock_guard lock(mutex);
     if (auto it = index.find(k); it != index.end()) {
       lru.splice(lru.begin(), lru, it->second);
-      return it->second->second;
+      return cairo_surface_reference(it->second->second);
     }
     cairo_surface_t* s = render(k);
     lru.emplace_front(k, s);
@@ -141,7 +159,7 @@ struct ShadowCache {
       index.erase(lru.back().first);
       lru.pop_back();
     }
-    return s;
+    return cairo_surface_reference(s);
   }
 
   static cairo_surface_t* render(const ShadowKey& k) {
@@ -178,12 +196,13 @@ void paintShadow(cairo_t* cr, const Rect& bounds, const LayerStyle& layer, doubl
                 static_cast<int>(std::lround(std::max(0.0, sh.radius) * scale)),
                 static_cast<int>(std::lround(layer.cornerRadius * scale)), layer.maskedCorners};
   if (key.w <= 0 || key.h <= 0) return;
-  cairo_surface_t* mask = shadowCache().get(key);
+  ui::detail::SurfaceRef kept(shadowCache().take(key));
+  ui::detail::SurfaceRef mask(ui::detail::privateSource(kept.get()));
   cairo_save(cr);
   cairo_translate(cr, shape.x(), shape.y());
   cairo_scale(cr, 1 / scale, 1 / scale);
   setColor(cr, sh.color, sh.opacity * alpha);
-  cairo_mask_surface(cr, mask, -key.blur, -key.blur);
+  cairo_mask_surface(cr, mask.get(), -key.blur, -key.blur);
   cairo_restore(cr);
 }
 
@@ -549,6 +568,7 @@ void paintRects(const View& view, cairo_t* cr, const Dirty& dirty) {
   }
   ++counts.walks;
   paintTree(view, p, cr, dirty, fast);
+  addWalkCounts();
   if (fill) cairo_surface_mark_dirty(target);
   cairo_restore(cr);
 }
@@ -599,10 +619,19 @@ void Painter::paint(ui::Window& window, cairo_t* cr, const std::vector<Rect>& re
   }
 }
 
-std::size_t Painter::shadowCacheSize() { return shadowCache().lru.size(); }
+std::size_t Painter::shadowCacheSize() {
+  std::lock_guard lock(shadowCache().mutex);
+  return shadowCache().lru.size();
+}
 
-Painter::WalkCounts Painter::walkCounts() { return counts; }
+Painter::WalkCounts Painter::walkCounts() {
+  std::lock_guard lock(totalsMutex);
+  return totals;
+}
 
-void Painter::resetWalkCounts() { counts = {}; }
+void Painter::resetWalkCounts() {
+  std::lock_guard lock(totalsMutex);
+  totals = {};
+}
 
 }  // namespace render

@@ -2,7 +2,7 @@
 // Paints view trees with cairo. A view is drawn as its layer style (shadow, background,
 // gradient), then its own draw(), then its subviews (clipped when it clips to bounds), then
 // its border. Only what meets the dirty rectangle is drawn, and nothing outside it is touched.
-// Main thread only, like the views.
+// One window's views on one thread at a time: windows may paint side by side (paintWindows).
 
 #include <cstddef>
 #include <vector>

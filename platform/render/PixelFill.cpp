@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace render {
@@ -18,8 +19,11 @@ struct CornerTable {
   uint8_t at(int x, int y) const { return cov[static_cast<std::size_t>(y) * n + x]; }
 };
 
+// Shared by the paints of every window: locked. Tables are never dropped, so a reference stays good.
 const CornerTable& cornerTable(double r) {
+  static std::mutex mutex;
   static std::map<long, CornerTable> tables;
+  std::lock_guard lock(mutex);
   long key = std::lround(r * 64);
   auto it = tables.find(key);
   if (it != tables.end()) return it->second;

@@ -1,6 +1,7 @@
 #include "platform/ui/Font.h"
 
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 #include <pango/pangocairo.h>
@@ -32,6 +33,11 @@ struct FontMetrics {
 
 }  // namespace
 
+std::recursive_mutex& pangoMutex() {
+  static std::recursive_mutex* m = new std::recursive_mutex;  // outlives static destructors that may still measure
+  return *m;
+}
+
 PangoContext* sharedPangoContext() {
   static PangoContext* context = [] {
     // Never freed: the context lives as long as the process, like the layouts cached on it.
@@ -53,7 +59,9 @@ PangoContext* sharedPangoContext() {
 }
 
 const PangoFontDescription* fontDescription(const Font& font) {
+  static std::mutex mutex;
   static std::unordered_map<Font, PangoFontDescription*, FontHash> cache;
+  std::lock_guard lock(mutex);
   auto it = cache.find(font);
   if (it != cache.end()) return it->second;
   PangoFontDescription* d = pango_font_description_new();
@@ -68,11 +76,16 @@ const PangoFontDescription* fontDescription(const Font& font) {
 namespace {
 
 // Taken from a one-line layout, so a font's line height is exactly what a label of one line
-// measures.
-const FontMetrics& metricsFor(const Font& font) {
+// measures. Known metrics need only the cache's short lock; new ones are measured under pango's.
+FontMetrics metricsFor(const Font& font) {
+  static std::mutex mutex;
   static std::unordered_map<Font, FontMetrics, FontHash> cache;
-  auto it = cache.find(font);
-  if (it != cache.end()) return it->second;
+  {
+    std::lock_guard lock(mutex);
+    auto it = cache.find(font);
+    if (it != cache.end()) return it->second;
+  }
+  std::lock_guard pango(pangoMutex());
   PangoLayout* layout = pango_layout_new(sharedPangoContext());
   pango_layout_set_font_description(layout, fontDescription(font));
   pango_layout_set_text(layout, "Xg", -1);
@@ -83,6 +96,7 @@ const FontMetrics& metricsFor(const Font& font) {
   m.height = logical.height / double(PANGO_SCALE);
   m.descent = m.height - m.ascent;
   g_object_unref(layout);
+  std::lock_guard lock(mutex);
   return cache.emplace(font, m).first->second;
 }
 

@@ -1,7 +1,9 @@
 // Images are decoded once and shared. Raster images keep one premultiplied surface, and copies
 // scaled to the pixel sizes they are drawn at; SVG images keep their parsed document and render
 // it per requested pixel size. surface(size) hands out either, kept for the next paint at that
-// size. Main thread only.
+// size. Images are shared by the views of every window, and windows may paint on several threads
+// at once: the renders are under one short lock, and painting takes surfaces referenced
+// (detail::referencedSurface), so one dropped from a list stays valid while it is drawn.
 
 #include "platform/ui/Image.h"
 
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <list>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,7 +21,9 @@
 #include <librsvg/rsvg.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/PangoSupport.h"
 #include "platform/ui/ResourcePaths.h"
+#include "platform/ui/SharedSurfaces.h"
 
 namespace ui {
 
@@ -81,7 +86,8 @@ cairo_surface_t* Image::Impl::scaledRaster(Size forSize) const {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
   cairo_t* cr = cairo_create(s);
   cairo_scale(cr, double(pw) / rw, double(ph) / rh);
-  cairo_set_source_surface(cr, raster, 0, 0);
+  detail::SurfaceRef source(detail::privateSource(raster));
+  cairo_set_source_surface(cr, source.get(), 0, 0);
   // As a paint scaling the raster would: the same filter, edge pixels repeated outwards.
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
@@ -226,7 +232,9 @@ std::size_t Image::byteCost() const {
 }
 
 std::shared_ptr<const Image> Image::fromFile(const std::string& path) {
+  static std::mutex mutex;
   static std::unordered_map<std::string, std::shared_ptr<const Image>> cache;
+  std::lock_guard lock(mutex);
   if (auto it = cache.find(path); it != cache.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -252,7 +260,9 @@ std::shared_ptr<const Image> Image::fromFile(const std::string& path) {
 
 std::shared_ptr<const Image> Image::named(const std::string& name) {
   // Misses are remembered too, so a missing asset is reported once, not every frame.
+  static std::mutex mutex;
   static std::unordered_map<std::string, std::shared_ptr<const Image>> cache;
+  std::lock_guard lock(mutex);
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<const Image> found;
   const bool hasExtension = name.find('.') != std::string::npos;
@@ -341,8 +351,26 @@ std::shared_ptr<const Image> Image::animated(std::vector<std::shared_ptr<const I
   return image;
 }
 
+namespace {
+
+// Guards every image's renders (and an SVG document while it renders). Recursive, so a caller
+// can hold it across surface() and take a reference to what it hands out.
+std::recursive_mutex& rendersMutex() {
+  static std::recursive_mutex* m = new std::recursive_mutex;  // images outlive static destructors
+  return *m;
+}
+
+}  // namespace
+
+cairo_surface_t* detail::referencedSurface(const Image& image, Size forSize) {
+  std::lock_guard lock(rendersMutex());
+  cairo_surface_t* s = image.surface(forSize);
+  return s ? cairo_surface_reference(s) : nullptr;
+}
+
 cairo_surface_t* Image::surface(Size forSize) const {
   if (!impl_) return nullptr;
+  std::lock_guard lock(rendersMutex());
   if (impl_->raster) return impl_->scaledRaster(forSize);
   int pw = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.width * scale_ : forSize.width) - 1e-6));
   int ph = static_cast<int>(std::ceil((forSize.isEmpty() ? size_.height * scale_ : forSize.height) - 1e-6));
@@ -359,7 +387,11 @@ cairo_surface_t* Image::surface(Size forSize) const {
     viewport = {0, 0, size_.width, size_.height};
   }
   GError* error = nullptr;
-  if (!rsvg_handle_render_document(impl_->svg, cr, &viewport, &error)) {
+  // The renderer lays out an SVG's text with pango.
+  std::unique_lock pango(detail::pangoMutex());
+  const bool rendered = rsvg_handle_render_document(impl_->svg, cr, &viewport, &error);
+  pango.unlock();
+  if (!rendered) {
     foundation::logWarning("ui", "cannot render SVG: {}", error ? error->message : "unknown error");
     if (error) g_error_free(error);
   }

@@ -1,8 +1,10 @@
 #include "platform/ui/PaintContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 
 #include "platform/ui/DirectPixels.h"
 #include "platform/ui/PangoSupport.h"
+#include "platform/ui/SharedSurfaces.h"
 
 namespace ui {
 
@@ -19,7 +22,12 @@ void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g,
 
 bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask,
                 double alpha);
-std::size_t gDirectDraws = 0;
+std::atomic<std::size_t> gDirectDraws{0};
+// Layouts, and so their bitmaps, are shared by the labels of every window, which may paint on
+// several threads: their lists of bitmaps, and what cairo keeps on the surfaces images hand out
+// (opacity runs, turned renders), are under these short locks.
+std::mutex renderingsMutex;
+std::mutex surfaceDataMutex;
 
 }  // namespace
 
@@ -143,7 +151,7 @@ namespace {
 constexpr double kMaxCachedTextPixels = 256 * 1024;
 // Bitmaps kept per layout, at as many positions or scales.
 constexpr int kRenderingsPerLayout = 6;
-std::size_t gTextBitmaps = 0;
+std::atomic<std::size_t> gTextBitmaps{0};
 
 // Whether every run is drawn in the layout's own colour (underlines too), on nothing, and no
 // glyph may come in colours of its own (emoji and symbols from a colour font).
@@ -181,7 +189,10 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
   if (layout.isTruncated()) {
     // Lines past the limit and a clipped single line are cut at the layout's size.
     PangoRectangle logical;
-    pango_layout_get_extents(pl, nullptr, &logical);
+    {
+      std::lock_guard pango(detail::pangoMutex());
+      pango_layout_get_extents(pl, nullptr, &logical);
+    }
     double x = logical.x / double(PANGO_SCALE);
     const Rect limit(origin.x + x, origin.y, layout.size().width, layout.size().height);
     cairo_rectangle(cr_, limit.x(), limit.y(), limit.width(), limit.height());
@@ -203,6 +214,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     using Rendering = TextLayout::Rendering;
     // The bitmap at this scale and phase, brought to the front of the layout's list.
     auto take = [&]() -> std::shared_ptr<Rendering> {
+      std::lock_guard lock(renderingsMutex);
       std::shared_ptr<Rendering>* link = &layout.rendering_;
       while (*link && !((*link)->scale == s && (*link)->phaseX == phaseX && (*link)->phaseY == phaseY))
         link = &(*link)->next;
@@ -217,6 +229,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     };
     // A new bitmap goes in front; the least recently drawn beyond the limit go.
     auto keep = [&](std::shared_ptr<Rendering> fresh) {
+      std::lock_guard lock(renderingsMutex);
       fresh->next = std::move(layout.rendering_);
       layout.rendering_ = std::move(fresh);
       Rendering* last = layout.rendering_.get();
@@ -225,6 +238,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     };
     std::shared_ptr<Rendering> r = take();
     if (!r) {
+      std::lock_guard pango(detail::pangoMutex());
       PangoRectangle ink, logical;
       pango_layout_get_extents(pl, &ink, &logical);
       pango_extents_to_pixels(&ink, nullptr);
@@ -256,6 +270,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
         fresh->offsetX = ox;
         fresh->offsetY = oy;
         r = fresh;
+        // Filled in before it is kept: once in the list, other threads draw from it.
         keep(std::move(fresh));
       }
     }
@@ -267,11 +282,12 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     }
     if (r) {
       cairo_identity_matrix(cr_);
+      detail::SurfaceRef source(detail::privateSource(r->surface));
       if (r->mask) {
         setColor(cr_, color.withAlpha(1));
-        cairo_mask_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
+        cairo_mask_surface(cr_, source.get(), fx + r->offsetX, fy + r->offsetY);
       } else {
-        cairo_set_source_surface(cr_, r->surface, fx + r->offsetX, fy + r->offsetY);
+        cairo_set_source_surface(cr_, source.get(), fx + r->offsetX, fy + r->offsetY);
         cairo_paint(cr_);
       }
       cairo_restore(cr_);
@@ -281,7 +297,10 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
   setColor(cr_, color);
   cairo_move_to(cr_, origin.x, origin.y);
   // Never pango_cairo_update_layout here: layouts are shared and shaped once for the process.
-  pango_cairo_show_layout(cr_, pl);
+  {
+    std::lock_guard pango(detail::pangoMutex());
+    pango_cairo_show_layout(cr_, pl);
+  }
   cairo_restore(cr_);
 }
 
@@ -349,6 +368,7 @@ bool snappedDeviceRect(cairo_t* cr, const Rect& r, int& x, int& y, int& w, int& 
 // s's opacity runs, found once and kept on it (the surfaces images hand out do not change).
 const OpacityRuns& opacityRuns(cairo_surface_t* s) {
   static const cairo_user_data_key_t key{};
+  std::lock_guard lock(surfaceDataMutex);
   if (auto* known = static_cast<const OpacityRuns*>(cairo_surface_get_user_data(s, &key))) return *known;
   auto* runs = new OpacityRuns(OpacityRuns::of(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
                                                cairo_image_surface_get_stride(s) / 4, cairo_image_surface_get_width(s),
@@ -401,9 +421,11 @@ void blitAtDevicePixels(cairo_t* cr, const DirectPixels* direct, cairo_surface_t
   cairo_identity_matrix(cr);
   if (mask) {
     cairo_set_source_rgba(cr, mask->r, mask->g, mask->b, mask->a * alpha);
-    cairo_mask_surface(cr, s, x, y);
+    detail::SurfaceRef source(detail::privateSource(s));
+    cairo_mask_surface(cr, source.get(), x, y);
   } else {
-    cairo_set_source_surface(cr, s, x, y);
+    detail::SurfaceRef source(detail::privateSource(s));
+    cairo_set_source_surface(cr, source.get(), x, y);
     cairo_rectangle(cr, x, y, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
     if (alpha >= 1) {
       // An opaque picture covers what is under it: copied, not blended (the same pixels, and
@@ -437,17 +459,24 @@ struct TurnedRenders {
 constexpr std::size_t kKeptTurns = 8;
 constexpr double kMaxTurnedPixels = 256 * 1024;
 
-// s through linear; null when the bitmap would be too big to keep.
-const TurnedRender* turnedRender(cairo_surface_t* s, const cairo_matrix_t& linear) {
+// s through linear, its surface referenced for the caller (who destroys it); none when the bitmap
+// would be too big to keep. Pictures are shared by every window's paint: locked.
+std::optional<TurnedRender> turnedRender(cairo_surface_t* s, const cairo_matrix_t& linear) {
   static const cairo_user_data_key_t key{};
+  std::lock_guard lock(surfaceDataMutex);
   auto* renders = static_cast<TurnedRenders*>(cairo_surface_get_user_data(s, &key));
   auto same = [&](const cairo_matrix_t& m) {
     return std::abs(m.xx - linear.xx) < 1e-9 && std::abs(m.xy - linear.xy) < 1e-9 &&
            std::abs(m.yx - linear.yx) < 1e-9 && std::abs(m.yy - linear.yy) < 1e-9;
   };
+  auto handOut = [](const TurnedRender& r) {
+    TurnedRender out = r;
+    cairo_surface_reference(out.surface);
+    return out;
+  };
   if (renders)
     for (const auto& r : renders->kept)
-      if (same(r.linear)) return &r;
+      if (same(r.linear)) return handOut(r);
   const double pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (auto [cx, cy] : {std::pair{0.0, 0.0}, std::pair{pw, 0.0}, std::pair{0.0, ph}, std::pair{pw, ph}}) {
@@ -457,17 +486,18 @@ const TurnedRender* turnedRender(cairo_surface_t* s, const cairo_matrix_t& linea
     y0 = std::min(y0, cy);
     y1 = std::max(y1, cy);
   }
-  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return nullptr;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return std::nullopt;
   const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
   const int w = static_cast<int>(std::ceil(x1)) + 1 - left, h = static_cast<int>(std::ceil(y1)) + 1 - top;
-  if (w <= 0 || h <= 0 || double(w) * h > kMaxTurnedPixels) return nullptr;
+  if (w <= 0 || h <= 0 || double(w) * h > kMaxTurnedPixels) return std::nullopt;
   cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(out);
   cairo_matrix_t m = linear;
   m.x0 = -left;
   m.y0 = -top;
   cairo_set_matrix(cr, &m);
-  cairo_set_source_surface(cr, s, 0, 0);
+  detail::SurfaceRef source(detail::privateSource(s));
+  cairo_set_source_surface(cr, source.get(), 0, 0);
   // Edge pixels repeat outwards and the rectangle stops them at the picture's edge, as when it
   // is drawn through the transform directly.
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -485,7 +515,7 @@ const TurnedRender* turnedRender(cairo_surface_t* s, const cairo_matrix_t& linea
     renders->kept.erase(renders->kept.begin());
   }
   renders->kept.push_back({linear, out, left, top});
-  return &renders->kept.back();
+  return handOut(renders->kept.back());
 }
 
 }  // namespace
@@ -505,16 +535,17 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
   // copied there as it is: within half a pixel of the exact rectangle at each edge.
   int x = 0, y = 0, w = 0, h = 0;
   const bool snapped = snappedDeviceRect(cr_, dst, x, y, w, h);
-  cairo_surface_t* s;
-  if (snapped) {
-    s = image.surface({double(w), double(h)});
-  } else {
+  Size pixels{double(w), double(h)};
+  if (!snapped) {
     // Device pixels per point, so an SVG renders at the resolution it lands on.
     double ux = 1, uy = 0, vx = 0, vy = 1;
     cairo_user_to_device_distance(cr_, &ux, &uy);
     cairo_user_to_device_distance(cr_, &vx, &vy);
-    s = image.surface({dst.width() * std::hypot(ux, uy), dst.height() * std::hypot(vx, vy)});
+    pixels = {dst.width() * std::hypot(ux, uy), dst.height() * std::hypot(vx, vy)};
   }
+  // Referenced: the image may drop this render for another meanwhile, on another window's thread.
+  detail::SurfaceRef kept(detail::referencedSurface(image, pixels));
+  cairo_surface_t* s = kept.get();
   if (!s) return;
   int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
   if (pw <= 0 || ph <= 0) return;
@@ -534,13 +565,15 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
     cairo_matrix_multiply(&m, &place, &toDevice);
     cairo_matrix_t linear = m;
     linear.x0 = linear.y0 = 0;
-    if (const TurnedRender* turned = turnedRender(s, linear)) {
+    if (const std::optional<TurnedRender> turned = turnedRender(s, linear)) {
+      detail::SurfaceRef keptTurn(turned->surface);
       const int x = static_cast<int>(std::lround(m.x0)) + turned->x,
                 y = static_cast<int>(std::lround(m.y0)) + turned->y;
       if (direct_ && blitDirect(*direct_, turned->surface, x, y, std::nullopt, alpha)) return;
       cairo_save(cr_);
       cairo_identity_matrix(cr_);
-      cairo_set_source_surface(cr_, turned->surface, x, y);
+      detail::SurfaceRef source(detail::privateSource(turned->surface));
+      cairo_set_source_surface(cr_, source.get(), x, y);
       if (alpha >= 1)
         cairo_paint(cr_);
       else
@@ -559,15 +592,16 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
   // padding a scaled image fades into transparency along its border.
   cairo_rectangle(cr_, 0, 0, pw, ph);
   cairo_clip(cr_);
+  detail::SurfaceRef source(detail::privateSource(s));
   if (mask) {
     cairo_set_source_rgba(cr_, mask->r, mask->g, mask->b, mask->a * alpha);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source.get());
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_mask(cr_, pattern);
     cairo_pattern_destroy(pattern);
   } else {
-    cairo_set_source_surface(cr_, s, 0, 0);
+    cairo_set_source_surface(cr_, source.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     if (alpha >= 1)
@@ -592,8 +626,10 @@ void PaintContext::drawResizableImage(const Image& image, const Rect& r, double 
   cairo_user_to_device_distance(cr_, &ux, &uy);
   cairo_user_to_device_distance(cr_, &vx, &vy);
   const double sx = std::hypot(ux, uy), sy = std::hypot(vx, vy);
-  cairo_surface_t* s = image.surface({natural.width * sx, natural.height * sy});
-  if (!s) return;
+  detail::SurfaceRef kept(detail::referencedSurface(image, {natural.width * sx, natural.height * sy}));
+  if (!kept.get()) return;
+  detail::SurfaceRef source(detail::privateSource(kept.get()));
+  cairo_surface_t* s = source.get();
   const int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
   if (pw <= 0 || ph <= 0) return;
   const double kx = pw / natural.width, ky = ph / natural.height;  // source pixels per point

@@ -1,6 +1,9 @@
 #pragma once
 // The process's one pango context, shared by measuring and painting. Internal to ui and
-// render; everything here runs on the main thread only, so nothing is locked.
+// render. Windows may paint on several threads at once, and neither a pango layout nor its
+// context may be used from two threads at a time: every pango call goes under pangoMutex().
+
+#include <mutex>
 
 #include "platform/ui/Font.h"
 
@@ -14,7 +17,11 @@ namespace ui::detail {
 // positions are not rounded, so a layout measures the same at every scale it is drawn at.
 PangoContext* sharedPangoContext();
 
-// Owned by a process-wide cache; valid for the life of the process.
+// Held for every use of pango (shaping, measuring, drawing a layout, dropping one). Recursive:
+// dropping a cached layout happens while making another.
+std::recursive_mutex& pangoMutex();
+
+// Owned by a process-wide cache (locked); valid for the life of the process.
 const PangoFontDescription* fontDescription(const Font& font);
 
 std::size_t hashFont(const Font& font);

@@ -1,5 +1,6 @@
-// Layouts are shaped on the process's one pango context and cached by content. Like every
-// view-facing object this runs on the main thread only: the cache is not locked.
+// Layouts are shaped on the process's one pango context and cached by content. Windows may
+// paint on several threads at once, and painting may make layouts: the cache and every pango
+// call are under pango's lock.
 
 #include "platform/ui/TextLayout.h"
 
@@ -208,6 +209,7 @@ int lineBottom(PangoLayout* layout, int line) {
 std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text, const TextStyle& style, double width) {
   if (width < 0) width = -1;
   std::size_t h = hashKey(text, style, width);
+  std::lock_guard lock(detail::pangoMutex());
   auto& c = cache();
   if (auto it = c.index.find(h); it != c.index.end()) {
     const CacheEntry& e = *it->second;
@@ -303,12 +305,14 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
 }
 
 TextLayout::~TextLayout() {
+  std::lock_guard lock(detail::pangoMutex());
   if (layout_) g_object_unref(layout_);
 }
 
 std::optional<std::size_t> TextLayout::indexAt(Point p) const {
   if (p.x < 0 || p.y < 0 || p.y >= size_.height) return std::nullopt;
   int index = 0, trailing = 0;
+  std::lock_guard lock(detail::pangoMutex());
   if (!pango_layout_xy_to_index(layout_, static_cast<int>(p.x * PANGO_SCALE), static_cast<int>(p.y * PANGO_SCALE),
                                 &index, &trailing))
     return std::nullopt;
@@ -322,13 +326,18 @@ Rect TextLayout::caretRect(std::size_t index) const {
   const char* base = text_.text.c_str();
   int byte = static_cast<int>(g_utf8_offset_to_pointer(base, static_cast<glong>(index)) - base);
   PangoRectangle strong;
+  std::lock_guard lock(detail::pangoMutex());
   pango_layout_get_cursor_pos(layout_, byte, &strong, nullptr);
   return {strong.x / double(PANGO_SCALE), strong.y / double(PANGO_SCALE), 2, strong.height / double(PANGO_SCALE)};
 }
 
-std::size_t TextLayout::cacheSize() { return cache().lru.size(); }
+std::size_t TextLayout::cacheSize() {
+  std::lock_guard lock(detail::pangoMutex());
+  return cache().lru.size();
+}
 
 void TextLayout::clearCache() {
+  std::lock_guard lock(detail::pangoMutex());
   cache().index.clear();
   cache().lru.clear();
 }

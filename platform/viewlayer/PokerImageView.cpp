@@ -57,13 +57,22 @@ void PokerImageView::draw(ui::PaintContext& ctx, ui::Rect dirty) const {
   if (nextFrameScheduled_) return;
   nextFrameScheduled_ = true;
   std::weak_ptr<const PokerImageView> weak = weakSelf<PokerImageView>();
-  double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
-  (void)runloop::RunLoop::main().asyncAfter(frameSeconds, [weak] {
+  auto next = [weak] {
     auto self = std::const_pointer_cast<PokerImageView>(weak.lock());
     if (!self) return;
     self->nextFrameScheduled_ = false;
     self->setNeedsDisplay();
-  });
+  };
+  auto& loop = runloop::RunLoop::main();
+  const double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
+  if (loop.isMainThread()) {
+    (void)loop.asyncAfter(frameSeconds, std::move(next));
+    return;
+  }
+  // Drawn on a paint thread (windows paint side by side): the main thread schedules the next
+  // frame, due as long after this paint as it would have been.
+  const double due = loop.now() + frameSeconds;
+  loop.async([due, next = std::move(next)]() mutable { (void)runloop::RunLoop::main().asyncAt(due, std::move(next)); });
 }
 
 }  // namespace viewlayer
