@@ -13,6 +13,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Log.h"
 #include "platform/render/Backbuffer.h"
 #include "platform/render/Painter.h"
 #include "platform/render/WindowPainter.h"
@@ -225,6 +226,7 @@ TEST_F(ParallelPaintTest, OnePaintThreadPaintsAsUpdateDoes) {
 
 TEST_F(ParallelPaintTest, AnimationsDrawnOnPaintThreadsMoveOn) {
   // An image view drawn on a paint thread asks the main thread for its next frame.
+  foundation::LogCapture log;
   render::PaintPool pool(4);
   paintAndCompare(pool, "first paint");
   for (int i = 0; i < kWindows; ++i) EXPECT_EQ(side[i].animated->currentFrame(), 0u) << i;
@@ -233,6 +235,7 @@ TEST_F(ParallelPaintTest, AnimationsDrawnOnPaintThreadsMoveOn) {
   paintAndCompare(pool, "second frame");
   advance(0.1);
   for (int i = 0; i < kWindows; ++i) EXPECT_EQ(side[i].animated->currentFrame(), 2u) << i;
+  EXPECT_FALSE(log.contains("runloop", "off the loop's thread"));
 }
 
 TEST_F(ParallelPaintTest, NothingDamagedPaintsNothing) {
