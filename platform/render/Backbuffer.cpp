@@ -78,6 +78,12 @@ void Backbuffer::paintPrepared() {
   pending_.clear();
 }
 
+double Backbuffer::pendingArea() const {
+  double area = 0;
+  for (const auto& r : pending_) area += r.width() * r.height();
+  return area;
+}
+
 std::vector<foundation::Rect> Backbuffer::takeRepainted() {
   std::vector<foundation::Rect> out = std::move(repainted_);
   repainted_.clear();

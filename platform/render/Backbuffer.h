@@ -33,6 +33,8 @@ class Backbuffer {
   bool prepare();
   void paintPrepared();
   std::vector<foundation::Rect> takeRepainted();
+  // The area prepare() took, in square points: what the paint will cost, roughly.
+  double pendingArea() const;
   cairo_surface_t* surface() const { return surface_; }
   double scale() const { return scale_; }
 

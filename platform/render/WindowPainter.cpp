@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <string>
+#include <utility>
 
 #include <pthread.h>
 
@@ -115,8 +115,14 @@ double PaintPool::workerCpuSeconds() const {
 std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbuffer*>& buffers, PaintPool& pool) {
   std::vector<Backbuffer*> due;
   due.reserve(buffers.size());
+  std::vector<std::pair<double, Backbuffer*>> taken;
+  taken.reserve(buffers.size());
   for (Backbuffer* b : buffers)
-    if (b->prepare()) due.push_back(b);
+    if (b->prepare()) taken.emplace_back(b->pendingArea(), b);
+  // The biggest first: a window repainted whole, started last, would keep every other thread
+  // waiting for it.
+  std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [area, b] : taken) due.push_back(b);
   {
     ui::detail::ParallelPaint parallel(pool.threads() > 1 && due.size() > 1);
     pool.run(due.size(), [&due](std::size_t i) { due[i]->paintPrepared(); });
