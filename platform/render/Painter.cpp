@@ -304,10 +304,22 @@ bool toDevice(cairo_t* cr, const Rect& r, PixelRect& out, double* scale = nullpt
 bool fastFill(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& layer, const Color& c) {
   PixelRect px;
   double scale;
-  if (!fast.fill || !toDevice(cr, b, px, &scale)) return false;
+  if (!fast.fill) return false;
+  if (!toDevice(cr, b, px, &scale)) {
+    // Square corners between pixels: the edge pixels by the area they cover. Under a clip of
+    // several rectangles cairo samples edges another way, so only a single one is done here.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (fast.count != 1 || layer.cornerRadius > 0 || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    for (int i = 0; i < fast.count; ++i)
+      fast.fill->box(m.xx * b.x() + m.x0, m.yy * b.y() + m.y0, m.xx * b.width(), m.yy * b.height(), c, fast.clips[i]);
+    ++counts.directFills;
+    return true;
+  }
   // Whether a shape is handled does not depend on the clip: the first answer is every answer.
   for (int i = 0; i < fast.count; ++i)
     if (!fast.fill->fill(px, layer.cornerRadius * scale, layer.maskedCorners, c, fast.clips[i])) return false;
+  ++counts.directFills;
   return true;
 }
 
@@ -321,6 +333,7 @@ bool fastBorder(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& 
     if (!fast.fill->ring(px, layer.cornerRadius * scale, layer.maskedCorners, static_cast<int>(std::round(w)), c,
                          fast.clips[i]))
       return false;
+  ++counts.directFills;
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Painter.h"
+#include "platform/render/PixelFill.h"
 #include "platform/render/tests/support/PictureView.h"
 #include "platform/ui/DirectPixels.h"
 #include "platform/ui/Image.h"
@@ -391,6 +392,101 @@ TEST(DirectPixelsTest, TextMatchesCairoAtAnyScaleAndClip) {
     // (as the font's metrics fall) may go either way.
     expectSameBothWays(*scene.window, c.scale, c.dirty, c.cut ? std::nullopt : std::optional(true), 0, c.name);
   }
+}
+
+// Backgrounds with square corners land anywhere: on pixel edges, between them, narrower than a
+// pixel. Written directly they must come out as cairo's fill does, byte for byte.
+TEST(DirectPixelsTest, SquareBackgroundsMatchCairoBetweenPixels) {
+  struct FillCase {
+    const char* name;
+    double scale;
+    Rect frame;
+    Color colour;
+    std::optional<Rect> clip = std::nullopt;
+    std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
+    bool direct = true;  // the fill itself is written directly
+  };
+  const Color opaque = Color::rgb(200, 40, 90), faint = Color::rgb(20, 160, 220).withAlpha(0.3);
+  const Color half = Color::rgb(255, 255, 255).withAlpha(0.5), odd = Color::rgb(33, 77, 201).withAlpha(0.71);
+  const std::vector<FillCase> cases = {
+      {"whole pixels, opaque", 1, Rect(6, 8, 30, 20), opaque},
+      {"whole pixels, translucent", 1, Rect(6, 8, 30, 20), faint},
+      {"whole pixels at scale 2, an alpha that rounds apart", 2, Rect(6.5, 8, 30, 20.5), odd},
+      {"fractional edges, opaque", 1, Rect(6.3, 8.55, 30.4, 20.1), opaque},
+      {"fractional edges, translucent", 1, Rect(6.3, 8.55, 30.4, 20.1), faint},
+      {"fractional edges at scale 2", 2, Rect(6.3, 8.55, 30.4, 20.1), half},
+      {"thirds of a point", 1, Rect(10.0 / 3, 20.0 / 3, 100.0 / 3, 50.0 / 3), opaque},
+      {"thirds of a point at scale 2", 2, Rect(10.0 / 3, 20.0 / 3, 100.0 / 3, 50.0 / 3), odd},
+      {"narrower than a pixel", 1, Rect(10.2, 5.1, 0.5, 30.3), opaque},
+      {"within one pixel", 1, Rect(10.2, 5.1, 0.5, 0.6), faint},
+      {"a hair line at scale 2", 2, Rect(3, 20.25, 50, 0.25), opaque},
+      {"out past the window's edges", 1, Rect(-3.4, -2.7, 80.2, 60.9), faint},
+      {"cut by a clipping parent", 2, Rect(6.3, 8.55, 30.4, 20.1), opaque, Rect(9.5, 10, 20, 12.5)},
+      {"cut by a clipping parent between pixels",
+       2,
+       Rect(6.3, 8.55, 30.4, 20.1),
+       opaque,
+       Rect(9.25, 10, 20, 12.5),
+       {Rect(0, 0, kWindow.width, kWindow.height)},
+       false},
+      {"damage edges crossing the fill's edge pixels",
+       2,
+       Rect(6.3, 8.55, 30.4, 20.1),
+       faint,
+       std::nullopt,
+       {Rect(6, 8, 10.5, 5)}},
+      // Clipped to several rectangles, cairo samples a fill's edges in rows.
+      {"cut by two damaged areas",
+       1,
+       Rect(6.3, 8.55, 40.4, 30.1),
+       odd,
+       std::nullopt,
+       {Rect(0, 0, 20, 15), Rect(25, 16, 30, 20)},
+       false},
+      {"on whole pixels, cut by two damaged areas",
+       2,
+       Rect(6.5, 8, 40, 30.5),
+       odd,
+       std::nullopt,
+       {Rect(0, 0, 20, 15), Rect(25, 16, 30, 20)}},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    auto fill = View::make<View>();
+    fill->setBackgroundColor(c.colour);
+    scene.place(fill, c.frame, c.clip);
+    render::Painter::resetWalkCounts();
+    expectSameBothWays(*scene.window, c.scale, c.dirty, std::nullopt, 0, c.name);
+    // The window's and the backdrop's background, and the fill's: the image gets them directly,
+    // the sub-surface none.
+    EXPECT_EQ(render::Painter::walkCounts().directFills, c.direct ? 3u : 2u) << c.name;
+  }
+}
+
+// Every position and size of an edge within a pixel, at every coverage step: an opaque and a
+// translucent colour over what is there.
+TEST(DirectPixelsTest, BoxEdgesCoverPixelsAsCairoDoes) {
+  for (const Color& colour : {Color::rgb(250, 10, 130), Color::rgb(10, 200, 90).withAlpha(0.45)})
+    for (int from = 0; from < 256; from += 3)
+      for (int size = 1; size < 700; size += 23) {
+        const double x = 2 + from / 256.0, y = 1 + (from * 7 % 256) / 256.0, w = size / 256.0, h = 3 + size / 512.0;
+        cairo_surface_t* viaCairo = underlay(1);
+        cairo_surface_t* written = underlay(1);
+        cairo_t* cr = cairo_create(viaCairo);
+        cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(viaCairo);
+        render::PixelFill fill(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(written)),
+                               cairo_image_surface_get_stride(written), cairo_image_surface_get_width(written),
+                               cairo_image_surface_get_height(written));
+        fill.box(x, y, w, h, colour, {0, 0, 64, 48});
+        std::string where;
+        ASSERT_EQ(largestDifference(written, viaCairo, where), 0) << x << " " << y << " " << w << " " << h << where;
+        cairo_surface_destroy(viaCairo);
+        cairo_surface_destroy(written);
+      }
 }
 
 }  // namespace
