@@ -73,7 +73,7 @@ void span(uint32_t* row, int x0, int x1, uint32_t src) {
     std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(src), static_cast<std::size_t>(x1 - x0));
     return;
   }
-  for (int x = x0; x < x1; ++x) over(row[x], src, 255);
+  ui::pixel::overSpan(row + x0, x1 - x0, src);
 }
 
 // Coverage of a rounded rectangle of size w x h at a local pixel.
