@@ -466,10 +466,28 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
   }
 
   const bool rounded = layer.cornerRadius > 0;
-  if (!plain && inBounds) {
-    // Own content lives in the bounds, as a backing store would; rounded when clipping.
+  bool drawn = false;
+  if (!plain && inBounds && fast.fill && !(view.clipsToBounds() && rounded)) {
+    // Own content lives in the bounds, as a backing store would. With the backbuffer's pixels at
+    // hand and the bounds snapped to whole pixels, cairo's state is saved, and the clip set, only
+    // once the view draws something through cairo: what is written directly touches none.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    PixelRect own;
+    if (snapToDevice(m, b, own)) {
+      const ui::DirectPixels direct = fast.fill->target(fast.clips, fast.count).within(own);
+      // Where the clip lies inside the snapped bounds already, clipping to them changes nothing.
+      PaintContext::Deferred clip;
+      if (!withinSnapped(cr, dirty, b, own)) clip = {own.x0, own.y0, own.x1, own.y1};
+      PaintContext ctx(cr, &direct, clip);
+      view.draw(ctx, dirty.within(b).box);
+      drawn = true;
+    }
+  }
+  if (!plain && inBounds && !drawn) {
+    // Through cairo, rounded when clipping; the backbuffer's pixels still go along when the
+    // clip is whole pixels all through.
     cairo_save(cr);
-    // The backbuffer's pixels go along when the clip is whole pixels all through.
     std::optional<ui::DirectPixels> direct;
     PixelRect own;
     if (view.clipsToBounds() && rounded) {

@@ -523,4 +523,105 @@ TEST(DirectPixelsTest, BlendingSeveralPixelsAtOnceMatchesOneAtATime) {
     }
 }
 
+// Text written directly, then a stroke through cairo that runs past the view's bounds: the
+// stroke must still be cut at the bounds, as when the painter clipped before drawing.
+class TextThenSpill : public View {
+ public:
+  using View::View;
+  void draw(PaintContext& ctx, Rect) const override {
+    auto layout = TextLayout::make(AttributedString("88"), TextStyle{.font = {}, .color = Color::rgb(10, 10, 10)}, -1);
+    ctx.drawText(*layout, {2, 1});
+    ctx.strokeLine({-10, bounds().midY()}, {bounds().width() + 10, bounds().midY() + 3}, 3,
+                   Color::rgb(240, 20, 20).withAlpha(0.8));
+  }
+};
+
+// A table's worth of views, as a seat and the felt around it are: rounded, clipping panels,
+// labels with backgrounds at fractional places, a picture, square badges between pixels, a
+// faded group, and views that draw both directly and through cairo. Painted into the image
+// (every fast path) and through a sub-surface (none), it must give the same bytes.
+TEST(DirectPixelsTest, ATableLikeTreeGivesTheSameBytesWithAndWithoutTheFastPaths) {
+  auto build = [] {
+    auto window = View::make<Window>(kWindow);
+    window->setBackgroundColor(Color::rgb(20, 90, 40));
+    auto seat = View::make<View>(Rect(3.5, 2.25, 40, 30));
+    seat->setBackgroundColor(Color::rgb(30, 30, 30).withAlpha(0.85));
+    seat->setCornerRadius(6);
+    seat->setClipsToBounds(true);
+    window->addSubview(seat);
+    auto name = View::make<Label>();
+    name->setText("Ann");
+    name->setTextColor(Color::white());
+    name->setFrame(Rect(2.3, 1.6, 30, 12));
+    seat->addSubview(name);
+    auto stack = View::make<Label>();
+    stack->setText("1,500");
+    stack->setTextColor(Color::rgb(250, 220, 90));
+    stack->setBackgroundColor(Color::rgb(60, 60, 70));
+    stack->setFrame(Rect(4, 15, 30, 12));
+    seat->addSubview(stack);
+    auto badge = View::make<View>(Rect(44.4, 3.3, 9.6, 6.2));
+    badge->setBackgroundColor(Color::rgb(200, 30, 30));
+    window->addSubview(badge);
+    auto pill = View::make<Label>();
+    pill->setText("Bet 40");
+    pill->setTextAlignment(TextAlignment::center);
+    pill->setBackgroundColor(Color::rgb(240, 240, 240).withAlpha(0.6));
+    pill->setCornerRadius(4);
+    // Rounded, between pixels at either scale: cairo fills it both ways.
+    pill->setFrame(Rect(20.3, 33, 36, 12));
+    window->addSubview(pill);
+    auto picture = View::make<Picture>(raster(true));
+    picture->setFrame(Rect(45, 12, 15, 10));
+    window->addSubview(picture);
+    auto faded = View::make<View>(Rect(2, 36, 14, 10));
+    faded->setAlpha(0.5);
+    auto inside = View::make<Label>();
+    inside->setText("7");
+    inside->setFrame(Rect(1, 0, 12, 10));
+    faded->addSubview(inside);
+    window->addSubview(faded);
+    auto spill = View::make<TextThenSpill>(Rect(40.5, 24, 20, 9));
+    window->addSubview(spill);
+    return window;
+  };
+  const std::vector<std::vector<Rect>> damages = {{Rect(0, 0, kWindow.width, kWindow.height)},
+                                                  {Rect(5, 4, 20, 20)},
+                                                  {Rect(0, 0, 30, 20), Rect(35, 22, 29, 26)},
+                                                  {Rect(41, 25, 10, 5)}};
+  for (const double scale : {1.0, 2.0})
+    for (const auto& dirty : damages) {
+      auto window = build();
+      std::ostringstream name;
+      name << "scale " << scale << ", " << dirty.size() << " damaged areas from (" << dirty[0].x() << ","
+           << dirty[0].y() << ")";
+      // Inside the seat everything stays with cairo (its clip is rounded); elsewhere text and
+      // pictures are written directly.
+      const bool seatOnly = dirty.size() == 1 && dirty[0].width() < kWindow.width && dirty[0].x() < 30;
+      expectSameBothWays(*window, scale, dirty, !seatOnly, 0, name.str());
+    }
+}
+
+// A view's own drawing through cairo after text written directly stays inside its bounds.
+TEST(DirectPixelsTest, DrawingThroughCairoAfterDirectTextIsStillCutAtTheBounds) {
+  for (const double scale : {1.0, 2.0}) {
+    auto paintWith = [&](std::shared_ptr<View> view) {
+      Scene scene;
+      scene.place(view, Rect(20, 10, 20, 10), std::nullopt);
+      return paint(*scene.window, scale, {Rect(0, 0, kWindow.width, kWindow.height)}, true);
+    };
+    const std::size_t before = detail::directDrawCount();
+    cairo_surface_t* spilt = paintWith(View::make<TextThenSpill>());
+    EXPECT_GT(detail::directDrawCount(), before) << "the text is written directly";
+    cairo_surface_t* empty = paintWith(View::make<View>());
+    const int y = int(15.5 * scale);
+    // Left and right of the bounds, on the stroke's line, nothing changed; inside, it shows.
+    for (const int x : {int(19 * scale), int(40 * scale)})
+      EXPECT_EQ(pixel(spilt, x, y), pixel(empty, x, y)) << "scale " << scale << " at " << x;
+    EXPECT_NE(pixel(spilt, int(30 * scale), y), pixel(empty, int(30 * scale), y)) << "scale " << scale;
+    cairo_surface_destroy(spilt);
+    cairo_surface_destroy(empty);
+  }
+}
+
 }  // namespace
