@@ -323,10 +323,22 @@ bool toDevice(cairo_t* cr, const Rect& r, PixelRect& out, double* scale = nullpt
 bool fastFill(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& layer, const Color& c) {
   PixelRect px;
   double scale;
-  if (!fast.fill || !toDevice(cr, b, px, &scale)) return false;
+  if (!fast.fill) return false;
+  if (!toDevice(cr, b, px, &scale)) {
+    // Square corners between pixels: the edge pixels by the area they cover. Under a clip of
+    // several rectangles cairo samples edges another way, so only a single one is done here.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (fast.count != 1 || layer.cornerRadius > 0 || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    for (int i = 0; i < fast.count; ++i)
+      fast.fill->box(m.xx * b.x() + m.x0, m.yy * b.y() + m.y0, m.xx * b.width(), m.yy * b.height(), c, fast.clips[i]);
+    ++counts.directFills;
+    return true;
+  }
   // Whether a shape is handled does not depend on the clip: the first answer is every answer.
   for (int i = 0; i < fast.count; ++i)
     if (!fast.fill->fill(px, layer.cornerRadius * scale, layer.maskedCorners, c, fast.clips[i])) return false;
+  ++counts.directFills;
   return true;
 }
 
@@ -340,6 +352,7 @@ bool fastBorder(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& 
     if (!fast.fill->ring(px, layer.cornerRadius * scale, layer.maskedCorners, static_cast<int>(std::round(w)), c,
                          fast.clips[i]))
       return false;
+  ++counts.directFills;
   return true;
 }
 
@@ -472,10 +485,28 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
   }
 
   const bool rounded = layer.cornerRadius > 0;
-  if (!plain && inBounds) {
-    // Own content lives in the bounds, as a backing store would; rounded when clipping.
+  bool drawn = false;
+  if (!plain && inBounds && fast.fill && !(view.clipsToBounds() && rounded)) {
+    // Own content lives in the bounds, as a backing store would. With the backbuffer's pixels at
+    // hand and the bounds snapped to whole pixels, cairo's state is saved, and the clip set, only
+    // once the view draws something through cairo: what is written directly touches none.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    PixelRect own;
+    if (snapToDevice(m, b, own)) {
+      const ui::DirectPixels direct = fast.fill->target(fast.clips, fast.count).within(own);
+      // Where the clip lies inside the snapped bounds already, clipping to them changes nothing.
+      PaintContext::Deferred clip;
+      if (!withinSnapped(cr, dirty, b, own)) clip = {own.x0, own.y0, own.x1, own.y1};
+      PaintContext ctx(cr, &direct, clip);
+      view.draw(ctx, dirty.within(b).box);
+      drawn = true;
+    }
+  }
+  if (!plain && inBounds && !drawn) {
+    // Through cairo, rounded when clipping; the backbuffer's pixels still go along when the
+    // clip is whole pixels all through.
     cairo_save(cr);
-    // The backbuffer's pixels go along when the clip is whole pixels all through.
     std::optional<ui::DirectPixels> direct;
     PixelRect own;
     if (view.clipsToBounds() && rounded) {

@@ -32,9 +32,10 @@ class Painter {
   static std::size_t shadowCacheSize();
 
   // What the walks did since the last reset, for tests and benchmarks: views entered (drawn or
-  // passed through), subtrees skipped because nothing of them meets the dirty area, and walks.
+  // passed through), subtrees skipped because nothing of them meets the dirty area, walks, and
+  // backgrounds and borders written straight into the target's pixels.
   struct WalkCounts {
-    std::size_t visited = 0, culled = 0, walks = 0;
+    std::size_t visited = 0, culled = 0, walks = 0, directFills = 0;
   };
   static WalkCounts walkCounts();
   static void resetWalkCounts();

@@ -44,15 +44,29 @@ const CornerTable& cornerTable(double r) {
   return tables.emplace(key, std::move(t)).first->second;
 }
 
-inline uint32_t premultiplied(const ui::Color& c) {
-  auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  uint32_t a = byte(c.a);
-  double fa = a / 255.0;
-  return a << 24 | byte(c.r * fa) << 16 | byte(c.g * fa) << 8 | byte(c.b * fa);
-}
-
 inline void over(uint32_t& d, uint32_t src, uint32_t cov) {
   ui::pixel::over(d, cov == 255 ? src : ui::pixel::scale(src, cov));
+}
+
+// x * a / 255 on the four channels at once, rounded as the compositor rounds an opaque fill's
+// edge (a shade below half rounds down).
+inline uint32_t scaleForLerp(uint32_t x, uint32_t a) {
+  uint32_t rb = (x & 0x00FF00FFu) * a + 0x007F007Fu;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x007F007Fu;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// src over d where the shape covers cov (0...255) of the pixel, as cairo composites a fill: an
+// opaque colour is blended with what is there by the coverage; the sum never carries between
+// channels.
+inline void covered(uint32_t& d, uint32_t src, uint32_t cov) {
+  if (cov == 0) return;
+  if ((src >> 24) == 255)
+    d = cov == 255 ? src : scaleForLerp(src, cov) + scaleForLerp(d, 255 - cov);
+  else
+    ui::pixel::over(d, cov == 255 ? src : ui::pixel::scale(src, cov));
 }
 
 void span(uint32_t* row, int x0, int x1, uint32_t src) {
@@ -63,7 +77,7 @@ void span(uint32_t* row, int x0, int x1, uint32_t src) {
     std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(src), static_cast<std::size_t>(x1 - x0));
     return;
   }
-  for (int x = x0; x < x1; ++x) over(row[x], src, 255);
+  ui::pixel::overSpan(row + x0, x1 - x0, src);
 }
 
 // Coverage of a rounded rectangle of size w x h at a local pixel.
@@ -113,7 +127,7 @@ bool PixelFill::fill(const PixelRect& r, double radius, ui::CornerMask corners, 
   if (!makeShape(r.x1 - r.x0, r.y1 - r.y0, radius, corners, shape)) return false;
   PixelRect area = r.intersection(clip).intersection(surface_);
   if (area.empty() || c.a <= 0) return true;
-  uint32_t src = premultiplied(c);
+  uint32_t src = ui::pixel::compositorColor(c, 1);
   int band = shape.t ? shape.t->n : 0;
   for (int y = area.y0; y < area.y1; ++y) {
     uint32_t* row = data_ + static_cast<std::size_t>(y) * stride_;
@@ -131,6 +145,38 @@ bool PixelFill::fill(const PixelRect& r, double radius, ui::CornerMask corners, 
   return true;
 }
 
+void PixelFill::box(double x, double y, double w, double h, ui::Color c, const PixelRect& clip) {
+  // In 1/256 of a pixel, rounded to nearest (ties to even) as cairo takes coordinates; the far
+  // edges are the corner moved by the size, as a path's relative lines reach them.
+  constexpr double kLimit = 1 << 22;
+  if (!(std::abs(x) < kLimit && std::abs(y) < kLimit && std::abs(w) < kLimit && std::abs(h) < kLimit)) return;
+  const long fx0 = std::lrint(x * 256), fy0 = std::lrint(y * 256);
+  const long fx1 = fx0 + std::lrint(w * 256), fy1 = fy0 + std::lrint(h * 256);
+  if (fx1 <= fx0 || fy1 <= fy0 || c.a <= 0) return;
+  auto down = [](long v) { return static_cast<int>(v >> 8); };  // floor for negatives too
+  auto up = [](long v) { return static_cast<int>((v + 255) >> 8); };
+  const PixelRect area = PixelRect{down(fx0), down(fy0), up(fx1), up(fy1)}.intersection(clip).intersection(surface_);
+  if (area.empty()) return;
+  // The part of pixel p (from p to p + 1) inside [a, b), in 1/256.
+  auto part = [](long a, long b, int p) {
+    return static_cast<uint32_t>(std::max(0L, std::min(b, (long(p) + 1) * 256) - std::max(a, long(p) * 256)));
+  };
+  // The columns every row covers whole.
+  const int whole0 = std::clamp(up(fx0), area.x0, area.x1), whole1 = std::clamp(down(fx1), whole0, area.x1);
+  const uint32_t src = ui::pixel::compositorColor(c, 1);
+  for (int y = area.y0; y < area.y1; ++y) {
+    uint32_t* row = data_ + static_cast<std::size_t>(y) * stride_;
+    const uint32_t ay = part(fy0, fy1, y);
+    auto edge = [&](int x) { covered(row[x], src, std::min<uint32_t>(255, part(fx0, fx1, x) * ay >> 8)); };
+    for (int x = area.x0; x < whole0; ++x) edge(x);
+    if (ay == 256)
+      span(row, whole0, whole1, src);
+    else
+      for (int x = whole0; x < whole1; ++x) covered(row[x], src, std::min<uint32_t>(255, ay));
+    for (int x = whole1; x < area.x1; ++x) edge(x);
+  }
+}
+
 bool PixelFill::ring(const PixelRect& r, double radius, ui::CornerMask corners, int width, ui::Color c,
                      const PixelRect& clip) {
   int w = r.x1 - r.x0, h = r.y1 - r.y0;
@@ -141,7 +187,7 @@ bool PixelFill::ring(const PixelRect& r, double radius, ui::CornerMask corners, 
   if (!makeShape(w - 2 * width, h - 2 * width, std::max(0.0, radius - width), corners, inner)) return false;
   PixelRect area = r.intersection(clip).intersection(surface_);
   if (area.empty() || c.a <= 0) return true;
-  uint32_t src = premultiplied(c);
+  uint32_t src = ui::pixel::compositorColor(c, 1);
   // Rows and columns further in than this from the edge are the straight part of the ring.
   int band = std::max(width, outer.t ? outer.t->n : 0);
   for (int y = area.y0; y < area.y1; ++y) {

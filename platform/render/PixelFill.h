@@ -21,6 +21,10 @@ class PixelFill {
   // Paints c over the shape, inside clip. radius in device pixels; false when the shape is
   // not one this handles (the caller falls back to cairo).
   bool fill(const PixelRect& r, double radius, ui::CornerMask corners, ui::Color c, const PixelRect& clip);
+  // A rectangle with square corners from (x, y), w x h, anywhere in device pixels, inside clip:
+  // what cairo's rasteriser and compositor make of it, byte for byte. The corner and the size
+  // land on 1/256 of a pixel each, and a pixel is covered by the area inside, in those units.
+  void box(double x, double y, double w, double h, ui::Color c, const PixelRect& clip);
   // A border of whole pixels inside r, following the rounded corners.
   bool ring(const PixelRect& r, double radius, ui::CornerMask corners, int width, ui::Color c, const PixelRect& clip);
   // The same pixels for a view's own drawing, inside clips (at most DirectPixels::kMaxClips).

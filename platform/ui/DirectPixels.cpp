@@ -14,6 +14,52 @@ PixelRect PixelRect::intersection(const PixelRect& o) const {
 
 namespace pixel {
 
+namespace {
+
+// Four pixels' bytes, and the same widened for products.
+using Bytes = uint8_t __attribute__((vector_size(16)));
+using Wide = uint16_t __attribute__((vector_size(32)));
+
+// scale() on every byte of x by the byte of a in its place: x * a / 255 rounded the same way
+// (the sums stay within 16 bits).
+inline Bytes scaled(Bytes x, Bytes a) {
+  Wide t = __builtin_convertvector(x, Wide) * __builtin_convertvector(a, Wide) + 0x80;
+  return __builtin_convertvector((t + (t >> 8)) >> 8, Bytes);
+}
+
+inline Bytes load4(const uint32_t* p) {
+  Bytes b;
+  std::memcpy(&b, p, sizeof b);
+  return b;
+}
+
+inline void store4(uint32_t* p, Bytes b) { std::memcpy(p, &b, sizeof b); }
+
+// Each of four bytes repeated over its pixel's four channels.
+inline Bytes perPixel(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
+  const uint32_t q[4] = {a0 * 0x01010101u, a1 * 0x01010101u, a2 * 0x01010101u, a3 * 0x01010101u};
+  return load4(q);
+}
+
+}  // namespace
+
+void overSpan(uint32_t* d, int n, uint32_t s) {
+  const uint32_t sa = s >> 24;
+  if (sa == 255) {
+    std::fill(d, d + n, s);
+    return;
+  }
+  if (s == 0) return;
+  // A premultiplied source adds at most its alpha to a channel that keeps 255 - alpha: no
+  // byte carries into the next.
+  const uint32_t four[4] = {s, s, s, s};
+  const Bytes source = load4(four);
+  const Bytes rest = perPixel(255 - sa, 255 - sa, 255 - sa, 255 - sa);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) store4(d + i, source + scaled(load4(d + i), rest));
+  for (; i < n; ++i) over(d[i], s);
+}
+
 uint32_t compositorByte(double v) {
   // cairo keeps colours as 16-bit values rounded to nearest; the compositor takes their high byte.
   const double c = std::clamp(v, 0.0, 1.0);
@@ -173,9 +219,24 @@ void DirectPixels::blit(const uint32_t* src, int srcStride, int w, int h, int x,
 
 void DirectPixels::mask(const uint8_t* src, int srcStride, int w, int h, int x, int y, uint32_t color) const {
   if (color == 0) return;
+  const uint32_t four[4] = {color, color, color, color};
+  const pixel::Bytes colours = pixel::load4(four);
+  const uint32_t alpha = color >> 24;
   eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
     const uint8_t* m = src + static_cast<std::size_t>(sy) * srcStride + sx;
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    // Four pixels at a time, as over() does each: the colour through its coverage, and what is
+    // there through what that leaves (a clear coverage leaves all of it, a whole one none of an
+    // opaque colour's).
+    for (; i + 4 <= n; i += 4) {
+      uint32_t quad;
+      std::memcpy(&quad, m + i, sizeof quad);
+      if (quad == 0) continue;
+      const pixel::Bytes s = pixel::scaled(colours, pixel::perPixel(m[i], m[i + 1], m[i + 2], m[i + 3]));
+      const auto left = [&](int k) { return 255 - (m[i + k] == 255 ? alpha : pixel::scale(color, m[i + k]) >> 24); };
+      pixel::store4(d + i, s + pixel::scaled(pixel::load4(d + i), pixel::perPixel(left(0), left(1), left(2), left(3))));
+    }
+    for (; i < n; ++i)
       if (m[i]) pixel::over(d[i], m[i] == 255 ? color : pixel::scale(color, m[i]));
   });
 }

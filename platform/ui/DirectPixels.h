@@ -39,6 +39,9 @@ inline void over(uint32_t& d, uint32_t s) {
     d = s + scale(d, 255 - sa);
 }
 
+// A premultiplied source over n pixels from d, four at a time.
+void overSpan(uint32_t* d, int n, uint32_t s);
+
 // A colour component or alpha (0...1) as cairo hands it to the compositor: through 16 bits.
 uint32_t compositorByte(double v);
 // c times alpha, premultiplied, in the compositor's bytes.

@@ -31,6 +31,25 @@ std::mutex surfaceDataMutex;
 
 }  // namespace
 
+PaintContext::~PaintContext() {
+  if (saved_) cairo_restore(cr_);
+}
+
+void PaintContext::applyDeferred() const {
+  pending_ = false;
+  saved_ = true;
+  cairo_save(cr_);
+  const Deferred& d = deferred_;
+  if (d.x1 <= d.x0 || d.y1 <= d.y0) return;
+  // The path keeps device coordinates once added.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  cairo_identity_matrix(cr_);
+  cairo_rectangle(cr_, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+  cairo_set_matrix(cr_, &m);
+  cairo_clip(cr_);
+}
+
 void PaintContext::addRoundedRectPath(cairo_t* cr, const Rect& r, double radius, CornerMask corners) {
   double rad = std::clamp(radius, 0.0, std::min(r.width(), r.height()) / 2);
   if (rad <= 0) {
@@ -60,25 +79,25 @@ void PaintContext::addRoundedRectPath(cairo_t* cr, const Rect& r, double radius,
 
 void PaintContext::fillRect(const Rect& r, Color c) {
   if (c.isClear() || r.isEmpty()) return;
-  setColor(cr_, c);
-  cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
-  cairo_fill(cr_);
+  setColor(cr(), c);
+  cairo_rectangle(cr(), r.x(), r.y(), r.width(), r.height());
+  cairo_fill(cr());
 }
 
 void PaintContext::fillRoundedRect(const Rect& r, double radius, Color c, CornerMask corners) {
   if (c.isClear() || r.isEmpty()) return;
-  setColor(cr_, c);
-  addRoundedRectPath(cr_, r, radius, corners);
-  cairo_fill(cr_);
+  setColor(cr(), c);
+  addRoundedRectPath(cr(), r, radius, corners);
+  cairo_fill(cr());
 }
 
 // The stroke lies inside r, as a border does.
 void PaintContext::strokeRoundedRect(const Rect& r, double radius, double width, Color c) {
   if (c.isClear() || width <= 0 || r.isEmpty()) return;
-  setColor(cr_, c);
-  cairo_set_line_width(cr_, width);
-  addRoundedRectPath(cr_, r.insetBy(width / 2, width / 2), std::max(0.0, radius - width / 2), CornerMask::all());
-  cairo_stroke(cr_);
+  setColor(cr(), c);
+  cairo_set_line_width(cr(), width);
+  addRoundedRectPath(cr(), r.insetBy(width / 2, width / 2), std::max(0.0, radius - width / 2), CornerMask::all());
+  cairo_stroke(cr());
 }
 
 namespace {
@@ -97,36 +116,36 @@ void ellipsePath(cairo_t* cr, const Rect& r) {
 
 void PaintContext::fillEllipse(const Rect& r, Color c) {
   if (c.isClear() || r.isEmpty()) return;
-  setColor(cr_, c);
-  ellipsePath(cr_, r);
-  cairo_fill(cr_);
+  setColor(cr(), c);
+  ellipsePath(cr(), r);
+  cairo_fill(cr());
 }
 
 void PaintContext::strokeEllipse(const Rect& r, double width, Color c) {
   if (c.isClear() || width <= 0 || r.isEmpty()) return;
-  setColor(cr_, c);
-  cairo_set_line_width(cr_, width);
-  ellipsePath(cr_, r.insetBy(width / 2, width / 2));
-  cairo_stroke(cr_);
+  setColor(cr(), c);
+  cairo_set_line_width(cr(), width);
+  ellipsePath(cr(), r.insetBy(width / 2, width / 2));
+  cairo_stroke(cr());
 }
 
 void PaintContext::strokeLine(Point a, Point b, double width, Color c) {
   if (c.isClear() || width <= 0) return;
-  setColor(cr_, c);
-  cairo_set_line_width(cr_, width);
-  cairo_move_to(cr_, a.x, a.y);
-  cairo_line_to(cr_, b.x, b.y);
-  cairo_stroke(cr_);
+  setColor(cr(), c);
+  cairo_set_line_width(cr(), width);
+  cairo_move_to(cr(), a.x, a.y);
+  cairo_line_to(cr(), b.x, b.y);
+  cairo_stroke(cr());
 }
 
 // Angles in radians from the +x axis, growing clockwise on screen (y points down).
 void PaintContext::strokeArc(Point center, double radius, double startAngle, double endAngle, double width, Color c) {
   if (c.isClear() || width <= 0 || radius <= 0) return;
-  setColor(cr_, c);
-  cairo_set_line_width(cr_, width);
-  cairo_new_sub_path(cr_);
-  cairo_arc(cr_, center.x, center.y, radius, startAngle, endAngle);
-  cairo_stroke(cr_);
+  setColor(cr(), c);
+  cairo_set_line_width(cr(), width);
+  cairo_new_sub_path(cr());
+  cairo_arc(cr(), center.x, center.y, radius, startAngle, endAngle);
+  cairo_stroke(cr());
 }
 
 struct TextLayout::Rendering {
@@ -185,8 +204,14 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
   cairo_get_matrix(cr_, &m);
   const DirectPixels* direct = direct_;
   DirectPixels cut;
-  cairo_save(cr_);
+  // cairo's state is saved only for what goes through it: text written directly touches none.
+  bool saved = false;
+  auto save = [&] {
+    if (!saved) cairo_save(cr());
+    saved = true;
+  };
   if (layout.isTruncated()) {
+    save();
     // Lines past the limit and a clipped single line are cut at the layout's size.
     PangoRectangle logical;
     {
@@ -195,8 +220,8 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     }
     double x = logical.x / double(PANGO_SCALE);
     const Rect limit(origin.x + x, origin.y, layout.size().width, layout.size().height);
-    cairo_rectangle(cr_, limit.x(), limit.y(), limit.width(), limit.height());
-    cairo_clip(cr_);
+    cairo_rectangle(cr(), limit.x(), limit.y(), limit.width(), limit.height());
+    cairo_clip(cr());
     // Pixels the cut covers in part stay with cairo.
     const bool straight = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
     direct = direct && straight ? &(cut = direct->withinPartly(m.xx * limit.minX() + m.x0, m.yy * limit.minY() + m.y0,
@@ -277,31 +302,33 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     if (r && direct &&
         blitDirect(*direct, r->surface, static_cast<int>(fx) + r->offsetX, static_cast<int>(fy) + r->offsetY,
                    r->mask ? std::optional<Color>(color.withAlpha(1)) : std::nullopt, 1)) {
-      cairo_restore(cr_);
+      if (saved) cairo_restore(cr_);
       return;
     }
     if (r) {
-      cairo_identity_matrix(cr_);
+      save();
+      cairo_identity_matrix(cr());
       detail::SurfaceRef source(detail::privateSource(r->surface));
       if (r->mask) {
-        setColor(cr_, color.withAlpha(1));
-        cairo_mask_surface(cr_, source.get(), fx + r->offsetX, fy + r->offsetY);
+        setColor(cr(), color.withAlpha(1));
+        cairo_mask_surface(cr(), source.get(), fx + r->offsetX, fy + r->offsetY);
       } else {
-        cairo_set_source_surface(cr_, source.get(), fx + r->offsetX, fy + r->offsetY);
-        cairo_paint(cr_);
+        cairo_set_source_surface(cr(), source.get(), fx + r->offsetX, fy + r->offsetY);
+        cairo_paint(cr());
       }
-      cairo_restore(cr_);
+      cairo_restore(cr());
       return;
     }
   }
-  setColor(cr_, color);
-  cairo_move_to(cr_, origin.x, origin.y);
+  save();
+  setColor(cr(), color);
+  cairo_move_to(cr(), origin.x, origin.y);
   // Never pango_cairo_update_layout here: layouts are shared and shaped once for the process.
   {
     std::lock_guard pango(detail::pangoMutex());
-    pango_cairo_show_layout(cr_, pl);
+    pango_cairo_show_layout(cr(), pl);
   }
-  cairo_restore(cr_);
+  cairo_restore(cr());
 }
 
 namespace {
@@ -550,7 +577,8 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
   int pw = cairo_image_surface_get_width(s), ph = cairo_image_surface_get_height(s);
   if (pw <= 0 || ph <= 0) return;
   if (snapped && pw == w && ph == h) {
-    blitAtDevicePixels(cr_, direct_, s, x, y, mask, alpha);
+    if (direct_ && blitDirect(*direct_, s, x, y, mask, alpha)) return;
+    blitAtDevicePixels(cr(), nullptr, s, x, y, mask, alpha);
     return;
   }
 
@@ -570,46 +598,46 @@ void PaintContext::drawImage(const Image& image, const Rect& r, ContentMode mode
       const int x = static_cast<int>(std::lround(m.x0)) + turned->x,
                 y = static_cast<int>(std::lround(m.y0)) + turned->y;
       if (direct_ && blitDirect(*direct_, turned->surface, x, y, std::nullopt, alpha)) return;
-      cairo_save(cr_);
-      cairo_identity_matrix(cr_);
+      cairo_save(cr());
+      cairo_identity_matrix(cr());
       detail::SurfaceRef source(detail::privateSource(turned->surface));
-      cairo_set_source_surface(cr_, source.get(), x, y);
+      cairo_set_source_surface(cr(), source.get(), x, y);
       if (alpha >= 1)
-        cairo_paint(cr_);
+        cairo_paint(cr());
       else
-        cairo_paint_with_alpha(cr_, alpha);
-      cairo_restore(cr_);
+        cairo_paint_with_alpha(cr(), alpha);
+      cairo_restore(cr());
       return;
     }
   }
 
   // Scaled onto the exact rectangle through the transform: a picture too big to keep turned, a
   // template turned, or a raster too big to keep at this size.
-  cairo_save(cr_);
-  cairo_translate(cr_, dst.x(), dst.y());
-  cairo_scale(cr_, dst.width() / pw, dst.height() / ph);
+  cairo_save(cr());
+  cairo_translate(cr(), dst.x(), dst.y());
+  cairo_scale(cr(), dst.width() / pw, dst.height() / ph);
   // Edge pixels repeat outwards and the clip stops them at the image's rectangle; without the
   // padding a scaled image fades into transparency along its border.
-  cairo_rectangle(cr_, 0, 0, pw, ph);
-  cairo_clip(cr_);
+  cairo_rectangle(cr(), 0, 0, pw, ph);
+  cairo_clip(cr());
   detail::SurfaceRef source(detail::privateSource(s));
   if (mask) {
-    cairo_set_source_rgba(cr_, mask->r, mask->g, mask->b, mask->a * alpha);
+    cairo_set_source_rgba(cr(), mask->r, mask->g, mask->b, mask->a * alpha);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source.get());
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_mask(cr_, pattern);
+    cairo_mask(cr(), pattern);
     cairo_pattern_destroy(pattern);
   } else {
-    cairo_set_source_surface(cr_, source.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_set_source_surface(cr(), source.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr()), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr()), CAIRO_EXTEND_PAD);
     if (alpha >= 1)
-      cairo_paint(cr_);
+      cairo_paint(cr());
     else
-      cairo_paint_with_alpha(cr_, alpha);
+      cairo_paint_with_alpha(cr(), alpha);
   }
-  cairo_restore(cr_);
+  cairo_restore(cr());
 }
 
 }  // namespace ui
@@ -654,19 +682,19 @@ void PaintContext::drawResizableImage(const Image& image, const Rect& r, double 
       const double dw = dstX[col + 1] - dstX[col], dh = dstY[row + 1] - dstY[row];
       if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
       cairo_surface_t* slice = cairo_surface_create_for_rectangle(s, srcX[col], srcY[row], sw, sh);
-      cairo_save(cr_);
-      cairo_rectangle(cr_, dstX[col], dstY[row], dw, dh);
-      cairo_clip(cr_);
-      cairo_translate(cr_, dstX[col], dstY[row]);
-      cairo_scale(cr_, dw / sw, dh / sh);
-      cairo_set_source_surface(cr_, slice, 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-      cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+      cairo_save(cr());
+      cairo_rectangle(cr(), dstX[col], dstY[row], dw, dh);
+      cairo_clip(cr());
+      cairo_translate(cr(), dstX[col], dstY[row]);
+      cairo_scale(cr(), dw / sw, dh / sh);
+      cairo_set_source_surface(cr(), slice, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr()), CAIRO_FILTER_GOOD);
+      cairo_pattern_set_extend(cairo_get_source(cr()), CAIRO_EXTEND_PAD);
       if (alpha >= 1)
-        cairo_paint(cr_);
+        cairo_paint(cr());
       else
-        cairo_paint_with_alpha(cr_, alpha);
-      cairo_restore(cr_);
+        cairo_paint_with_alpha(cr(), alpha);
+      cairo_restore(cr());
       cairo_surface_destroy(slice);
     }
 }

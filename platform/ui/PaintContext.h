@@ -21,11 +21,22 @@ class PaintContext {
   // direct: the target's pixels and the clip as whole-pixel rectangles, matching cr's clip;
   // it must outlive the context.
   explicit PaintContext(cairo_t* cr, const DirectPixels* direct = nullptr) : cr_(cr), direct_(direct) {}
+  // The same, where the painter leaves saving cr's state, and clipping it to the device pixels
+  // from (x0, y0) to (x1, y1) (none when empty), to the first drawing that goes through cairo:
+  // what is written directly costs no cairo state at all. direct already lies within the clip.
+  struct Deferred {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  PaintContext(cairo_t* cr, const DirectPixels* direct, Deferred clip)
+      : cr_(cr), direct_(direct), deferred_(clip), pending_(true) {}
+  ~PaintContext();
+  PaintContext(const PaintContext&) = delete;
+  PaintContext& operator=(const PaintContext&) = delete;
   // Whoever draws with cairo directly may change its clip or transform: from then on this
   // context draws through cairo too.
   cairo_t* cairo() const {
     direct_ = nullptr;
-    return cr_;
+    return cr();
   }
   // Appends a rectangle with the masked corners rounded to the current path (for fills and clips).
   static void addRoundedRectPath(cairo_t* cr, const foundation::Rect& r, double radius,
@@ -47,8 +58,16 @@ class PaintContext {
 
  private:
   void drawResizableImage(const Image& image, const foundation::Rect& r, double alpha);
+  // cr with the deferred state saved and clipped, on first use.
+  cairo_t* cr() const {
+    if (pending_) applyDeferred();
+    return cr_;
+  }
+  void applyDeferred() const;
   cairo_t* cr_;
   mutable const DirectPixels* direct_;
+  Deferred deferred_;
+  mutable bool pending_ = false, saved_ = false;
 };
 
 }  // namespace ui

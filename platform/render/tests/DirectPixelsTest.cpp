@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Painter.h"
+#include "platform/render/PixelFill.h"
 #include "platform/render/tests/support/PictureView.h"
 #include "platform/ui/DirectPixels.h"
 #include "platform/ui/Image.h"
@@ -390,6 +391,236 @@ TEST(DirectPixelsTest, TextMatchesCairoAtAnyScaleAndClip) {
     // A cut between pixels blends its edge pixels and goes through cairo; one on pixel edges
     // (as the font's metrics fall) may go either way.
     expectSameBothWays(*scene.window, c.scale, c.dirty, c.cut ? std::nullopt : std::optional(true), 0, c.name);
+  }
+}
+
+// Backgrounds with square corners land anywhere: on pixel edges, between them, narrower than a
+// pixel. Written directly they must come out as cairo's fill does, byte for byte.
+TEST(DirectPixelsTest, SquareBackgroundsMatchCairoBetweenPixels) {
+  struct FillCase {
+    const char* name;
+    double scale;
+    Rect frame;
+    Color colour;
+    std::optional<Rect> clip = std::nullopt;
+    std::vector<Rect> dirty = {Rect(0, 0, kWindow.width, kWindow.height)};
+    bool direct = true;  // the fill itself is written directly
+  };
+  const Color opaque = Color::rgb(200, 40, 90), faint = Color::rgb(20, 160, 220).withAlpha(0.3);
+  const Color half = Color::rgb(255, 255, 255).withAlpha(0.5), odd = Color::rgb(33, 77, 201).withAlpha(0.71);
+  const std::vector<FillCase> cases = {
+      {"whole pixels, opaque", 1, Rect(6, 8, 30, 20), opaque},
+      {"whole pixels, translucent", 1, Rect(6, 8, 30, 20), faint},
+      {"whole pixels at scale 2, an alpha that rounds apart", 2, Rect(6.5, 8, 30, 20.5), odd},
+      {"fractional edges, opaque", 1, Rect(6.3, 8.55, 30.4, 20.1), opaque},
+      {"fractional edges, translucent", 1, Rect(6.3, 8.55, 30.4, 20.1), faint},
+      {"fractional edges at scale 2", 2, Rect(6.3, 8.55, 30.4, 20.1), half},
+      {"thirds of a point", 1, Rect(10.0 / 3, 20.0 / 3, 100.0 / 3, 50.0 / 3), opaque},
+      {"thirds of a point at scale 2", 2, Rect(10.0 / 3, 20.0 / 3, 100.0 / 3, 50.0 / 3), odd},
+      {"narrower than a pixel", 1, Rect(10.2, 5.1, 0.5, 30.3), opaque},
+      {"within one pixel", 1, Rect(10.2, 5.1, 0.5, 0.6), faint},
+      {"a hair line at scale 2", 2, Rect(3, 20.25, 50, 0.25), opaque},
+      {"out past the window's edges", 1, Rect(-3.4, -2.7, 80.2, 60.9), faint},
+      {"cut by a clipping parent", 2, Rect(6.3, 8.55, 30.4, 20.1), opaque, Rect(9.5, 10, 20, 12.5)},
+      {"cut by a clipping parent between pixels",
+       2,
+       Rect(6.3, 8.55, 30.4, 20.1),
+       opaque,
+       Rect(9.25, 10, 20, 12.5),
+       {Rect(0, 0, kWindow.width, kWindow.height)},
+       false},
+      {"damage edges crossing the fill's edge pixels",
+       2,
+       Rect(6.3, 8.55, 30.4, 20.1),
+       faint,
+       std::nullopt,
+       {Rect(6, 8, 10.5, 5)}},
+      // Clipped to several rectangles, cairo samples a fill's edges in rows.
+      {"cut by two damaged areas",
+       1,
+       Rect(6.3, 8.55, 40.4, 30.1),
+       odd,
+       std::nullopt,
+       {Rect(0, 0, 20, 15), Rect(25, 16, 30, 20)},
+       false},
+      {"on whole pixels, cut by two damaged areas",
+       2,
+       Rect(6.5, 8, 40, 30.5),
+       odd,
+       std::nullopt,
+       {Rect(0, 0, 20, 15), Rect(25, 16, 30, 20)}},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    auto fill = View::make<View>();
+    fill->setBackgroundColor(c.colour);
+    scene.place(fill, c.frame, c.clip);
+    render::Painter::resetWalkCounts();
+    expectSameBothWays(*scene.window, c.scale, c.dirty, std::nullopt, 0, c.name);
+    // The window's and the backdrop's background, and the fill's: the image gets them directly,
+    // the sub-surface none.
+    EXPECT_EQ(render::Painter::walkCounts().directFills, c.direct ? 3u : 2u) << c.name;
+  }
+}
+
+// Every position and size of an edge within a pixel, at every coverage step: an opaque and a
+// translucent colour over what is there.
+TEST(DirectPixelsTest, BoxEdgesCoverPixelsAsCairoDoes) {
+  for (const Color& colour : {Color::rgb(250, 10, 130), Color::rgb(10, 200, 90).withAlpha(0.45)})
+    for (int from = 0; from < 256; from += 3)
+      for (int size = 1; size < 700; size += 23) {
+        const double x = 2 + from / 256.0, y = 1 + (from * 7 % 256) / 256.0, w = size / 256.0, h = 3 + size / 512.0;
+        cairo_surface_t* viaCairo = underlay(1);
+        cairo_surface_t* written = underlay(1);
+        cairo_t* cr = cairo_create(viaCairo);
+        cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, colour.a);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(viaCairo);
+        render::PixelFill fill(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(written)),
+                               cairo_image_surface_get_stride(written), cairo_image_surface_get_width(written),
+                               cairo_image_surface_get_height(written));
+        fill.box(x, y, w, h, colour, {0, 0, 64, 48});
+        std::string where;
+        ASSERT_EQ(largestDifference(written, viaCairo, where), 0) << x << " " << y << " " << w << " " << h << where;
+        cairo_surface_destroy(viaCairo);
+        cairo_surface_destroy(written);
+      }
+}
+
+// Spans and masks are blended several pixels at a time: every coverage and every destination
+// byte must come out as one pixel at a time does, at lengths that leave a remainder.
+TEST(DirectPixelsTest, BlendingSeveralPixelsAtOnceMatchesOneAtATime) {
+  const uint32_t colours[] = {0xFF3366CCu, 0x80402010u, 0x01010000u, 0xB4B4B4B4u, 0x00000000u, 0x7F000000u};
+  std::vector<uint32_t> under(259);
+  for (std::size_t i = 0; i < under.size(); ++i)
+    under[i] =
+        i % 7 == 0 ? 0 : (uint32_t(i * 37 % 256) << 24 | uint32_t(i * 11 % 256) << 16 | uint32_t(i % 97) << 8 | 5);
+  // Premultiplied: no channel above the alpha.
+  for (auto& u : under) {
+    const uint32_t a = u >> 24;
+    u = a << 24 | std::min((u >> 16) & 255, a) << 16 | std::min((u >> 8) & 255, a) << 8 | std::min(u & 255, a);
+  }
+  std::vector<uint8_t> coverage(under.size());
+  for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = i < 256 ? uint8_t(i) : 255;
+  for (const uint32_t colour : colours)
+    for (const int length : {1, 3, 4, 7, 259}) {
+      std::vector<uint32_t> spanned = under, masked = under, wantSpan = under, wantMask = under;
+      pixel::overSpan(spanned.data(), length, colour);
+      DirectPixels direct;
+      direct.data = masked.data();
+      direct.stride = direct.width = 259;
+      direct.height = 1;
+      direct.clips[direct.count++] = {0, 0, length, 1};
+      direct.mask(coverage.data(), 259, 259, 1, 0, 0, colour);
+      for (int i = 0; i < length; ++i) {
+        pixel::over(wantSpan[i], colour);
+        if (coverage[i]) pixel::over(wantMask[i], coverage[i] == 255 ? colour : pixel::scale(colour, coverage[i]));
+      }
+      EXPECT_EQ(spanned, wantSpan) << std::hex << colour << " over " << std::dec << length;
+      EXPECT_EQ(masked, wantMask) << std::hex << colour << " through a mask, " << std::dec << length;
+    }
+}
+
+// Text written directly, then a stroke through cairo that runs past the view's bounds: the
+// stroke must still be cut at the bounds, as when the painter clipped before drawing.
+class TextThenSpill : public View {
+ public:
+  using View::View;
+  void draw(PaintContext& ctx, Rect) const override {
+    auto layout = TextLayout::make(AttributedString("88"), TextStyle{.font = {}, .color = Color::rgb(10, 10, 10)}, -1);
+    ctx.drawText(*layout, {2, 1});
+    ctx.strokeLine({-10, bounds().midY()}, {bounds().width() + 10, bounds().midY() + 3}, 3,
+                   Color::rgb(240, 20, 20).withAlpha(0.8));
+  }
+};
+
+// A table's worth of views, as a seat and the felt around it are: rounded, clipping panels,
+// labels with backgrounds at fractional places, a picture, square badges between pixels, a
+// faded group, and views that draw both directly and through cairo. Painted into the image
+// (every fast path) and through a sub-surface (none), it must give the same bytes.
+TEST(DirectPixelsTest, ATableLikeTreeGivesTheSameBytesWithAndWithoutTheFastPaths) {
+  auto build = [] {
+    auto window = View::make<Window>(kWindow);
+    window->setBackgroundColor(Color::rgb(20, 90, 40));
+    auto seat = View::make<View>(Rect(3.5, 2.25, 40, 30));
+    seat->setBackgroundColor(Color::rgb(30, 30, 30).withAlpha(0.85));
+    seat->setCornerRadius(6);
+    seat->setClipsToBounds(true);
+    window->addSubview(seat);
+    auto name = View::make<Label>();
+    name->setText("Ann");
+    name->setTextColor(Color::white());
+    name->setFrame(Rect(2.3, 1.6, 30, 12));
+    seat->addSubview(name);
+    auto stack = View::make<Label>();
+    stack->setText("1,500");
+    stack->setTextColor(Color::rgb(250, 220, 90));
+    stack->setBackgroundColor(Color::rgb(60, 60, 70));
+    stack->setFrame(Rect(4, 15, 30, 12));
+    seat->addSubview(stack);
+    auto badge = View::make<View>(Rect(44.4, 3.3, 9.6, 6.2));
+    badge->setBackgroundColor(Color::rgb(200, 30, 30));
+    window->addSubview(badge);
+    auto pill = View::make<Label>();
+    pill->setText("Bet 40");
+    pill->setTextAlignment(TextAlignment::center);
+    pill->setBackgroundColor(Color::rgb(240, 240, 240).withAlpha(0.6));
+    pill->setCornerRadius(4);
+    // Rounded, between pixels at either scale: cairo fills it both ways.
+    pill->setFrame(Rect(20.3, 33, 36, 12));
+    window->addSubview(pill);
+    auto picture = View::make<Picture>(raster(true));
+    picture->setFrame(Rect(45, 12, 15, 10));
+    window->addSubview(picture);
+    auto faded = View::make<View>(Rect(2, 36, 14, 10));
+    faded->setAlpha(0.5);
+    auto inside = View::make<Label>();
+    inside->setText("7");
+    inside->setFrame(Rect(1, 0, 12, 10));
+    faded->addSubview(inside);
+    window->addSubview(faded);
+    auto spill = View::make<TextThenSpill>(Rect(40.5, 24, 20, 9));
+    window->addSubview(spill);
+    return window;
+  };
+  const std::vector<std::vector<Rect>> damages = {{Rect(0, 0, kWindow.width, kWindow.height)},
+                                                  {Rect(5, 4, 20, 20)},
+                                                  {Rect(0, 0, 30, 20), Rect(35, 22, 29, 26)},
+                                                  {Rect(41, 25, 10, 5)}};
+  for (const double scale : {1.0, 2.0})
+    for (const auto& dirty : damages) {
+      auto window = build();
+      std::ostringstream name;
+      name << "scale " << scale << ", " << dirty.size() << " damaged areas from (" << dirty[0].x() << ","
+           << dirty[0].y() << ")";
+      // Inside the seat everything stays with cairo (its clip is rounded); elsewhere text and
+      // pictures are written directly.
+      const bool seatOnly = dirty.size() == 1 && dirty[0].width() < kWindow.width && dirty[0].x() < 30;
+      expectSameBothWays(*window, scale, dirty, !seatOnly, 0, name.str());
+    }
+}
+
+// A view's own drawing through cairo after text written directly stays inside its bounds.
+TEST(DirectPixelsTest, DrawingThroughCairoAfterDirectTextIsStillCutAtTheBounds) {
+  for (const double scale : {1.0, 2.0}) {
+    auto paintWith = [&](std::shared_ptr<View> view) {
+      Scene scene;
+      scene.place(view, Rect(20, 10, 20, 10), std::nullopt);
+      return paint(*scene.window, scale, {Rect(0, 0, kWindow.width, kWindow.height)}, true);
+    };
+    const std::size_t before = detail::directDrawCount();
+    cairo_surface_t* spilt = paintWith(View::make<TextThenSpill>());
+    EXPECT_GT(detail::directDrawCount(), before) << "the text is written directly";
+    cairo_surface_t* empty = paintWith(View::make<View>());
+    const int y = int(15.5 * scale);
+    // Left and right of the bounds, on the stroke's line, nothing changed; inside, it shows.
+    for (const int x : {int(19 * scale), int(40 * scale)})
+      EXPECT_EQ(pixel(spilt, x, y), pixel(empty, x, y)) << "scale " << scale << " at " << x;
+    EXPECT_NE(pixel(spilt, int(30 * scale), y), pixel(empty, int(30 * scale), y)) << "scale " << scale;
+    cairo_surface_destroy(spilt);
+    cairo_surface_destroy(empty);
   }
 }
 
