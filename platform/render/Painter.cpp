@@ -42,6 +42,7 @@ void addWalkCounts() {
   totals.visited += counts.visited;
   totals.culled += counts.culled;
   totals.walks += counts.walks;
+  totals.directFills += counts.directFills;
   counts = {};
 }
 
