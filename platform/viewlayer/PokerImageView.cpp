@@ -1,5 +1,6 @@
 #include "platform/viewlayer/PokerImageView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runloop/RunLoop.h"
@@ -43,7 +44,8 @@ std::size_t PokerImageView::currentAnimationFrame() const {
   if (frames_.empty()) return 0;
   double elapsed = runloop::RunLoop::main().now() - startedAt_;
   double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
-  auto index = static_cast<std::size_t>(std::floor(std::max(0.0, elapsed) / frameSeconds));
+  // A microsecond early, so the repaint timed for a frame's start (below) finds that frame.
+  auto index = static_cast<std::size_t>(std::floor((std::max(0.0, elapsed) + 1e-6) / frameSeconds));
   return index % frames_.size();
 }
 
@@ -52,13 +54,21 @@ void PokerImageView::draw(ui::PaintContext& ctx, ui::Rect dirty) const {
     ui::ImageView::draw(ctx, dirty);
     return;
   }
-  const auto& frame = frames_[currentAnimationFrame()];
+  const std::size_t count = frames_.size(), shown = currentAnimationFrame();
+  const auto& frame = frames_[shown];
   if (frame) ctx.drawImage(*frame, bounds(), contentMode());
   if (nextFrameScheduled_) return;
+  // The next repaint is due where the picture next changes: a frame that repeats the one
+  // before it (the same picture) repaints nothing.
+  std::size_t steps = 1;
+  while (steps < count && frames_[(shown + steps) % count] == frame) ++steps;
+  if (steps == count) return;
   nextFrameScheduled_ = true;
   std::weak_ptr<const PokerImageView> weak = weakSelf<PokerImageView>();
-  double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
-  (void)runloop::RunLoop::main().asyncAfter(frameSeconds, [weak] {
+  const double frameSeconds = cycleSeconds_ / static_cast<double>(count);
+  const double elapsed = std::max(0.0, runloop::RunLoop::main().now() - startedAt_);
+  const double due = (std::floor((elapsed + 1e-6) / frameSeconds) + static_cast<double>(steps)) * frameSeconds;
+  (void)runloop::RunLoop::main().asyncAfter(std::max(0.0, due - elapsed - 0.5e-6), [weak] {
     auto self = std::const_pointer_cast<PokerImageView>(weak.lock());
     if (!self) return;
     self->nextFrameScheduled_ = false;
