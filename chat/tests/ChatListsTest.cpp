@@ -93,6 +93,44 @@ TEST_F(ChatListsTest, TheHistoryKeepsTheNewestLinesAndScrollsToThem) {
   EXPECT_EQ(shown.back()->textLabelView->text(), "line " + std::to_string(limit + 4));
 }
 
+// Dealer lines coming in quick succession make one scroll: the history shows the newest of them
+// at the bottom when the scroll for the first would have ended, not a scroll later per line.
+TEST_F(ChatListsTest, LinesArrivingDuringTheScrollJoinItAndTheHistoryEndsAtTheNewest) {
+  const struct {
+    const char* what;
+    int lines;
+    double apart;
+  } cases[] = {{"one line", 1, 0}, {"three together", 3, 0}, {"four, 50 ms apart", 4, 0.05}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    table->dealerChatItems.clear();
+    for (int i = 0; i < 30; ++i) table->appendDealerChatItem({"Dealer", "line " + std::to_string(i), 0, true});
+    auto h = history();
+    h->showLines();
+    h->scrollToBottom();
+    advance(1);
+    window->layoutIfNeeded();
+    const double before = h->table->contentOffset().y;
+    std::string newest;
+    for (int i = 0; i < c.lines; ++i) {
+      if (i > 0) advance(c.apart);
+      newest = "new " + std::to_string(i);
+      table->appendDealerChatItem({"Ana", newest, 501, false});
+      h->showLines();
+    }
+    // The first line's scroll ends 0.3 s after it came; one frame of slack.
+    advance(ui::ScrollView::scrollAnimationDuration - c.apart * (c.lines - 1) + 1.0 / 60);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(h->table->isAnimating());
+    EXPECT_EQ(h->table->contentOffset().y, h->table->maximumContentOffset().y);
+    EXPECT_DOUBLE_EQ(h->table->contentOffset().y - before, 20.0 * c.lines);
+    auto shown = cells(*h->table);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back()->textLabelView->text(), newest);
+    h->removeFromSuperview();
+  }
+}
+
 TEST(ChatLinesMovedTest, SeesLinesAddedAtTheEndAndDroppedAtTheFrontOnly) {
   using Lines = std::vector<std::string>;
   auto same = [](const std::string& a, const std::string& b) { return a == b; };

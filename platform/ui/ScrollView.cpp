@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 
 #include "platform/ui/Event.h"
+#include "platform/ui/Window.h"
 #include "platform/runloop/RunLoop.h"
 
 namespace ui {
@@ -104,7 +105,32 @@ void ScrollView::setContentOffset(Point p, bool animated) {
     if (auto d = delegate_.lock()) d->scrollViewDidEndScrollingAnimation(*this);
     return;
   }
+  if (joinAnimatedScroll(p)) return;
   startAnimation(AnimationKind::animatedScroll, p, decelerationRate_);
+}
+
+bool ScrollView::joinAnimatedScroll(Point to) {
+  if (!animation_ || animation_->kind != AnimationKind::animatedScroll) return false;
+  const double elapsed = std::max(0.0, runloop::RunLoop::main().now() - animation_->startTime);
+  if (scrollAnimationDuration - elapsed < joinAnimationMinimumRemaining) return false;
+  animation_->from = contentOffset();
+  animation_->to = to;
+  animation_->joinedAt = easeInOut(elapsed / scrollAnimationDuration);
+  return true;
+}
+
+void ScrollView::keepOffsetInsideContent() {
+  const Point here = contentOffset();
+  if (animation_ && animation_->kind == AnimationKind::animatedScroll && clampedOffset(here) == here &&
+      clampedOffset(animation_->to) == animation_->to)
+    return;
+  setContentOffset(clampedOffset(here));
+}
+
+Point ScrollView::snappedToPixels(Point from, Point p) const {
+  const double scale = window() ? window()->scaleFactor() : 1;
+  if (scale <= 0) return p;
+  return {from.x + std::round((p.x - from.x) * scale) / scale, from.y + std::round((p.y - from.y) * scale) / scale};
 }
 
 void ScrollView::applyOffset(Point p) {
@@ -302,7 +328,7 @@ void ScrollView::stepAnimation(double t) {
   bool done = false;
   if (a.kind == AnimationKind::animatedScroll) {
     double f = std::min(1.0, elapsed / scrollAnimationDuration);
-    double k = easeInOut(f);
+    double k = (easeInOut(f) - a.joinedAt) / (1 - a.joinedAt);
     p = {a.from.x + (a.to.x - a.from.x) * k, a.from.y + (a.to.y - a.from.y) * k};
     done = f >= 1;
   } else {
@@ -310,7 +336,9 @@ void ScrollView::stepAnimation(double t) {
     p = {a.to.x - (a.to.x - a.from.x) * remaining, a.to.y - (a.to.y - a.from.y) * remaining};
     done = std::abs(a.to.x - p.x) < 0.5 && std::abs(a.to.y - p.y) < 0.5;
   }
-  if (done) p = a.to;
+  // Whole device pixels keep the content on the pixel grid it started on (and its pictures and
+  // text on their direct paths); a step short of a pixel then changes nothing to repaint.
+  p = done ? a.to : snappedToPixels(a.from, p);
   applyOffset(p);
   // A delegate may have started another scroll from didScroll.
   if (done && animation_ && animation_->to == a.to && animation_->startTime == a.startTime) finishAnimation();

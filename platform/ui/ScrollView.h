@@ -39,6 +39,10 @@ class ScrollView : public View {
   static constexpr double decelerationRateFast = 0.99;
   // How long an animated setContentOffset takes.
   static constexpr double scrollAnimationDuration = 0.3;
+  // An animated setContentOffset during an animated scroll with at least this long to run
+  // takes the new offset into that scroll, which still ends when it would have; with less
+  // left, a new scroll starts from where the content is.
+  static constexpr double joinAnimationMinimumRemaining = 0.1;
 
   ScrollView(Passkey key);
   explicit ScrollView(Passkey key, Rect frame);
@@ -49,7 +53,9 @@ class ScrollView : public View {
   void setContentSize(Size s);
   Point contentOffset() const { return bounds().origin; }
   void setContentOffset(Point p) { setContentOffset(p, false); }
-  // Animated: eases to the offset, then scrollViewDidEndScrollingAnimation.
+  // Animated: eases to the offset, then scrollViewDidEndScrollingAnimation. On the way the
+  // content moves by whole device pixels from where it started, and a frame where it would move
+  // less than one repaints nothing.
   void setContentOffset(Point p, bool animated);
   EdgeInsets contentInset() const { return contentInset_; }
   void setContentInset(EdgeInsets i);
@@ -125,6 +131,9 @@ class ScrollView : public View {
   // The press went down or was cancelled by a drag; the lists highlight on it.
   virtual void didPress(Point location) {}
   virtual void didCancelPress() {}
+  // After the content changed under the view: the offset comes back inside the content. An
+  // animated scroll that is inside it and heading there runs on; any other scroll stops.
+  void keepOffsetInsideContent();
   // The indicator views, kept above the content; lists add their cells below them.
   bool isIndicator(const View* v) const;
   void insertContentSubview(const std::shared_ptr<View>& v);
@@ -135,8 +144,11 @@ class ScrollView : public View {
   struct Animation {
     AnimationKind kind;
     Point from, to;
-    double startTime = -1;  // set on the first frame
+    double startTime = -1;
     double rate = decelerationRateNormal;
+    // An animated scroll that took a new offset on its way: how far along its curve it was
+    // then (from is where the content was), so the rest of the curve leads to the new offset.
+    double joinedAt = 0;
   };
   struct DragSample {
     Point location;
@@ -145,6 +157,9 @@ class ScrollView : public View {
 
   void applyOffset(Point p);
   void startAnimation(AnimationKind kind, Point to, double rate);
+  bool joinAnimatedScroll(Point to);
+  // p moved from `from` by whole device pixels (the nearer whole number of them).
+  Point snappedToPixels(Point from, Point p) const;
   void finishAnimation();
   void updateIndicators();
   Point pageSnap(Point projected, Point velocity) const;

@@ -838,7 +838,7 @@ void TableView::applyUpdates(PendingUpdates u) {
   for (auto& [p, cell] : cells_) configureCell(*cell, p);
   recomputeTops();
   layoutHeaderFooterViews();
-  setContentOffset(clampedOffset(contentOffset()));
+  keepOffsetInsideContent();
   tile();
 }
 

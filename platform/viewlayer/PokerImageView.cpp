@@ -1,5 +1,6 @@
 #include "platform/viewlayer/PokerImageView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runloop/RunLoop.h"
@@ -43,7 +44,8 @@ std::size_t PokerImageView::currentAnimationFrame() const {
   if (frames_.empty()) return 0;
   double elapsed = runloop::RunLoop::main().now() - startedAt_;
   double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
-  auto index = static_cast<std::size_t>(std::floor(std::max(0.0, elapsed) / frameSeconds));
+  // A microsecond early, so the repaint timed for a frame's start (below) finds that frame.
+  auto index = static_cast<std::size_t>(std::floor((std::max(0.0, elapsed) + 1e-6) / frameSeconds));
   return index % frames_.size();
 }
 
@@ -52,9 +54,15 @@ void PokerImageView::draw(ui::PaintContext& ctx, ui::Rect dirty) const {
     ui::ImageView::draw(ctx, dirty);
     return;
   }
-  const auto& frame = frames_[currentAnimationFrame()];
+  const std::size_t count = frames_.size(), shown = currentAnimationFrame();
+  const auto& frame = frames_[shown];
   if (frame) ctx.drawImage(*frame, bounds(), contentMode());
   if (nextFrameScheduled_) return;
+  // The next repaint is due where the picture next changes: a frame that repeats the one
+  // before it (the same picture) repaints nothing.
+  std::size_t steps = 1;
+  while (steps < count && frames_[(shown + steps) % count] == frame) ++steps;
+  if (steps == count) return;
   nextFrameScheduled_ = true;
   std::weak_ptr<const PokerImageView> weak = weakSelf<PokerImageView>();
   auto next = [weak] {
@@ -64,15 +72,18 @@ void PokerImageView::draw(ui::PaintContext& ctx, ui::Rect dirty) const {
     self->setNeedsDisplay();
   };
   auto& loop = runloop::RunLoop::main();
-  const double frameSeconds = cycleSeconds_ / static_cast<double>(frames_.size());
+  const double frameSeconds = cycleSeconds_ / static_cast<double>(count);
+  const double elapsed = std::max(0.0, loop.now() - startedAt_);
+  const double due = (std::floor((elapsed + 1e-6) / frameSeconds) + static_cast<double>(steps)) * frameSeconds;
+  const double delay = std::max(0.0, due - elapsed - 0.5e-6);
   if (loop.isMainThread()) {
-    (void)loop.asyncAfter(frameSeconds, std::move(next));
+    (void)loop.asyncAfter(delay, std::move(next));
     return;
   }
   // Drawn on a paint thread (windows paint side by side): the main thread schedules the next
   // frame, due as long after this paint as it would have been.
-  const double due = loop.now() + frameSeconds;
-  loop.async([due, next = std::move(next)]() mutable { (void)runloop::RunLoop::main().asyncAt(due, std::move(next)); });
+  const double at = loop.now() + delay;
+  loop.async([at, next = std::move(next)]() mutable { (void)runloop::RunLoop::main().asyncAt(at, std::move(next)); });
 }
 
 }  // namespace viewlayer

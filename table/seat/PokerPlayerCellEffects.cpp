@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include <cairo.h>
 #include <fmt/format.h>
 
 #include "platform/design/Fonts.h"
@@ -24,6 +26,47 @@
 namespace app {
 
 namespace {
+
+// Whether two pictures give the same pixels at the dealer button's side on a seat, at each
+// scale a screen may have.
+bool samePixels(const ui::Image& a, const ui::Image& b) {
+  constexpr double kButtonSide = 20;
+  for (int scale = 1; scale <= 4; ++scale) {
+    const foundation::Size pixels{kButtonSide * scale, kButtonSide * scale};
+    cairo_surface_t* sa = a.surface(pixels);
+    cairo_surface_t* sb = b.surface(pixels);
+    if (!sa || !sb) return false;
+    cairo_surface_flush(sa);
+    cairo_surface_flush(sb);
+    const int w = cairo_image_surface_get_width(sa), h = cairo_image_surface_get_height(sa);
+    if (w != cairo_image_surface_get_width(sb) || h != cairo_image_surface_get_height(sb)) return false;
+    if (cairo_image_surface_get_format(sa) != cairo_image_surface_get_format(sb)) return false;
+    const int strideA = cairo_image_surface_get_stride(sa), strideB = cairo_image_surface_get_stride(sb);
+    const unsigned char *da = cairo_image_surface_get_data(sa), *db = cairo_image_surface_get_data(sb);
+    if (!da || !db) return false;
+    for (int y = 0; y < h; ++y)
+      if (std::memcmp(da + y * strideA, db + y * strideB, static_cast<std::size_t>(w) * 4) != 0) return false;
+  }
+  return true;
+}
+
+// The dealer button's frames with each one that looks like the frame before it (around the
+// cycle) given as that same picture, so the button repaints only where its picture changes.
+// Worked out once for the set every seat loads.
+std::vector<ui::ImagePtr> repeatsShared(std::vector<ui::ImagePtr> frames) {
+  static std::vector<ui::ImagePtr> lastLoaded, lastShared;
+  if (frames == lastLoaded) return lastShared;
+  lastLoaded = frames;
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    if (samePixels(*frames[i], *frames[i - 1])) frames[i] = frames[i - 1];
+  if (frames.size() > 1 && frames.front() != frames.back() && samePixels(*frames.front(), *frames.back())) {
+    const ui::ImagePtr first = frames.front();
+    for (auto& f : frames)
+      if (f == first) f = frames.back();
+  }
+  lastShared = frames;
+  return frames;
+}
 
 // The sort rank of a spell's state in the row: lower first.
 int spellRank(engine::PlayerSpellState state) {
@@ -304,7 +347,7 @@ void PokerPlayerCell::setupDealerIcon() {
     frames.push_back(frame);
   }
   dealerFrameCount_ = frames.size();
-  dealerIcon->setAnimationImages(std::move(frames), 1.0);
+  dealerIcon->setAnimationImages(repeatsShared(std::move(frames)), 1.0);
 }
 
 }  // namespace app

@@ -2,11 +2,13 @@
 // countdown, the hole and second-run cards, holding the user's own seat, the spell row, the
 // target ring, the bid text and the dealer button.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/BountySpellVariant.h"
 #include "platform/engine/GameSpeedType.h"
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/render/Backbuffer.h"
 #include "platform/ui/Animation.h"
 #include "table/tests/support/SeatFixture.h"
 
@@ -336,6 +338,53 @@ TEST_F(SeatEffectsTest, TheDealerButtonTurnsThroughItsFramesOncePerSecond) {
   EXPECT_EQ(cell->dealerIcon->currentAnimationFrame(), (start + 10) % 21);
   advance(0.5);
   EXPECT_EQ(cell->dealerIcon->currentAnimationFrame(), start);
+}
+
+// The button's shine crosses it in part of the cycle only: frames that look alike repaint
+// nothing, and at every frame the window shows the picture of that moment, as a whole repaint
+// would.
+TEST_F(SeatEffectsTest, TheDealerButtonRepaintsOnlyWhenItsPictureChanges) {
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    window->setScaleFactor(scale);
+    engine::Player dealer = player(9);
+    dealer.isDealer = true;
+    auto cell = seated(dealer);
+    window->layoutIfNeeded();
+    ASSERT_FALSE(cell->dealerIcon->isHidden());
+    const auto& frames = cell->dealerIcon->animationImages();
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(PokerPlayerCell::kDealerFrames));
+    std::size_t changes = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) changes += frames[i] != frames[(i + 1) % frames.size()];
+    EXPECT_GE(changes, 8u);
+    EXPECT_LT(changes, frames.size());
+
+    render::Backbuffer shown(*window);
+    shown.update();
+    const ui::Rect icon = frameInWindow(*cell->dealerIcon);
+    const auto px = [&](const render::Backbuffer& b, int x, int y) {
+      cairo_surface_flush(b.surface());
+      const auto* row = cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface());
+      return reinterpret_cast<const uint32_t*>(row)[x];
+    };
+    int repaints = 0, differing = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      advance(1.0 / 60);
+      bool touched = false;
+      for (const auto& r : shown.update()) touched |= r.intersects(icon);
+      repaints += touched;
+      render::Backbuffer whole(*window);
+      whole.update();
+      for (int y = int(icon.minY() * scale); y < int(icon.maxY() * scale); ++y)
+        for (int x = int(icon.minX() * scale); x < int(icon.maxX() * scale); ++x)
+          differing += px(shown, x, y) != px(whole, x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    // One cycle a second: a repaint per change of picture, give or take the cycle's ends.
+    EXPECT_GE(repaints, static_cast<int>(changes) - 1);
+    EXPECT_LE(repaints, static_cast<int>(changes) + 1);
+    cell->removeFromSuperview();
+  }
 }
 
 TEST_F(SeatEffectsTest, ResettingCardsFlipsTheKnownOnes) {

@@ -289,3 +289,108 @@ TEST_F(ScrollFixture, TheHorizontalIndicatorKeepsInsideItsSideInsetsAndAboveTheB
   ASSERT_TRUE(squeezed);
   EXPECT_LE(squeezed->width(), 300 - 150 - 140 - 2 * 2);
 }
+
+namespace {
+
+// The offsets an animated scroll shows at each frame until it ends, the frames that marked
+// damage, and whether each of those moved.
+struct ScrollFrames {
+  std::vector<double> offsets;
+  int framesWithDamage = 0, framesWithDamageButNoMove = 0;
+};
+
+ScrollFrames runFrames(Window& window, ScrollView& scroll, int frames) {
+  ScrollFrames out;
+  for (int i = 0; i < frames; ++i) {
+    window.clearDirty();
+    const double before = scroll.contentOffset().y;
+    runloop::RunLoop::main().advance(1.0 / 60);
+    const double after = scroll.contentOffset().y;
+    out.offsets.push_back(after);
+    if (!window.damage().isEmpty()) {
+      ++out.framesWithDamage;
+      if (after == before) ++out.framesWithDamageButNoMove;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// On its way the content moves by whole device pixels from where it started, and ends exactly
+// where it was asked to; a frame that would move it by less than a pixel repaints nothing.
+TEST_F(ScrollFixture, AnAnimatedScrollMovesByWholeDevicePixelsAndRepaintsOnlyWhenItMoves) {
+  const struct {
+    double scale, from, to;
+  } cases[] = {
+      {1, 0, 400}, {1, 0, 20}, {1, 0.25, 20.6}, {2, 0, 20}, {2, 3.3, 23.7}, {3, 10, 4}, {1, 100, 97}, {2, 0, 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " from " << c.from << " to " << c.to);
+    window->setScaleFactor(c.scale);
+    scroll->setContentOffset({0, c.from});
+    scroll->setContentOffset({0, c.to}, true);
+    auto frames = runFrames(*window, *scroll, 30);
+    EXPECT_FALSE(scroll->isAnimating());
+    ASSERT_EQ(frames.offsets.back(), c.to);
+    int moves = 0;
+    double last = c.from;
+    for (double y : frames.offsets) {
+      if (y == c.to) break;
+      const double pixels = (y - c.from) * c.scale;
+      EXPECT_NEAR(pixels, std::round(pixels), 1e-9) << y;
+      if (y != last) ++moves;
+      last = y;
+    }
+    EXPECT_EQ(frames.framesWithDamageButNoMove, 0);
+    EXPECT_EQ(frames.framesWithDamage, moves + 1);  // the last frame lands on the target
+    // A move of a few pixels takes a few frames, not one per frame of the 0.3 s.
+    if (std::abs(c.to - c.from) * c.scale <= 6) EXPECT_LE(frames.framesWithDamage, 7);
+  }
+}
+
+// An animated scroll asked for while one runs takes the new offset into it: the content keeps
+// moving the same way, without a stop, and arrives when the first scroll would have ended.
+// Asked for near its end, a new scroll of its own starts from where the content is.
+TEST_F(ScrollFixture, AScrollAskedForDuringAnAnimatedScrollJoinsIt) {
+  const struct {
+    const char* what;
+    std::vector<int> askedAt;  // frames after the first ask, each 20 points further
+    int endsAfter;             // frames
+  } cases[] = {
+      {"one", {0}, 18},
+      {"four in quick succession", {0, 3, 6, 9}, 18},
+      {"one near the end", {0, 15}, 33},
+      {"a late one after a quick pair", {0, 3, 13}, 31},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runloop::RunLoop::main().reset();
+    runloop::RunLoop::main().useVirtualClock(100);
+    scroll->setContentOffset({0, 0});
+    recorder->calls.clear();
+    const double start = runloop::RunLoop::main().now();
+    std::vector<double> offsets;
+    double target = 0;
+    std::size_t asked = 0;
+    std::optional<double> endedAt;
+    for (int frame = 0; frame < 60 && !endedAt; ++frame) {
+      while (asked < c.askedAt.size() && c.askedAt[asked] == frame) {
+        target += 20;
+        scroll->setContentOffset({0, target}, true);
+        ++asked;
+      }
+      runloop::RunLoop::main().advance(1.0 / 60);
+      offsets.push_back(scroll->contentOffset().y);
+      if (!scroll->isAnimating()) endedAt = runloop::RunLoop::main().now() - start;
+    }
+    ASSERT_TRUE(endedAt);
+    EXPECT_NEAR(*endedAt, c.endsAfter / 60.0, 1.0 / 60 + 1e-9);
+    EXPECT_EQ(scroll->contentOffset().y, target);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"endAnimation"}));
+    for (std::size_t i = 1; i < offsets.size(); ++i) {
+      EXPECT_GE(offsets[i], offsets[i - 1]) << "frame " << i;       // never back
+      EXPECT_LE(offsets[i] - offsets[i - 1], 12) << "frame " << i;  // never a jump
+    }
+  }
+}

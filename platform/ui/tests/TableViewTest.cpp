@@ -553,3 +553,47 @@ TEST_F(TableFixture, ChangesAskedByACellsOwnLayoutDuringTheWalkApplyAfterIt) {
         EXPECT_LT(v->frame().minY(), c.rowsAfter * 44.0) << c.name << ": a cell of a row that is gone";
   }
 }
+
+// Rows added or taken during an animated scroll: the scroll runs on while where it is and where
+// it goes stay inside the content, and stops (inside it) otherwise.
+TEST_F(TableFixture, ABatchUpdateDuringAnAnimatedScrollKeepsItWhileItStaysInsideTheContent) {
+  const struct {
+    const char* what;
+    int rowsAfter;  // rows added at the end, or taken from the end
+    bool runsOn;
+  } cases[] = {
+      {"rows added", 45, true},
+      {"the target goes out of the content", 30, false},
+      {"the content shrinks under the offset", 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    source->rows = {40};
+    table->reloadData();
+    table->setContentOffset({0, 0});
+    window->layoutIfNeeded();
+    const double target = 40 * 44 - 440;
+    table->scrollToRow({0, 39}, TableViewScrollPosition::bottom, true);
+    runloop::RunLoop::main().advance(0.1);
+    const double mid = table->contentOffset().y;
+    ASSERT_GT(mid, 0);
+    ASSERT_LT(mid, target);
+    const int before = 40;
+    source->rows = {c.rowsAfter};
+    table->performBatchUpdates([&] {
+      std::vector<IndexPath> paths;
+      for (int r = std::min(before, c.rowsAfter); r < std::max(before, c.rowsAfter); ++r) paths.push_back({0, r});
+      if (c.rowsAfter > before)
+        table->insertRows(paths);
+      else
+        table->deleteRows(paths);
+    });
+    EXPECT_EQ(table->isAnimating(), c.runsOn);
+    const double settled = table->contentOffset().y;
+    runloop::RunLoop::main().advance(1);
+    const double maxOffset = table->maximumContentOffset().y;
+    EXPECT_LE(table->contentOffset().y, maxOffset);
+    EXPECT_EQ(table->contentOffset().y, c.runsOn ? target : std::min(mid, maxOffset));
+    if (!c.runsOn) EXPECT_EQ(table->contentOffset().y, settled);
+  }
+}
