@@ -66,8 +66,9 @@ TEST_F(PokerImageViewTest, ADrawnAnimationAsksForItsNextPictureWhenItIsDue) {
     EXPECT_TRUE(damaged());
     EXPECT_EQ(view->currentAnimationFrame(), (shown + 1) % 3);
     window->clearDirty();
-    // Not drawn again: no further picture is asked for.
-    advance(0.3);
+    // Not drawn again: no further picture is asked for. (Ends on a picture's start, so the next
+    // case draws at one too: pictures change on the cycle's own tenths.)
+    advance(0.29);
     EXPECT_FALSE(damaged());
   }
   EXPECT_FALSE(scheduledOffThread());
