@@ -116,6 +116,10 @@ std::any Socket::decodeAhead(const RoomEvent& event) {
   // The lobby's deltas carry the most rows, ten thousand entries' changes in a busy tick.
   if (event.kind == RoomEventKind::message && event.name == p::kLobbyDelta)
     return LobbyManager::decodeDelta(event.payload);
+  // Every table event carries its table's whole state; with many tables open, reading it is a
+  // good share of the main thread's work.
+  if (event.kind == RoomEventKind::message && event.name == p::kTableEvent)
+    return std::make_shared<const DecodedTableState>(decodeTableState(event.payload));
   return {};
 }
 
@@ -446,7 +450,9 @@ bool Socket::handleBuiltIn(const RoomEvent& event) {
   if (name == p::kTableMerged) return postModel<MTTTableAssigned>(event, NotificationNames::mergeTable);
   if (name == p::kSpinDrawn) return postModel<ServerMsg>(event, NotificationNames::showSpinNGo);
   if (name == p::kTableEvent) {
-    handleTableEvent(event.payload);
+    using Decoded = std::shared_ptr<const DecodedTableState>;
+    const auto* decoded = std::any_cast<Decoded>(&event.decoded);
+    handleTableEvent(event.payload, decoded && *decoded ? decoded->get() : nullptr);
     return true;
   }
   if (name == p::kTableOpened) {

@@ -199,7 +199,9 @@ void PokerPlayerCell::configureCardsView() {
         make.left.equalTo(rightAnchor()).offset(-28);
     }
   });
-  layoutIfNeeded();
+  // Placed at the window's next layout pass, with every other seat changed by the same event: a
+  // pass here would solve the whole window once per seat (a hand's end reloads nine of them).
+  // The container places its cards again once it has its new height.
 }
 
 void PokerPlayerCell::showCards(const std::vector<std::optional<engine::Card>>& cards) {

@@ -8,6 +8,7 @@
 #include "platform/engine/BountySpellVariant.h"
 #include "platform/engine/GameSpeedType.h"
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/layout/LayoutEngine.h"
 #include "platform/render/Backbuffer.h"
 #include "platform/ui/Animation.h"
 #include "table/tests/support/SeatFixture.h"
@@ -186,6 +187,58 @@ TEST_F(SeatEffectsTest, AKnownHandOfTwoToSixCardsStandsCentredOnASeatConfiguredB
       EXPECT_NEAR(v->frame().height(), hand.height(), 0.01);
     }
     cell->removeFromSuperview();
+  }
+}
+
+// A hand's end turns every seat's backs into faces in one event: the seats are placed once, at
+// the window's next layout pass, and each then stands as a seat configured on its own.
+TEST_F(SeatEffectsTest, SeatsWhoseCardsTurnAtOnceArePlacedAtTheWindowsNextLayoutPass) {
+  struct Seat {
+    CellPosition position;
+    bool shown;  // faces at the showdown, else still backs
+  } seats[] = {{CellPosition::p1, true}, {CellPosition::p2, true},  {CellPosition::p3, false},
+               {CellPosition::p4, true}, {CellPosition::p6, false}, {CellPosition::p7, true},
+               {CellPosition::p8, true}, {CellPosition::p9, false}, {CellPosition::p0, true}};
+  std::vector<std::shared_ptr<PokerPlayerCell>> cells;
+  std::vector<engine::Player> players;
+  for (std::size_t i = 0; i < std::size(seats); ++i) {
+    engine::Player p = player(100 + static_cast<int64_t>(i));
+    seatAt(static_cast<int>(i), p);
+    auto cell = makeCell(seats[i].position);
+    cell->configure(table, p, false);
+    cells.push_back(cell);
+    players.push_back(p);
+  }
+  window->layoutIfNeeded();
+  std::vector<std::size_t> builds;
+  for (auto& cell : cells) builds.push_back(cell->ownLayoutEngine()->planBuildCount());
+
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (seats[i].shown) players[i].cards = std::vector<std::optional<engine::Card>>{card("AS"), card("KH")};
+    seatAt(static_cast<int>(i), players[i]);
+    cells[i]->configure(table, players[i], false);
+  }
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    EXPECT_EQ(cells[i]->ownLayoutEngine()->planBuildCount(), builds[i]) << "no layout before the pass, seat " << i;
+  window->layoutIfNeeded();
+
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE("seat " + std::to_string(i));
+    auto& cell = *cells[i];
+    EXPECT_EQ(cell.ownLayoutEngine()->planBuildCount(), builds[i] + (seats[i].shown ? 1 : 0));
+    ui::Rect hand = cell.cardsView->frame();
+    EXPECT_EQ(cell.lastCardViewLayout()->rotation, !seats[i].shown);
+    if (seats[i].shown) {
+      EXPECT_NEAR(hand.midX(), PokerPlayerCell::kWidth / 2, 0.01);
+      EXPECT_NEAR(hand.maxY(), 0, 0.01);
+    } else {
+      EXPECT_NEAR(hand.maxY(), 8, 0.01);
+      EXPECT_NEAR(hand.minX(), cell.isLeftHandSeat() ? -8 : PokerPlayerCell::kWidth - 28, 0.01);
+    }
+    EXPECT_NEAR(hand.height(), PokerPlayerCell::kHeight * cell.lastCardViewLayout()->multiplier, 0.01);
+    EXPECT_NEAR(hand.width(), PlayerCardContainer::widthFor(2, hand.height()), 0.01);
+    ASSERT_EQ(cell.cardsView->cardViews.size(), 2u);
+    for (const auto& v : cell.cardsView->cardViews) EXPECT_NEAR(v->bounds().height(), hand.height(), 0.01);
   }
 }
 

@@ -847,7 +847,19 @@ bool seatsUser(const TableSnapshot& state) {
 
 }  // namespace
 
-bool handleTableEvent(const Json& message) {
+DecodedTableState decodeTableState(const Json& message) {
+  DecodedTableState out;
+  const Json* s = message.is_object() ? foundation::jsonMember(message, protocol::table::kState) : nullptr;
+  if (!s || s->is_null()) return out;
+  try {
+    out.state = s->get<TableSnapshot>();
+  } catch (const std::exception& e) {
+    out.error = e.what();
+  }
+  return out;
+}
+
+bool handleTableEvent(const Json& message, const DecodedTableState* ahead) {
   if (!withinDepth(message, "a table event")) return false;
   namespace t = protocol::table;
   auto id = foundation::jsonOptionalInt(message, t::kTableId);
@@ -864,10 +876,16 @@ bool handleTableEvent(const Json& message) {
   const Json* payload = foundation::jsonMember(message, t::kPayload);
   if (payload && payload->is_null()) payload = nullptr;
   Decoded decoded;
-  std::optional<TableSnapshot> state;
+  std::optional<TableSnapshot> readHere;
+  const std::optional<TableSnapshot>* state = &readHere;
   try {
     decoded = it->second(payload, *id);
-    if (const Json* s = foundation::jsonMember(message, t::kState); s && !s->is_null()) state = s->get<TableSnapshot>();
+    if (ahead) {
+      if (ahead->error) throw Malformed(*ahead->error);
+      state = &ahead->state;
+    } else if (const Json* s = foundation::jsonMember(message, t::kState); s && !s->is_null()) {
+      readHere = s->get<TableSnapshot>();
+    }
   } catch (const std::exception& e) {
     foundation::logWarning("table", "malformed table event {} for table {}: {} ({})", *name, *id, e.what(),
                            excerpt(message));
@@ -875,7 +893,7 @@ bool handleTableEvent(const Json& message) {
   }
   auto& manager = TableManager::shared();
   if (auto model = manager.table(*id)) {
-    if (state && !applySnapshot(*model, *state)) return false;
+    if (*state && !applySnapshot(*model, **state)) return false;
     if (decoded.onModel) decoded.onModel(*model);
     manager.refreshTurnState();
   }

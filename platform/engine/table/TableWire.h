@@ -174,9 +174,18 @@ foundation::Json tableEventJson(int64_t tableId, std::string_view event,
 // protocol::kMaxAmount.
 bool applySnapshot(ActiveTableModel& model, const TableSnapshot& snapshot);
 
+// A "table.event"'s state read ahead, off the main thread (the transport's decoder): the
+// snapshot, or why it could not be read. Any thread; touches nothing shared.
+struct DecodedTableState {
+  std::optional<TableSnapshot> state;
+  std::optional<std::string> error;
+};
+DecodedTableState decodeTableState(const foundation::Json& message);
+
 // The engine's side of the pushed messages (main thread). Returns false when the message was
-// dropped as malformed.
-bool handleTableEvent(const foundation::Json& message);
+// dropped as malformed. With `decoded` (decodeTableState of this very message), its state is not
+// read again.
+bool handleTableEvent(const foundation::Json& message, const DecodedTableState* decoded = nullptr);
 bool handleTableOpened(const foundation::Json& message);
 bool handleTableClosed(const foundation::Json& message);
 

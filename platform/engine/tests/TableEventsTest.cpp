@@ -379,6 +379,69 @@ TEST_F(TableEventsTest, APartialSnapshotLeavesTheRestAndABadOneChangesNothing) {
   EXPECT_EQ(table->game->totalPot(), protocol::kMaxAmount);
 }
 
+// The transport's decoder reads each event's state ahead, off the main thread: taken or refused,
+// the table ends as it would with the state read on the main thread.
+TEST_F(TableEventsTest, AStateDecodedAheadIsTakenOrRefusedAsOneReadOnTheMainThread) {
+  struct Case {
+    const char* name;
+    const char* state;  // nullptr: the event carries none
+    bool taken;
+  } cases[] = {
+      {"no state", nullptr, true},
+      {"a seat changes", R"({"seats": [{"seat": 0, "playerID": 5, "name": "Ann", "chips": 900}]})", true},
+      {"a seat leaves", R"({"seats": [{"seat": 1, "playerID": 0}]})", true},
+      {"pots", R"({"pots": [{"amount": 450}]})", true},
+      {"a seat beyond the table", R"({"seats": [{"seat": 12, "playerID": 1}]})", false},
+      {"a card that is none", R"({"board": ["ZZ"]})", false},
+      {"seats of the wrong shape", R"({"seats": "all"})", false},
+      {"an amount too large", R"({"pots": [{"amount": 1000000000000001}]})", false},
+      {"not an object", R"([1, 2])", false},
+  };
+  TableSnapshot base;
+  base.seats =
+      std::vector<SeatSnapshot>{{.seat = 0, .playerID = 5, .name = "Ann"}, {.seat = 1, .playerID = 6, .name = "Bo"}};
+  base.pots = std::vector<PotSnapshot>{{300, false}};
+  struct Outcome {
+    bool handled;
+    std::vector<std::string> heard;
+    std::string first, second;
+    double chips;
+    int64_t pot;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto run = [&](const Json& message, bool ahead) {
+    TableManager::shared().removeTable(7);
+    auto table = TableManager::shared().openTable(7);
+    EXPECT_TRUE(handleTableEvent(event("tableChanged", nullptr, base)));
+    auto r = add();
+    DecodedTableState decoded = decodeTableState(message);
+    Outcome o{handleTableEvent(message, ahead ? &decoded : nullptr), {}, {}, {}, 0, 0};
+    runUntilIdle();
+    o.heard = r->events;
+    if (const Player* p = table->player(0)) o.first = p->name, o.chips = p->chips;
+    if (const Player* p = table->player(1)) o.second = p->name;
+    o.pot = table->game->totalPot();
+    ServerMessageHandler::shared().removeDelegate(r.get());
+    return o;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json message = event("tableChanged", nullptr);
+    if (c.state) message["state"] = Json::parse(c.state);
+    Outcome here = run(message, false), ahead = run(message, true);
+    EXPECT_EQ(ahead, here);
+    EXPECT_EQ(ahead.handled, c.taken);
+    EXPECT_EQ(ahead.heard.empty(), !c.taken);
+  }
+  // What was decoded ahead stands for the message's state: it is not read again.
+  Json bare = event("tableChanged", nullptr);
+  DecodedTableState decoded =
+      decodeTableState(event("tableChanged", nullptr, TableSnapshot{.pots = std::vector<PotSnapshot>{{700, false}}}));
+  auto table = TableManager::shared().openTable(7);
+  ASSERT_TRUE(handleTableEvent(bare, &decoded));
+  EXPECT_EQ(table->game->totalPot(), 700);
+}
+
 TEST_F(TableEventsTest, MessagesNestedTooDeeplyAreRefusedBeforeTheyAreDecoded) {
   TableManager::shared().openTable(7);
   auto r = add();
