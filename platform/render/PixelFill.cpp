@@ -48,23 +48,13 @@ inline void over(uint32_t& d, uint32_t src, uint32_t cov) {
   ui::pixel::over(d, cov == 255 ? src : ui::pixel::scale(src, cov));
 }
 
-// x * a / 255 on the four channels at once, rounded as the compositor rounds an opaque fill's
-// edge (a shade below half rounds down).
-inline uint32_t scaleForLerp(uint32_t x, uint32_t a) {
-  uint32_t rb = (x & 0x00FF00FFu) * a + 0x007F007Fu;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x007F007Fu;
-  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
 // src over d where the shape covers cov (0...255) of the pixel, as cairo composites a fill: an
 // opaque colour is blended with what is there by the coverage; the sum never carries between
 // channels.
 inline void covered(uint32_t& d, uint32_t src, uint32_t cov) {
   if (cov == 0) return;
   if ((src >> 24) == 255)
-    d = cov == 255 ? src : scaleForLerp(src, cov) + scaleForLerp(d, 255 - cov);
+    d = cov == 255 ? src : ui::pixel::scale(src, cov, 0x7F) + ui::pixel::scale(d, 255 - cov, 0x7F);
   else
     ui::pixel::over(d, cov == 255 ? src : ui::pixel::scale(src, cov));
 }

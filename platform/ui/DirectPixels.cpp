@@ -35,12 +35,6 @@ inline Bytes load4(const uint32_t* p) {
 
 inline void store4(uint32_t* p, Bytes b) { std::memcpy(p, &b, sizeof b); }
 
-// Each of four bytes repeated over its pixel's four channels.
-inline Bytes perPixel(uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
-  const uint32_t q[4] = {a0 * 0x01010101u, a1 * 0x01010101u, a2 * 0x01010101u, a3 * 0x01010101u};
-  return load4(q);
-}
-
 }  // namespace
 
 void overSpan(uint32_t* d, int n, uint32_t s) {
@@ -54,7 +48,9 @@ void overSpan(uint32_t* d, int n, uint32_t s) {
   // byte carries into the next.
   const uint32_t four[4] = {s, s, s, s};
   const Bytes source = load4(four);
-  const Bytes rest = perPixel(255 - sa, 255 - sa, 255 - sa, 255 - sa);
+  const uint32_t restFour[4] = {(255 - sa) * 0x01010101u, (255 - sa) * 0x01010101u, (255 - sa) * 0x01010101u,
+                                (255 - sa) * 0x01010101u};
+  const Bytes rest = load4(restFour);
   int i = 0;
   for (; i + 4 <= n; i += 4) store4(d + i, source + scaled(load4(d + i), rest));
   for (; i < n; ++i) over(d[i], s);
@@ -219,24 +215,10 @@ void DirectPixels::blit(const uint32_t* src, int srcStride, int w, int h, int x,
 
 void DirectPixels::mask(const uint8_t* src, int srcStride, int w, int h, int x, int y, uint32_t color) const {
   if (color == 0) return;
-  const uint32_t four[4] = {color, color, color, color};
-  const pixel::Bytes colours = pixel::load4(four);
-  const uint32_t alpha = color >> 24;
+  // One pixel at a time: a text's mask is mostly clear, and a clear pixel costs only its test.
   eachRow(w, h, x, y, [&](uint32_t* d, int sx, int sy, int n) {
     const uint8_t* m = src + static_cast<std::size_t>(sy) * srcStride + sx;
-    int i = 0;
-    // Four pixels at a time, as over() does each: the colour through its coverage, and what is
-    // there through what that leaves (a clear coverage leaves all of it, a whole one none of an
-    // opaque colour's).
-    for (; i + 4 <= n; i += 4) {
-      uint32_t quad;
-      std::memcpy(&quad, m + i, sizeof quad);
-      if (quad == 0) continue;
-      const pixel::Bytes s = pixel::scaled(colours, pixel::perPixel(m[i], m[i + 1], m[i + 2], m[i + 3]));
-      const auto left = [&](int k) { return 255 - (m[i + k] == 255 ? alpha : pixel::scale(color, m[i + k]) >> 24); };
-      pixel::store4(d + i, s + pixel::scaled(pixel::load4(d + i), pixel::perPixel(left(0), left(1), left(2), left(3))));
-    }
-    for (; i < n; ++i)
+    for (int i = 0; i < n; ++i)
       if (m[i]) pixel::over(d[i], m[i] == 255 ? color : pixel::scale(color, m[i]));
   });
 }

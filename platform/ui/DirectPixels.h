@@ -21,11 +21,12 @@ struct PixelRect {
 
 namespace pixel {
 
-// x * a / 255 on the four channels at once, rounded as the compositor rounds.
-inline uint32_t scale(uint32_t x, uint32_t a) {
-  uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
+// x * a / 255 on the four channels at once, rounded as the compositor rounds; with a half of
+// 0x7F, as it rounds an opaque fill's edge (a shade below half rounds down).
+inline uint32_t scale(uint32_t x, uint32_t a, uint32_t half = 0x80) {
+  uint32_t rb = (x & 0x00FF00FFu) * a + half * 0x00010001u;
   rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + half * 0x00010001u;
   ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
   return rb | ag;
 }

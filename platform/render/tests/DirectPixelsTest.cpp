@@ -489,8 +489,8 @@ TEST(DirectPixelsTest, BoxEdgesCoverPixelsAsCairoDoes) {
       }
 }
 
-// Spans and masks are blended several pixels at a time: every coverage and every destination
-// byte must come out as one pixel at a time does, at lengths that leave a remainder.
+// A translucent span is blended several pixels at a time: every destination byte must come out
+// as one pixel at a time does, at lengths that leave a remainder.
 TEST(DirectPixelsTest, BlendingSeveralPixelsAtOnceMatchesOneAtATime) {
   const uint32_t colours[] = {0xFF3366CCu, 0x80402010u, 0x01010000u, 0xB4B4B4B4u, 0x00000000u, 0x7F000000u};
   std::vector<uint32_t> under(259);
@@ -502,24 +502,12 @@ TEST(DirectPixelsTest, BlendingSeveralPixelsAtOnceMatchesOneAtATime) {
     const uint32_t a = u >> 24;
     u = a << 24 | std::min((u >> 16) & 255, a) << 16 | std::min((u >> 8) & 255, a) << 8 | std::min(u & 255, a);
   }
-  std::vector<uint8_t> coverage(under.size());
-  for (std::size_t i = 0; i < coverage.size(); ++i) coverage[i] = i < 256 ? uint8_t(i) : 255;
   for (const uint32_t colour : colours)
     for (const int length : {1, 3, 4, 7, 259}) {
-      std::vector<uint32_t> spanned = under, masked = under, wantSpan = under, wantMask = under;
+      std::vector<uint32_t> spanned = under, want = under;
       pixel::overSpan(spanned.data(), length, colour);
-      DirectPixels direct;
-      direct.data = masked.data();
-      direct.stride = direct.width = 259;
-      direct.height = 1;
-      direct.clips[direct.count++] = {0, 0, length, 1};
-      direct.mask(coverage.data(), 259, 259, 1, 0, 0, colour);
-      for (int i = 0; i < length; ++i) {
-        pixel::over(wantSpan[i], colour);
-        if (coverage[i]) pixel::over(wantMask[i], coverage[i] == 255 ? colour : pixel::scale(colour, coverage[i]));
-      }
-      EXPECT_EQ(spanned, wantSpan) << std::hex << colour << " over " << std::dec << length;
-      EXPECT_EQ(masked, wantMask) << std::hex << colour << " through a mask, " << std::dec << length;
+      for (int i = 0; i < length; ++i) pixel::over(want[i], colour);
+      EXPECT_EQ(spanned, want) << std::hex << colour << " over " << std::dec << length;
     }
 }
 
