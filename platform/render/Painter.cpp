@@ -331,8 +331,7 @@ bool fastFill(cairo_t* cr, const Fast& fast, const Rect& b, const LayerStyle& la
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     if (fast.count != 1 || layer.cornerRadius > 0 || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
-    for (int i = 0; i < fast.count; ++i)
-      fast.fill->box(m.xx * b.x() + m.x0, m.yy * b.y() + m.y0, m.xx * b.width(), m.yy * b.height(), c, fast.clips[i]);
+    fast.fill->box(m.xx * b.x() + m.x0, m.yy * b.y() + m.y0, m.xx * b.width(), m.yy * b.height(), c, fast.clips[0]);
     ++counts.directFills;
     return true;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -60,14 +59,7 @@ inline void covered(uint32_t& d, uint32_t src, uint32_t cov) {
 }
 
 void span(uint32_t* row, int x0, int x1, uint32_t src) {
-  if (x1 <= x0) return;
-  if ((src >> 24) == 255) {
-    // wchar_t is 32 bits here, and glibc's wmemset is vectorised.
-    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-    std::wmemset(reinterpret_cast<wchar_t*>(row + x0), static_cast<wchar_t>(src), static_cast<std::size_t>(x1 - x0));
-    return;
-  }
-  ui::pixel::overSpan(row + x0, x1 - x0, src);
+  if (x1 > x0) ui::pixel::overSpan(row + x0, x1 - x0, src);
 }
 
 // Coverage of a rounded rectangle of size w x h at a local pixel.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/ui/Color.h"
 
@@ -38,9 +39,12 @@ inline void store4(uint32_t* p, Bytes b) { std::memcpy(p, &b, sizeof b); }
 }  // namespace
 
 void overSpan(uint32_t* d, int n, uint32_t s) {
+  if (n <= 0) return;
   const uint32_t sa = s >> 24;
   if (sa == 255) {
-    std::fill(d, d + n, s);
+    // wchar_t is 32 bits here, and glibc's wmemset is vectorised.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(s), static_cast<std::size_t>(n));
     return;
   }
   if (s == 0) return;
