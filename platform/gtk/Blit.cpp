@@ -33,13 +33,18 @@ void blitBackbuffer(cairo_t* cr, const render::Backbuffer& backbuffer, std::span
     for (const auto& r : rects) cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
     cairo_clip(cr);
   }
-  // What views leave transparent shows as white, as under an opaque window.
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
+  const bool opaque = backbuffer.surface() && backbuffer.isOpaque();
+  if (!opaque) {
+    // What views leave transparent shows as white, as under an opaque window.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
   if (backbuffer.surface()) {
     double scale = backbuffer.scale() > 0 ? backbuffer.scale() : 1;
     cairo_scale(cr, 1 / scale, 1 / scale);
     cairo_set_source_surface(cr, backbuffer.surface(), 0, 0);
+    // An opaque picture is copied as it is: nothing under it would show.
+    if (opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
   }
   cairo_restore(cr);

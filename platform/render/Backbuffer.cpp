@@ -50,6 +50,8 @@ bool Backbuffer::prepare() {
     int pw = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-6)));
     int ph = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-6)));
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    fresh_ = true;
+    opaque_ = false;
     size_ = size;
     scale_ = scale;
     damage = {window_.bounds()};
@@ -71,8 +73,11 @@ void Backbuffer::paintPrepared() {
   if (pending_.empty() || !surface_) return;
   cairo_t* cr = cairo_create(surface_);
   cairo_scale(cr, scale_, scale_);
+  const bool covers = Painter::coversWindow(window_);
   Painter::paint(window_, cr, pending_);
   cairo_destroy(cr);
+  opaque_ = covers && (fresh_ || opaque_);
+  fresh_ = false;
   cairo_surface_flush(surface_);
   repainted_ = std::move(pending_);
   pending_.clear();

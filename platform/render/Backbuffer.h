@@ -37,6 +37,9 @@ class Backbuffer {
   double pendingArea() const;
   cairo_surface_t* surface() const { return surface_; }
   double scale() const { return scale_; }
+  // Every pixel of the picture is opaque (each paint since the surface was made covered what it
+  // repainted): a host may copy it as it is, with nothing under it.
+  bool isOpaque() const { return opaque_; }
 
   // A window nobody sees (minimised, hidden) keeps no picture: hiding drops the surface, and
   // update() then only lays the window out and forgets its damage. The first update after
@@ -52,6 +55,8 @@ class Backbuffer {
   foundation::Size size_;
   double scale_ = 0;
   bool shown_ = true;
+  bool opaque_ = false;
+  bool fresh_ = false;                     // the surface is new: the next paint covers all of it
   std::vector<foundation::Rect> pending_;  // taken by prepare(), painted by paintPrepared()
   std::vector<foundation::Rect> repainted_;
 };

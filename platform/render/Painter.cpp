@@ -633,9 +633,7 @@ void Painter::paint(ui::Window& window, cairo_t* cr, const std::vector<Rect>& re
     return;
   }
   // An opaque, square window paints over every pixel of the rects anyway.
-  Presented p = presentedOf(window);
-  bool covers = p.background.a >= 1 && p.alpha >= 1 && window.layer().cornerRadius <= 0 && !window.isHidden() &&
-                p.transform.isIdentity();
+  const bool covers = coversWindow(window);
   for (std::size_t first = 0; first < inside.size(); first += kMaxRects) {
     Dirty d;
     for (std::size_t i = first; i < std::min(inside.size(), first + kMaxRects); ++i) d.add(inside[i]);
@@ -649,6 +647,27 @@ void Painter::paint(ui::Window& window, cairo_t* cr, const std::vector<Rect>& re
     paintRects(window, cr, d);
   }
 }
+
+namespace {
+
+// The view paints every pixel of its bounds opaque: its own square, opaque background, or a
+// subview laid exactly over all of it that does (a screen's root view over its window).
+bool coversBounds(const View& view, int depth) {
+  if (view.isHidden()) return false;
+  Presented p = presentedOf(view);
+  if (p.alpha < 1 || !p.transform.isIdentity()) return false;
+  if (p.background.a >= 1 && view.layer().cornerRadius <= 0) return true;
+  if (depth == 0 || p.bounds.origin != foundation::Point{}) return false;
+  for (const auto& s : view.subviews()) {
+    const Rect f = ui::presentedFrame(*s);
+    if (f == Rect({}, p.bounds.size) && coversBounds(*s, depth - 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Painter::coversWindow(const ui::Window& window) { return coversBounds(window, 3); }
 
 std::size_t Painter::shadowCacheSize() {
   std::lock_guard lock(shadowCache().mutex);

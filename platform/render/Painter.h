@@ -28,6 +28,10 @@ class Painter {
   // position and transform are ignored; its alpha is not). dirty is in the same space.
   static void paintView(const ui::View& view, cairo_t* cr, foundation::Rect dirty);
 
+  // Whether painting the window leaves every pixel it repaints opaque: an opaque, square window
+  // with nothing moved or faded at its root paints its background under everything else.
+  static bool coversWindow(const ui::Window& window);
+
   // Blurred shadow masks are cached for the process; for tests and benchmarks.
   static std::size_t shadowCacheSize();
 
