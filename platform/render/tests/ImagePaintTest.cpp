@@ -123,7 +123,7 @@ struct Case {
   double scale;
   Rect frame;
   ContentMode mode = ContentMode::scaleToFill;
-  std::optional<Color> tint;
+  std::optional<Color> tint = std::nullopt;
   double imageAlpha = 1, viewAlpha = 1;
   double turn = 0;  // radians about the view's centre
 };

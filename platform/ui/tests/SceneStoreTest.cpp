@@ -172,7 +172,9 @@ TEST_F(SceneStoreTest, UserInfoTheStoreCouldNotHoldIsRefusedAndTheOldKept) {
   Json deep = Json::object();
   deep["x"] = foundation::testing::nestedJson(foundation::kJsonMaxDepth);  // moved in, not copied
   session.setUserInfo(std::move(deep));
-  session.setUserInfo(Json{{"name", "b\xffd"}});
+  session.setUserInfo(Json{{"name",
+                            "b\xff"
+                            "d"}});
   EXPECT_EQ(capture.lines().size(), 2u);
   EXPECT_EQ(session.userInfo(), kept);
   restart();

@@ -245,7 +245,7 @@ TEST_F(ScrollFixture, TheIndicatorsStayInsideTheirInsets) {
     EdgeInsets indicator, content;
   };
   const double thickness = 3, margin = 2;
-  for (const Case c :
+  for (const Case& c :
        {Case{"no insets", {}, {}}, Case{"18 top and bottom", {18, 0, 18, 0}, {}}, Case{"all sides", {10, 4, 30, 6}, {}},
         Case{"with a content inset below", {18, 0, 18, 0}, {0, 0, 40, 0}}}) {
     scroll->setContentInset(c.content);
@@ -345,7 +345,9 @@ TEST_F(ScrollFixture, AnAnimatedScrollMovesByWholeDevicePixelsAndRepaintsOnlyWhe
     EXPECT_EQ(frames.framesWithDamageButNoMove, 0);
     EXPECT_EQ(frames.framesWithDamage, moves + 1);  // the last frame lands on the target
     // A move of a few pixels takes a few frames, not one per frame of the 0.3 s.
-    if (std::abs(c.to - c.from) * c.scale <= 6) EXPECT_LE(frames.framesWithDamage, 7);
+    if (std::abs(c.to - c.from) * c.scale <= 6) {
+      EXPECT_LE(frames.framesWithDamage, 7);
+    }
   }
 }
 

@@ -457,9 +457,11 @@ TEST_F(TableFixture, ChangesAskedWhileCellsAreTiledWaitForTheWalkAndThenApply) {
       ASSERT_TRUE(cell) << c.name;
       EXPECT_EQ(cell->frame(), table->rectForRow(p)) << c.name;
     }
-    for (auto& v : table->subviews())
-      if (dynamic_cast<TableViewCell*>(v.get()))
+    for (auto& v : table->subviews()) {
+      if (dynamic_cast<TableViewCell*>(v.get())) {
         EXPECT_LT(v->frame().minY(), c.rowsAfter * 44.0) << c.name << ": a cell of a row that is gone";
+      }
+    }
     reentrant->onShow = nullptr;
     reentrant->onHide = nullptr;
   }
@@ -548,9 +550,11 @@ TEST_F(TableFixture, ChangesAskedByACellsOwnLayoutDuringTheWalkApplyAfterIt) {
       ASSERT_TRUE(cell) << c.name;
       EXPECT_EQ(cell->frame(), table->rectForRow(p)) << c.name;
     }
-    for (auto& v : table->subviews())
-      if (dynamic_cast<TableViewCell*>(v.get()))
+    for (auto& v : table->subviews()) {
+      if (dynamic_cast<TableViewCell*>(v.get())) {
         EXPECT_LT(v->frame().minY(), c.rowsAfter * 44.0) << c.name << ": a cell of a row that is gone";
+      }
+    }
   }
 }
 
@@ -594,6 +598,8 @@ TEST_F(TableFixture, ABatchUpdateDuringAnAnimatedScrollKeepsItWhileItStaysInside
     const double maxOffset = table->maximumContentOffset().y;
     EXPECT_LE(table->contentOffset().y, maxOffset);
     EXPECT_EQ(table->contentOffset().y, c.runsOn ? target : std::min(mid, maxOffset));
-    if (!c.runsOn) EXPECT_EQ(table->contentOffset().y, settled);
+    if (!c.runsOn) {
+      EXPECT_EQ(table->contentOffset().y, settled);
+    }
   }
 }

@@ -261,14 +261,16 @@ TEST(ViewTreeTest, SettersRepaintOnlyWhenTheValueChanges) {
   const auto blue = ui::Image::solid({10, 10}, ui::Color::blue());
   ui::AttributedString runs;
   runs.append("12", {});
-  runs.append("50", ui::TextAttributes{.color = ui::Color::red()});
+  ui::TextAttributes redText;
+  redText.color = ui::Color::red();
+  runs.append("50", redText);
   struct Case {
     const char* name;
     std::function<void(bool)> set;  // the first value, or another one
   } cases[] = {
       {"view frame",
        [&](bool b) {
-         view->setFrame({10, 10, b ? 41 : 40, 40});
+         view->setFrame({10, 10, b ? 41.0 : 40.0, 40});
        }},
       {"view alpha", [&](bool b) { view->setAlpha(b ? 0.5 : 1); }},
       {"view background", [&](bool b) { view->setBackgroundColor(b ? ui::Color::red() : ui::Color::blue()); }},
