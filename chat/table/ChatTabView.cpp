@@ -176,8 +176,9 @@ void ChatTabView::updateUnreadBadge() {
 }
 
 void ChatTabView::reloadChats() {
-  // A closed panel's lists take the lines and make their cells once the panel shows.
-  dealerChat()->showLines();
+  // A closed panel's lists take the lines and make their cells once the panel shows; the
+  // history takes them at its next layout pass.
+  dealerChat()->linesChanged();
   if (!chatTable_) return;
   auto table = engine::TableManager::shared().table(tableIDProvider_->currentValue());
   // The table's lines with words, and its stickers unless the user hides them.
@@ -195,7 +196,7 @@ void ChatTabView::updateDealerChatMessages(const engine::Notification& notificat
   if (const auto* wide = notification.objectAs<int64_t>()) id = *wide;
   if (const auto* narrow = notification.objectAs<int>()) id = *narrow;
   if (!id || *id != tableIDProvider_->currentValue()) return;
-  dealerChat()->showLines();
+  dealerChat()->linesChanged();
 }
 
 void ChatTabView::tappedClose() {

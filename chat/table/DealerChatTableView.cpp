@@ -46,7 +46,18 @@ void DealerChatTableView::scrollToBottom() {
   scrollListToBottom(*table, true);
 }
 
+void DealerChatTableView::linesChanged() {
+  linesPending_ = true;
+  setNeedsLayout();
+}
+
+void DealerChatTableView::layoutSubviews() {
+  BaseView::layoutSubviews();
+  if (linesPending_) showLines();
+}
+
 void DealerChatTableView::showLines() {
+  linesPending_ = false;
   const int64_t tableID = tableIDProvider_->currentValue();
   static const std::vector<engine::DealerChatItem> none;
   const auto* items = itemsOf(tableID);

@@ -31,6 +31,11 @@ class DealerChatTableView : public viewlayer::BaseView, public ui::TableViewData
   // front) add and remove rows and scroll to the newest; any other change reloads the list. The
   // names shown take their seats' colours again.
   void showLines();
+  // The table's entries changed: showLines() runs at the list's next layout pass, once for all
+  // that changed until then (a burst of lines makes one update and one scroll, and no layout of
+  // the window of its own).
+  void linesChanged();
+  void layoutSubviews() override;
 
   std::shared_ptr<ui::TableView> table;
 
@@ -42,7 +47,8 @@ class DealerChatTableView : public viewlayer::BaseView, public ui::TableViewData
  private:
   std::shared_ptr<engine::CurrentTableProvider> tableIDProvider_;
   std::vector<engine::DealerChatItem> shown_;
-  bool updating_ = false;  // showLines() is applying rows: the copy is already the new one
+  bool updating_ = false;      // showLines() is applying rows: the copy is already the new one
+  bool linesPending_ = false;  // linesChanged() since the last showLines()
 };
 
 }  // namespace chat

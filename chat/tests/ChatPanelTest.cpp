@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "chat/table/ChatCell.h"
 #include "chat/table/ChatTabView.h"
+#include "chat/table/DealerChatTableView.h"
 #include "chat/table/EmojiCollectionView.h"
 #include "chat/tests/support/ChatTableFixture.h"
 #include "platform/engine/Localisation.h"
 #include "platform/engine/Notification.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/layout/ConstraintMaker.h"
 #include "platform/ui/KeyboardManager.h"
 
 namespace chat {
@@ -178,6 +181,63 @@ TEST_F(ChatPanelTest, AClosedPanelLetsTrafficPassAndShowsAllOfItOnOpening) {
   EXPECT_EQ(history.visibleCells().size(), 3u);
   ASSERT_EQ(p->chatTable()->msgs().size(), 1u);
   EXPECT_EQ(p->chatTable()->msgs()[0].text, "hi");
+}
+
+// The dealer's lines of one burst (several arriving between two frames, with HUD refreshes
+// among them) lay nothing out on their own: the history takes them at the window's next layout
+// pass, in their order, and scrolls to the newest.
+TEST_F(ChatPanelTest, ABurstOfDealerLinesShowsAtTheNextLayoutPassInOrder) {
+  const struct {
+    const char* what;
+    int lines;
+    bool refreshes;  // the HUD reloads the chats after each line
+  } cases[] = {{"one line", 1, false}, {"three lines", 3, false}, {"four lines among HUD refreshes", 4, true}};
+  auto p = panel();
+  auto& history = *p->dealerChat()->table;
+  // A view of the window whose layout is due: it moves only when the window is laid out.
+  auto probe = ui::View::make<ui::View>();
+  window->addSubview(probe);
+  double probeWidth = 10;
+  probe->makeConstraints([&](layout::ConstraintMaker& make) {
+    make.left.top.equalToSuperview();
+    make.height.equalTo(10);
+  });
+  auto width = probe->widthAnchor().constraintEqualToConstant(probeWidth);
+  width->activate();
+  int sent = 0;
+  for (int i = 0; i < 12; ++i) table->appendDealerChatItem({"Dealer", "line " + std::to_string(sent++), 0, true});
+  engine::postNotification(engine::NotificationNames::dealerChatMessages, int64_t{kTableID});
+  window->layoutIfNeeded();
+  advance(1);
+  window->layoutIfNeeded();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t made = history.cellsCreated();
+    const ui::Point offset = history.contentOffset();
+    width->setConstant(probeWidth += 10);
+    std::vector<std::string> expected;
+    for (int i = 0; i < c.lines; ++i) {
+      expected.push_back("line " + std::to_string(sent));
+      table->appendDealerChatItem({"Dealer", "line " + std::to_string(sent++), 0, true});
+      engine::postNotification(engine::NotificationNames::dealerChatMessages, int64_t{kTableID});
+      if (c.refreshes) p->reloadChats();
+    }
+    EXPECT_EQ(probe->frame().width(), probeWidth - 10) << "the window was laid out by the lines";
+    EXPECT_EQ(history.cellsCreated(), made);
+    EXPECT_EQ(history.contentOffset(), offset);
+    window->layoutIfNeeded();
+    EXPECT_EQ(probe->frame().width(), probeWidth);
+    advance(ui::ScrollView::scrollAnimationDuration + 1.0 / 60);
+    window->layoutIfNeeded();
+    EXPECT_EQ(history.numberOfRows(0), sent);
+    EXPECT_EQ(history.contentOffset().y, history.maximumContentOffset().y);
+    std::vector<std::string> newest;
+    for (const auto& cell : history.visibleCells())
+      if (auto* line = dynamic_cast<ChatCell*>(cell.get())) newest.push_back(line->textLabelView->text());
+    ASSERT_GE(newest.size(), expected.size());
+    newest.erase(newest.begin(), newest.end() - static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(newest, expected);
+  }
 }
 
 TEST_F(ChatPanelTest, TheChatTabCountsUnreadLinesUntilTheTextChatShows) {

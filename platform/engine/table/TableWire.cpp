@@ -831,9 +831,13 @@ std::string excerpt(const Json& j) { return j.dump().substr(0, 200); }
 
 // Decoding copies payloads and logs excerpts, both recursive: a message nested too deeply is
 // refused before either.
+void refuseTooDeep(const char* what) {
+  foundation::logWarning("table", "{} refused: it nests deeper than {} levels", what, foundation::kJsonMaxDepth);
+}
+
 bool withinDepth(const Json& message, const char* what) {
   if (foundation::jsonWithinDepth(message)) return true;
-  foundation::logWarning("table", "{} refused: it nests deeper than {} levels", what, foundation::kJsonMaxDepth);
+  refuseTooDeep(what);
   return false;
 }
 
@@ -849,6 +853,10 @@ bool seatsUser(const TableSnapshot& state) {
 
 DecodedTableState decodeTableState(const Json& message) {
   DecodedTableState out;
+  if (!foundation::jsonWithinDepth(message)) {
+    out.tooDeep = true;
+    return out;
+  }
   const Json* s = message.is_object() ? foundation::jsonMember(message, protocol::table::kState) : nullptr;
   if (!s || s->is_null()) return out;
   try {
@@ -860,7 +868,10 @@ DecodedTableState decodeTableState(const Json& message) {
 }
 
 bool handleTableEvent(const Json& message, const DecodedTableState* ahead) {
-  if (!withinDepth(message, "a table event")) return false;
+  if (ahead ? ahead->tooDeep : !foundation::jsonWithinDepth(message)) {
+    refuseTooDeep("a table event");
+    return false;
+  }
   namespace t = protocol::table;
   auto id = foundation::jsonOptionalInt(message, t::kTableId);
   auto name = foundation::jsonOptionalString(message, t::kEvent);
@@ -898,7 +909,7 @@ bool handleTableEvent(const Json& message, const DecodedTableState* ahead) {
     manager.refreshTurnState();
   }
   ServerMessageHandler::shared().dispatch(std::move(decoded.call),
-                                         decoded.tableScoped ? std::optional<int64_t>(*id) : std::nullopt);
+                                          decoded.tableScoped ? std::optional<int64_t>(*id) : std::nullopt);
   return true;
 }
 

@@ -175,10 +175,12 @@ foundation::Json tableEventJson(int64_t tableId, std::string_view event,
 bool applySnapshot(ActiveTableModel& model, const TableSnapshot& snapshot);
 
 // A "table.event"'s state read ahead, off the main thread (the transport's decoder): the
-// snapshot, or why it could not be read. Any thread; touches nothing shared.
+// snapshot, or why it could not be read. Any thread; touches nothing shared. A message nested
+// too deeply is not read at all (tooDeep), and the main thread refuses it without walking it again.
 struct DecodedTableState {
   std::optional<TableSnapshot> state;
   std::optional<std::string> error;
+  bool tooDeep = false;
 };
 DecodedTableState decodeTableState(const foundation::Json& message);
 

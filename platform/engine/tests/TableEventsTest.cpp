@@ -454,10 +454,21 @@ TEST_F(TableEventsTest, MessagesNestedTooDeeplyAreRefusedBeforeTheyAreDecoded) {
   state["state"] = foundation::testing::nestedJson(10'000);
   EXPECT_FALSE(handleTableOpened(state));
   EXPECT_FALSE(handleTableClosed(state));
+  // Read ahead on the transport's decoder: a state that would be copied whole (the lobby row)
+  // is not read there, and the main thread refuses the event without walking it again.
+  Json deepState = event("tableChanged", nullptr);
+  deepState["state"] = Json::object();
+  deepState["state"]["summary"] = foundation::testing::nestedJson(10'000);
+  const DecodedTableState ahead = decodeTableState(deepState);
+  EXPECT_TRUE(ahead.tooDeep);
+  EXPECT_FALSE(ahead.state.has_value());
+  EXPECT_FALSE(ahead.error.has_value());
+  EXPECT_FALSE(handleTableEvent(deepState, &ahead));
   runUntilIdle();
   EXPECT_TRUE(r->events.empty());
   EXPECT_EQ(TableManager::shared().table(8), nullptr);
-  EXPECT_EQ(log.lines().size(), 3u);
+  ASSERT_EQ(log.lines().size(), 4u);
+  EXPECT_EQ(log.lines()[3].message, log.lines()[0].message) << "the same refusal as without the state read ahead";
 }
 
 // Each event name with a right payload reaches its requirement; a payload of the wrong type, or
