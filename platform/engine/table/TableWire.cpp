@@ -829,12 +829,12 @@ const std::map<std::string, Decoder, std::less<>>& decoders() {
 
 std::string excerpt(const Json& j) { return j.dump().substr(0, 200); }
 
-// Decoding copies payloads and logs excerpts, both recursive: a message nested too deeply is
-// refused before either.
 void refuseTooDeep(const char* what) {
   foundation::logWarning("table", "{} refused: it nests deeper than {} levels", what, foundation::kJsonMaxDepth);
 }
 
+// Decoding copies payloads and logs excerpts, both recursive: a message nested too deeply is
+// refused before either.
 bool withinDepth(const Json& message, const char* what) {
   if (foundation::jsonWithinDepth(message)) return true;
   refuseTooDeep(what);
