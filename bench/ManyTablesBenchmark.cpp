@@ -16,7 +16,11 @@
 // threads other than the main one spent per frame (workers_cpu_ms, its mean; paint_threads: how many paint, the main
 // thread counted), and main and workers together (total_cpu_p50_ms, total_cpu_p99_ms). A third argument of 1
 // runs the room on its own thread, as the app does: frames are then paced at sixty a second of real time, and what
-// reaches the main queue between two frames counts in the next one. damage_kpt and damage_rects: what all the
+// reaches the main queue between two frames counts in the next one. The main queue then keeps to the desktop host's
+// budget (runloop::RunLoop::kFrameBudget of the main thread's CPU between two frames): what is due beyond it waits
+// for the next frame, in order. What that costs: deferred_pct, the share of items run that missed a frame;
+// deferred_p99_ms and deferred_max_ms, how long those waited from the start of the frame they missed; backlog_max,
+// the most items held over one frame. damage_kpt and damage_rects: what all the
 // windows repainted per frame, in thousands of square points and in rectangles; views_per_walk: views the painter
 // entered per walk over a window's tree (one walk paints up to eight rectangles).
 //
@@ -38,6 +42,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -175,6 +180,9 @@ class Tables {
   explicit Tables(int count, bool ownThread = false) : ownThread_(ownThread) {
     auto& loop = runloop::RunLoop::main();
     loop.useVirtualClock();
+    // As the desktop host runs the main queue; every frame here paints, so one is always coming.
+    if (ownThread)
+      loop.setFrameBudget(runloop::RunLoop::FrameBudget{runloop::RunLoop::kFrameBudget, [] { return true; }, nullptr});
     std::error_code ec;
     std::filesystem::remove_all(store_, ec);
     std::filesystem::create_directories(store_, ec);
@@ -263,7 +271,14 @@ class Tables {
     const double cpuStart = threadCpuSeconds();
     auto& pool = render::PaintPool::shared();
     const double workersStart = pool.workerCpuSeconds();
-    loop.advance(kFrame);
+    if (ownThread_) {
+      // The host's pass at the frame: the client's timers of the sixtieth and the room's messages,
+      // within what is left of the budget since the last frame.
+      loop.stall(kFrame);
+      runQueue();
+    } else {
+      loop.advance(kFrame);
+    }
     windowMs_.assign(windows_.size(), 0);
     std::vector<render::Backbuffer*> buffers;
     buffers.reserve(windows_.size());
@@ -275,6 +290,7 @@ class Tables {
       windowMs_[i] += std::chrono::duration<double, std::milli>(clock::now() - windowStart).count();
     }
     const auto paintStart = clock::now();
+    if (ownThread_) missFrame(paintStart);
     const std::vector<std::vector<Rect>> repainted = render::paintWindows(buffers, pool);
     const double paintMs = std::chrono::duration<double, std::milli>(clock::now() - paintStart).count();
     for (std::size_t i = 0; i < windows_.size(); ++i) {
@@ -290,20 +306,38 @@ class Tables {
     lastWorkersCpu_ = pool.workerCpuSeconds() - workersStart;
     carried_ = carriedCpu_ = 0;
     if (!ownThread_) return took;
+    // The frame happened: the main queue starts a new budget.
+    loop.markFrame();
     // The rest of the sixtieth: the room's messages are handled as they come.
     const auto next = start + std::chrono::duration<double>(kFrame);
     for (auto now = clock::now(); now < next; now = clock::now()) {
       if (!loop.waitForWork(std::chrono::duration<double>(next - now).count())) continue;
       auto busy = clock::now();
       const double busyCpu = threadCpuSeconds();
-      // As the desktop host does: what is due, with a bound on work posted meanwhile. Running
-      // until idle never ends while the room's thread posts faster than a loaded machine's
-      // main thread handles it.
+      // As the desktop host does: what is due, with a bound on work posted meanwhile, and once
+      // the work since the last frame passes the budget the rest waits for the next frame.
+      // Running until idle never ends while the room's thread posts faster than a loaded
+      // machine's main thread handles it.
       loop.runDue();
       carried_ += std::chrono::duration<double>(clock::now() - busy).count();
       carriedCpu_ += threadCpuSeconds() - busyCpu;
+      countDeferred();
     }
     return took;
+  }
+
+  // What the budget costs. A message still waiting when a frame paints has missed that frame;
+  // it waited from the paint's start until the pass that ran it (measured at the pass's end).
+  // Items run in order, so those held longest are the first to run.
+  struct Deferred {
+    std::vector<double> waitsMs;  // one per item that missed a frame
+    std::uint64_t run = 0;        // items run in all
+    std::size_t backlogMax = 0;   // most items held over a frame
+  };
+  Deferred takeDeferred() {
+    Deferred out = std::move(deferred_);
+    deferred_ = {};
+    return out;
   }
 
   // The main thread's CPU time for the last frame's work, in seconds (counted as frame() counts
@@ -378,7 +412,39 @@ class Tables {
     return result.get();
   }
 
+  void runQueue() {
+    runloop::RunLoop::main().runDue();
+    countDeferred();
+  }
+  // Items still due as a frame paints: those not held over an earlier frame join the queue of
+  // the held, stamped with this frame.
+  void missFrame(std::chrono::steady_clock::time_point paintStart) {
+    std::size_t due = runloop::RunLoop::main().dueCount(), held = 0;
+    for (const auto& c : held_) held += c.second;
+    deferred_.backlogMax = std::max(deferred_.backlogMax, due);
+    if (due > held) held_.emplace_back(paintStart, due - held);
+  }
+  void countDeferred() {
+    const std::uint64_t run = runloop::RunLoop::main().itemsRun();
+    std::uint64_t ran = run - lastItemsRun_;
+    lastItemsRun_ = run;
+    deferred_.run += ran;
+    const auto now = std::chrono::steady_clock::now();
+    while (ran > 0 && !held_.empty()) {
+      auto& [missed, count] = held_.front();
+      const std::size_t n = std::min<std::uint64_t>(ran, count);
+      const double waited = std::chrono::duration<double, std::milli>(now - missed).count();
+      deferred_.waitsMs.insert(deferred_.waitsMs.end(), n, waited);
+      count -= n;
+      ran -= n;
+      if (count == 0) held_.pop_front();
+    }
+  }
+
   bool ownThread_ = false;
+  Deferred deferred_;
+  std::deque<std::pair<std::chrono::steady_clock::time_point, std::size_t>> held_;
+  std::uint64_t lastItemsRun_ = 0;
   double carried_ = 0, carriedCpu_ = 0, lastCpu_ = 0, lastWorkersCpu_ = 0;
   double damagedPoints_ = 0;
   std::size_t damagedRects_ = 0;
@@ -416,6 +482,7 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) tables.frame();  // two seconds: everything painted once, hands under way
   const std::int64_t handsBefore = tables.handsPlayed();
   tables.takeDamage();
+  tables.takeDeferred();
   render::Painter::resetWalkCounts();
   std::vector<double> frames, cpu, workers, total;
   std::int64_t turnFrames = 0;
@@ -449,6 +516,14 @@ void BM_TableWindowsFrame(benchmark::State& state) {
   state.counters["damage_rects"] = double(rects) / double(state.iterations());
   const auto walk = render::Painter::walkCounts();
   state.counters["views_per_walk"] = double(walk.visited) / double(std::max<std::size_t>(1, walk.walks));
+  // What the main queue's budget cost (room on its own thread): of the items run, the share that
+  // missed a frame, how long those waited past it, and the most items held over one frame.
+  const Tables::Deferred deferred = tables.takeDeferred();
+  state.counters["deferred_pct"] =
+      100.0 * double(deferred.waitsMs.size()) / double(std::max<std::uint64_t>(1, deferred.run));
+  state.counters["deferred_p99_ms"] = percentile(deferred.waitsMs, 0.99);
+  state.counters["deferred_max_ms"] = percentile(deferred.waitsMs, 1);
+  state.counters["backlog_max"] = double(deferred.backlogMax);
 }
 // 1,800 frames: thirty seconds of play at every table.
 BENCHMARK(BM_TableWindowsFrame)

@@ -349,6 +349,14 @@ void GtkSceneWindow::runFrame() {
   const std::vector<std::vector<foundation::Rect>> repainted = render::paintWindows(buffers);
   ui::WebView::updatePlacements();
   for (std::size_t i = 0; i < due.size(); ++i) due[i]->queueDraws(repainted[i]);
+  // Work the main queue left for after this frame runs now, on a new budget.
+  runloop::RunLoop::main().markFrame();
+}
+
+bool GtkSceneWindow::anyFrameScheduled() {
+  for (const auto& [window, scene] : registry())
+    if (scene->tickId_ && scene->backbuffer_.isShown() && gtk_widget_get_mapped(scene->area_)) return true;
+  return false;
 }
 
 void GtkSceneWindow::queueDraws(const std::vector<foundation::Rect>& repainted) {

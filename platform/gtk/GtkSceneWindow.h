@@ -55,6 +55,8 @@ class GtkSceneWindow {
   void removeOverlayChild(GtkWidget* child);
   // The native window showing a ui::Window, if any.
   static GtkSceneWindow* forWindow(const ui::Window* window);
+  // Whether a shown window waits for its next frame (the main queue then keeps to its budget).
+  static bool anyFrameScheduled();
 
   std::function<void()> onCloseRequested;
   std::function<void(bool focused)> onFocusChanged;

@@ -1,5 +1,7 @@
 #include "platform/runloop/Clock.h"
 
+#include <time.h>
+
 #include <chrono>
 
 namespace runloop {
@@ -7,6 +9,12 @@ namespace runloop {
 double MonotonicClock::now() const {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double ThreadCpuClock::now() const {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
 void VirtualClock::advance(double seconds) {

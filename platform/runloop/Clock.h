@@ -18,6 +18,12 @@ class MonotonicClock : public Clock {
   double now() const override;
 };
 
+// CPU time of the calling thread: what work costs, not counting time the thread waited.
+class ThreadCpuClock : public Clock {
+ public:
+  double now() const override;
+};
+
 // A clock that stands still until told to move; tests drive time through it.
 class VirtualClock : public Clock {
  public:

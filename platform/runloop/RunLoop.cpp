@@ -53,28 +53,68 @@ Cancellable RunLoop::asyncAfter(double seconds, std::function<void()> fn) {
 
 Cancellable RunLoop::asyncAt(double time, std::function<void()> fn) {
   if (!fn) return Cancellable();
-  if (!isMainThread()) foundation::logError("runloop", "asyncAt/asyncAfter called off the loop's thread; use async()");
+  if (!isMainThread()) {
+    // Numbered now, so it keeps its place among work scheduled meanwhile; the loop's thread
+    // files it on its next look.
+    Key key{time, nextSequence()};
+    {
+      std::lock_guard lock(postedMutex_);
+      incoming_.push_back(Incoming{key, std::move(fn)});
+    }
+    postedCondition_.notify_all();
+    wake();
+    return Cancellable([this, key] { cancelTimed(key, true); });
+  }
   // Anything posted before this call keeps its place ahead of it.
   drainPosted();
   Key key{time, nextSequence()};
   timed_.emplace(key, std::move(fn));
   wake();
-  return Cancellable([this, key] {
-    // Extracted so the closure is destroyed after the map is consistent again: its captures
-    // may cancel other work.
-    auto node = timed_.extract(key);
-  });
+  return Cancellable([this, key] { cancelTimed(key, false); });
+}
+
+void RunLoop::cancelTimed(Key key, bool scheduledElsewhere) {
+  if (!isMainThread()) {
+    std::function<void()> dropped;
+    {
+      std::lock_guard lock(postedMutex_);
+      auto it =
+          std::find_if(incoming_.begin(), incoming_.end(), [&](const Incoming& i) { return i.key.seq == key.seq; });
+      if (it != incoming_.end()) {
+        dropped = std::move(it->fn);
+        incoming_.erase(it);
+      }
+    }
+    // Already filed: the loop's thread takes it out (unless it has started by then).
+    if (!dropped) async([this, key, scheduledElsewhere] { cancelTimed(key, scheduledElsewhere); });
+    return;
+  }
+  if (scheduledElsewhere) drainPosted();
+  auto it = timed_.find(key);
+  if (it == timed_.end()) {
+    if (!scheduledElsewhere) return;
+    // Scheduled from another thread for a time already past when filed: it went in at that time.
+    it = std::find_if(timed_.lower_bound(key), timed_.end(), [&](const auto& e) { return e.first.seq == key.seq; });
+    if (it == timed_.end()) return;
+  }
+  // Extracted so the closure is destroyed after the map is consistent again: its captures
+  // may cancel other work.
+  auto node = timed_.extract(it);
 }
 
 void RunLoop::drainPosted() {
   std::deque<Posted> posted;
+  std::vector<Incoming> incoming;
   {
     std::lock_guard lock(postedMutex_);
-    if (posted_.empty()) return;
+    if (posted_.empty() && incoming_.empty()) return;
     posted.swap(posted_);
+    incoming.swap(incoming_);
   }
   const double t = now();
   for (auto& p : posted) timed_.emplace(Key{t, p.seq}, std::move(p.fn));
+  // A time already past is filed as now, so that work posted before it stays ahead of it.
+  for (auto& i : incoming) timed_.emplace(Key{std::max(i.key.due, t), i.key.seq}, std::move(i.fn));
 }
 
 void RunLoop::drainAll() {
@@ -96,6 +136,10 @@ std::optional<double> RunLoop::nextDeadline() const {
     {
       std::lock_guard lock(loop.postedMutex_);
       if (!loop.posted_.empty()) next = next ? std::min(*next, loop.now()) : loop.now();
+      for (const Incoming& i : loop.incoming_) {
+        const double due = std::max(i.key.due, loop.now());
+        next = next ? std::min(*next, due) : due;
+      }
     }
     if (!loop.timed_.empty()) {
       double due = loop.timed_.begin()->first.due;
@@ -114,6 +158,7 @@ bool RunLoop::runOne(double limit, bool moveVirtualClock) {
   if (it->first.due > limit + kTimeEpsilon) return false;
   if (moveVirtualClock && virtualClock_) virtualClock_->advanceTo(it->first.due);
   auto node = loop->timed_.extract(it);
+  ++itemsRun_;
   node.mapped()();
   return true;
 }
@@ -122,19 +167,82 @@ void RunLoop::runDue() {
   drainAll();
   const std::uint64_t firstPostedHere = gSequence.load(std::memory_order_relaxed);
   std::size_t postedRun = 0;
+  double mark = budget_ ? workNow() : 0;
   for (;;) {
     RunLoop* loop = earliest();
     if (!loop) break;
     auto it = loop->timed_.begin();
     if (it->first.due > now() + kTimeEpsilon) break;
+    if (budget_) {
+      const double w = workNow();
+      spent_ += w - mark;
+      mark = w;
+      // The rest waits for the frame; the frame's mark wakes the host.
+      if (budgetSpent()) break;
+    }
     if (it->first.seq >= firstPostedHere && ++postedRun > kMaxPostedPerPass) {
       // Leave the rest for the next call so the host gets to draw and read input.
       wake();
       break;
     }
     auto node = loop->timed_.extract(it);
+    ++itemsRun_;
     node.mapped()();
   }
+  if (budget_) spent_ += workNow() - mark;
+}
+
+double RunLoop::workNow() const {
+  static const ThreadCpuClock threadCpu;
+  return budget_ && budget_->workClock ? budget_->workClock->now() : threadCpu.now();
+}
+
+bool RunLoop::budgetSpent() {
+  if (!budget_ || spent_ < budget_->seconds) return false;
+  if (heldSince_ && now() - *heldSince_ >= kMaxFrameWait - kTimeEpsilon) {
+    // The frame did not come: the queue goes on, on a new budget.
+    spent_ = 0;
+    heldSince_.reset();
+    return false;
+  }
+  if (!budget_->framePending || !budget_->framePending()) {
+    // No frame to wait for.
+    heldSince_.reset();
+    return false;
+  }
+  if (!heldSince_) heldSince_ = now();
+  return true;
+}
+
+void RunLoop::setFrameBudget(std::optional<FrameBudget> budget) {
+  budget_ = std::move(budget);
+  spent_ = 0;
+  heldSince_.reset();
+}
+
+void RunLoop::markFrame() {
+  const bool wasHeld = heldSince_.has_value();
+  spent_ = 0;
+  heldSince_.reset();
+  if (wasHeld) wake();
+}
+
+std::optional<double> RunLoop::heldUntil() {
+  if (!budgetSpent()) return std::nullopt;
+  return *heldSince_ + kMaxFrameWait;
+}
+
+std::size_t RunLoop::dueCount() {
+  drainAll();
+  const double limit = now() + kTimeEpsilon;
+  auto count = [limit](const RunLoop& loop) {
+    std::size_t n = 0;
+    for (auto it = loop.timed_.begin(); it != loop.timed_.end() && it->first.due <= limit; ++it) ++n;
+    return n;
+  };
+  std::size_t n = count(*this);
+  for (const RunLoop* d : driven_) n += count(*d);
+  return n;
 }
 
 void RunLoop::runPending(double limit, bool moveVirtualClock, const char* what) {
@@ -189,17 +297,20 @@ void RunLoop::resetOwn() {
     auto timed = std::move(timed_);
     timed_.clear();
     std::deque<Posted> posted;
+    std::vector<Incoming> incoming;
     {
       std::lock_guard lock(postedMutex_);
       posted.swap(posted_);
+      incoming.swap(incoming_);
     }
     auto retained = std::move(retained_);
     retained_.clear();
-    if (timed.empty() && posted.empty() && retained.empty()) return;
+    if (timed.empty() && posted.empty() && incoming.empty() && retained.empty()) return;
   }
 }
 
 void RunLoop::reset() {
+  setFrameBudget(std::nullopt);
   resetOwn();
   // A copy: dropped work may end a driven loop's link.
   for (RunLoop* d : std::vector<RunLoop*>(driven_)) d->resetOwn();
@@ -209,7 +320,7 @@ std::size_t RunLoop::pendingCount() const {
   std::size_t n = timed_.size();
   {
     std::lock_guard lock(postedMutex_);
-    n += posted_.size();
+    n += posted_.size() + incoming_.size();
   }
   for (const RunLoop* d : driven_) n += d->pendingCount();
   return n;
@@ -296,10 +407,10 @@ bool RunLoop::waitForWork(double maxSeconds) {
   }
   std::unique_lock lock(postedMutex_);
   auto ready = [this] {
-    if (!posted_.empty() || stopRequested_) return true;
+    if (!posted_.empty() || !incoming_.empty() || stopRequested_) return true;
     for (const RunLoop* d : driven_) {
       std::lock_guard inner(d->postedMutex_);
-      if (!d->posted_.empty()) return true;
+      if (!d->posted_.empty() || !d->incoming_.empty()) return true;
     }
     return false;
   };

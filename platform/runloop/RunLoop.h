@@ -50,9 +50,11 @@ class RunLoop {
 
   // Thread-safe. Runs fn on the loop's thread, after everything posted before it.
   void async(std::function<void()> fn);
-  // Loop's thread only. Runs fn once `seconds` have passed; equal times run in the order posted.
+  // Thread-safe. Runs fn once `seconds` have passed; equal times run in the order posted.
   Cancellable asyncAfter(double seconds, std::function<void()> fn);
-  // Loop's thread only. Runs fn when the clock reaches `time`; a time in the past means soon.
+  // Thread-safe. Runs fn when the clock reaches `time`; a time in the past means soon. Work
+  // scheduled from another thread keeps its place in the one order of everything scheduled. A
+  // cancel from another thread stops it unless it has already started.
   Cancellable asyncAt(double time, std::function<void()> fn);
 
   // --- A loop of its own ---
@@ -78,7 +80,39 @@ class RunLoop {
   std::optional<double> nextDeadline() const;
   // Runs everything due, in time order, including work posted meanwhile that is already due;
   // work posted by items during this call runs here only up to a bound, the rest next call.
+  // With a frame budget set, it also stops once the work since the last frame passes the budget
+  // while a frame is pending; the rest runs after that frame, in the same order.
   void runDue();
+
+  // --- Frame budget (host interface, main thread) ---
+  // A burst of work (many tables' events at once) must not hold back the windows' next frame:
+  // once the work run since the last frame passes `seconds` and `framePending` says a frame is
+  // coming, runDue() leaves the rest for after it. Without a frame coming nothing is held back,
+  // and a hold ends after kMaxFrameWait of the loop's clock in any case (a frame clock that
+  // stopped, as for a hidden window, must not stop the queue). `workClock` measures what work
+  // costs; the main thread's CPU time when null (tests give a clock their work moves).
+  struct FrameBudget {
+    double seconds = 0;
+    std::function<bool()> framePending;
+    const Clock* workClock = nullptr;
+  };
+  void setFrameBudget(std::optional<FrameBudget> budget);
+  // The host calls this when a frame has happened (its windows painted): a new budget starts,
+  // and the host is woken if work waits.
+  void markFrame();
+  // While runDue() would run nothing for want of a frame: the time (on the loop's clock) the
+  // hold ends at the latest. Nothing when work may run.
+  std::optional<double> heldUntil();
+  // A quarter of a sixtieth of a second: the paint step of many windows takes the rest of the
+  // frame, and a message kept back costs a frame's delay, which a burst spread over two or
+  // three frames stays well inside.
+  static constexpr double kFrameBudget = 0.004;
+  // Three sixtieths: a frame that keeps the queue waiting longer is not coming.
+  static constexpr double kMaxFrameWait = 0.05;
+  // Work due now, here and in the driven loops (posted work included): what runDue() left.
+  std::size_t dueCount();
+  // Items run so far (a driven loop's by its driver counted with the driver's).
+  std::uint64_t itemsRun() const { return itemsRun_; }
   // Called on the posting thread whenever work is added, so a host can wake its wait. Set it
   // before other threads start posting.
   std::function<void()> onWakeUp;
@@ -126,6 +160,12 @@ class RunLoop {
     std::function<void()> fn;
   };
 
+  // Scheduled from another thread; moved into timed_ on the loop's thread.
+  struct Incoming {
+    Key key;
+    std::function<void()> fn;
+  };
+
   void drainPosted();
   void drainAll();
   // The loop (this or a driven one) holding the earliest timed item, after draining; null if idle.
@@ -135,6 +175,11 @@ class RunLoop {
   void wake();
   void runPending(double limit, bool moveVirtualClock, const char* what);
   void resetOwn();
+  // Any thread; `scheduledElsewhere`: asyncAt() was called off the loop's thread.
+  void cancelTimed(Key key, bool scheduledElsewhere);
+  // True when the budget says runDue() must stop before the next item.
+  bool budgetSpent();
+  double workNow() const;
 
   std::unique_ptr<Clock> clock_;
   VirtualClock* virtualClock_ = nullptr;
@@ -144,10 +189,16 @@ class RunLoop {
   mutable std::mutex postedMutex_;
   std::condition_variable postedCondition_;
   std::deque<Posted> posted_;
-  bool stopRequested_ = false;  // guarded by postedMutex_
+  std::vector<Incoming> incoming_;  // guarded by postedMutex_
+  bool stopRequested_ = false;      // guarded by postedMutex_
 
   RunLoop* driver_ = nullptr;     // the loop that runs this one's work
   std::vector<RunLoop*> driven_;  // loops whose work this one runs
+
+  std::optional<FrameBudget> budget_;
+  double spent_ = 0;                 // work run since the last frame, in workClock seconds
+  std::optional<double> heldSince_;  // loop time the budget ran out with a frame pending
+  std::uint64_t itemsRun_ = 0;
 
   std::unordered_map<const void*, std::shared_ptr<void>> retained_;
   std::thread::id mainThread_;

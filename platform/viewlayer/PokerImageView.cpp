@@ -76,14 +76,9 @@ void PokerImageView::draw(ui::PaintContext& ctx, ui::Rect dirty) const {
   const double elapsed = std::max(0.0, loop.now() - startedAt_);
   const double due = (std::floor((elapsed + 1e-6) / frameSeconds) + static_cast<double>(steps)) * frameSeconds;
   const double delay = std::max(0.0, due - elapsed - 0.5e-6);
-  if (loop.isMainThread()) {
-    (void)loop.asyncAfter(delay, std::move(next));
-    return;
-  }
-  // Drawn on a paint thread (windows paint side by side): the main thread schedules the next
-  // frame, due as long after this paint as it would have been.
-  const double at = loop.now() + delay;
-  loop.async([at, next = std::move(next)]() mutable { (void)runloop::RunLoop::main().asyncAt(at, std::move(next)); });
+  // From a paint thread too (windows paint side by side): the main loop takes timed work from
+  // any thread.
+  (void)loop.asyncAfter(delay, std::move(next));
 }
 
 }  // namespace viewlayer
