@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/SharedSurfaces.h"
+
 #include <fmt/format.h>
 
 #include "platform/ui/Control.h"
@@ -91,9 +93,10 @@ void ImageView::startAnimating() const {
   const auto& img = displayedImage();
   if (!img || !img->isAnimated() || isAnimating() || !isOnScreen()) return;
   auto& loop = runloop::RunLoop::main();
-  if (!loop.isMainThread()) {
-    // Drawn on a paint thread (windows paint side by side): the step is scheduled from the main
-    // thread once the paint is over. Asked twice, the second finds it scheduled.
+  if (!loop.isMainThread() || detail::paintingInParallel()) {
+    // Drawn on a paint thread (windows paint side by side), or on the main thread while paint
+    // threads may draw this view too (a window painted in bands): the step is scheduled from
+    // the main thread once the paint is over. Asked twice, the second finds it scheduled.
     loop.async([w = weak_from_this()] {
       if (auto self = w.lock()) static_cast<const ImageView*>(self.get())->startAnimating();
     });
