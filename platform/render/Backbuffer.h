@@ -35,6 +35,20 @@ class Backbuffer {
   std::vector<foundation::Rect> takeRepainted();
   // The area prepare() took, in square points: what the paint will cost, roughly.
   double pendingArea() const;
+
+  // One window's damage painted by several threads at once (main thread around them).
+  // cutBands(n) (after prepare()) cuts what prepare() took into up to n bands: horizontal
+  // stripes of whole device pixels, each about the same area; returns how many it made (none
+  // when there is nothing to paint). paintBand(i) paints band i, each band through a surface
+  // object of its own over the shared pixels, so the bands touch disjoint pixels and no shared
+  // cairo state: all bands may paint at the same time. The view tree is read from all of them.
+  // finishBands() (main thread, after every band) hands the whole damage to takeRepainted().
+  std::size_t cutBands(std::size_t n);
+  double bandArea(std::size_t i) const;
+  const std::vector<foundation::Rect>& band(std::size_t i) const { return bands_[i]; }
+  void paintBand(std::size_t i);
+  void finishBands();
+  ui::Window& window() const { return window_; }
   cairo_surface_t* surface() const { return surface_; }
   double scale() const { return scale_; }
   // Every pixel of the picture is opaque (each paint since the surface was made covered what it
@@ -50,14 +64,18 @@ class Backbuffer {
   std::size_t bytes() const;
 
  private:
+  // After a paint (main thread, or the thread that painted it all): whether the picture stays opaque.
+  void notePainted();
+
   ui::Window& window_;
   cairo_surface_t* surface_ = nullptr;
   foundation::Size size_;
   double scale_ = 0;
   bool shown_ = true;
   bool opaque_ = false;
-  bool fresh_ = false;                     // the surface is new: the next paint covers all of it
-  std::vector<foundation::Rect> pending_;  // taken by prepare(), painted by paintPrepared()
+  bool fresh_ = false;                                // the surface is new: the next paint covers all of it
+  std::vector<foundation::Rect> pending_;             // taken by prepare(), painted by paintPrepared()
+  std::vector<std::vector<foundation::Rect>> bands_;  // pending_ cut by cutBands()
   std::vector<foundation::Rect> repainted_;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/render/WindowPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -64,25 +66,24 @@ void PaintPool::work() {
     if (stopping_) return;
     seen = generation_;
     lock.unlock();
-    runParts();
+    runParts(false);
     lock.lock();
-    if (--busy_ == 0) done_.notify_all();
   }
 }
 
-void PaintPool::runParts() {
-  for (;;) {
-    std::size_t i;
-    {
-      std::lock_guard lock(mutex_);
-      if (next_ >= count_) return;
-      i = next_++;
-    }
-    (*part_)(i);
+void PaintPool::runParts(bool fromBack) {
+  std::unique_lock lock(mutex_);
+  while (front_ < back_) {
+    const std::size_t i = fromBack ? --back_ : front_++;
+    const auto* part = part_;
+    lock.unlock();
+    (*part)(i);
+    lock.lock();
+    if (++finished_ == count_) done_.notify_all();
   }
 }
 
-void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& part) {
+void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack) {
   if (workers_.empty() || count <= 1) {
     for (std::size_t i = 0; i < count; ++i) part(i);
     return;
@@ -91,16 +92,23 @@ void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& p
     std::lock_guard lock(mutex_);
     part_ = &part;
     count_ = count;
-    next_ = 0;
-    busy_ = workers_.size();
+    front_ = 0;
+    back_ = count;
+    finished_ = 0;
     ++generation_;
   }
-  wake_.notify_all();
-  runParts();
+  // The caller takes one part itself: the workers are needed for the others only.
+  const std::size_t helpers = std::min(workers_.size(), count - 1);
+  if (helpers == workers_.size())
+    wake_.notify_all();
+  else
+    for (std::size_t i = 0; i < helpers; ++i) wake_.notify_one();
+  runParts(callerFromBack);
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
+  done_.wait(lock, [&] { return finished_ == count_; });
   part_ = nullptr;
   count_ = 0;
+  finished_ = 0;
 }
 
 double PaintPool::workerCpuSeconds() const {
@@ -112,21 +120,92 @@ double PaintPool::workerCpuSeconds() const {
   return total;
 }
 
-std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbuffer*>& buffers, PaintPool& pool) {
-  std::vector<Backbuffer*> due;
-  due.reserve(buffers.size());
-  std::vector<std::pair<double, Backbuffer*>> taken;
-  taken.reserve(buffers.size());
+PaintPlan PaintPlan::standard() {
+  static const PaintPlan plan = [] {
+    PaintPlan p;
+    if (const char* bands = std::getenv("ZARVO_PAINT_BANDS")) {
+      const double least = std::strtod(bands, nullptr);
+      if (least <= 0)
+        p.bands = false;
+      else
+        p.minBandArea = least;
+    }
+    if (const char* caller = std::getenv("ZARVO_PAINT_CALLER")) {
+      if (std::strcmp(caller, "smallest") == 0) p.callerTakesSmallest = true;
+      if (std::strcmp(caller, "biggest") == 0) p.callerTakesSmallest = false;
+    }
+    return p;
+  }();
+  return plan;
+}
+
+namespace {
+
+// Computes every view's visual extent the walk will ask for, so that threads painting bands of
+// one tree only read them.
+void settleExtents(const ui::View& view) {
+  for (const auto& s : view.subviews()) {
+    if (s->isHidden()) continue;
+    (void)s->visualExtent();
+    settleExtents(*s);
+  }
+}
+
+// One part of the step: a window's whole damage (band < 0) or one band of it.
+struct Part {
+  double area;
+  Backbuffer* buffer;
+  int band;
+};
+
+}  // namespace
+
+std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbuffer*>& buffers, PaintPool& pool,
+                                                        const PaintPlan& plan) {
+  std::vector<Part> parts;
+  parts.reserve(buffers.size());
+  double total = 0;
   for (Backbuffer* b : buffers)
-    if (b->prepare()) taken.emplace_back(b->pendingArea(), b);
+    if (b->prepare()) {
+      parts.push_back({b->pendingArea(), b, -1});
+      total += parts.back().area;
+    }
+  std::vector<Backbuffer*> banded;
+  if (plan.bands && pool.threads() > 1) {
+    // A window bigger than the threads' fair share is cut into about that much each.
+    const double share = std::max(plan.minBandArea, total / double(pool.threads()));
+    const std::size_t windows = parts.size();
+    for (std::size_t w = 0; w < windows; ++w) {
+      Part part = parts[w];  // a copy: the bands go in after the windows
+      const auto want =
+          static_cast<std::size_t>(std::min<double>(double(pool.threads()), std::round(part.area / share)));
+      if (part.area < plan.minBandArea || want < 2) continue;
+      const std::size_t made = part.buffer->cutBands(want);
+      if (made < 2) continue;
+      settleExtents(part.buffer->window());
+      banded.push_back(part.buffer);
+      parts[w] = {part.buffer->bandArea(0), part.buffer, 0};
+      for (std::size_t i = 1; i < made; ++i)
+        parts.push_back({part.buffer->bandArea(i), part.buffer, static_cast<int>(i)});
+    }
+  }
   // The biggest first: a window repainted whole, started last, would keep every other thread
   // waiting for it.
-  std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [area, b] : taken) due.push_back(b);
+  std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.area > b.area; });
   {
-    ui::detail::ParallelPaint parallel(pool.threads() > 1 && due.size() > 1);
-    pool.run(due.size(), [&due](std::size_t i) { due[i]->paintPrepared(); });
+    ui::detail::ParallelPaint parallel(pool.threads() > 1 && parts.size() > 1);
+    pool.run(
+        parts.size(),
+        [&parts](std::size_t i) {
+          const Part& p = parts[i];
+          if (p.band < 0)
+            p.buffer->paintPrepared();
+          else
+            p.buffer->paintBand(static_cast<std::size_t>(p.band));
+        },
+        plan.callerTakesSmallest);
   }
+  for (Backbuffer* b : banded) b->finishBands();
   std::vector<std::vector<foundation::Rect>> repainted;
   repainted.reserve(buffers.size());
   for (Backbuffer* b : buffers) repainted.push_back(b->takeRepainted());

@@ -6,6 +6,11 @@
 // and the caller waits for all; then, on the main thread again, the host blits what each window
 // repainted. Nothing else may touch a view while the paints run: the main thread is inside
 // paintWindows() all that time.
+//
+// A window whose damage would keep one thread busy much longer than the others (a table
+// repainted whole) is cut into bands, stripes of whole device pixels, painted by several threads
+// at once into the same backbuffer: one view tree is then drawn from several threads, which the
+// views' lazily kept state allows (see Backbuffer::paintBand).
 
 #include <condition_variable>
 #include <cstddef>
@@ -36,30 +41,49 @@ class PaintPool {
 
   std::size_t threads() const { return workers_.size() + 1; }
   // Runs part(i) for every i below count, spread over the pool's threads and the caller's, and
-  // returns when every part has returned. One job at a time (main thread).
-  void run(std::size_t count, const std::function<void(std::size_t)>& part);
+  // returns when every part has returned. The workers take parts from the front; the caller
+  // from the front too, or from the back when callerFromBack (parts sorted biggest first: the
+  // caller then takes the smallest). Only as many workers as there are parts beyond the
+  // caller's first are woken. One job at a time (main thread).
+  void run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack = false);
   // The CPU time the worker threads (not the caller) have used since they started, in seconds.
   double workerCpuSeconds() const;
 
  private:
   void work();
-  void runParts();
+  void runParts(bool fromBack);
 
   std::vector<std::thread> workers_;
   std::vector<clockid_t> clocks_;
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::size_t generation_ = 0;
-  std::size_t busy_ = 0;  // workers still in the current job
   bool stopping_ = false;
+  // The current job, under mutex_: parts [front_, back_) are still to hand out; finished_ have
+  // returned. A worker woken late finds none left and touches nothing of the job.
   const std::function<void(std::size_t)>* part_ = nullptr;
   std::size_t count_ = 0;
-  std::size_t next_ = 0;  // the next part to hand out; under mutex_
+  std::size_t front_ = 0, back_ = 0, finished_ = 0;
+};
+
+// How paintWindows() spreads the windows over the threads.
+struct PaintPlan {
+  // A window's damage is cut into bands only when it is at least this big (square points)...
+  double minBandArea = 40000;
+  // ...and then into as many as make each about the step's fair share per thread (all damage
+  // over the threads), at most one per thread.
+  bool bands = true;
+  // The caller takes the smallest parts (from the back of the biggest-first order).
+  bool callerTakesSmallest = false;
+  // The plan the process uses: the above, or what ZARVO_PAINT_BANDS (0: never; a number: the
+  // least area) and ZARVO_PAINT_CALLER ("smallest" or "biggest") say.
+  static PaintPlan standard();
 };
 
 // Lays out every window and takes its damage, paints all of them on pool, and returns per
 // backbuffer the rectangles repainted, as Backbuffer::update() does for one. Main thread.
 std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbuffer*>& buffers,
-                                                        PaintPool& pool = PaintPool::shared());
+                                                        PaintPool& pool = PaintPool::shared(),
+                                                        const PaintPlan& plan = PaintPlan::standard());
 
 }  // namespace render

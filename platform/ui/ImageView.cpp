@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/SharedSurfaces.h"
+
 #include <fmt/format.h>
 
 #include "platform/ui/Control.h"
@@ -90,8 +92,16 @@ bool ImageView::isOnScreen() const {
 void ImageView::startAnimating() const {
   const auto& img = displayedImage();
   if (!img || !img->isAnimated() || isAnimating() || !isOnScreen()) return;
-  // Also when drawn on a paint thread (windows paint side by side): nothing else touches this
-  // view meanwhile, and the main loop takes timed work from any thread.
+  auto& loop = runloop::RunLoop::main();
+  if (!loop.isMainThread() || detail::paintingInParallel()) {
+    // Drawn on a paint thread (windows paint side by side), or on the main thread while paint
+    // threads may draw this view too (a window painted in bands): the step is scheduled from
+    // the main thread once the paint is over. Asked twice, the second finds it scheduled.
+    loop.async([w = weak_from_this()] {
+      if (auto self = w.lock()) static_cast<const ImageView*>(self.get())->startAnimating();
+    });
+    return;
+  }
   const double perFrame = img->duration() / static_cast<double>(img->frames().size());
   step_ = runloop::RunLoop::main().asyncAfter(perFrame, [w = weak_from_this()] {
     if (auto self = w.lock()) const_cast<ImageView*>(static_cast<const ImageView*>(self.get()))->nextFrame();

@@ -6,6 +6,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/PaintContext.h"
+#include "platform/ui/SharedSurfaces.h"
 
 namespace ui {
 
@@ -160,6 +161,8 @@ TextStyle Label::effectiveStyle() const {
 }
 
 std::shared_ptr<const TextLayout> Label::currentLayout() const {
+  // Bands of one window may draw this label on several threads at once.
+  std::lock_guard lock(detail::keptStateMutex(this));
   Rect b = bounds();
   if (keptLayout_ && keptSize_ == b.size) return keptLayout_;
   double width = b.width() > 0 ? b.width() : -1;

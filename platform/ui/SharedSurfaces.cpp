@@ -1,6 +1,7 @@
 #include "platform/ui/SharedSurfaces.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include <cairo.h>
 
@@ -21,6 +22,12 @@ ParallelPaint::~ParallelPaint() {
 }
 
 bool paintingInParallel() { return parallelPaints.load(std::memory_order_relaxed) > 0; }
+
+std::mutex& keptStateMutex(const void* view) {
+  static std::mutex* locks = new std::mutex[64];  // views outlive static destructors
+  const auto at = reinterpret_cast<std::uintptr_t>(view);
+  return locks[(at >> 4 ^ at >> 10) % 64];
+}
 
 cairo_surface_t* privateSource(cairo_surface_t* s) {
   if (!s) return nullptr;

@@ -4,6 +4,8 @@
 // backbuffer; what they share is handed out referenced, and drawn from through a surface object
 // of the thread's own. Internal to ui and render.
 
+#include <mutex>
+
 #include "platform/foundation/Geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -26,6 +28,12 @@ class ParallelPaint {
   bool parallel_;
 };
 bool paintingInParallel();
+
+// A short lock for the state one view keeps lazily and fills in while it is drawn (a label's
+// kept text layout): one window's damage may be painted in bands by several threads at once,
+// each drawing the same views. One of a small fixed set, picked by the view's address; hold it
+// for that view's state only, never while drawing or taking another.
+std::mutex& keptStateMutex(const void* view);
 
 // A source for cairo: s itself (referenced) when one thread paints, else an image surface of
 // its own over s's pixels, which keeps s alive. cairo keeps per-object state on a source while

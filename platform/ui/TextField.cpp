@@ -8,6 +8,7 @@
 
 #include "platform/ui/Event.h"
 #include "platform/ui/PaintContext.h"
+#include "platform/ui/SharedSurfaces.h"
 #include "platform/ui/Utf8.h"
 
 namespace ui {
@@ -206,6 +207,8 @@ std::shared_ptr<const TextLayout> TextField::layoutFor(const std::string& text, 
 }
 
 double TextField::textOriginX(Rect area, const TextLayout& layout) const {
+  // Bands of one window may draw this field on several threads at once.
+  std::lock_guard lock(detail::keptStateMutex(this));
   double w = layout.size().width;
   if (w <= area.width()) {
     scroll_ = 0;

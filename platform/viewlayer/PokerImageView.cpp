@@ -62,8 +62,7 @@ void PokerImageView::draw(ui::PaintContext& ctx, ui::Rect dirty) const {
   // before it (the same picture) repaints nothing.
   std::size_t steps = 1;
   while (steps < count && frames_[(shown + steps) % count] == frame) ++steps;
-  if (steps == count) return;
-  nextFrameScheduled_ = true;
+  if (steps == count || nextFrameScheduled_.exchange(true)) return;
   std::weak_ptr<const PokerImageView> weak = weakSelf<PokerImageView>();
   auto next = [weak] {
     auto self = std::const_pointer_cast<PokerImageView>(weak.lock());

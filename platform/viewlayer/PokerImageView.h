@@ -2,6 +2,7 @@
 // The view layer's image view: a platform image view with the chained setters, showing the
 // whole image fitted into its bounds unless told otherwise; it can be made tappable for an action.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +46,9 @@ class PokerImageView : public ui::ImageView, public ViewChain<PokerImageView> {
   std::vector<ui::ImagePtr> frames_;
   double cycleSeconds_ = 1;
   double startedAt_ = 0;
-  mutable bool nextFrameScheduled_ = false;
+  // Set by whichever draw schedules the next frame: the bands of one window may draw this view
+  // on several threads at once.
+  mutable std::atomic<bool> nextFrameScheduled_{false};
 };
 
 }  // namespace viewlayer

@@ -1,8 +1,10 @@
 // Windows painted side by side on the paint threads come out as they do painted one by one, pixel
 // for pixel, while they share what windows share: pictures (and their scaled, turned and sliced
 // renders), text of one font (layouts and their bitmaps), shadow masks, rounded corners, and
-// animations that step on the run loop's clock.
+// animations that step on the run loop's clock. A window painted in bands by several threads at
+// once comes out as it does painted by one.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cmath>
@@ -169,16 +171,35 @@ class ParallelPaintTest : public runloop::testing::VirtualTimeTest {
   }
 
   // Paints both copies and compares them window by window: pictures and what each repainted.
-  void paintAndCompare(render::PaintPool& pool, const std::string& when) {
+  void paintAndCompare(render::PaintPool& pool, const std::string& when, const render::PaintPlan& plan = {}) {
     std::vector<render::Backbuffer*> buffers;
     for (auto& b : sideBuffers) buffers.push_back(b.get());
-    const auto repainted = render::paintWindows(buffers, pool);
+    const auto repainted = render::paintWindows(buffers, pool, plan);
     ASSERT_EQ(repainted.size(), buffers.size());
+    for (int i = 0; i < kWindows; ++i) compareWindow(i, repainted[i], when);
+  }
+
+  // Window i's copy painted one by one, against the other copy painted already.
+  void compareWindow(int i, const std::vector<Rect>& repainted, const std::string& when) {
+    const std::vector<Rect> one = aloneBuffers[i]->update();
+    EXPECT_EQ(repainted, one) << when << ", window " << i;
+    ASSERT_TRUE(sideBuffers[i]->surface() && aloneBuffers[i]->surface());
+    EXPECT_TRUE(samePicture(sideBuffers[i]->surface(), aloneBuffers[i]->surface())) << when << ", window " << i;
+  }
+
+  // Each window of the side copy painted on its own in as many bands as the pool has threads,
+  // against the other copy painted in one part; the walks count the bands painted.
+  void paintInBandsAndCompare(render::PaintPool& pool, const std::string& when) {
+    render::PaintPlan plan;
+    plan.minBandArea = 1;
     for (int i = 0; i < kWindows; ++i) {
-      const std::vector<Rect> one = aloneBuffers[i]->update();
-      EXPECT_EQ(repainted[i], one) << when << ", window " << i;
-      ASSERT_TRUE(sideBuffers[i]->surface() && aloneBuffers[i]->surface());
-      EXPECT_TRUE(samePicture(sideBuffers[i]->surface(), aloneBuffers[i]->surface())) << when << ", window " << i;
+      render::Painter::resetWalkCounts();
+      const auto repainted = render::paintWindows({sideBuffers[i].get()}, pool, plan);
+      const std::size_t walks = render::Painter::walkCounts().walks;
+      render::Painter::resetWalkCounts();
+      compareWindow(i, repainted[0], when);
+      const std::size_t whole = render::Painter::walkCounts().walks;
+      if (whole > 0) EXPECT_GT(walks, whole) << when << ", window " << i << ": painted in one part";
     }
   }
 
@@ -214,6 +235,106 @@ TEST_F(ParallelPaintTest, WindowsPaintedSideBySideMatchWindowsPaintedOneByOne) {
   paintAndCompare(pool, "at new scales");
   advance(0.11);  // the animations' next frame
   paintAndCompare(pool, "a frame later");
+}
+
+TEST_F(ParallelPaintTest, WindowsPaintedInBandsMatchWindowsPaintedWhole) {
+  // Bands of one window draw the same labels, pictures, shadows, rounded clips and faded groups
+  // on several threads at once: with cold caches, after changes here and there (several
+  // rectangles of damage), at new scales, and one animation frame later.
+  for (std::size_t threads : {2u, 3u, 5u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    TextLayout::clearCache();
+    render::PaintPool pool(threads);
+    change([](Scene& s, int) { s.window->setNeedsDisplay(); });
+    paintInBandsAndCompare(pool, "first paint");
+    change([&](Scene& s, int i) {
+      s.labels[0]->setText(std::to_string(1500 + 25 * (i % 3) + int(threads)));
+      s.labels[4]->setText("Seat " + std::to_string(i % 5) + " has a long name, cut");
+      s.card->setTransform(AffineTransform::rotation(-0.05 * (i % 3)));
+      s.window->setNeedsDisplayInRect(Rect(1.25, 95.5, 20, 13));
+    });
+    paintInBandsAndCompare(pool, "after changes");
+    change([&](Scene& s, int i) { s.window->setScaleFactor((i + threads) % 2 ? 1.0 : 2.0); });
+    paintInBandsAndCompare(pool, "at new scales");
+    advance(0.11);
+    change([](Scene& s, int) { s.window->setNeedsDisplay(); });
+    paintInBandsAndCompare(pool, "a frame later");
+  }
+}
+
+TEST_F(ParallelPaintTest, BigWindowsAreCutIntoBandsAmongWholeSmallOnes) {
+  // One window repainted whole beside fifteen with one label changed: the big one is cut, the
+  // small ones painted whole, and all come out as painted one by one.
+  render::PaintPool pool(4);
+  paintAndCompare(pool, "first paint");
+  change([](Scene& s, int i) {
+    if (i == 3)
+      s.window->setNeedsDisplay();
+    else
+      s.labels[1]->setText(i % 2 ? "Call" : "Raise");
+  });
+  render::PaintPlan plan;
+  plan.minBandArea = 4000;
+  render::Painter::resetWalkCounts();
+  paintAndCompare(pool, "after a change", plan);
+  // The side copy's walks and the one-by-one copy's: the window in bands takes more.
+  const auto counts = render::Painter::walkCounts();
+  EXPECT_GT(counts.walks, 2u * kWindows) << "no window was painted in bands";
+  EXPECT_LE(counts.walks, 2u * kWindows + 3) << "small windows were painted in bands";
+}
+
+TEST(BackbufferBandsTest, BandsCoverTheDamageOnceOnWholeDevicePixelsAndAboutEvenly) {
+  struct Case {
+    double scale;
+    std::vector<Rect> damage;
+    std::size_t bands;
+  };
+  const Case cases[] = {
+      {1, {Rect(0, 74, 675, 526)}, 4},
+      {2, {Rect(0, 74, 675, 526)}, 8},
+      {1.5, {Rect(0, 0, 300, 200)}, 3},
+      {1, {Rect(10, 10, 200, 20), Rect(300, 400, 50, 180)}, 4},  // a wide strip above a tall column
+      {2, {Rect(0, 0, 50, 50), Rect(60, 0, 50, 50), Rect(0, 300, 400, 10)}, 5},
+      {1, {Rect(0, 0, 100, 3)}, 8},       // fewer rows than bands asked for
+      {2, {Rect(0.5, 0.5, 40, 0.5)}, 4},  // one device row
+  };
+  for (const auto& c : cases) {
+    auto window = View::make<Window>(Size{700, 620});
+    window->setScaleFactor(c.scale);
+    render::Backbuffer buffer(*window);
+    (void)buffer.update();
+    for (const Rect& r : c.damage) window->addDirtyRect(r);
+    ASSERT_TRUE(buffer.prepare());
+    const double total = buffer.pendingArea();
+    const std::size_t made = buffer.cutBands(c.bands);
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", " << c.damage.size() << " rects, " << c.bands
+                                      << " bands");
+    ASSERT_GE(made, 1u);
+    ASSERT_LE(made, c.bands);
+    // Every device pixel of the damage in exactly one band, and nothing else.
+    const int pw = static_cast<int>(std::ceil(700 * c.scale)), ph = static_cast<int>(std::ceil(620 * c.scale));
+    std::vector<int> inDamage(static_cast<std::size_t>(pw * ph)), inBands(inDamage.size());
+    auto mark = [&](std::vector<int>& grid, const Rect& r) {
+      const double x0 = r.minX() * c.scale, y0 = r.minY() * c.scale, x1 = r.maxX() * c.scale, y1 = r.maxY() * c.scale;
+      for (double v : {x0, y0, x1, y1}) EXPECT_NEAR(v, std::round(v), 1e-6) << "off the device pixels";
+      for (long y = std::lround(y0); y < std::lround(y1); ++y)
+        for (long x = std::lround(x0); x < std::lround(x1); ++x) ++grid[static_cast<std::size_t>(y * pw + x)];
+    };
+    buffer.paintPrepared();
+    for (const Rect& r : buffer.takeRepainted()) mark(inDamage, r);
+    double biggest = 0, row = 0;  // row: the most one device row of the damage can hold
+    for (const Rect& r : c.damage) row += r.width() / c.scale;
+    for (std::size_t i = 0; i < made; ++i) {
+      for (const Rect& r : buffer.band(i)) mark(inBands, r);
+      biggest = std::max(biggest, buffer.bandArea(i));
+    }
+    EXPECT_EQ(inBands, inDamage);
+    EXPECT_TRUE(std::all_of(inBands.begin(), inBands.end(), [](int n) { return n <= 1; }));
+    // No band holds more than its share by over one device row of the damage.
+    EXPECT_LE(biggest, total / double(made) + row + 1e-6);
+    const double rows = (c.damage.back().maxY() - c.damage.front().minY()) * c.scale;
+    if (rows >= double(c.bands) && c.damage.size() == 1) EXPECT_EQ(made, c.bands);
+  }
 }
 
 TEST_F(ParallelPaintTest, OnePaintThreadPaintsAsUpdateDoes) {
@@ -277,17 +398,21 @@ TEST(PaintPoolTest, RunsEveryPartOnceWhateverTheSizes) {
   struct Case {
     std::size_t threads, parts;
   };
-  const Case cases[] = {{1, 0}, {1, 5}, {2, 1}, {2, 7}, {4, 3}, {4, 64}, {8, 8}, {8, 200}};
-  for (const auto& c : cases) {
-    render::PaintPool pool(c.threads);
-    EXPECT_EQ(pool.threads(), c.threads);
-    for (int round = 0; round < 3; ++round) {
-      std::vector<std::atomic<int>> runs(c.parts);
-      pool.run(c.parts, [&](std::size_t i) { runs[i].fetch_add(1); });
-      for (std::size_t i = 0; i < c.parts; ++i)
-        EXPECT_EQ(runs[i].load(), 1) << c.threads << " threads, " << c.parts << " parts, part " << i;
+  const Case cases[] = {{1, 0}, {1, 5}, {2, 1}, {2, 7}, {4, 3}, {4, 64}, {8, 2}, {8, 8}, {8, 200}};
+  for (const auto& c : cases)
+    for (bool fromBack : {false, true}) {
+      render::PaintPool pool(c.threads);
+      EXPECT_EQ(pool.threads(), c.threads);
+      // Jobs of several sizes in a row: workers left asleep by a small job join the next.
+      for (std::size_t parts : {c.parts, std::size_t{2}, c.parts, c.parts}) {
+        std::vector<std::atomic<int>> runs(parts);
+        pool.run(
+            parts, [&](std::size_t i) { runs[i].fetch_add(1); }, fromBack);
+        for (std::size_t i = 0; i < parts; ++i)
+          EXPECT_EQ(runs[i].load(), 1) << c.threads << " threads, " << parts << " parts, part " << i
+                                       << (fromBack ? ", caller from the back" : "");
+      }
     }
-  }
 }
 
 TEST(PaintPoolTest, TheProcessPoolLeavesOneHardwareThreadAndStaysSmall) {
