@@ -208,5 +208,239 @@ TEST(RunLoopClockTest, VirtualTimeHelperStartsCleanAndRestoresTheMonotonicClock)
   EXPECT_LE(a, b);
 }
 
+// The frame budget, with the cost of work injected: each item moves a clock of its own by what
+// it costs, so the budget is counted without timing anything. Costs are in 1/1024 s, which add
+// up exactly; the budget is four of them.
+class FrameBudgetTest : public RunLoopTest {
+ protected:
+  static constexpr double kUnit = 1.0 / 1024;
+  VirtualClock cost;
+  bool framePending = true;
+
+  void SetUp() override {
+    loop().setFrameBudget(RunLoop::FrameBudget{4 * kUnit, [this] { return framePending; }, &cost});
+  }
+  // Work named `name` costing `units`; `then` runs at its end (to post more, or ask for a frame).
+  std::function<void()> work(std::string name, int units = 1, std::function<void()> then = {}) {
+    return [this, name = std::move(name), units, then = std::move(then)] {
+      log.push_back(name);
+      cost.advance(units * kUnit);
+      if (then) then();
+    };
+  }
+  void post(const std::string& prefix, int from, int to) {
+    for (int i = from; i < to; ++i) loop().async(work(prefix + std::to_string(i)));
+  }
+  // What ran since the last call, space separated.
+  std::string ran() {
+    std::string out;
+    for (const auto& s : log) out += (out.empty() ? "" : " ") + s;
+    log.clear();
+    return out;
+  }
+};
+
+TEST_F(FrameBudgetTest, WorkBeyondTheBudgetWaitsForTheNextFrameInOrder) {
+  struct Case {
+    const char* name;
+    bool framePending;
+    std::function<void()> setup;
+    // Before each frame's passes, with the frame's number.
+    std::function<void(int)> eachFrame;
+    // What each frame's passes ran.
+    std::vector<std::string> frames;
+  };
+  const std::vector<Case> cases = {
+      {"a burst is cut at the budget and finished after the next frames",
+       true,
+       [this] { post("m", 0, 10); },
+       nullptr,
+       {"m0 m1 m2 m3", "m4 m5 m6 m7", "m8 m9", ""}},
+      {"timed work behind the cut keeps its place among posted work",
+       true,
+       [this] {
+         loop().async(work("a", 3));
+         loop().asyncAfter(0, work("timer0", 2));
+         loop().async(work("b"));
+         loop().asyncAfter(0.001, work("timer1"));
+         loop().stall(0.002);
+         loop().async(work("c"));
+       },
+       nullptr,
+       {"a timer0", "b timer1 c", ""}},
+      {"without a frame coming nothing is held back",
+       false,
+       [this] { post("m", 0, 10); },
+       nullptr,
+       {"m0 m1 m2 m3 m4 m5 m6 m7 m8 m9", ""}},
+      {"a frame asked for during the pass stops it there",
+       false,
+       [this] {
+         post("m", 0, 5);
+         loop().async(work("asks", 1, [this] { framePending = true; }));
+         post("n", 0, 3);
+       },
+       nullptr,
+       {"m0 m1 m2 m3 m4 asks", "n0 n1 n2"}},
+      {"work posted during the pass runs in it up to the budget",
+       true,
+       [this] {
+         loop().async(work("a", 1, [this] {
+           loop().async(work("b", 1, [this] {
+             loop().async(work("c", 1, [this] { loop().async(work("d", 1, [this] { loop().async(work("e")); })); }));
+           }));
+         }));
+       },
+       nullptr,
+       {"a b c d", "e"}},
+      {"a backlog is worked off frame after frame while more keeps coming",
+       true,
+       [this] { post("old", 0, 6); },
+       [this](int frame) {
+         if (frame < 4) post("new" + std::to_string(frame) + ".", 0, 2);
+       },
+       {"old0 old1 old2 old3", "old4 old5 new0.0 new0.1", "new1.0 new1.1 new2.0 new2.1", "new3.0 new3.1", ""}},
+      {"one item dearer than the budget still runs, one per frame",
+       true,
+       [this] {
+         loop().async(work("big0", 9));
+         loop().async(work("big1", 9));
+       },
+       nullptr,
+       {"big0", "big1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loop().reset();
+    log.clear();
+    SetUp();
+    framePending = c.framePending;
+    c.setup();
+    for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      if (c.eachFrame) c.eachFrame(static_cast<int>(frame));
+      loop().runDue();
+      // A host asking again before the frame gets nothing more.
+      loop().runDue();
+      EXPECT_EQ(ran(), c.frames[frame]);
+      loop().markFrame();
+    }
+    EXPECT_EQ(loop().pendingCount(), 0u);
+  }
+}
+
+TEST_F(FrameBudgetTest, TheHostIsToldToWaitForTheFrameAndWokenByIt) {
+  int wakes = 0;
+  loop().onWakeUp = [&] { ++wakes; };
+  post("m", 0, 6);
+  EXPECT_FALSE(loop().heldUntil());
+  wakes = 0;
+  loop().runDue();
+  EXPECT_EQ(ran(), "m0 m1 m2 m3");
+  // Over budget: no wake-up of its own, the hold ends at the latest after kMaxFrameWait.
+  EXPECT_EQ(wakes, 0);
+  ASSERT_TRUE(loop().heldUntil());
+  EXPECT_DOUBLE_EQ(*loop().heldUntil(), now() + RunLoop::kMaxFrameWait);
+  EXPECT_EQ(loop().dueCount(), 2u);
+  loop().markFrame();
+  EXPECT_EQ(wakes, 1);
+  EXPECT_FALSE(loop().heldUntil());
+  loop().runDue();
+  EXPECT_EQ(ran(), "m4 m5");
+  loop().onWakeUp = nullptr;
+}
+
+TEST_F(FrameBudgetTest, AFrameThatDoesNotComeHoldsTheQueueNoLongerThanTheLimit) {
+  post("m", 0, 9);
+  loop().runDue();
+  EXPECT_EQ(ran(), "m0 m1 m2 m3");
+  loop().stall(RunLoop::kMaxFrameWait / 2);
+  loop().runDue();
+  EXPECT_EQ(ran(), "");
+  ASSERT_TRUE(loop().heldUntil());
+  loop().stall(RunLoop::kMaxFrameWait / 2);
+  EXPECT_FALSE(loop().heldUntil());
+  // A new budget, as if a frame had passed.
+  loop().runDue();
+  EXPECT_EQ(ran(), "m4 m5 m6 m7");
+  // The frame clock stopped for good (a frame is still "pending"): the queue still gets through.
+  loop().stall(RunLoop::kMaxFrameWait);
+  loop().runDue();
+  EXPECT_EQ(ran(), "m8");
+}
+
+TEST_F(FrameBudgetTest, AdvanceAndRunUntilIdleAreNotHeldBack) {
+  // Tests drive time through these; the budget concerns the host's passes only.
+  post("m", 0, 6);
+  runUntilIdle();
+  EXPECT_EQ(ran(), "m0 m1 m2 m3 m4 m5");
+  for (int i = 0; i < 6; ++i) loop().asyncAfter(0.001 * i, work("t" + std::to_string(i)));
+  advance(0.01);
+  EXPECT_EQ(ran(), "t0 t1 t2 t3 t4 t5");
+}
+
+TEST_F(RunLoopTest, TimedWorkFromAnotherThreadRunsOnTheLoopsThreadInOneOrderWithPostedWork) {
+  std::atomic<bool> offMain{false};
+  auto note = [&](std::string name) {
+    return [&, name = std::move(name)] {
+      if (!loop().isMainThread()) offMain = true;
+      recordTime(name)();
+    };
+  };
+  std::thread worker([&] {
+    loop().async(note("p0"));
+    loop().asyncAfter(0.002, note("t2"));
+    loop().asyncAt(loop().now() + 0.001, note("t1"));
+    loop().async(note("p1"));
+    loop().asyncAfter(0, note("t0"));
+    loop().asyncAt(loop().now() - 5, note("past"));
+  });
+  worker.join();
+  EXPECT_EQ(loop().pendingCount(), 6u);
+  EXPECT_DOUBLE_EQ(*loop().nextDeadline(), now());
+  advance(0.01);
+  // Work due at one time keeps the order it was given in; a time already past means now.
+  EXPECT_EQ(log, (std::vector<std::string>{"p0@0", "p1@0", "t0@0", "past@0", "t1@1", "t2@2"}));
+  EXPECT_FALSE(offMain);
+}
+
+TEST_F(RunLoopTest, TimedWorkFromAnotherThreadCanBeCancelledFromEitherThread) {
+  Cancellable beforeFiling, afterFiling, onMain, pastOnMain;
+  std::thread first([&] {
+    beforeFiling = loop().asyncAfter(1, record("beforeFiling"));
+    beforeFiling.cancel();
+    afterFiling = loop().asyncAfter(1, record("afterFiling"));
+    onMain = loop().asyncAfter(1, record("onMain"));
+    pastOnMain = loop().asyncAt(loop().now() - 1, record("pastOnMain"));
+    loop().asyncAfter(1, record("kept"));
+  });
+  first.join();
+  EXPECT_EQ(loop().dueCount(), 1u);  // files what the thread scheduled
+  std::thread second([&] { afterFiling.cancel(); });
+  second.join();
+  onMain.cancel();
+  pastOnMain.cancel();
+  advance(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"kept"}));
+  EXPECT_EQ(loop().pendingCount(), 0u);
+}
+
+TEST_F(RunLoopTest, ManyThreadsSchedulingAtOnceLoseNothingAndRunInTimeOrder) {
+  constexpr int kThreads = 4, kEach = 250;
+  std::vector<std::pair<int, int>> seen;  // (due in ms, thread)
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        const int ms = (i * 7 + t * 3) % 50;
+        loop().asyncAfter(ms / 1000.0, [&seen, ms, t] { seen.emplace_back(ms, t); });
+      }
+    });
+  for (auto& th : threads) th.join();
+  advance(0.1);
+  ASSERT_EQ(seen.size(), std::size_t(kThreads * kEach));
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i - 1].first, seen[i].first) << i;
+}
+
 }  // namespace
 }  // namespace runloop
