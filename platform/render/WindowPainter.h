@@ -73,8 +73,10 @@ struct PaintPlan {
   // ...and then into as many as make each about the step's fair share per thread (all damage
   // over the threads), at most one per thread.
   bool bands = true;
-  // The caller takes the smallest parts (from the back of the biggest-first order).
-  bool callerTakesSmallest = false;
+  // The caller takes the smallest parts (from the back of the biggest-first order): with big
+  // repaints cut into bands the biggest part no longer waits long for a worker to wake, and the
+  // main thread's own share of the step is what its frame pays for.
+  bool callerTakesSmallest = true;
   // The plan the process uses: the above, or what ZARVO_PAINT_BANDS (0: never; a number: the
   // least area) and ZARVO_PAINT_CALLER ("smallest" or "biggest") say.
   static PaintPlan standard();
