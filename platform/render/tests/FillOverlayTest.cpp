@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/tests/support/Box.h"
 #include "platform/render/Backbuffer.h"
 #include "platform/render/Painter.h"
 #include "platform/render/tests/support/FullPaint.h"
@@ -25,11 +26,7 @@ using foundation::Size;
 
 namespace {
 
-std::shared_ptr<View> box(Rect frame, Color c) {
-  auto v = View::make<View>(frame);
-  v->setBackgroundColor(c);
-  return v;
-}
+using render::testing::box;
 
 // Text of its own, and a count of how often it was drawn: a view under the overlay that a
 // composed dim step must not draw.
