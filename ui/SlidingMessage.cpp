@@ -47,6 +47,7 @@ std::weak_ptr<ui::View> showSlidingMessage(ui::View& host, const std::string& me
   auto overlay = ui::View::make<BaseView>();
   overlay->setUserInteractionEnabled(false);  // the screen under it stays usable
   overlay->setAccessibilityIdentifier(kSlidingMessageId);
+  overlay->setIsFillOverlay(true);  // its dim steps are composed over what lies under it
 
   auto banner = ui::View::make<PaddedLabel>(foundation::EdgeInsets{8, 14, 8, 14}, false);
   banner->font(AppFont::customFont(kSlidingMessageTextSize))

@@ -4,12 +4,14 @@
 // rectangles update() returns).
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Window.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
 
 namespace render {
 
@@ -60,8 +62,13 @@ class Backbuffer {
   // showing again builds the surface and paints it whole.
   void setShown(bool shown);
   bool isShown() const { return shown_; }
-  // The memory the picture holds.
+  // The memory the picture holds, with the copy kept under a fill overlay.
   std::size_t bytes() const;
+  // The copy of what lies under a fill overlay (ui::View::isFillOverlay), kept from the first
+  // change of its colour until it goes: each change then composes the colour over the copy and
+  // repaints only what lies above it, and other damage in its area repaints the copy there too.
+  // The area kept, in window points (empty when none is).
+  foundation::Rect keptUnderArea() const;
 
  private:
   // After a paint (main thread, or the thread that painted it all): whether the picture stays opaque.
@@ -73,10 +80,17 @@ class Backbuffer {
   double scale_ = 0;
   bool shown_ = true;
   bool opaque_ = false;
-  bool fresh_ = false;                                // the surface is new: the next paint covers all of it
+  bool surfaceNew_ = false;                           // the surface is new: the next paint covers all of it
   std::vector<foundation::Rect> pending_;             // taken by prepare(), painted by paintPrepared()
   std::vector<std::vector<foundation::Rect>> bands_;  // pending_ cut by cutBands()
   std::vector<foundation::Rect> repainted_;
+
+  struct Under;
+  // Sets up the paint of the overlay's area from the damage; drops the copy when its overlay can no
+  // longer be composed, and turns the fill changes it cannot compose into damage.
+  void planUnder(ui::DamageRegion& damage, bool fresh);
+  void paintUnder(cairo_t* cr);
+  std::unique_ptr<Under> under_;
 };
 
 }  // namespace render

@@ -46,6 +46,15 @@ void addWalkCounts() {
   counts = {};
 }
 
+// A walk that paints one side of a view in the painting order (Painter::paintPart): the views
+// from the window down to it, and which of them the walk meets next.
+struct Cut {
+  std::vector<const View*> chain;  // the window first, the view last
+  Painter::Part part = Painter::Part::below;
+  std::size_t at = 0;
+};
+thread_local Cut* cut = nullptr;
+
 // What is on screen: the model values, or mid-animation the interpolated ones.
 struct Presented {
   Rect bounds;
@@ -446,9 +455,38 @@ void paintChild(const View& child, cairo_t* cr, const Dirty& dirty, const Fast& 
   cairo_set_matrix(cr, &saved);
 }
 
+// A view's subviews; for a view on a cut's chain, only those on the cut's side of the next one
+// down (the cut view itself: all of them lie above it).
+void paintSubviews(const View& view, cairo_t* cr, const Dirty& dirty, const Fast& fast, bool onChain) {
+  if (!onChain) {
+    for (const auto& s : view.subviews()) paintChild(*s, cr, dirty, fast);
+    return;
+  }
+  const bool above = cut->part == Painter::Part::above;
+  const std::size_t next = cut->at + 1;
+  const View* nextView = next < cut->chain.size() ? cut->chain[next] : nullptr;
+  bool after = nextView == nullptr;
+  for (const auto& s : view.subviews()) {
+    if (s.get() != nextView) {
+      if (after == above) paintChild(*s, cr, dirty, fast);
+      continue;
+    }
+    after = true;
+    if (!above && next + 1 == cut->chain.size()) return;  // the cut view: what lies under it ends here
+    ++cut->at;
+    paintChild(*s, cr, dirty, fast);
+    --cut->at;
+    if (!above) return;
+  }
+}
+
 // Paints a view in its bounds space; dirty is in that space too.
 void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& dirty, const Fast& outerFast) {
   ++counts.visited;
+  const bool onChain = cut && cut->at < cut->chain.size() && &view == cut->chain[cut->at];
+  // On a cut's chain a view's fill and content lie under the cut, its border and ring above it.
+  const bool ownShown = !onChain || cut->part == Painter::Part::below;
+  const bool overShown = !onChain || cut->part == Painter::Part::above;
   Fast fast = outerFast;
   const LayerStyle& layer = view.layer();
   const Rect& b = p.bounds;
@@ -473,7 +511,7 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
     double r = layer.shadow.radius;
     own = own.united(b.offsetBy(layer.shadow.offset.width, layer.shadow.offset.height).insetBy(-r, -r));
   }
-  if (dirty.intersects(own)) {
+  if (ownShown && dirty.intersects(own)) {
     // Views without a fill cast no shadow here (the platform would shadow their content).
     if (layer.shadow.opacity > 0 && (hasBackground || layer.gradient)) paintShadow(cr, b, layer, alpha);
     if (hasBackground && inBounds && !fastFill(cr, fast, b, layer, p.background.withAlpha(p.background.a * alpha))) {
@@ -486,7 +524,7 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
 
   const bool rounded = layer.cornerRadius > 0;
   bool drawn = false;
-  if (!plain && inBounds && fast.fill && !(view.clipsToBounds() && rounded)) {
+  if (ownShown && !plain && inBounds && fast.fill && !(view.clipsToBounds() && rounded)) {
     // Own content lives in the bounds, as a backing store would. With the backbuffer's pixels at
     // hand and the bounds snapped to whole pixels, cairo's state is saved, and the clip set, only
     // once the view draws something through cairo: what is written directly touches none.
@@ -503,7 +541,7 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
       drawn = true;
     }
   }
-  if (!plain && inBounds && !drawn) {
+  if (ownShown && !plain && inBounds && !drawn) {
     // Through cairo, rounded when clipping; the backbuffer's pixels still go along when the
     // clip is whole pixels all through.
     cairo_save(cr);
@@ -550,19 +588,19 @@ void paintTree(const View& view, const Presented& p, cairo_t* cr, const Dirty& d
           for (int i = 0; i < fast.count; ++i)
             if (PixelRect c = fast.clips[i].intersection(px); !c.empty()) clipped.clips[clipped.count++] = c;
         }
-        for (const auto& s : view.subviews()) paintChild(*s, cr, inner, clipped);
+        paintSubviews(view, cr, inner, clipped, onChain);
         cairo_restore(cr);
       }
     } else {
       // Subviews may stick out of a parent that does not clip: never cull them by its rect.
-      for (const auto& s : view.subviews()) paintChild(*s, cr, dirty, fast);
+      paintSubviews(view, cr, dirty, fast, onChain);
     }
   }
 
-  if (hasBorder && inBounds &&
+  if (overShown && hasBorder && inBounds &&
       !fastBorder(cr, fast, b, layer, layer.borderColor.withAlpha(layer.borderColor.a * alpha)))
     paintBorder(cr, b, layer, alpha);
-  if (view.drawsFocusRing() && inBounds) paintFocusRing(cr, b, layer, view.tintColor(), alpha);
+  if (overShown && view.drawsFocusRing() && inBounds) paintFocusRing(cr, b, layer, view.tintColor(), alpha);
 
   if (group) {
     cairo_pop_group_to_source(cr);
@@ -613,6 +651,32 @@ bool apart(const std::vector<Rect>& rects) {
   return true;
 }
 
+// The window's rectangles in as few walks as they allow; cleared first unless clear is false.
+void paintWindow(ui::Window& window, cairo_t* cr, const std::vector<Rect>& rects, bool clear) {
+  std::vector<Rect> inside;
+  for (const auto& r : rects)
+    if (Rect d = r.intersection(window.bounds()); !d.isEmpty()) inside.push_back(d);
+  if (inside.empty()) return;
+  if (!apart(inside)) {
+    for (const auto& r : inside) paintWindow(window, cr, std::vector<Rect>{r}, clear);
+    return;
+  }
+  // An opaque, square window paints over every pixel of the rects anyway.
+  const bool covers = Painter::coversWindow(window);
+  for (std::size_t first = 0; first < inside.size(); first += kMaxRects) {
+    Dirty d;
+    for (std::size_t i = first; i < std::min(inside.size(), first + kMaxRects); ++i) d.add(inside[i]);
+    if (clear && !covers) {
+      cairo_save(cr);
+      clipTo(cr, d);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_restore(cr);
+    }
+    paintRects(window, cr, d);
+  }
+}
+
 }  // namespace
 
 void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
@@ -624,28 +688,62 @@ void Painter::paintView(const View& view, cairo_t* cr, Rect dirty) {
 void Painter::paint(ui::Window& window, cairo_t* cr, Rect dirty) { paint(window, cr, std::vector<Rect>{dirty}); }
 
 void Painter::paint(ui::Window& window, cairo_t* cr, const std::vector<Rect>& rects) {
-  std::vector<Rect> inside;
-  for (const auto& r : rects)
-    if (Rect d = r.intersection(window.bounds()); !d.isEmpty()) inside.push_back(d);
-  if (inside.empty()) return;
-  if (!apart(inside)) {
-    for (const auto& r : inside) paint(window, cr, std::vector<Rect>{r});
-    return;
-  }
-  // An opaque, square window paints over every pixel of the rects anyway.
-  const bool covers = coversWindow(window);
-  for (std::size_t first = 0; first < inside.size(); first += kMaxRects) {
-    Dirty d;
-    for (std::size_t i = first; i < std::min(inside.size(), first + kMaxRects); ++i) d.add(inside[i]);
-    if (!covers) {
-      cairo_save(cr);
-      clipTo(cr, d);
-      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-      cairo_paint(cr);
-      cairo_restore(cr);
+  paintWindow(window, cr, rects, true);
+}
+
+void Painter::paintPart(ui::Window& window, cairo_t* cr, const std::vector<Rect>& rects, const View& view, Part part) {
+  Cut c;
+  c.part = part;
+  for (const View* v = &view; v; v = v->superview()) c.chain.push_back(v);
+  std::reverse(c.chain.begin(), c.chain.end());
+  if (c.chain.front() != &window) return;
+  cut = &c;
+  paintWindow(window, cr, rects, part == Part::below);
+  cut = nullptr;
+}
+
+Rect Painter::fillOverlayArea(const View& view, double scale) {
+  const ui::Window* window = view.window();
+  const LayerStyle& layer = view.layer();
+  if (!window || &view == window || layer.cornerRadius > 0 || layer.shadow.opacity > 0 || layer.gradient ||
+      (layer.borderWidth > 0 && !layer.borderColor.isClear()) || view.drawsFocusRing())
+    return {};
+  // Up from the view: the views on the way only move it, fade nothing under it, and are not
+  // animated away from their model values. own: its bounds, clips: those of its clipping
+  // ancestors, all in the space of the view reached.
+  Rect own = view.bounds();
+  std::vector<Rect> clips;
+  for (const View* v = &view;; v = v->superview()) {
+    const Presented p = presentedOf(*v);
+    if (v->isHidden() || p.alpha < 0.999) return {};
+    if (p.bounds != v->bounds() || p.center != v->center() || p.transform != v->transform()) return {};
+    if (v != &view && v->clipsToBounds()) {
+      if (v->layer().cornerRadius > 0) return {};
+      clips.push_back(p.bounds);
     }
-    paintRects(window, cr, d);
+    if (v == window) break;
+    if (!v->superview()) return {};
+    const AffineTransform& t = p.transform;
+    if (t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1) return {};
+    const double dx = p.center.x + t.tx - p.bounds.width() / 2 - p.bounds.x();
+    const double dy = p.center.y + t.ty - p.bounds.height() / 2 - p.bounds.y();
+    own = own.offsetBy(dx, dy);
+    for (auto& c : clips) c = c.offsetBy(dx, dy);
   }
+  Rect area = own.intersection(window->bounds());
+  for (const auto& c : clips) area = area.intersection(c);
+  if (area.isEmpty()) return {};
+  // Whole device pixels at every edge, the view's own and its clips', so the fill is one square
+  // of them.
+  auto whole = [scale](const Rect& r) {
+    for (double v : {r.minX(), r.minY(), r.maxX(), r.maxY()})
+      if (std::abs(v * scale - std::round(v * scale)) > 1e-6) return false;
+    return true;
+  };
+  if (!whole(own) || !whole(area)) return {};
+  for (const auto& c : clips)
+    if (!whole(c)) return {};
+  return area;
 }
 
 namespace {

@@ -24,6 +24,18 @@ class Painter {
   // Several rectangles in one walk over the tree: each view is visited once and drawn once,
   // clipped to the rectangles it meets.
   static void paint(ui::Window& window, cairo_t* cr, const std::vector<foundation::Rect>& dirty);
+  // One side of a view in the painting order, for composing a fill overlay (ui::View::
+  // isFillOverlay) over a copy of what lies under it. below: what is painted before the view,
+  // the rectangles cleared first; above: the view's subviews and what is painted after it, over
+  // what the rectangles hold. Only for a view whose fillOverlayArea() is not empty.
+  enum class Part { below, above };
+  static void paintPart(ui::Window& window, cairo_t* cr, const std::vector<foundation::Rect>& dirty,
+                        const ui::View& view, Part part);
+  // Where the walk paints a fill overlay's colour as one square fill of whole device pixels at
+  // scale over what lies under it, in window points: its bounds, cut by clipping ancestors and the
+  // window. Empty when it would paint it any other way (a fade, turn or rounded clip on the way,
+  // an animated place, a look beyond a plain colour) or when nothing of it shows.
+  static foundation::Rect fillOverlayArea(const ui::View& view, double scale);
   // One view and its subtree, with cr's user space as the view's bounds space (its own
   // position and transform are ignored; its alpha is not). dirty is in the same space.
   static void paintView(const ui::View& view, cairo_t* cr, foundation::Rect dirty);

@@ -354,7 +354,13 @@ class Animator {
     }
     t->group->liveTracks++;
     tracked(*t, *v);
+    Track& added = *t;
     list.push_back(std::move(t));
+    // Where the view shows as the track starts: its first frame repaints what the view leaves
+    // there as well as where it goes.
+    Rect shown = presented(*v).frame();
+    if (View* s = v->superview()) shown = s->convertRectTo(shown, nullptr);
+    added.lastDirty = shown;
   }
 
   void startLink() {

@@ -206,12 +206,22 @@ void View::extentChanged(bool own) {
 
 void View::dirtyExtent() {
   if (!window_ || hidden_) return;
+  // Nothing was drawn and nothing will be: the backbuffer keeps what lies under it as it is.
+  if (fillOverlay_ && showsNothing()) return;
   // Once the whole window is to be repainted, no rectangle adds to it.
   if (window_->damage_.covers(window_->bounds().integral())) {
     window_->requestFrame();
     return;
   }
   markDirty(visualExtent());
+}
+
+bool View::showsNothing() const {
+  if (!layer_.backgroundColor.isClear() || !presentedBackgroundColor(*this).isClear()) return false;
+  if ((layer_.borderWidth > 0 && !layer_.borderColor.isClear()) || layer_.gradient || drawsFocusRing()) return false;
+  for (const auto& s : subviews_)
+    if (!s->hidden_ && (s->alpha_ > 0.001 || presentedAlpha(*s) > 0.001)) return false;
+  return true;
 }
 
 void View::setAlpha(double a) {
@@ -243,8 +253,18 @@ void View::setClipsToBounds(bool c) {
 void View::setBackgroundColor(Color c) {
   if (c == layer_.backgroundColor) return;
   viewPropertyWillChange(*this, AnimatableProperty::backgroundColor);
+  const Color before = layer_.backgroundColor;
   layer_.backgroundColor = c;
-  dirtyExtent();
+  if (!fillOverlay_ || !window_ || hidden_) {
+    dirtyExtent();
+    return;
+  }
+  // The backbuffer composes the new colour, or repaints the view when it cannot.
+  auto& changes = window_->fillChanges_;
+  const bool listed =
+      std::any_of(changes.begin(), changes.end(), [&](const auto& f) { return f.view.lock().get() == this; });
+  if (!listed) changes.push_back({weak_from_this(), before});
+  window_->requestFrame();
 }
 
 void View::setCornerRadius(double r, CornerMask corners) {
@@ -256,6 +276,7 @@ void View::setCornerRadius(double r, CornerMask corners) {
 
 void View::setBorder(double width, Color color) {
   if (width == layer_.borderWidth && color == layer_.borderColor) return;
+  if (fillOverlay_) dirtyExtent();  // the old border may be all it showed
   layer_.borderWidth = width;
   layer_.borderColor = color;
   dirtyExtent();
@@ -271,6 +292,7 @@ void View::setShadow(const Shadow& s) {
 
 void View::setGradient(std::optional<Gradient> g) {
   if (g == layer_.gradient) return;
+  if (fillOverlay_) dirtyExtent();  // the old gradient may be all it showed
   layer_.gradient = std::move(g);
   dirtyExtent();
 }

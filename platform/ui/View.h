@@ -223,6 +223,13 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
   // transforms. Cached; any change to one of these clears it here and in the ancestors it
   // reaches. Mid-animation what is on screen may lie elsewhere (see ui::mayPresentOffModel).
   Rect visualExtent() const;
+  // A view that shows nothing but its background colour over what lies under it (a dimming
+  // overlay; its own draw() draws nothing) may say so. A change of its colour then does not mark
+  // it dirty: the window lists it (Window::fillChanges) and the backbuffer composes the new colour
+  // over a kept copy of what lies under, repainting only what lies above. Added, moved or removed
+  // while it shows nothing (clear, its subviews hidden or fully transparent), it marks nothing.
+  bool isFillOverlay() const { return fillOverlay_; }
+  void setIsFillOverlay(bool overlay) { fillOverlay_ = overlay; }
 
   // ---- Hit testing and input ----
   // The deepest visible, interactive view under the point (in this view's space), or null.
@@ -315,6 +322,8 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
   void markDirty(Rect r);
   void setGeometry(Point center, Rect bounds, bool byHand);
   void dirtyExtent();
+  // A fill overlay that paints no pixel as it stands.
+  bool showsNothing() const;
   // The cached extent of this view (own: its own space changed too) and of the unclipped
   // ancestors that include it no longer holds.
   void extentChanged(bool own);
@@ -331,6 +340,7 @@ class View : public layout::LayoutItem, public foundation::EnableSharedSelf<View
   double alpha_ = 1;
   bool hidden_ = false;
   bool clipsToBounds_ = false;
+  bool fillOverlay_ = false;
   LayerStyle layer_;
   mutable Rect extent_;
   mutable bool extentValid_ = false;

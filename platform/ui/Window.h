@@ -53,7 +53,18 @@ class Window : public View {
   const DamageRegion& damage() const { return damage_; }
   Rect dirtyRegion() const { return damage_.bounds(); }
   void addDirtyRect(Rect r);  // in window points
-  void clearDirty() { damage_.clear(); }
+  void clearDirty() {
+    damage_.clear();
+    fillChanges_.clear();
+  }
+  // Fill overlays (View::isFillOverlay) whose colour changed since the damage was last taken, each
+  // once, with the colour it had then. Their area is not in damage(): whoever paints composes it
+  // or repaints it.
+  struct FillChange {
+    std::weak_ptr<View> view;
+    Color before;
+  };
+  const std::vector<FillChange>& fillChanges() const { return fillChanges_; }
   // Called (once until the next paint) when something in the window needs layout or paint;
   // the host schedules a frame.
   std::function<void()> onNeedsFrame;
@@ -93,6 +104,7 @@ class Window : public View {
   bool key_ = false, visible_ = false, frameRequested_ = false;
   std::string title_;
   DamageRegion damage_;
+  std::vector<FillChange> fillChanges_;
   std::weak_ptr<View> firstResponder_;
   std::weak_ptr<View> hovered_;
   std::optional<Cursor> currentCursor_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Backbuffer.h"
+#include "platform/render/tests/support/FullPaint.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/PaintContext.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventGenerator.h"
 #include "platform/ui/testing/PressRecordingView.h"
@@ -118,6 +121,57 @@ TEST_F(SlidingMessageTest, TheDimComesAndGoesInAFewStepsAndRarelyRepaintsTheWhol
   EXPECT_LT(bannerAlphas[8], 0.9);
   advance(1);
   EXPECT_TRUE(overlays().empty());
+}
+
+// A seat under the overlay, away from the banner's row, that counts its paints.
+class CountedSeat : public ui::View {
+ public:
+  using View::View;
+  void draw(ui::PaintContext& ctx, Rect) const override {
+    ++draws;
+    ctx.fillRect(bounds(), ui::Color::rgb(30, 120, 60));
+  }
+  mutable int draws = 0;
+};
+
+// Painted frame by frame into a backbuffer, a message's whole life repaints nothing under the
+// overlay away from the banner: its coming and going while clear and each step of its dim are
+// composed over what lies under it. Every frame looks as a full repaint of the window (within 1
+// level of a channel: the copy of what lies under is painted with the device moved by whole
+// pixels, where text may round a coverage differently).
+TEST_F(SlidingMessageTest, ItsDimIsComposedOverTheScreenAndLooksAsAFullRepaint) {
+  const double frame = 1.0 / 60, hold = 0.5;
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    auto seat = ui::View::make<CountedSeat>(Rect{100, 520, 200, 80});
+    screen->setBackgroundColor(ui::Color::rgb(20, 90, 50));
+    screen->addSubview(seat);
+    window->setScaleFactor(scale);
+    render::Backbuffer buffer(*window);
+    buffer.update();
+    showSlidingMessage(*screen, "Player wins 1,200", hold);
+    int frames = 0, worst = 0, drawn = 0;
+    auto update = [&] {
+      const int before = seat->draws;
+      buffer.update();
+      drawn += seat->draws - before;  // the full paint below draws it too
+    };
+    for (double now = 0; now < 2 * kSlidingMessageSlideDuration + hold + 0.1; now += frame) {
+      update();
+      const int d = render::testing::differenceFromFullPaint(buffer, *window);
+      EXPECT_LE(d, 1) << "frame " << frames;
+      worst = std::max(worst, d);
+      advance(frame);
+      ++frames;
+    }
+    update();
+    EXPECT_TRUE(overlays().empty());
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(frames, 60);
+    EXPECT_EQ(drawn, 0) << "the seat under the overlay was repainted";
+    EXPECT_LE(render::testing::differenceFromFullPaint(buffer, *window), 1);
+    seat->removeFromSuperview();
+  }
 }
 
 TEST_F(SlidingMessageTest, PressesReachTheScreenBelowWhileItShows) {

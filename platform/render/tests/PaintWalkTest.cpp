@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/tests/support/Box.h"
 #include "platform/render/Painter.h"
 #include "platform/runloop/testing/VirtualTime.h"
 #include "platform/ui/Animation.h"
@@ -26,11 +27,7 @@ using foundation::Size;
 
 namespace {
 
-std::shared_ptr<View> box(Rect frame, Color c) {
-  auto v = View::make<View>(frame);
-  v->setBackgroundColor(c);
-  return v;
-}
+using render::testing::box;
 
 uint32_t pixel(cairo_surface_t* s, int x, int y) {
   cairo_surface_flush(s);

@@ -1,3 +1,4 @@
+#include "platform/render/tests/support/Box.h"
 #include "platform/render/Painter.h"
 
 #include <cmath>
@@ -56,11 +57,7 @@ Rgba pixelAt(cairo_surface_t* s, int x, int y) {
   return ::testing::AssertionFailure() << "at (" << x << "," << y << ") " << p << ", want " << want;
 }
 
-std::shared_ptr<View> box(Rect frame, Color c) {
-  auto v = View::make<View>(frame);
-  v->setBackgroundColor(c);
-  return v;
-}
+using render::testing::box;
 
 // A view with content of its own, and a note of the dirty rectangle draw() was given.
 class Swatch : public View {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/render/tests/support/Box.h"
 #include "platform/render/Backbuffer.h"
 #include "platform/render/Painter.h"
 #include "platform/render/WindowPainter.h"
@@ -64,11 +65,7 @@ struct Shared {
   }
 };
 
-std::shared_ptr<View> box(Rect frame, Color c) {
-  auto v = View::make<View>(frame);
-  v->setBackgroundColor(c);
-  return v;
-}
+using render::testing::box;
 
 std::shared_ptr<render::testing::PictureView> picture(const ImagePtr& image, Rect frame) {
   auto v = View::make<render::testing::PictureView>(image);

@@ -159,6 +159,19 @@ TEST_F(AnimationTest, AnAnimationRepaintsOnlyTheFramesWhereItsViewChanges) {
   }
 }
 
+// The frame painted as a move starts shows the view where it was; the first frame of the move
+// repaints that place as well as the new one, or the old picture stays behind.
+TEST_F(AnimationTest, TheFirstFrameOfAMoveRepaintsWhereTheViewWas) {
+  auto window = View::make<Window>(Size{300, 300});
+  window->addSubview(view);
+  animate(0.3, 0, {.curve = AnimationCurve::linear}, [&] { view->setCenter({250, 50}); });
+  window->clearDirty();  // painted: the view shows at its start
+  advance(1.0 / 60);
+  EXPECT_GT(presentedFrame(*view).minX(), 0);
+  EXPECT_TRUE(window->damage().covers(Rect{0, 0, 100, 100}));
+  EXPECT_TRUE(window->damage().covers(presentedFrame(*view)));
+}
+
 TEST_F(AnimationTest, RemoveAllAnimationsEndsAtTheModelWithFalse) {
   std::optional<bool> finished;
   animate(
