@@ -152,9 +152,12 @@ TEST_F(FillOverlayTest, EveryStepLooksAsAFullRepaint) {
           EXPECT_EQ(drawn, 0) << "the view under the overlay was repainted";
           EXPECT_FALSE(buffer.keptUnderArea().isEmpty());
         }
-        if (step.dimStep && !composed) EXPECT_GT(drawn, 0);
-        if (std::string(step.name) == "added clear" || std::string(step.name) == "removed clear")
+        if (step.dimStep && !composed) {
+          EXPECT_GT(drawn, 0);
+        }
+        if (std::string(step.name) == "added clear" || std::string(step.name) == "removed clear") {
           EXPECT_EQ(area(repainted), 0) << "nothing visible changed";
+        }
       }
       EXPECT_TRUE(buffer.keptUnderArea().isEmpty());  // dropped with the overlay
     }

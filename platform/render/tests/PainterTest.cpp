@@ -541,7 +541,9 @@ TEST_F(DamagePaintTest, ManyScatteredChangesStayWithinTheCapAndAllShow) {
   EXPECT_LE(repainted.size(), ui::DamageRegion::kMaxRects);
   for (int i = 0; i < 100; ++i) {
     int row = i / kColumns;
-    if (row != 0 && row != 4 && row != 9) EXPECT_EQ(cells[i]->draws, 0) << "cell " << i;
+    if (row != 0 && row != 4 && row != 9) {
+      EXPECT_EQ(cells[i]->draws, 0) << "cell " << i;
+    }
   }
   for (int i : changed) {
     Rect f = cells[i]->frame();

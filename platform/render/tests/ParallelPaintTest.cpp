@@ -196,7 +196,9 @@ class ParallelPaintTest : public runloop::testing::VirtualTimeTest {
       render::Painter::resetWalkCounts();
       compareWindow(i, repainted[0], when);
       const std::size_t whole = render::Painter::walkCounts().walks;
-      if (whole > 0) EXPECT_GT(walks, whole) << when << ", window " << i << ": painted in one part";
+      if (whole > 0) {
+        EXPECT_GT(walks, whole) << when << ", window " << i << ": painted in one part";
+      }
     }
   }
 
@@ -330,7 +332,9 @@ TEST(BackbufferBandsTest, BandsCoverTheDamageOnceOnWholeDevicePixelsAndAboutEven
     // No band holds more than its share by over one device row of the damage.
     EXPECT_LE(biggest, total / double(made) + row + 1e-6);
     const double rows = (c.damage.back().maxY() - c.damage.front().minY()) * c.scale;
-    if (rows >= double(c.bands) && c.damage.size() == 1) EXPECT_EQ(made, c.bands);
+    if (rows >= double(c.bands) && c.damage.size() == 1) {
+      EXPECT_EQ(made, c.bands);
+    }
   }
 }
 
@@ -372,7 +376,9 @@ TEST_F(ParallelPaintTest, NothingDamagedPaintsNothing) {
   ASSERT_EQ(again[2].size(), 1u);
   EXPECT_EQ(again[2][0], side[2].window->bounds());
   for (int i = 0; i < kWindows; ++i)
-    if (i != 2) EXPECT_TRUE(again[i].empty()) << i;
+    if (i != 2) {
+      EXPECT_TRUE(again[i].empty()) << i;
+    }
 }
 
 TEST_F(ParallelPaintTest, WalkCountsAddUpOverThreads) {
@@ -415,7 +421,9 @@ TEST(PaintPoolTest, RunsEveryPartOnceWhateverTheSizes) {
 TEST(PaintPoolTest, TheProcessPoolLeavesOneHardwareThreadAndStaysSmall) {
   const std::size_t n = render::PaintPool::defaultThreads();
   EXPECT_GE(n, 1u);
-  if (!std::getenv("ZARVO_PAINT_THREADS")) EXPECT_LE(n, 8u);
+  if (!std::getenv("ZARVO_PAINT_THREADS")) {
+    EXPECT_LE(n, 8u);
+  }
   EXPECT_EQ(render::PaintPool::shared().threads(), n);
   EXPECT_GE(render::PaintPool::shared().workerCpuSeconds(), 0.0);
 }
