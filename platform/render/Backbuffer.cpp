@@ -164,7 +164,6 @@ bool Backbuffer::prepare() {
     int pw = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-6)));
     int ph = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-6)));
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    surfaceNew_ = true;
     opaque_ = false;
     size_ = size;
     scale_ = scale;
@@ -416,8 +415,8 @@ double Backbuffer::pendingArea() const {
 }
 
 void Backbuffer::notePainted() {
-  opaque_ = Painter::coversWindow(window_) && (surfaceNew_ || opaque_);
-  surfaceNew_ = false;
+  const bool whole = std::find(pending_.begin(), pending_.end(), window_.bounds()) != pending_.end();
+  opaque_ = Painter::coversWindow(window_) && (whole || opaque_);
 }
 
 std::vector<foundation::Rect> Backbuffer::takeRepainted() {

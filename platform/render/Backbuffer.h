@@ -71,7 +71,8 @@ class Backbuffer {
   foundation::Rect keptUnderArea() const;
 
  private:
-  // After a paint (main thread, or the thread that painted it all): whether the picture stays opaque.
+  // After a paint of pending_ (main thread, or the thread that painted it all): whether the
+  // picture is opaque, which a paint of the whole window settles anew.
   void notePainted();
 
   ui::Window& window_;
@@ -80,7 +81,6 @@ class Backbuffer {
   double scale_ = 0;
   bool shown_ = true;
   bool opaque_ = false;
-  bool surfaceNew_ = false;                           // the surface is new: the next paint covers all of it
   std::vector<foundation::Rect> pending_;             // taken by prepare(), painted by paintPrepared()
   std::vector<std::vector<foundation::Rect>> bands_;  // pending_ cut by cutBands()
   std::vector<foundation::Rect> repainted_;
