@@ -71,9 +71,9 @@ void PaintPool::work() {
   }
 }
 
-void PaintPool::runParts(bool fromBack) {
+void PaintPool::runParts(bool fromBack, std::size_t most) {
   std::unique_lock lock(mutex_);
-  while (front_ < back_) {
+  for (std::size_t taken = 0; front_ < back_ && taken < most; ++taken) {
     const std::size_t i = fromBack ? --back_ : front_++;
     const auto* part = part_;
     lock.unlock();
@@ -83,7 +83,8 @@ void PaintPool::runParts(bool fromBack) {
   }
 }
 
-void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack) {
+void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack,
+                    std::size_t callerMost) {
   if (workers_.empty() || count <= 1) {
     for (std::size_t i = 0; i < count; ++i) part(i);
     return;
@@ -103,7 +104,7 @@ void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& p
     wake_.notify_all();
   else
     for (std::size_t i = 0; i < helpers; ++i) wake_.notify_one();
-  runParts(callerFromBack);
+  runParts(callerFromBack, callerMost);
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return finished_ == count_; });
   part_ = nullptr;
@@ -131,8 +132,8 @@ PaintPlan PaintPlan::standard() {
         p.minBandArea = least;
     }
     if (const char* caller = std::getenv("ZARVO_PAINT_CALLER")) {
-      if (std::strcmp(caller, "smallest") == 0) p.callerTakesSmallest = true;
-      if (std::strcmp(caller, "biggest") == 0) p.callerTakesSmallest = false;
+      p.callerTakesSmallest = std::strcmp(caller, "biggest") != 0;
+      p.callerKeepsToShare = std::strcmp(caller, "share") == 0;
     }
     return p;
   }();
@@ -192,6 +193,17 @@ std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbu
   // The biggest first: a window repainted whole, started last, would keep every other thread
   // waiting for it.
   std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.area > b.area; });
+  // The caller's share: the smallest parts up to its fair part of the area, at least one.
+  std::size_t callerMost = SIZE_MAX;
+  if (plan.callerTakesSmallest && plan.callerKeepsToShare) {
+    const double fair = total / double(pool.threads());
+    double taken = 0;
+    callerMost = 0;
+    for (auto it = parts.rbegin(); it != parts.rend() && (callerMost == 0 || taken + it->area <= fair); ++it) {
+      taken += it->area;
+      ++callerMost;
+    }
+  }
   {
     ui::detail::ParallelPaint parallel(pool.threads() > 1 && parts.size() > 1);
     pool.run(
@@ -203,7 +215,7 @@ std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbu
           else
             p.buffer->paintBand(static_cast<std::size_t>(p.band));
         },
-        plan.callerTakesSmallest);
+        plan.callerTakesSmallest, callerMost);
   }
   for (Backbuffer* b : banded) b->finishBands();
   std::vector<std::vector<foundation::Rect>> repainted;

@@ -44,14 +44,16 @@ class PaintPool {
   // returns when every part has returned. The workers take parts from the front; the caller
   // from the front too, or from the back when callerFromBack (parts sorted biggest first: the
   // caller then takes the smallest). Only as many workers as there are parts beyond the
-  // caller's first are woken. One job at a time (main thread).
-  void run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack = false);
+  // caller's first are woken. The caller takes at most callerMost parts and then only waits for
+  // the rest. One job at a time (main thread).
+  void run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack = false,
+           std::size_t callerMost = SIZE_MAX);
   // The CPU time the worker threads (not the caller) have used since they started, in seconds.
   double workerCpuSeconds() const;
 
  private:
   void work();
-  void runParts(bool fromBack);
+  void runParts(bool fromBack, std::size_t most = SIZE_MAX);
 
   std::vector<std::thread> workers_;
   std::vector<clockid_t> clocks_;
@@ -77,8 +79,12 @@ struct PaintPlan {
   // repaints cut into bands the biggest part no longer waits long for a worker to wake, and the
   // main thread's own share of the step is what its frame pays for.
   bool callerTakesSmallest = true;
+  // ...and no more than its fair share of the step's area (all damage over the threads): when
+  // the workers are slow (a busy machine) the main thread waits for them rather than painting
+  // their parts, so its frame stays within what it budgets for.
+  bool callerKeepsToShare = true;
   // The plan the process uses: the above, or what ZARVO_PAINT_BANDS (0: never; a number: the
-  // least area) and ZARVO_PAINT_CALLER ("smallest" or "biggest") say.
+  // least area) and ZARVO_PAINT_CALLER ("share", "smallest" or "biggest") say.
   static PaintPlan standard();
 };
 

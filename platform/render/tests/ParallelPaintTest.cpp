@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <cairo.h>
@@ -416,6 +417,29 @@ TEST(PaintPoolTest, RunsEveryPartOnceWhateverTheSizes) {
                                        << (fromBack ? ", caller from the back" : "");
       }
     }
+}
+
+TEST(PaintPoolTest, TheCallerKeepsToItsShareAndTheWorkersTakeTheRest) {
+  struct Case {
+    std::size_t threads, parts, callerMost;
+  };
+  const Case cases[] = {{2, 2, 1}, {2, 9, 1}, {4, 40, 3}, {4, 40, 0}, {8, 3, 1}, {8, 100, 5}};
+  for (const auto& c : cases) {
+    render::PaintPool pool(c.threads);
+    std::vector<std::atomic<int>> runs(c.parts);
+    std::atomic<std::size_t> byCaller{0};
+    const auto caller = std::this_thread::get_id();
+    pool.run(
+        c.parts,
+        [&](std::size_t i) {
+          runs[i].fetch_add(1);
+          if (std::this_thread::get_id() == caller) byCaller.fetch_add(1);
+        },
+        true, c.callerMost);
+    for (std::size_t i = 0; i < c.parts; ++i)
+      EXPECT_EQ(runs[i].load(), 1) << c.threads << " threads, " << c.parts << " parts, part " << i;
+    EXPECT_LE(byCaller.load(), c.callerMost) << c.threads << " threads, " << c.parts << " parts";
+  }
 }
 
 TEST(PaintPoolTest, TheProcessPoolLeavesOneHardwareThreadAndStaysSmall) {
