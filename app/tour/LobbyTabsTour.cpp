@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/RootViewController.h"
+#include "app/tour/Downloads.h"
 #include "app/TabBarViewController.h"
 #include "platform/engine/BannerManager.h"
 #include "platform/engine/Skin.h"
@@ -46,6 +47,7 @@ void tourLobbyLegend(ui::Window& window, ui::testing::EventGenerator& gen, const
     return;
   }
   loop.advance(0.5);
+  tour::waitForDownloads(window);
   shoot(window, "lobby-legend");
   gen.tapById("lobby.legend.close");
   loop.advance(0.5);

@@ -7,6 +7,7 @@
 #include "app/RootViewController.h"
 #include "lobby/LobbyViewController.h"
 #include "account/IFrameViewController.h"
+#include "app/tour/Downloads.h"
 #include "app/tour/LobbyTabsTour.h"
 #include "app/tour/WebPagePictures.h"
 #include "platform/engine/ApiManager.h"
@@ -45,12 +46,14 @@ void tourTabbedLobby(const TourShot& shoot) {
     gen.tapById("lobby.tabbedFilters.filter");
     gen.tapById("lobby.filterDetail.stakes.1");
     loop.advance(0.5);
+    tour::waitForDownloads(*window);
     shoot(*window, "lobby-tabbed-filters");
     lobby->selectGameModel(engine::LobbyGameModel::tournament);
     loop.advance(1.5);
     gen.tapById("lobby.filterDetail.status.2");
     gen.tapById("lobby.filterDetail.hideSatellites");
     loop.advance(0.5);
+    tour::waitForDownloads(*window);
     shoot(*window, "lobby-tabbed-tournament-filters");
     gen.tapById("lobby.filterDetail.reset");
     lobby->selectGameModel(engine::LobbyGameModel::ring);
@@ -80,9 +83,11 @@ void tourLobbySections(ui::Window& window, ui::testing::EventGenerator& gen, con
     gen.pressKey(ui::Key::enter);
     loop.advance(1.0);
   }
+  tour::waitForDownloads(window);
   shoot(window, "lobby-cash");
   gen.tapById("lobby.header." + std::to_string(static_cast<int>(engine::FilterType::stakesAscending)));
   loop.advance(0.5);
+  tour::waitForDownloads(window);
   shoot(window, "lobby-sorted-by-stakes");
   tourLobbyLegend(window, gen, shoot);
   // The tournament sections with their first row selected: the tournament pane beside the list.
@@ -96,10 +101,12 @@ void tourLobbySections(ui::Window& window, ui::testing::EventGenerator& gen, con
   gen.tapById("lobby.section.1");
   loop.advance(1.5);
   selectFirst();
+  tour::waitForDownloads(window);
   shoot(window, "lobby-sitgo");
   gen.tapById("lobby.section.2");
   loop.advance(1.5);
   selectFirst();
+  tour::waitForDownloads(window);
   shoot(window, "lobby-tournaments");
   gen.tapById("lobby.section.0");
   loop.advance(1.0);

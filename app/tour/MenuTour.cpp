@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/RootViewController.h"
+#include "app/tour/Downloads.h"
 #include "app/tour/LiveRoom.h"
 #include "menu/FeedbackReportView.h"
 #include "menu/MainMenuView.h"
@@ -97,6 +98,7 @@ bool tourMenu(const TourShot& shoot) {
     if (!pump.until([&] { return avatar->image() && avatar->image() != placeholder; }))
       foundation::logWarning("tour", "the menu header's avatar did not arrive");
     window->layoutPass();
+    tour::waitForDownloads(*window);
     ok = shoot(*window, "main-menu") && ok;
     lobby->drawerView()->hide(false);
   }

@@ -6,11 +6,12 @@
 
 namespace net::testing {
 
-MainContextPump::MainContextPump() {
+MainContextPump::MainContextPump() : previous_(std::move(runloop::RunLoop::main().onWakeUp)) {
   runloop::RunLoop::main().onWakeUp = [] { g_main_context_wakeup(g_main_context_default()); };
 }
 
-MainContextPump::~MainContextPump() { runloop::RunLoop::main().onWakeUp = nullptr; }
+// A pump made inside another's life leaves the outer one's hook as it found it.
+MainContextPump::~MainContextPump() { runloop::RunLoop::main().onWakeUp = std::move(previous_); }
 
 void MainContextPump::turn() {
   auto& loop = runloop::RunLoop::main();

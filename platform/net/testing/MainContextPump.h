@@ -20,6 +20,9 @@ class MainContextPump {
   bool until(const std::function<bool()>& done, double patience = 10);
   // Handles what is ready now, without waiting.
   void turn();
+
+ private:
+  std::function<void()> previous_;
 };
 
 }  // namespace net::testing
