@@ -64,7 +64,9 @@ TEST_F(SeatAvatarTest, TheSeatShowsThePictureTheRoomServesForItsAvatarName) {
     auto shown = cell->avatarCircle->imageView->image();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown != placeholder, c.shown);
-    if (c.shown) EXPECT_GT(shown->size().width, 0);
+    if (c.shown) {
+      EXPECT_GT(shown->size().width, 0);
+    }
     cell->removeFromSuperview();
   }
 }

@@ -103,7 +103,9 @@ TEST_P(CachedAsyncImageFailure, ShowsTheErrorAndItsRetryDownloadsAgain) {
   Shown shown;
   auto host = show(shown, [url] { return url; });
   ASSERT_TRUE(settle([&] { return !shown.errors.empty(); }));
-  if (!c.message.empty()) EXPECT_EQ(shown.errors.back(), c.message);
+  if (!c.message.empty()) {
+    EXPECT_EQ(shown.errors.back(), c.message);
+  }
   EXPECT_TRUE(shown.images.empty());
   if (c.path.empty()) return;
 
