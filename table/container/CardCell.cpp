@@ -50,8 +50,15 @@ void CardCell::refresh() {
     return;
   }
   std::string back = cardBackImageName();
-  if (!back.empty() && ui::Image::named(back)) showImageQuietly(back);
+  // Without a back in the skin an unknown card shows no picture, not the one shown before.
+  showImageQuietly(!back.empty() && ui::Image::named(back) ? back : std::string());
   disolveOverlayView->setAlpha(0);
+}
+
+void CardCell::showAnew(std::optional<engine::Card> c) {
+  isSelected = false;
+  card = std::move(c);
+  refresh();
 }
 
 void CardCell::flip(const engine::Card& to) {

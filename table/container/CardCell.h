@@ -29,6 +29,8 @@ class CardCell : public BaseView {
   void setupView() override;
   // Shows the card (or the back) at once. A running flip of the same card is left alone.
   void refresh();
+  // Shows `card` as a new cell would, unselected: for a cell handed on to another hand.
+  void showAnew(std::optional<engine::Card> card);
   // Turns the picture to the card's face: grows to 1.3 times from its top-left corner and back,
   // at half alpha halfway, while it turns over from the left.
   void flip(const engine::Card& to);

@@ -71,33 +71,55 @@ bool PlayerCardContainer::sameHand(const std::vector<std::optional<engine::Card>
 }
 
 void PlayerCardContainer::rebuildCardViews() {
-  for (auto& v : cardViews) v->removeFromSuperview();
+  // The card views are kept from hand to hand, the spare ones hidden: taking views out of the
+  // window and putting new ones in rebuilds its layout plan, and each deal did that at every
+  // seat. A card still turning over is let go, so that its late face never lands on a new hand.
+  std::vector<std::shared_ptr<CardCell>> pool;  // back to front
+  for (const auto& v : std::vector<std::shared_ptr<ui::View>>(subviews())) {
+    auto cell = std::dynamic_pointer_cast<CardCell>(v);
+    if (!cell) continue;
+    if (cell->animatingFlipCard) {
+      cell->removeFromSuperview();
+      continue;
+    }
+    pool.push_back(std::move(cell));
+  }
+  std::vector<std::size_t> shown;  // the index in `cards` of each card view
+  for (std::size_t s = 0; s < cards.size(); ++s)
+    if (!isR2TContainer || cards[s]) shown.push_back(s);
+  while (pool.size() < shown.size()) {
+    auto cell = ui::View::make<CardCell>();
+    cell->setClipsToBounds(false);
+    addSubview(cell);
+    pool.push_back(std::move(cell));
+  }
   cardViews.clear();
   positions_.clear();
-  if (!cards.empty()) {
-    for (std::size_t s = 0; s < cards.size(); ++s) {
-      if (isR2TContainer && !cards[s]) continue;
-      auto cell = ui::View::make<CardCell>();
-      cell->card = cards[s];
-      cell->refresh();
-      cell->setClipsToBounds(false);
-      cell->setTag(static_cast<int>(s) + 1);
-      cardViews.push_back(cell);
-      // Earlier cards lie in front in a rotated fan.
-      if (useRotationEffect)
-        insertSubview(cell, 0);
-      else
-        addSubview(cell);
-      int k = isR2TContainer ? static_cast<int>(s) : static_cast<int>(cardViews.size()) - 1;
-      positions_.push_back(k);
-      place(*cell, k);
-    }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    // Later cards lie in front, earlier ones in a rotated fan.
+    const auto& cell = pool[useRotationEffect ? shown.size() - 1 - i : i];
+    const std::size_t s = shown[i];
+    cell->setHidden(false);
+    cell->showAnew(cards[s]);
+    cell->setTag(static_cast<int>(s) + 1);
+    cardViews.push_back(cell);
+    const int k = isR2TContainer ? static_cast<int>(s) : static_cast<int>(i);
+    positions_.push_back(k);
+    place(*cell, k);
   }
+  for (std::size_t i = shown.size(); i < pool.size(); ++i) pool[i]->setHidden(true);
   updateSelection();
 }
 
 void PlayerCardContainer::place(CardCell& cell, int k) {
-  if (cell.shownImageName().empty()) return;
+  if (cell.shownImageName().empty()) {
+    // Nothing to show: unplaced, as a new card view is.
+    ui::performWithoutAnimation([&] {
+      cell.setTransform(ui::AffineTransform::identity());
+      cell.setFrame({});
+    });
+    return;
+  }
   auto picture = ui::Image::named(cell.shownImageName());
   if (!picture || picture->size().height <= 0) return;
   double h = frame().size.height;

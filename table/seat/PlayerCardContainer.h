@@ -26,6 +26,8 @@ class PlayerCardContainer : public BaseView {
   using BaseView::BaseView;
   std::string typeName() const override { return "PlayerCardContainer"; }
 
+  // The views of the cards shown, in card order. Views left over from a bigger hand stay in the
+  // container, hidden, for the next one.
   std::vector<std::shared_ptr<CardCell>> cardViews;
   std::shared_ptr<layout::LayoutConstraint> widthConstraint;
   std::vector<std::optional<engine::Card>> cards;  // an empty entry is an unknown card

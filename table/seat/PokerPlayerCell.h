@@ -158,6 +158,8 @@ class PokerPlayerCell : public BouncyView, public viewlayer::GamePlayerCell {
   void updateDisconnectionProtection(const engine::Player& player);
   void showDisconnectionProtection(const std::optional<std::string>& text);
   void configureCardsView();
+  // Sets the hand's left edge and bottom for its placement, its cards and the seat's size.
+  void placeCardsView();
   void showCards(const std::vector<std::optional<engine::Card>>& cards);
   bool hasNoKnownCards() const;
   void layoutR2TCards();
@@ -177,6 +179,7 @@ class PokerPlayerCell : public BouncyView, public viewlayer::GamePlayerCell {
   // Hidden or transparent cells take no touch; the avatar, cards and spells outside the
   // frame's bounds do.
   std::shared_ptr<ui::View> hitTest(ui::Point p) override;
+  void layoutSubviews() override;
 
  protected:
   std::string describeState() const override;
@@ -201,6 +204,8 @@ class PokerPlayerCell : public BouncyView, public viewlayer::GamePlayerCell {
   bool addedTimer_ = false;
   std::shared_ptr<PointerInteractionDelegate> pointerDelegate_ = std::make_shared<PointerInteractionDelegate>();
   std::optional<CardViewLayout> lastCardViewLayout_;
+  // The hand's left edge and bottom on the seat: moved by their constants (placeCardsView()).
+  std::shared_ptr<layout::LayoutConstraint> cardsLeft_, cardsBottom_;
   std::string frameImageName_, ringImageName_, noteImageName_, countryImageName_, avatarSource_;
   std::size_t dealerFrameCount_ = 0;
 };

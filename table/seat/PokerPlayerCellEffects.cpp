@@ -3,6 +3,7 @@
 // spell row, the target ring, the bid text and the dealer button.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -183,25 +184,49 @@ void PokerPlayerCell::configureCardsView() {
                          engine::Loggers::Category::table);
     return;
   }
+  // The hand keeps one left edge and one bottom on the seat, which placeCardsView() moves by
+  // their constants: constraints made anew would build the seat's layout plan again, and each
+  // hand turns backs into faces and back at every seat. Only the height is made anew, with its
+  // multiplier.
+  if (!cardsLeft_) {
+    cardsLeft_ = cardsView->leftAnchor().constraintEqualTo(leftAnchor());
+    cardsBottom_ = cardsView->bottomAnchor().constraintEqualTo(topAnchor());
+    cardsLeft_->activate();
+    cardsBottom_->activate();
+  }
+  if (!lastCardViewLayout_ || lastCardViewLayout_->multiplier != multiplier)
+    cardsView->remakeConstraints(
+        [&](layout::ConstraintMaker& make) { make.height.equalTo(heightAnchor()).multipliedBy(multiplier); });
   lastCardViewLayout_ = placement;
-  bool left = isLeftHandSeat();
-  cardsView->remakeConstraints([&](layout::ConstraintMaker& make) {
-    make.height.equalTo(heightAnchor()).multipliedBy(multiplier);
-    if (!placement.rotation) {
-      make.bottom.equalTo(topAnchor());
-      make.centerX.equalToSuperview();
-    } else {
-      // Backs only: tucked behind the seat's outer corner.
-      make.bottom.equalTo(topAnchor()).offset(8);
-      if (left)
-        make.left.equalTo(leftAnchor()).offset(-8);
-      else
-        make.left.equalTo(rightAnchor()).offset(-28);
-    }
-  });
+  placeCardsView();
   // Placed at the window's next layout pass, with every other seat changed by the same event: a
   // pass here would solve the whole window once per seat (a hand's end reloads nine of them).
   // The container places its cards again once it has its new height.
+}
+
+void PokerPlayerCell::placeCardsView() {
+  if (!cardsLeft_ || !lastCardViewLayout_) return;
+  const CardViewLayout& placement = *lastCardViewLayout_;
+  const ui::Size size = bounds().size;
+  double left, bottom;
+  if (placement.rotation) {
+    // Backs only: tucked behind the seat's outer corner.
+    left = placement.isRight ? -8 : size.width - 28;
+    bottom = 8;
+  } else {
+    // Centred over the seat, at the width the container takes for its cards at its height.
+    left =
+        (size.width - PlayerCardContainer::widthFor(cardsView->cards.size(), size.height * placement.multiplier)) / 2;
+    bottom = 0;
+  }
+  if (std::abs(cardsLeft_->constant() - left) > 1e-9) cardsLeft_->setConstant(left);
+  if (std::abs(cardsBottom_->constant() - bottom) > 1e-9) cardsBottom_->setConstant(bottom);
+}
+
+void PokerPlayerCell::layoutSubviews() {
+  BouncyView::layoutSubviews();
+  // The seat's size is settled now: a centred hand follows it.
+  placeCardsView();
 }
 
 void PokerPlayerCell::showCards(const std::vector<std::optional<engine::Card>>& cards) {
@@ -216,6 +241,7 @@ void PokerPlayerCell::showCards(const std::vector<std::optional<engine::Card>>& 
   engine::SortCardState sort = engine::SortCardStates::getCurrent();
   auto sorted = engine::sortByCardState(table->variant(), cards, sort);
   cardsView->setCards(sorted, isLeftHandSeat(), hasNoKnownCards(), false);
+  placeCardsView();  // a centred hand of another size
   foundation::logDebug("table", "🃏 Regular cards set, count: {}", sorted.size());
   if (player && player->r2tCards && !player->r2tCards->empty()) {
     foundation::logDebug("table", "🎯 R2T cards found, count: {}, regular cards count: {}", player->r2tCards->size(),

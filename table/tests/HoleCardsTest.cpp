@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/layout/ConstraintMaker.h"
+#include "platform/layout/LayoutEngine.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "table/container/CardCell.h"
@@ -198,8 +200,8 @@ TEST_F(HoleCardsTest, ARefreshKeepsAFlipOfTheSameCardAndCutsItForAnother) {
 }
 
 // A seat is configured again on every action at its table: the same hand keeps its card views
-// (new ones would rebuild the window's layout); any change the cards show makes them anew.
-TEST_F(HoleCardsTest, TheSameHandSetAgainKeepsItsCardViewsAChangedOneIsMadeAnew) {
+// as they are (new ones would rebuild the window's layout), and any change shows at once.
+TEST_F(HoleCardsTest, TheSameHandSetAgainKeepsItsCardViewsAChangedOneShowsAtOnce) {
   struct Case {
     const char* name;
     Cards cards;
@@ -220,10 +222,16 @@ TEST_F(HoleCardsTest, TheSameHandSetAgainKeepsItsCardViewsAChangedOneIsMadeAnew)
   };
   for (const auto& c : cases) {
     container->setCards(hand, true, false, false);
+    window->layoutIfNeeded();
     const auto before = container->cardViews;
+    std::vector<ui::Rect> framesBefore;
+    for (const auto& v : before) framesBefore.push_back(v->frame());
     container->setCards(c.cards, c.firstHalf, c.rotated, c.r2t);
     ASSERT_EQ(container->cardViews.size(), c.r2t ? 2u : c.cards.size()) << c.name;
-    EXPECT_EQ(container->cardViews == before, c.kept) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(container->cardViews, before) << c.name;
+      for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i]->frame(), framesBefore[i]) << c.name;
+    }
     for (std::size_t i = 0; i < container->cardViews.size(); ++i) {
       EXPECT_EQ(container->cardViews[i]->superview(), container.get()) << c.name;
       const auto& shown = c.cards[i];
@@ -231,6 +239,121 @@ TEST_F(HoleCardsTest, TheSameHandSetAgainKeepsItsCardViewsAChangedOneIsMadeAnew)
           << c.name;
     }
   }
+}
+
+// The card views are handed from hand to hand. Whatever hands came before, the container shows a
+// hand exactly as a new container given only that hand does: pictures, places, turns, order,
+// overlays, tags; views left over are hidden.
+TEST_F(HoleCardsTest, AHandDealtAfterOthersShowsAsInANewContainer) {
+  struct Hand {
+    Cards cards;
+    bool firstHalf = true, rotated = false, r2t = false;
+    std::vector<int> selected = {};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Hand> before;
+    Hand hand;
+  };
+  const Cards two{card("AS"), card("KD")}, three{card("AS"), card("KD"), card("2C")};
+  const Cards next{card("QH"), card("JC")};
+  const Case cases[] = {
+      {"two after two", {{two}}, {next}},
+      {"two after three", {{three}}, {next}},
+      {"after an empty seat", {{two}, {{}}}, {{card("QH"), std::nullopt}}},
+      {"a bigger fan", {{two, true, true}}, {{card("QH"), card("JC"), card("2D")}, true, true}},
+      {"a smaller fan", {{three, false, true}}, {next, false, true}},
+      {"a fan after a row", {{three}}, {next, true, true}},
+      {"dimmed and selected before", {{{card("AS", true), card("KD")}, true, false, false, {1}}}, {next}},
+      {"selected now", {{two}}, {three, true, false, false, {2}}},
+      {"unknown after known", {{two}}, {{std::nullopt, std::nullopt}}},
+      {"a second run", {{two, true, false, true}}, {{std::nullopt, card("KD")}, true, false, true}},
+      {"raised on the other side", {{two}}, {{card("QH", false, true), card("JC")}, false}},
+  };
+  auto give = [](PlayerCardContainer& to, const Hand& h) {
+    to.selectedIndexes = h.selected;
+    to.setCards(h.cards, h.firstHalf, h.rotated, h.r2t);
+  };
+  auto shownCells = [](const PlayerCardContainer& c) {
+    std::vector<const CardCell*> shown;
+    for (const auto& v : c.subviews())
+      if (!v->isHidden())
+        if (auto* cell = dynamic_cast<const CardCell*>(v.get())) shown.push_back(cell);
+    return shown;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fresh = ui::View::make<PlayerCardContainer>();
+    host->addSubview(fresh);
+    fresh->makeConstraints([](layout::ConstraintMaker& make) {
+      make.left.top.equalToSuperview().offset(100);
+      make.height.equalTo(kHeight);
+    });
+    window->layoutIfNeeded();
+    for (const auto& h : c.before) {
+      give(*container, h);
+      window->layoutIfNeeded();
+    }
+    give(*container, c.hand);
+    give(*fresh, c.hand);
+    window->layoutIfNeeded();
+
+    ASSERT_EQ(container->cardViews.size(), fresh->cardViews.size());
+    for (std::size_t i = 0; i < fresh->cardViews.size(); ++i) {
+      SCOPED_TRACE(i);
+      const CardCell &got = *container->cardViews[i], &want = *fresh->cardViews[i];
+      EXPECT_FALSE(got.isHidden());
+      EXPECT_EQ(got.shownImageName(), want.shownImageName());
+      EXPECT_EQ(got.frame(), want.frame());
+      EXPECT_EQ(got.transform(), want.transform());
+      EXPECT_EQ(got.tag(), want.tag());
+      EXPECT_EQ(got.isSelected, want.isSelected);
+      EXPECT_EQ(got.disolveOverlayView->alpha(), want.disolveOverlayView->alpha());
+      EXPECT_EQ(got.card.has_value(), want.card.has_value());
+      if (got.card && want.card) EXPECT_EQ(got.card->toString(), want.card->toString());
+    }
+    // Back to front, the shown views stand in the same order of cards.
+    auto order = [](const std::vector<const CardCell*>& shown) {
+      std::vector<int> tags;
+      for (const auto* cell : shown) tags.push_back(cell->tag());
+      return tags;
+    };
+    EXPECT_EQ(order(shownCells(*container)), order(shownCells(*fresh)));
+    EXPECT_EQ(shownCells(*container).size(), container->cardViews.size()) << "what is left over is hidden";
+    fresh->removeFromSuperview();
+    container->setCards({}, true, false, false);
+  }
+}
+
+// Each deal at each seat used to take the old card views out of the window and put new ones in,
+// which rebuilt the window's layout plan at every seat on every hand.
+TEST_F(HoleCardsTest, DealingHandAfterHandKeepsTheWindowsLayoutPlan) {
+  container->setCards({card("AS"), card("KD"), card("2C")}, true, false, false);
+  window->layoutPass();
+  const auto views = container->subviews();
+  const std::size_t builds = window->ownLayoutEngine()->planBuildCount();
+  const Cards hands[] = {{}, {card("QH"), card("JC")}, {}, {card("2D"), std::nullopt, card("3S")}, {card("4H")}};
+  for (const auto& hand : hands) {
+    container->setCards(hand, true, false, false);
+    window->layoutPass();
+  }
+  EXPECT_EQ(window->ownLayoutEngine()->planBuildCount(), builds);
+  EXPECT_EQ(container->subviews(), views) << "no view was added or taken out";
+}
+
+// A card still turning over when the next hand comes is let go: its face, due later, must not
+// land on a card of the new hand.
+TEST_F(HoleCardsTest, ACardStillTurningIsNotHandedToTheNextHand) {
+  container->setCards({card("AS"), card("KD")}, true, false, false);
+  container->flipCards();
+  const auto turning = container->cardViews;
+  container->setCards({card("QH"), card("JC")}, true, false, false);
+  ASSERT_EQ(container->cardViews.size(), 2u);
+  for (const auto& v : container->cardViews) EXPECT_TRUE(std::find(turning.begin(), turning.end(), v) == turning.end());
+  for (const auto& v : turning) EXPECT_EQ(v->superview(), nullptr);
+  advance(PlayerCardContainer::kFlipDelay + CardCell::kFlipDuration + 0.1);
+  EXPECT_EQ(container->cardViews[0]->shownImageName(), "cards/QH");
+  EXPECT_EQ(container->cardViews[1]->shownImageName(), "cards/JC");
 }
 
 TEST_F(HoleCardsTest, APlayerCardCellRisesForARaisedCardInEveryMode) {

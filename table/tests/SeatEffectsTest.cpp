@@ -225,7 +225,8 @@ TEST_F(SeatEffectsTest, SeatsWhoseCardsTurnAtOnceArePlacedAtTheWindowsNextLayout
   for (std::size_t i = 0; i < cells.size(); ++i) {
     SCOPED_TRACE("seat " + std::to_string(i));
     auto& cell = *cells[i];
-    EXPECT_EQ(cell.ownLayoutEngine()->planBuildCount(), builds[i] + (seats[i].shown ? 1 : 0));
+    // The hand moves by its constraints' constants: no seat builds its layout plan again.
+    EXPECT_EQ(cell.ownLayoutEngine()->planBuildCount(), builds[i]);
     ui::Rect hand = cell.cardsView->frame();
     EXPECT_EQ(cell.lastCardViewLayout()->rotation, !seats[i].shown);
     if (seats[i].shown) {
@@ -239,6 +240,52 @@ TEST_F(SeatEffectsTest, SeatsWhoseCardsTurnAtOnceArePlacedAtTheWindowsNextLayout
     EXPECT_NEAR(hand.width(), PlayerCardContainer::widthFor(2, hand.height()), 0.01);
     ASSERT_EQ(cell.cardsView->cardViews.size(), 2u);
     for (const auto& v : cell.cardsView->cardViews) EXPECT_NEAR(v->bounds().height(), hand.height(), 0.01);
+  }
+
+  // The next deal: backs again at every seat, each tucked at its outer corner, still on the same plan.
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    players[i].cards = std::vector<std::optional<engine::Card>>{std::nullopt, std::nullopt};
+    seatAt(static_cast<int>(i), players[i]);
+    cells[i]->configure(table, players[i], false);
+  }
+  window->layoutIfNeeded();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    SCOPED_TRACE("next deal, seat " + std::to_string(i));
+    auto& cell = *cells[i];
+    const ui::Rect hand = cell.cardsView->frame();
+    EXPECT_TRUE(cell.lastCardViewLayout()->rotation);
+    EXPECT_NEAR(hand.maxY(), 8, 0.01);
+    EXPECT_NEAR(hand.minX(), cell.isLeftHandSeat() ? -8 : PokerPlayerCell::kWidth - 28, 0.01);
+    EXPECT_NEAR(hand.width(), PlayerCardContainer::widthFor(2, hand.height()), 0.01);
+    EXPECT_EQ(cell.ownLayoutEngine()->planBuildCount(), builds[i]);
+  }
+}
+
+// One seat through hands of other sizes, known and not: each hand stands where a seat
+// configured with it alone puts it.
+TEST_F(SeatEffectsTest, ASeatsHandsOfOtherSizesEachStandWhereTheyBelong) {
+  engine::Player p = player(9);
+  auto cell = seated(p, CellPosition::p7);
+  struct Hand {
+    std::size_t count;
+    bool known;
+  } hands[] = {{2, true}, {4, true}, {4, false}, {6, true}, {2, false}, {2, true}};
+  for (const auto& h : hands) {
+    SCOPED_TRACE(std::to_string(h.count) + (h.known ? " known" : " backs"));
+    p.cards = std::vector<std::optional<engine::Card>>(
+        h.count, h.known ? std::optional<engine::Card>(card("QS")) : std::nullopt);
+    seatAt(7, p);
+    cell->configure(table, p, false);
+    window->layoutIfNeeded();
+    const ui::Rect hand = cell->cardsView->frame();
+    EXPECT_NEAR(hand.width(), PlayerCardContainer::widthFor(h.count, hand.height()), 0.01);
+    if (h.known) {
+      EXPECT_NEAR(hand.midX(), PokerPlayerCell::kWidth / 2, 0.01);
+      EXPECT_NEAR(hand.maxY(), 0, 0.01);
+    } else {
+      EXPECT_NEAR(hand.minX(), PokerPlayerCell::kWidth - 28, 0.01);
+      EXPECT_NEAR(hand.maxY(), 8, 0.01);
+    }
   }
 }
 
