@@ -115,6 +115,9 @@ class GameContainerView : public viewlayer::BaseView {
   // `delay`; kChipFadeDelay after landing it fades out and leaves, then completion runs.
   void flyChip(const std::shared_ptr<viewlayer::ChipView>& chip, ui::View& from, ui::View& to, double delay,
                std::function<void()> completion = {});
+  // The same between two rectangles in the felt's space, as laid out now.
+  void flyChip(const std::shared_ptr<viewlayer::ChipView>& chip, foundation::Rect from, foundation::Rect to,
+               double delay, std::function<void()> completion = {});
   // Every seat's bet flies into the pots at once; the seats' chips show 0 from the start.
   void moveAllBetsToPot();
   // One amount from a seat to the pots (the seat keeps its bet), or from the pots to a seat

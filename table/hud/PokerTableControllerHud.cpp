@@ -37,8 +37,11 @@ void PokerTableController::updateHUDValues() {
   foundation::Signpost signpost("com.zarvo.uiSignPosts", "updateHUDValues");
   refreshTopButtons(*table);
   const std::string sitout = table->playerStatus ? engine::getStringValue(*table->playerStatus) : std::string();
-  screen_->backOrSitoutBtn->setAttributedTitle(
-      ui::AttributedString(sitout, {.font = design::customFont(12), .color = design::Colors::primaryText()}));
+  ui::AttributedString sitoutTitle(sitout, {.font = design::customFont(12), .color = design::Colors::primaryText()});
+  // Set again only when it changed: each setting lays the button's title out anew, and the HUD
+  // is refreshed on nearly every event.
+  if (screen_->backOrSitoutBtn->attributedTitle(ui::ControlState::normal) != sitoutTitle)
+    screen_->backOrSitoutBtn->setAttributedTitle(std::move(sitoutTitle));
   if (auto bounty = table->bountyText())
     screen_->dealerBountyLabel->setTitle(" " + engine::clean("LABEL.BOUNTY") + ": " + *bounty);
   gameContainer_->blindAndNameLabel->setText(table->blindAndNameText());

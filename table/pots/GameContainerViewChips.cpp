@@ -42,11 +42,17 @@ void GameContainerView::flyChip(const std::shared_ptr<viewlayer::ChipView>& chip
                                 double delay, std::function<void()> completion) {
   if (!chip) return;
   // The chip sets out from where the source stands now, even when the source moves on (a pot
-  // emptied by its result shrinks). It flies by its frame, solved on its own: a round's end sends
-  // every seat's chip at once, and none of them changes the felt's constraints.
+  // emptied by its result shrinks).
   layoutIfNeeded();
-  const foundation::Rect source = from.convertRectTo(from.bounds(), this);
-  const foundation::Rect target = to.convertRectTo(to.bounds(), this);
+  flyChip(chip, from.convertRectTo(from.bounds(), this), to.convertRectTo(to.bounds(), this), delay,
+          std::move(completion));
+}
+
+void GameContainerView::flyChip(const std::shared_ptr<viewlayer::ChipView>& chip, foundation::Rect source,
+                                foundation::Rect target, double delay, std::function<void()> completion) {
+  if (!chip) return;
+  // It flies by its frame, solved on its own: a round's end sends every seat's chip at once, and
+  // none of them changes the felt's constraints.
   chip->setIsLayoutRoot(true);
   // A chip view has no size of its own (its place gives it one): it flies at a seat's and a
   // pot's chip size, or it would fly as an empty frame and show nothing.
@@ -71,12 +77,16 @@ void GameContainerView::flyChip(const std::shared_ptr<viewlayer::ChipView>& chip
 }
 
 void GameContainerView::moveAllBetsToPot() {
+  auto table = tableData.lock();
+  if (!table) return;
+  struct Bet {
+    std::shared_ptr<viewlayer::ChipView> seatChip, flying;
+  };
+  std::vector<Bet> bets;
   std::vector<int> tags;
   for (const auto& c : chipCells)
     if (c->amount() && *c->amount() >= 1) tags.push_back(c->tag());
   for (int tag : tags) {
-    auto table = tableData.lock();
-    if (!table) continue;
     auto seatChip = std::dynamic_pointer_cast<viewlayer::ChipView>(chipCellWithTag(tag));
     if (!seatChip) continue;
     if (!seatChip->amount()) {
@@ -85,8 +95,16 @@ void GameContainerView::moveAllBetsToPot() {
     }
     auto chip = makeFlyingChip(*seatChip->amount());
     seatChip->set(0, table->currency, table->chipDisplayType());
-    flyChip(chip, *seatChip, *potsStackView(), 0);
+    bets.push_back({std::move(seatChip), std::move(chip)});
   }
+  if (bets.empty()) return;
+  // One layout for all of them, with every seat's chip emptied: laid out again for each chip, the
+  // window was solved once per seat, the emptied chip just before having changed its size.
+  layoutIfNeeded();
+  ui::View& pots = *potsStackView();
+  const foundation::Rect target = pots.convertRectTo(pots.bounds(), this);
+  for (const auto& bet : bets)
+    flyChip(bet.flying, bet.seatChip->convertRectTo(bet.seatChip->bounds(), this), target, 0);
 }
 
 void GameContainerView::moveChipsToPot(int seatIndex, int64_t amount) {

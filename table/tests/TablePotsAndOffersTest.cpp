@@ -117,6 +117,39 @@ TEST_F(TablePotsAndOffersTest, GatheringFliesEachBetFromItsSeatIntoThePotsAndEmp
   EXPECT_EQ(felt.firstPotChipView->shownPots()[0]->amount(), 40);
 }
 
+// Several seats' bets gathered at once: each chip sets out from its own seat, with its own
+// amount, and every seat shows 0 from the start.
+TEST_F(TablePotsAndOffersTest, GatheringSeveralBetsSendsEachFromItsOwnSeat) {
+  auto t = table(7);
+  const int seats[] = {0, 1, 2};
+  for (int s : seats) t->game->players[s].betAmount = 10 * (s + 1);
+  auto w = open(7);
+  const auto& felt = *w.controller->gameContainer();
+  w.window->layoutIfNeeded();
+  for (int s : seats) t->game->players[s].betAmount = 0;
+  t->game->pots = {{60, false}};
+  send([](engine::PokerGameHandleDelegate& d) { d.betsCollected(foundation::Json::object(), 7); });
+  auto chips = flying(w);
+  std::vector<Point> starts;
+  for (int s : seats) starts.push_back(centreIn(w, dynamic_cast<ui::View&>(*felt.chipCellWithTag(s))));
+  ASSERT_EQ(chips.size(), std::size(seats));
+  for (std::size_t i = 0; i < std::size(seats); ++i) {
+    SCOPED_TRACE(seats[i]);
+    EXPECT_EQ(felt.chipCellWithTag(seats[i])->amount().value_or(0), 0);
+    auto chip =
+        std::find_if(chips.begin(), chips.end(), [&](const auto& c) { return c->amount() == 10 * (seats[i] + 1); });
+    ASSERT_NE(chip, chips.end());
+    EXPECT_NEAR(presentedCentre(**chip).x, starts[i].x, 0.5);
+    EXPECT_NEAR(presentedCentre(**chip).y, starts[i].y, 0.5);
+  }
+  const Point pots = centreIn(w, *w.controller->gameContainer()->potsStackView());
+  advance(GameContainerView::kChipFlightSeconds);
+  for (const auto& chip : chips) {
+    EXPECT_NEAR(chip->center().x, pots.x, 0.5);
+    EXPECT_NEAR(chip->center().y, pots.y, 0.5);
+  }
+}
+
 // A flying chip shows its chip and its amount on the way, at a seat's chip size, and the
 // window repaints where it flies.
 TEST_F(TablePotsAndOffersTest, AFlyingChipShowsItsChipAndAmountAndRepaintsAlongItsWay) {
