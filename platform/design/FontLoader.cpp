@@ -35,12 +35,15 @@ std::vector<std::string> familiesIn(const std::string& path) {
   return out;
 }
 
-// The shared font map caches what fontconfig answered; after a change it has to ask again, and
-// layouts measured with the old answers go too.
+// Every thread's font map caches what fontconfig answered; after a change each has to ask
+// again, and layouts measured with the old answers go too. Font maps made later ask fontconfig
+// afresh.
 void fontConfigurationChanged() {
-  PangoFontMap* map = pango_context_get_font_map(ui::detail::sharedPangoContext());
-  if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
-  pango_context_changed(ui::detail::sharedPangoContext());
+  ui::detail::forEachShapingContext([](ui::detail::ShapingContext& shaping) {
+    PangoFontMap* map = pango_context_get_font_map(shaping.context);
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    pango_context_changed(shaping.context);
+  });
   ui::TextLayout::clearCache();
 }
 

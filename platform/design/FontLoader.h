@@ -1,6 +1,6 @@
 #pragma once
 // Makes font files usable by name for this process: registers them with fontconfig and tells
-// the shared pango font map, so labels and measurements see the new families at once. Fonts
+// every thread's pango font map, so labels and measurements see the new families at once. Fonts
 // are meant to be loaded at launch, before text is measured: a family measured before its
 // file was registered may keep the fallback's line metrics for the rest of the run.
 

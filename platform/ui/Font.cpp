@@ -1,8 +1,10 @@
 #include "platform/ui/Font.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include <pango/pangocairo.h>
 
@@ -33,29 +35,67 @@ struct FontMetrics {
 
 }  // namespace
 
-std::recursive_mutex& pangoMutex() {
-  static std::recursive_mutex* m = new std::recursive_mutex;  // outlives static destructors that may still measure
-  return *m;
+namespace {
+
+// Every context alive, for font configuration changes.
+struct ContextRegistry {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<ShapingContext>> contexts;
+};
+
+ContextRegistry& registry() {
+  static ContextRegistry* r = new ContextRegistry;  // outlives static destructors that may still measure
+  return *r;
 }
 
-PangoContext* sharedPangoContext() {
-  static PangoContext* context = [] {
-    // Never freed: the context lives as long as the process, like the layouts cached on it.
-    PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* ctx = pango_font_map_create_context(map);
-    g_object_unref(map);  // the context keeps its map alive
-    pango_cairo_context_set_resolution(ctx, 72.0);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(ctx, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(ctx, FALSE);
-    pango_context_set_language(ctx, pango_language_from_string("en"));
-    return ctx;
+PangoContext* newContext() {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  PangoContext* ctx = pango_font_map_create_context(map);
+  g_object_unref(map);  // the context keeps its map alive
+  pango_cairo_context_set_resolution(ctx, 72.0);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(ctx, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(ctx, FALSE);
+  pango_context_set_language(ctx, pango_language_from_string("en"));
+  return ctx;
+}
+
+}  // namespace
+
+ShapingContext::ShapingContext() : context(newContext()) {}
+
+// The last reference goes with the last layout made on it, or with its thread: nobody else can
+// reach it any more.
+ShapingContext::~ShapingContext() { g_object_unref(context); }
+
+const std::shared_ptr<ShapingContext>& threadShapingContext() {
+  thread_local const std::shared_ptr<ShapingContext> own = [] {
+    auto made = std::make_shared<ShapingContext>();
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.contexts, [](const auto& c) { return c.expired(); });
+    r.contexts.push_back(made);
+    return made;
   }();
-  return context;
+  return own;
+}
+
+void forEachShapingContext(const std::function<void(ShapingContext&)>& f) {
+  std::vector<std::shared_ptr<ShapingContext>> alive;
+  {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (const auto& c : r.contexts)
+      if (auto kept = c.lock()) alive.push_back(std::move(kept));
+  }
+  for (const auto& c : alive) {
+    std::lock_guard lock(c->mutex);
+    f(*c);
+  }
 }
 
 const PangoFontDescription* fontDescription(const Font& font) {
@@ -76,7 +116,8 @@ const PangoFontDescription* fontDescription(const Font& font) {
 namespace {
 
 // Taken from a one-line layout, so a font's line height is exactly what a label of one line
-// measures. Known metrics need only the cache's short lock; new ones are measured under pango's.
+// measures. Known metrics need only the cache's short lock; new ones are measured on the
+// thread's own context.
 FontMetrics metricsFor(const Font& font) {
   static std::mutex mutex;
   static std::unordered_map<Font, FontMetrics, FontHash> cache;
@@ -85,8 +126,9 @@ FontMetrics metricsFor(const Font& font) {
     auto it = cache.find(font);
     if (it != cache.end()) return it->second;
   }
-  std::lock_guard pango(pangoMutex());
-  PangoLayout* layout = pango_layout_new(sharedPangoContext());
+  const auto& own = threadShapingContext();
+  std::unique_lock pango(own->mutex);
+  PangoLayout* layout = pango_layout_new(own->context);
   pango_layout_set_font_description(layout, fontDescription(font));
   pango_layout_set_text(layout, "Xg", -1);
   PangoRectangle logical;
@@ -96,6 +138,7 @@ FontMetrics metricsFor(const Font& font) {
   m.height = logical.height / double(PANGO_SCALE);
   m.descent = m.height - m.ascent;
   g_object_unref(layout);
+  pango.unlock();
   std::lock_guard lock(mutex);
   return cache.emplace(font, m).first->second;
 }

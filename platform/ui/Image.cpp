@@ -21,7 +21,6 @@
 #include <librsvg/rsvg.h>
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/PangoSupport.h"
 #include "platform/ui/ResourcePaths.h"
 #include "platform/ui/SharedSurfaces.h"
 
@@ -387,10 +386,8 @@ cairo_surface_t* Image::surface(Size forSize) const {
     viewport = {0, 0, size_.width, size_.height};
   }
   GError* error = nullptr;
-  // The renderer lays out an SVG's text with pango.
-  std::unique_lock pango(detail::pangoMutex());
+  // The renderer lays out an SVG's text on pango's default font map, which is the thread's own.
   const bool rendered = rsvg_handle_render_document(impl_->svg, cr, &viewport, &error);
-  pango.unlock();
   if (!rendered) {
     foundation::logWarning("ui", "cannot render SVG: {}", error ? error->message : "unknown error");
     if (error) g_error_free(error);

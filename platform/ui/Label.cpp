@@ -160,6 +160,20 @@ TextStyle Label::effectiveStyle() const {
   return s;
 }
 
+// Whether text is one paragraph that lays out from the left whatever its width: none of its
+// characters sets the line right to left (Hebrew, Arabic and their neighbours, or a mark that
+// turns the direction). Told from the UTF-8 lead bytes, erring on the side of no.
+static bool oneLeftToRightLine(const std::string& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == '\n' || c == '\r') return false;
+    if (c < 0xD6 || (c & 0xC0) == 0x80) continue;  // up to U+057F, or inside a character
+    if (c == 0xE2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) != 0x80) continue;  // symbols
+    return false;
+  }
+  return true;
+}
+
 std::shared_ptr<const TextLayout> Label::currentLayout() const {
   // Bands of one window may draw this label on several threads at once.
   std::lock_guard lock(detail::keptStateMutex(this));
@@ -176,7 +190,16 @@ std::shared_ptr<const TextLayout> Label::currentLayout() const {
       style.font = style.font.withSize(style.font.size * f);
     }
   }
-  auto layout = TextLayout::make(text, style, width);
+  // One line from the left that fits draws from the layout measuring made (unbounded): the same
+  // glyphs at the same places, shaped once, with bitmaps shared by labels of every width.
+  std::shared_ptr<const TextLayout> layout;
+  if (width > 0 && style.numberOfLines == 1 &&
+      (style.alignment == TextAlignment::left || style.alignment == TextAlignment::natural) &&
+      oneLeftToRightLine(text.text)) {
+    auto measured = TextLayout::make(text, style, -1);
+    if (measured->size().width <= width) layout = std::move(measured);
+  }
+  if (!layout) layout = TextLayout::make(text, style, width);
   // Wrapped text taller than the bounds shows the lines that fit, the last one truncated.
   if (layout->lineCount() > 1 && b.height() > 0 && layout->size().height > b.height() + 0.5) {
     double lineHeight = layout->size().height / layout->lineCount();

@@ -23,10 +23,8 @@ void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g,
 bool blitDirect(const DirectPixels& direct, cairo_surface_t* s, int x, int y, const std::optional<Color>& mask,
                 double alpha);
 std::atomic<std::size_t> gDirectDraws{0};
-// Layouts, and so their bitmaps, are shared by the labels of every window, which may paint on
-// several threads: their lists of bitmaps, and what cairo keeps on the surfaces images hand out
-// (opacity runs, turned renders), are under these short locks.
-std::mutex renderingsMutex;
+// Pictures are shared by every window, which may paint on several threads: what cairo keeps on
+// the surfaces images hand out (opacity runs, turned renders) is under this short lock.
 std::mutex surfaceDataMutex;
 
 }  // namespace
@@ -198,8 +196,7 @@ std::size_t detail::textBitmapCount() { return gTextBitmaps; }
 std::size_t detail::directDrawCount() { return gDirectDraws; }
 
 void PaintContext::drawText(const TextLayout& layout, Point origin) {
-  PangoLayout* pl = layout.pangoLayout();
-  if (!pl) return;
+  if (!layout.pangoLayout()) return;
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
   const DirectPixels* direct = direct_;
@@ -213,13 +210,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
   if (layout.isTruncated()) {
     save();
     // Lines past the limit and a clipped single line are cut at the layout's size.
-    PangoRectangle logical;
-    {
-      std::lock_guard pango(detail::pangoMutex());
-      pango_layout_get_extents(pl, nullptr, &logical);
-    }
-    double x = logical.x / double(PANGO_SCALE);
-    const Rect limit(origin.x + x, origin.y, layout.size().width, layout.size().height);
+    const Rect limit(origin.x + layout.logicalX_, origin.y, layout.size().width, layout.size().height);
     cairo_rectangle(cr(), limit.x(), limit.y(), limit.width(), limit.height());
     cairo_clip(cr());
     // Pixels the cut covers in part stay with cairo.
@@ -239,7 +230,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     using Rendering = TextLayout::Rendering;
     // The bitmap at this scale and phase, brought to the front of the layout's list.
     auto take = [&]() -> std::shared_ptr<Rendering> {
-      std::lock_guard lock(renderingsMutex);
+      std::lock_guard lock(layout.renderingsMutex_);
       std::shared_ptr<Rendering>* link = &layout.rendering_;
       while (*link && !((*link)->scale == s && (*link)->phaseX == phaseX && (*link)->phaseY == phaseY))
         link = &(*link)->next;
@@ -254,7 +245,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     };
     // A new bitmap goes in front; the least recently drawn beyond the limit go.
     auto keep = [&](std::shared_ptr<Rendering> fresh) {
-      std::lock_guard lock(renderingsMutex);
+      std::lock_guard lock(layout.renderingsMutex_);
       fresh->next = std::move(layout.rendering_);
       layout.rendering_ = std::move(fresh);
       Rendering* last = layout.rendering_.get();
@@ -263,15 +254,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
     };
     std::shared_ptr<Rendering> r = take();
     if (!r) {
-      std::lock_guard pango(detail::pangoMutex());
-      PangoRectangle ink, logical;
-      pango_layout_get_extents(pl, &ink, &logical);
-      pango_extents_to_pixels(&ink, nullptr);
-      pango_extents_to_pixels(&logical, nullptr);
-      // Ink and logical together cover glyph overhangs, underlines and run backgrounds.
-      int x0 = std::min(ink.x, logical.x), y0 = std::min(ink.y, logical.y);
-      int x1 = std::max(ink.x + ink.width, logical.x + logical.width);
-      int y1 = std::max(ink.y + ink.height, logical.y + logical.height);
+      const int x0 = layout.coverX0_, y0 = layout.coverY0_, x1 = layout.coverX1_, y1 = layout.coverY1_;
       int ox = static_cast<int>(std::floor(x0 * s + phaseX)) - 1,
           oy = static_cast<int>(std::floor(y0 * s + phaseY)) - 1;
       int w = static_cast<int>(std::ceil(x1 * s + phaseX)) + 1 - ox,
@@ -286,7 +269,7 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
         cairo_scale(bc, s, s);
         setColor(bc, color);
         cairo_move_to(bc, 0, 0);
-        pango_cairo_show_layout(bc, pl);
+        layout.withPangoLayout([bc](PangoLayout* pl) { pango_cairo_show_layout(bc, pl); });
         cairo_destroy(bc);
         cairo_surface_flush(fresh->surface);
         fresh->scale = s;
@@ -324,10 +307,8 @@ void PaintContext::drawText(const TextLayout& layout, Point origin) {
   setColor(cr(), color);
   cairo_move_to(cr(), origin.x, origin.y);
   // Never pango_cairo_update_layout here: layouts are shared and shaped once for the process.
-  {
-    std::lock_guard pango(detail::pangoMutex());
-    pango_cairo_show_layout(cr(), pl);
-  }
+  cairo_t* target = cr();
+  layout.withPangoLayout([target](PangoLayout* pl) { pango_cairo_show_layout(target, pl); });
   cairo_restore(cr());
 }
 

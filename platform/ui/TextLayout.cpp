@@ -1,12 +1,15 @@
-// Layouts are shaped on the process's one pango context and cached by content. Windows may
-// paint on several threads at once, and painting may make layouts: the cache and every pango
-// call are under pango's lock.
+// Layouts are shaped on the making thread's own pango context and cached by content for the
+// process. Windows paint on several threads at once, and painting may make layouts: the cache is
+// under a short lock of its own, and pango is used under the lock of the context concerned, never
+// while the cache's is held (dropping a layout takes its owner's).
 
 #include "platform/ui/TextLayout.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 
 #include <pango/pangocairo.h>
@@ -101,6 +104,7 @@ struct CacheEntry {
 };
 
 struct LayoutCache {
+  std::mutex mutex;
   std::list<CacheEntry> lru;  // most recent first
   // One slot per hash: a colliding key simply replaces the older entry.
   std::unordered_map<std::size_t, std::list<CacheEntry>::iterator> index;
@@ -206,26 +210,26 @@ int lineBottom(PangoLayout* layout, int line) {
 
 // ---- TextLayout ----
 
-std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text, const TextStyle& style, double width) {
-  if (width < 0) width = -1;
-  std::size_t h = hashKey(text, style, width);
-  std::lock_guard lock(detail::pangoMutex());
-  auto& c = cache();
-  if (auto it = c.index.find(h); it != c.index.end()) {
-    const CacheEntry& e = *it->second;
-    if (e.width == width && e.layout->style_ == style && e.layout->text_ == text) {
-      c.lru.splice(c.lru.begin(), c.lru, it->second);
-      return e.layout;
-    }
-    c.lru.erase(it->second);
-    c.index.erase(it);
-  }
+namespace {
 
-  auto layout = std::shared_ptr<TextLayout>(new TextLayout);
-  layout->text_ = text;
-  layout->style_ = style;
-  PangoLayout* pl = pango_layout_new(detail::sharedPangoContext());
-  layout->layout_ = pl;
+// What shaping found, beside the pango layout.
+struct Shaped {
+  Size size;
+  int lineCount = 0;
+  bool truncated = false;
+  double baseline = 0;
+  double logicalX = 0;
+  int coverX0 = 0, coverY0 = 0, coverX1 = 0, coverY1 = 0;
+};
+
+std::atomic<std::size_t> gShaped{0};
+
+// text shaped on context for the style and width (< 0: unbounded); the caller holds the
+// context's lock.
+PangoLayout* shape(PangoContext* context, const AttributedString& text, const TextStyle& style, double width,
+                   Shaped& out) {
+  ++gShaped;
+  PangoLayout* pl = pango_layout_new(context);
   pango_layout_set_text(pl, text.text.data(), static_cast<int>(text.text.size()));
   pango_layout_set_font_description(pl, detail::fontDescription(style.font));
   if (PangoAttrList* attrs = buildAttributes(text)) {
@@ -282,40 +286,124 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
     truncated = true;
   }
 
-  PangoRectangle logical;
-  pango_layout_get_extents(pl, nullptr, &logical);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(pl, &ink, &logical);
   double w = logical.width / double(PANGO_SCALE);
   double hgt = (visibleBottom >= 0 ? visibleBottom : logical.y + logical.height) / double(PANGO_SCALE);
   if (clipOneLine && bounded && w > width) {
     w = width;
     truncated = true;
   }
-  layout->size_ = {w, hgt};
-  layout->lineCount_ = std::min(pango_layout_get_line_count(pl), maxLines > 0 ? maxLines : INT32_MAX);
-  layout->truncated_ = truncated;
-  layout->baseline_ = pango_layout_get_baseline(pl) / double(PANGO_SCALE);
+  out.size = {w, hgt};
+  out.lineCount = std::min(pango_layout_get_line_count(pl), maxLines > 0 ? maxLines : INT32_MAX);
+  out.truncated = truncated;
+  out.baseline = pango_layout_get_baseline(pl) / double(PANGO_SCALE);
+  out.logicalX = logical.x / double(PANGO_SCALE);
+  // Ink and logical together cover glyph overhangs, underlines and run backgrounds.
+  pango_extents_to_pixels(&ink, nullptr);
+  pango_extents_to_pixels(&logical, nullptr);
+  out.coverX0 = std::min(ink.x, logical.x);
+  out.coverY0 = std::min(ink.y, logical.y);
+  out.coverX1 = std::max(ink.x + ink.width, logical.x + logical.width);
+  out.coverY1 = std::max(ink.y + ink.height, logical.y + logical.height);
+  return pl;
+}
 
+}  // namespace
+
+std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text, const TextStyle& style, double width) {
+  if (width < 0) width = -1;
+  const std::size_t h = hashKey(text, style, width);
+  auto& c = cache();
+  auto matches = [&](const CacheEntry& e) {
+    return e.width == width && e.layout->style_ == style && e.layout->text_ == text;
+  };
+  {
+    std::lock_guard lock(c.mutex);
+    if (auto it = c.index.find(h); it != c.index.end() && matches(*it->second)) {
+      c.lru.splice(c.lru.begin(), c.lru, it->second);
+      return it->second->layout;
+    }
+  }
+
+  auto layout = std::shared_ptr<TextLayout>(new TextLayout);
+  layout->text_ = text;
+  layout->style_ = style;
+  layout->width_ = width;
+  layout->owner_ = detail::threadShapingContext();
+  Shaped shaped;
+  {
+    std::lock_guard pango(layout->owner_->mutex);
+    layout->layout_ = shape(layout->owner_->context, text, style, width, shaped);
+  }
+  layout->size_ = shaped.size;
+  layout->lineCount_ = shaped.lineCount;
+  layout->truncated_ = shaped.truncated;
+  layout->baseline_ = shaped.baseline;
+  layout->logicalX_ = shaped.logicalX;
+  layout->coverX0_ = shaped.coverX0;
+  layout->coverY0_ = shaped.coverY0;
+  layout->coverX1_ = shaped.coverX1;
+  layout->coverY1_ = shaped.coverY1;
+
+  // Layouts this replaces go once the cache's lock is let go: dropping one takes its owner's.
+  std::vector<std::shared_ptr<const TextLayout>> dropped;
+  std::lock_guard lock(c.mutex);
+  if (auto it = c.index.find(h); it != c.index.end()) {
+    // Another thread made the same layout meanwhile: everyone keeps to the first.
+    if (matches(*it->second)) {
+      c.lru.splice(c.lru.begin(), c.lru, it->second);
+      dropped.push_back(std::move(layout));
+      return it->second->layout;
+    }
+    dropped.push_back(std::move(it->second->layout));
+    c.lru.erase(it->second);
+    c.index.erase(it);
+  }
   c.lru.push_front({h, width, layout});
   c.index[h] = c.lru.begin();
   if (c.lru.size() > kCacheCapacity) {
     c.index.erase(c.lru.back().hash);
+    dropped.push_back(std::move(c.lru.back().layout));
     c.lru.pop_back();
   }
   return layout;
 }
 
 TextLayout::~TextLayout() {
-  std::lock_guard lock(detail::pangoMutex());
-  if (layout_) g_object_unref(layout_);
+  if (!layout_) return;
+  std::lock_guard lock(owner_->mutex);
+  g_object_unref(layout_);
+}
+
+void TextLayout::withPangoLayout(const std::function<void(PangoLayout*)>& use) const {
+  const auto& own = detail::threadShapingContext();
+  if (own == owner_) {
+    std::lock_guard lock(owner_->mutex);
+    use(layout_);
+    return;
+  }
+  if (std::unique_lock borrowed(owner_->mutex, std::try_to_lock); borrowed.owns_lock()) {
+    use(layout_);
+    return;
+  }
+  // The owner is busy with its context: shaped again here rather than waited for.
+  std::lock_guard lock(own->mutex);
+  Shaped shaped;
+  PangoLayout* copy = shape(own->context, text_, style_, width_, shaped);
+  use(copy);
+  g_object_unref(copy);
 }
 
 std::optional<std::size_t> TextLayout::indexAt(Point p) const {
   if (p.x < 0 || p.y < 0 || p.y >= size_.height) return std::nullopt;
   int index = 0, trailing = 0;
-  std::lock_guard lock(detail::pangoMutex());
-  if (!pango_layout_xy_to_index(layout_, static_cast<int>(p.x * PANGO_SCALE), static_cast<int>(p.y * PANGO_SCALE),
-                                &index, &trailing))
-    return std::nullopt;
+  bool inside = false;
+  withPangoLayout([&](PangoLayout* pl) {
+    inside = pango_layout_xy_to_index(pl, static_cast<int>(p.x * PANGO_SCALE), static_cast<int>(p.y * PANGO_SCALE),
+                                      &index, &trailing);
+  });
+  if (!inside) return std::nullopt;
   return static_cast<std::size_t>(g_utf8_pointer_to_offset(text_.text.c_str(), text_.text.c_str() + index));
 }
 
@@ -326,20 +414,22 @@ Rect TextLayout::caretRect(std::size_t index) const {
   const char* base = text_.text.c_str();
   int byte = static_cast<int>(g_utf8_offset_to_pointer(base, static_cast<glong>(index)) - base);
   PangoRectangle strong;
-  std::lock_guard lock(detail::pangoMutex());
-  pango_layout_get_cursor_pos(layout_, byte, &strong, nullptr);
+  withPangoLayout([&](PangoLayout* pl) { pango_layout_get_cursor_pos(pl, byte, &strong, nullptr); });
   return {strong.x / double(PANGO_SCALE), strong.y / double(PANGO_SCALE), 2, strong.height / double(PANGO_SCALE)};
 }
 
+std::size_t detail::shapedLayoutCount() { return gShaped; }
+
 std::size_t TextLayout::cacheSize() {
-  std::lock_guard lock(detail::pangoMutex());
+  std::lock_guard lock(cache().mutex);
   return cache().lru.size();
 }
 
 void TextLayout::clearCache() {
-  std::lock_guard lock(detail::pangoMutex());
+  std::list<CacheEntry> dropped;  // dropped once the cache's lock is let go
+  std::lock_guard lock(cache().mutex);
   cache().index.clear();
-  cache().lru.clear();
+  dropped.swap(cache().lru);
 }
 
 Size measureText(const AttributedString& text, const TextStyle& style, double width) {

@@ -1,9 +1,12 @@
 #pragma once
 // Text measured and laid out with pango, the same headless and on screen. Layouts are cached
 // for the process by their content, font, width and options, so measuring a label twice, or
-// measuring and then painting it, shapes the text once.
+// measuring and then painting it, shapes the text once. A layout is shaped on the context of the
+// thread that makes it; any thread may measure it, draw it, or ask it for positions.
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,10 @@
 typedef struct _PangoLayout PangoLayout;
 
 namespace ui {
+
+namespace detail {
+struct ShapingContext;
+}
 
 enum class TextAlignment { left, center, right, justified, natural };
 enum class LineBreakMode {
@@ -82,7 +89,12 @@ class TextLayout {
   std::optional<std::size_t> indexAt(foundation::Point p) const;
   // The caret rectangle before the code point at index.
   foundation::Rect caretRect(std::size_t index) const;
+  // The pango layout, on the context of the thread that made it: for that thread only.
   PangoLayout* pangoLayout() const { return layout_; }
+  // Calls use with this layout's pango layout, safe to use on the calling thread: its own under
+  // its owner's lock when that is free (or the caller's), otherwise the same text shaped anew on
+  // the caller's context (the same glyphs, in the same places).
+  void withPangoLayout(const std::function<void(PangoLayout*)>& use) const;
   const TextStyle& style() const { return style_; }
   const AttributedString& text() const { return text_; }
 
@@ -98,12 +110,20 @@ class TextLayout {
   TextLayout() = default;
   friend class PaintContext;
   // The last bitmap PaintContext drew of this layout, reused while the scale and sub-pixel
-  // position stay the same (repaints shape and rasterise text once).
+  // position stay the same (repaints shape and rasterise text once). The list is under its own
+  // short lock: labels of every window share layouts, and windows paint on several threads.
   struct Rendering;
   mutable std::shared_ptr<Rendering> rendering_;
+  mutable std::mutex renderingsMutex_;
   AttributedString text_;
   TextStyle style_;
+  double width_ = -1;
+  std::shared_ptr<detail::ShapingContext> owner_;
   PangoLayout* layout_ = nullptr;
+  // Of the logical rectangle, in points: where the text's left edge lies (alignment moves it).
+  double logicalX_ = 0;
+  // Ink and logical rectangles together, in whole points around the text: what a bitmap covers.
+  int coverX0_ = 0, coverY0_ = 0, coverX1_ = 0, coverY1_ = 0;
   foundation::Size size_;
   int lineCount_ = 0;
   bool truncated_ = false;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include <fontconfig/fontconfig.h>
 
@@ -30,6 +33,7 @@ fs::path makeSandbox() {
   fs::create_directories(root / "cache");
   fs::copy_file(kNoto / "NotoSans-Regular.ttf", root / "base" / "NotoSans-Regular.ttf");
   fs::copy_file(kDejaVu / "DejaVuSansMono.ttf", root / "extra" / "DejaVuSansMono.ttf");
+  fs::copy_file(kDejaVu / "DejaVuSerifCondensed.ttf", root / "extra" / "DejaVuSerifCondensed.ttf");
   fs::copy_file(kDejaVu / "DejaVuSerif.ttf", root / "resources" / "fonts" / "DejaVuSerif.ttf");
   fs::copy_file(kDejaVu / "DejaVuSans-Bold.ttf", root / "resources" / "fonts" / "DejaVuSans-Bold.ttf");
   std::ofstream(root / "resources" / "fonts" / "Broken.otf") << "not a font";
@@ -88,6 +92,29 @@ TEST(FontLoaderTest, RegisteredFileIsKnownToFontconfigAndUsedForMeasuring) {
   const auto count = FontLoader::registeredFiles().size();
   EXPECT_FALSE(FontLoader::registerFontFile(file).empty());
   EXPECT_EQ(FontLoader::registeredFiles().size(), count);
+}
+
+TEST(FontLoaderTest, AFontRegisteredLaterReachesThreadsThatShapedBefore) {
+  // A thread measures the family before its file is registered (and so has a font map that has
+  // answered for it already), then again after: it sees the new font as this thread does.
+  const ui::Font condensed{"DejaVu Serif Condensed", 20};
+  const std::string text = "MMMMiiii";
+  std::promise<double> before, after;
+  std::promise<void> registered;
+  std::thread other([&] {
+    before.set_value(widthOf(text, condensed));
+    registered.get_future().wait();
+    after.set_value(widthOf(text, condensed));
+  });
+  const double widthBefore = before.get_future().get();
+  const std::string file = (sandbox() / "extra" / "DejaVuSerifCondensed.ttf").string();
+  ASSERT_FALSE(FontLoader::registerFontFile(file).empty());
+  registered.set_value();
+  const double widthAfter = after.get_future().get();
+  other.join();
+  ui::TextLayout::clearCache();  // measured here on this thread's font map, not taken from the other's
+  EXPECT_NEAR(widthAfter, widthOf(text, condensed), 1e-9);
+  EXPECT_GT(std::abs(widthAfter - widthBefore), 1.0) << "the other thread kept the fallback font";
 }
 
 TEST(FontLoaderTest, SkinFontsFromResourcesBecomeTheCustomFamilies) {

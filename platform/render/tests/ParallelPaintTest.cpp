@@ -152,6 +152,80 @@ uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
                                        << "): " << std::hex << pixelAt(a, fx, fy) << " against " << pixelAt(b, fx, fy);
 }
 
+// A window of nothing but text: fonts, weights, alignments, wrapping and cutting, runs of
+// colour, underlines and backgrounds, each label with a text of its own.
+std::shared_ptr<Window> textWindow(int i, int round, std::vector<std::shared_ptr<Label>>& labels) {
+  auto window = View::make<Window>(Size{230, 170});
+  window->setScaleFactor(i % 3 == 0 ? 1.0 : (i % 3 == 1 ? 2.0 : 1.5));
+  window->setBackgroundColor(Color::rgb(245, 245, 240));
+  const TextAlignment alignments[] = {TextAlignment::left, TextAlignment::center, TextAlignment::right,
+                                      TextAlignment::natural};
+  const LineBreakMode cuts[] = {LineBreakMode::byTruncatingTail, LineBreakMode::byTruncatingHead,
+                                LineBreakMode::byTruncatingMiddle, LineBreakMode::byClipping};
+  for (int k = 0; k < 24; ++k) {
+    const std::string who = "Seat " + std::to_string(k) + " of table " + std::to_string(i);
+    auto label = View::make<Label>(who + (k % 3 == 0 ? " raises to " + std::to_string(100 * (k + round)) : ""));
+    label->setFont(k % 5 == 0 ? Font::bold(9 + k % 4) : Font::system(8.5 + k % 5));
+    label->setTextAlignment(alignments[k % 4]);
+    label->setLineBreakMode(cuts[(k / 4) % 4]);
+    if (k % 6 == 5) {
+      label->setNumberOfLines(2);
+      label->setLineBreakMode(LineBreakMode::byWordWrapping);
+    }
+    if (k % 7 == 3) {
+      AttributedString runs(who + " ", TextAttributes{});
+      runs.append("wins " + std::to_string(250 * (k + round)), [] {
+        TextAttributes a;
+        a.color = Color::rgb(180, 20, 20);
+        a.underline = UnderlineStyle::single;
+        a.backgroundColor = Color::rgb(255, 240, 180);
+        return a;
+      }());
+      label->setAttributedText(runs);
+    }
+    label->setTextColor(k % 2 ? Color::black() : Color::rgb(20, 60, 160));
+    label->setFrame(Rect(4 + (k % 2) * 112 + (i % 4) * 0.25, 4 + (k / 2) * 13.5, 106, k % 6 == 5 ? 24 : 13));
+    window->addSubview(label);
+    labels.push_back(label);
+  }
+  return window;
+}
+
+TEST(ParallelTextTest, TextShapedAndDrawnInBandsOnManyThreadsMatchesOneThread) {
+  // Every cache cold: each band's thread shapes and draws the labels it meets on its own context,
+  // eight at once over each window; the other copy is shaped and painted afresh on this thread
+  // alone. Then every text changes and both paint again.
+  constexpr int kTextWindows = 6;
+  render::PaintPool pool(8);
+  render::PaintPlan plan;
+  plan.minBandArea = 1;
+  std::vector<std::vector<std::shared_ptr<Label>>> sideLabels(kTextWindows), aloneLabels(kTextWindows);
+  std::vector<std::shared_ptr<Window>> side, alone;
+  std::vector<std::unique_ptr<render::Backbuffer>> sideBuffers, aloneBuffers;
+  for (int i = 0; i < kTextWindows; ++i) {
+    side.push_back(textWindow(i, 0, sideLabels[i]));
+    alone.push_back(textWindow(i, 0, aloneLabels[i]));
+    sideBuffers.push_back(std::make_unique<render::Backbuffer>(*side[i]));
+    aloneBuffers.push_back(std::make_unique<render::Backbuffer>(*alone[i]));
+  }
+  for (int round = 0; round < 3; ++round) {
+    if (round > 0)
+      for (int i = 0; i < kTextWindows; ++i)
+        for (auto* labels : {&sideLabels[i], &aloneLabels[i]})
+          for (std::size_t k = 0; k < labels->size(); ++k)
+            (*labels)[k]->setText("Round " + std::to_string(round) + ": seat " + std::to_string(k) + " bets " +
+                                  std::to_string(40 * int(k) + i));
+    for (int i = 0; i < kTextWindows; ++i) {
+      TextLayout::clearCache();
+      const auto repainted = render::paintWindows({sideBuffers[i].get()}, pool, plan);
+      TextLayout::clearCache();
+      EXPECT_EQ(repainted[0], aloneBuffers[i]->update()) << "round " << round << ", window " << i;
+      EXPECT_TRUE(samePicture(sideBuffers[i]->surface(), aloneBuffers[i]->surface()))
+          << "round " << round << ", window " << i;
+    }
+  }
+}
+
 // Two copies of a set of windows: one painted on the pool, one window after another.
 class ParallelPaintTest : public runloop::testing::VirtualTimeTest {
  protected:

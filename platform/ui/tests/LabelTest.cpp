@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/ui/Event.h"
 #include "platform/ui/Label.h"
@@ -302,4 +303,77 @@ TEST(LabelTest, LinkTapReportsTheLinkOfTheRun) {
 TEST(LabelTest, DumpQuotesTheText) {
   auto label = View::make<Label>("Say \"hi\"");
   EXPECT_NE(label->describe().find("text=\"Say \\\"hi\\\"\""), std::string::npos) << label->describe();
+}
+
+namespace {
+
+std::vector<uint32_t> paintedPixels(const std::function<void(PaintContext&)>& draw) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 220, 40);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_translate(cr, 5.375, 4);
+  {
+    PaintContext ctx(cr);
+    draw(ctx);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+  std::vector<uint32_t> pixels(data, data + 220 * 40);
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+}  // namespace
+
+// A label of one line set from the left that fits draws from the layout its measuring made;
+// others shape at their width. Either way the picture is the one the layout at the label's
+// width gives, and measuring then drawing twice shapes the text only as often as that needs.
+TEST(LabelTest, OneLineFromTheLeftDrawsFromTheMeasuredLayout) {
+  struct Case {
+    const char* what;
+    std::string text;
+    TextAlignment alignment;
+    LineBreakMode lineBreak;
+    double width;
+    bool shared;
+    std::size_t shapes;  // by measuring and two paints
+  } cases[] = {
+      {"fits, from the left", "Seat 3 bets 1,250", TextAlignment::left, LineBreakMode::byTruncatingTail, 200, true, 1},
+      {"fits, natural", "Anna \xE2\x82\xAC 40 \xE2\x99\xA0", TextAlignment::natural, LineBreakMode::byClipping, 200,
+       true, 1},
+      {"cut at the width", kLong, TextAlignment::left, LineBreakMode::byTruncatingTail, 120, false, 2},
+      {"clipped at the width", kLong, TextAlignment::left, LineBreakMode::byClipping, 120, false, 2},
+      {"centred", "Fold", TextAlignment::center, LineBreakMode::byTruncatingTail, 200, false, 2},
+      {"right to left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 42", TextAlignment::natural, LineBreakMode::byTruncatingTail,
+       200, false, 2},
+  };
+  for (const auto& c : cases) {
+    TextLayout::clearCache();
+    auto label = View::make<Label>(c.text);
+    label->setTextAlignment(c.alignment);
+    label->setLineBreakMode(c.lineBreak);
+    label->setFrame(Rect(0, 0, c.width, 30));
+    const std::size_t before = detail::shapedLayoutCount();
+    label->intrinsicContentSize();
+    const auto first = paintedPixels([&](PaintContext& ctx) { label->draw(ctx, label->bounds()); });
+    const auto again = paintedPixels([&](PaintContext& ctx) { label->draw(ctx, label->bounds()); });
+    EXPECT_EQ(detail::shapedLayoutCount() - before, c.shapes) << c.what;
+    EXPECT_EQ(first, again) << c.what;
+
+    TextStyle style;
+    style.font = label->font();
+    style.alignment = c.alignment;
+    style.lineBreak = c.lineBreak;
+    EXPECT_EQ(label->currentLayout() == TextLayout::make(AttributedString(c.text), style, -1), c.shared) << c.what;
+    TextLayout::clearCache();  // the layout at the width, shaped anew, drawn with bitmaps of its own
+    const auto atWidth = TextLayout::make(AttributedString(c.text), style, c.width);
+    ASSERT_NE(atWidth, label->currentLayout()) << c.what;
+    const auto expected = paintedPixels([&](PaintContext& ctx) {
+      const double h = std::min(atWidth->size().height, 30.0);
+      ctx.drawText(*atWidth, {0, (30 - h) / 2});
+    });
+    EXPECT_EQ(first, expected) << c.what;
+  }
 }

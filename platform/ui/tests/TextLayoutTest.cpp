@@ -1,15 +1,23 @@
 #include "platform/ui/TextLayout.h"
 
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/PaintContext.h"
+#include "platform/ui/PangoSupport.h"
 
 using namespace ui;
 using foundation::Rect;
@@ -224,4 +232,182 @@ TEST(TextLayoutTest, IndexAtAndCaretAgreeInCodePoints) {
   Rect b = wrapped->caretRect(5);
   EXPECT_GT(b.y(), 0);
   EXPECT_EQ(wrapped->indexAt({b.x() + 2, b.midY()}), 5u);
+}
+
+namespace {
+
+// A thread of its own, running what it is given one thing at a time, so layouts made there
+// belong to its pango context.
+class TextThread {
+ public:
+  TextThread() : thread_([this] { loop(); }) {}
+  ~TextThread() {
+    run([this] { stopping_ = true; });
+    thread_.join();
+  }
+  void run(std::function<void()> f) {
+    std::unique_lock lock(mutex_);
+    task_ = std::move(f);
+    wake_.notify_all();
+    done_.wait(lock, [&] { return !task_; });
+  }
+
+ private:
+  void loop() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      wake_.wait(lock, [&] { return bool(task_); });
+      task_();
+      task_ = nullptr;
+      done_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::function<void()> task_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+struct DrawnCase {
+  std::string name;
+  AttributedString text;
+  TextStyle style;
+  double width;
+  bool turned;  // drawn through a rotation: straight through pango, no bitmap
+};
+
+std::vector<DrawnCase> drawnCases() {
+  TextStyle plain;
+  plain.font = Font::system(13);
+  TextStyle centred = plain;
+  centred.alignment = TextAlignment::center;
+  TextStyle wrapped = multiline(LineBreakMode::byTruncatingTail, 2);
+  AttributedString runs("Pot 1,250 to Anna", attrs([](TextAttributes& a) { a.font = Font::bold(15); }));
+  runs.runs[0].length = 3;
+  runs.append(" (all in)", attrs([](TextAttributes& a) {
+                a.color = Color::rgb(200, 30, 30);
+                a.underline = UnderlineStyle::single;
+                a.backgroundColor = Color::rgb(250, 240, 200);
+              }));
+  return {
+      {"plain", AttributedString("Seat 4 raises to 1,500"), plain, -1, false},
+      {"centred", AttributedString("Fold"), centred, 80, false},
+      {"runs", runs, plain, -1, false},
+      {"wrapped and cut", AttributedString(kLong), wrapped, 120, false},
+      {"turned", AttributedString("Dealer: Anna wins"), plain, -1, true},
+  };
+}
+
+// Each case drawn at its own place on one picture.
+std::vector<uint32_t> drawAll(const std::vector<std::shared_ptr<const TextLayout>>& layouts,
+                              const std::vector<DrawnCase>& cases) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 60 * int(cases.size()));
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, 10.25, 60.0 * i + 5.5);
+    if (cases[i].turned) cairo_rotate(cr, 0.2);
+    {
+      PaintContext ctx(cr);
+      ctx.drawText(*layouts[i], {0, 0});
+    }
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+  std::vector<uint32_t> pixels(data, data + cairo_image_surface_get_stride(s) / 4 * cairo_image_surface_get_height(s));
+  cairo_surface_destroy(s);
+  return pixels;
+}
+
+}  // namespace
+
+TEST(TextLayoutThreadsTest, LayoutsMadeOnAnotherThreadDrawAndAnswerAsTheirOwn) {
+  // Layouts shaped on another thread's context are drawn here while that thread is idle (its
+  // layouts borrowed) and while it holds its context (the text shaped again here), against the
+  // same layouts made here: the same pixels, the same carets and hit indices.
+  const auto cases = drawnCases();
+  auto makeAll = [&] {
+    std::vector<std::shared_ptr<const TextLayout>> out;
+    for (const auto& c : cases) out.push_back(TextLayout::make(c.text, c.style, c.width));
+    return out;
+  };
+  auto answers = [&](const std::vector<std::shared_ptr<const TextLayout>>& layouts) {
+    std::vector<double> out;
+    for (const auto& l : layouts) {
+      out.push_back(l->caretRect(3).x());
+      out.push_back(l->caretRect(1000).x());
+      out.push_back(double(l->indexAt({l->size().width / 2, 2}).value_or(9999)));
+    }
+    return out;
+  };
+
+  TextThread other;
+  std::vector<std::shared_ptr<const TextLayout>> idle, busy;
+  TextLayout::clearCache();
+  other.run([&] { idle = makeAll(); });
+  TextLayout::clearCache();  // new layouts, with no bitmaps drawn yet
+  other.run([&] { busy = makeAll(); });
+  TextLayout::clearCache();
+  const auto own = makeAll();
+  ASSERT_NE(own[0], idle[0]);
+  ASSERT_NE(idle[0], busy[0]);
+
+  const auto ownPixels = drawAll(own, cases);
+  const auto ownAnswers = answers(own);
+  EXPECT_EQ(drawAll(idle, cases), ownPixels) << "borrowed from an idle thread";
+  EXPECT_EQ(answers(idle), ownAnswers);
+
+  std::promise<void> holding, release;
+  std::thread holder([&] {
+    other.run([&] {
+      std::lock_guard lock(detail::threadShapingContext()->mutex);
+      holding.set_value();
+      release.get_future().wait();
+    });
+  });
+  holding.get_future().wait();
+  EXPECT_EQ(drawAll(busy, cases), ownPixels) << "shaped again beside a busy thread";
+  EXPECT_EQ(answers(busy), ownAnswers);
+  release.set_value();
+  holder.join();
+
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(busy[i]->size(), own[i]->size()) << cases[i].name;
+    EXPECT_EQ(busy[i]->lineCount(), own[i]->lineCount()) << cases[i].name;
+    EXPECT_EQ(busy[i]->isTruncated(), own[i]->isTruncated()) << cases[i].name;
+  }
+}
+
+TEST(TextLayoutThreadsTest, ThreadsShapingAtOnceAgreeWithOneThread) {
+  // Eight threads measure and draw overlapping sets of texts at once, each on its own context,
+  // sharing the cache; every size agrees with the sizes measured here alone.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 60; ++i) texts.push_back("Player " + std::to_string(i) + " bets " + std::to_string(25 * i));
+  TextStyle style;
+  style.font = Font::system(12);
+  TextLayout::clearCache();
+  std::vector<Size> alone;
+  for (const auto& t : texts) alone.push_back(TextLayout::make(AttributedString(t), style, 90)->size());
+  TextLayout::clearCache();
+  std::vector<std::vector<Size>> seen(8);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 8; ++k)
+    threads.emplace_back([&, k] {
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t at = (i + 7 * k) % texts.size();
+        auto layout = TextLayout::make(AttributedString(texts[at]), style, 90);
+        drawAll({layout}, {{"", layout->text(), style, 90, false}});
+        seen[k].push_back(layout->size());
+        if (i % 17 == 0) TextLayout::clearCache();  // layouts dropped while others use them
+      }
+    });
+  for (auto& t : threads) t.join();
+  for (int k = 0; k < 8; ++k)
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(seen[k][i], alone[(i + 7 * k) % texts.size()]) << "thread " << k << ", text " << i;
 }
