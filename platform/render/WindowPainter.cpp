@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include <pthread.h>
@@ -71,20 +72,26 @@ void PaintPool::work() {
   }
 }
 
-void PaintPool::runParts(bool fromBack, std::size_t most) {
+void PaintPool::runParts(bool fromBack, double budget, const runloop::Clock* clock) {
+  const runloop::ThreadCpuClock cpu;
+  if (!clock) clock = &cpu;
+  const bool bounded = budget < std::numeric_limits<double>::infinity();
+  const double start = bounded ? clock->now() : 0;
   std::unique_lock lock(mutex_);
-  for (std::size_t taken = 0; front_ < back_ && taken < most; ++taken) {
+  while (front_ < back_ && budget > 0) {
     const std::size_t i = fromBack ? --back_ : front_++;
     const auto* part = part_;
     lock.unlock();
     (*part)(i);
+    const bool spent = bounded && clock->now() - start >= budget;
     lock.lock();
     if (++finished_ == count_) done_.notify_all();
+    if (spent) break;
   }
 }
 
 void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack,
-                    std::size_t callerMost) {
+                    double callerBudget, const runloop::Clock* workClock) {
   if (workers_.empty() || count <= 1) {
     for (std::size_t i = 0; i < count; ++i) part(i);
     return;
@@ -104,7 +111,7 @@ void PaintPool::run(std::size_t count, const std::function<void(std::size_t)>& p
     wake_.notify_all();
   else
     for (std::size_t i = 0; i < helpers; ++i) wake_.notify_one();
-  runParts(callerFromBack, callerMost);
+  runParts(callerFromBack, callerBudget, workClock);
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return finished_ == count_; });
   part_ = nullptr;
@@ -133,7 +140,7 @@ PaintPlan PaintPlan::standard() {
     }
     if (const char* caller = std::getenv("ZARVO_PAINT_CALLER")) {
       p.callerTakesSmallest = std::strcmp(caller, "biggest") != 0;
-      p.callerKeepsToShare = std::strcmp(caller, "share") == 0;
+      if (std::strcmp(caller, "smallest-unbounded") == 0) p.callerCpuBudget = std::numeric_limits<double>::infinity();
     }
     return p;
   }();
@@ -193,17 +200,6 @@ std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbu
   // The biggest first: a window repainted whole, started last, would keep every other thread
   // waiting for it.
   std::stable_sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.area > b.area; });
-  // The caller's share: the smallest parts up to its fair part of the area, at least one.
-  std::size_t callerMost = SIZE_MAX;
-  if (plan.callerTakesSmallest && plan.callerKeepsToShare) {
-    const double fair = total / double(pool.threads());
-    double taken = 0;
-    callerMost = 0;
-    for (auto it = parts.rbegin(); it != parts.rend() && (callerMost == 0 || taken + it->area <= fair); ++it) {
-      taken += it->area;
-      ++callerMost;
-    }
-  }
   {
     ui::detail::ParallelPaint parallel(pool.threads() > 1 && parts.size() > 1);
     pool.run(
@@ -215,7 +211,7 @@ std::vector<std::vector<foundation::Rect>> paintWindows(const std::vector<Backbu
           else
             p.buffer->paintBand(static_cast<std::size_t>(p.band));
         },
-        plan.callerTakesSmallest, callerMost);
+        plan.callerTakesSmallest, plan.callerCpuBudget);
   }
   for (Backbuffer* b : banded) b->finishBands();
   std::vector<std::vector<foundation::Rect>> repainted;

@@ -15,12 +15,14 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <ctime>
 #include <vector>
 
 #include "platform/foundation/Geometry.h"
+#include "platform/runloop/Clock.h"
 
 namespace render {
 
@@ -44,16 +46,18 @@ class PaintPool {
   // returns when every part has returned. The workers take parts from the front; the caller
   // from the front too, or from the back when callerFromBack (parts sorted biggest first: the
   // caller then takes the smallest). Only as many workers as there are parts beyond the
-  // caller's first are woken. The caller takes at most callerMost parts and then only waits for
-  // the rest. One job at a time (main thread).
+  // caller's first are woken. The caller takes parts only while the time it spent in them stays
+  // under callerBudget (seconds, by workClock: the calling thread's CPU time when null; none at
+  // 0), then only waits for the rest. One job at a time (main thread).
   void run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack = false,
-           std::size_t callerMost = SIZE_MAX);
+           double callerBudget = std::numeric_limits<double>::infinity(), const runloop::Clock* workClock = nullptr);
   // The CPU time the worker threads (not the caller) have used since they started, in seconds.
   double workerCpuSeconds() const;
 
  private:
   void work();
-  void runParts(bool fromBack, std::size_t most = SIZE_MAX);
+  void runParts(bool fromBack, double budget = std::numeric_limits<double>::infinity(),
+                const runloop::Clock* clock = nullptr);
 
   std::vector<std::thread> workers_;
   std::vector<clockid_t> clocks_;
@@ -79,12 +83,13 @@ struct PaintPlan {
   // repaints cut into bands the biggest part no longer waits long for a worker to wake, and the
   // main thread's own share of the step is what its frame pays for.
   bool callerTakesSmallest = true;
-  // ...and no more than its fair share of the step's area (all damage over the threads): when
-  // the workers are slow (a busy machine) the main thread waits for them rather than painting
-  // their parts, so its frame stays within what it budgets for.
-  bool callerKeepsToShare = true;
-  // The plan the process uses: the above, or what ZARVO_PAINT_BANDS (0: never; a number: the
-  // least area) and ZARVO_PAINT_CALLER ("share", "smallest" or "biggest") say.
+  // ...for no more than this much of its own CPU time (seconds): its frame also runs the queue
+  // and the layout, so the paint threads take the rest, the caller waiting for them. Its parts
+  // are the smallest, and a small repaint costs far more per point than a big one (walking the
+  // tree, setting up the clip), so a share by area would not bound it.
+  double callerCpuBudget =
+      0.001;  // The plan the process uses: the above, or what ZARVO_PAINT_BANDS (0: never; a number: the
+  // least area) and ZARVO_PAINT_CALLER ("smallest", "smallest-unbounded" or "biggest") say.
   static PaintPlan standard();
 };
 

@@ -22,6 +22,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/WindowPainter.h"
 #include "platform/render/tests/support/PictureView.h"
+#include "platform/runloop/Clock.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -493,13 +494,18 @@ TEST(PaintPoolTest, RunsEveryPartOnceWhateverTheSizes) {
     }
 }
 
-TEST(PaintPoolTest, TheCallerKeepsToItsShareAndTheWorkersTakeTheRest) {
+TEST(PaintPoolTest, TheCallerPaintsWithinItsBudgetAndTheWorkersTakeTheRest) {
+  // Each part costs the caller a millisecond on its work clock.
   struct Case {
-    std::size_t threads, parts, callerMost;
+    std::size_t threads, parts;
+    double budget;
+    std::size_t callerMost;
   };
-  const Case cases[] = {{2, 2, 1}, {2, 9, 1}, {4, 40, 3}, {4, 40, 0}, {8, 3, 1}, {8, 100, 5}};
+  const Case cases[] = {{2, 2, 0.0005, 1}, {2, 9, 0.0025, 3}, {4, 40, 0.003, 3},
+                        {4, 40, 0, 0},     {8, 3, 0.001, 1},  {8, 100, 0.0049, 5}};
   for (const auto& c : cases) {
     render::PaintPool pool(c.threads);
+    runloop::VirtualClock work;
     std::vector<std::atomic<int>> runs(c.parts);
     std::atomic<std::size_t> byCaller{0};
     const auto caller = std::this_thread::get_id();
@@ -507,9 +513,11 @@ TEST(PaintPoolTest, TheCallerKeepsToItsShareAndTheWorkersTakeTheRest) {
         c.parts,
         [&](std::size_t i) {
           runs[i].fetch_add(1);
-          if (std::this_thread::get_id() == caller) byCaller.fetch_add(1);
+          if (std::this_thread::get_id() != caller) return;
+          byCaller.fetch_add(1);
+          work.advance(0.001);
         },
-        true, c.callerMost);
+        true, c.budget, &work);
     for (std::size_t i = 0; i < c.parts; ++i)
       EXPECT_EQ(runs[i].load(), 1) << c.threads << " threads, " << c.parts << " parts, part " << i;
     EXPECT_LE(byCaller.load(), c.callerMost) << c.threads << " threads, " << c.parts << " parts";
