@@ -243,24 +243,24 @@ void ConstraintDescription::build() {
 
 // ---- LayoutItem's side of the language ----
 
+namespace {
+// What build describes on item, made but not activated.
+std::vector<std::shared_ptr<LayoutConstraint>> described(LayoutItem* item,
+                                                         const std::function<void(ConstraintMaker&)>& build) {
+  ConstraintMaker maker(item);
+  build(maker);
+  return maker.finish();
+}
+}  // namespace
+
 void LayoutItem::makeConstraints(const std::function<void(ConstraintMaker&)>& build) {
-  std::vector<std::shared_ptr<LayoutConstraint>> made;
-  {
-    ConstraintMaker maker(this);
-    build(maker);
-    made = maker.finish();
-  }
+  std::vector<std::shared_ptr<LayoutConstraint>> made = described(this, build);
   ItemState& s = ensureLayoutState();
   setTranslatesAutoresizingMaskIntoConstraints(false);
   for (auto& c : made) {
     s.made.push_back(c);
     c->activate();
   }
-}
-
-void LayoutItem::remakeConstraints(const std::function<void(ConstraintMaker&)>& build) {
-  removeConstraints();
-  makeConstraints(build);
 }
 
 namespace {
@@ -274,16 +274,38 @@ bool sameShape(const LayoutConstraint& a, const LayoutConstraint& b) {
 }
 }  // namespace
 
-void LayoutItem::updateConstraints(const std::function<void(ConstraintMaker&)>& build) {
-  std::vector<std::shared_ptr<LayoutConstraint>> described;
-  {
-    ConstraintMaker maker(this);
-    build(maker);
-    described = maker.finish();
+// A screen remakes its constraints often with the same ones at other constants (a seat placing
+// its cards when they turn): each new one of the same shape as an old one takes its place in the
+// engine, so the layout plan only reads new constants instead of being built again.
+void LayoutItem::remakeConstraints(const std::function<void(ConstraintMaker&)>& build) {
+  std::vector<std::shared_ptr<LayoutConstraint>> made = described(this, build);
+  ItemState& s = ensureLayoutState();
+  std::vector<std::shared_ptr<LayoutConstraint>> old = std::move(s.made);
+  s.made.clear();
+  std::vector<LayoutConstraint*> takes(made.size(), nullptr);
+  std::vector<bool> taken(old.size(), false);
+  for (std::size_t i = 0; i < made.size(); ++i)
+    for (std::size_t j = 0; j < old.size(); ++j)
+      if (!taken[j] && old[j]->isActive() && old[j]->priority() == made[i]->priority() &&
+          sameShape(*old[j], *made[i])) {
+        taken[j] = true;
+        takes[i] = old[j].get();
+        break;
+      }
+  for (std::size_t j = 0; j < old.size(); ++j)
+    if (!taken[j]) old[j]->deactivate();
+  setTranslatesAutoresizingMaskIntoConstraints(false);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    s.made.push_back(made[i]);
+    if (!takes[i] || !made[i]->replace(*takes[i])) made[i]->activate();
   }
+}
+
+void LayoutItem::updateConstraints(const std::function<void(ConstraintMaker&)>& build) {
+  std::vector<std::shared_ptr<LayoutConstraint>> asked = described(this, build);
   ItemState& s = ensureLayoutState();
   setTranslatesAutoresizingMaskIntoConstraints(false);
-  for (auto& d : described) {
+  for (auto& d : asked) {
     auto match =
         std::find_if(s.made.begin(), s.made.end(), [&](auto& m) { return m->isActive() && sameShape(*m, *d); });
     if (match != s.made.end()) {

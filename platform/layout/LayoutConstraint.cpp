@@ -306,6 +306,30 @@ void LayoutConstraint::setConstants(const std::vector<double>& constants) {
   if (changed && engine_) engine_->constantChanged(this);
 }
 
+bool LayoutConstraint::replace(LayoutConstraint& old) {
+  if (&old == this || active_ || !old.active_ || old.first_ != first_ || old.second_ != second_ ||
+      old.relation_ != relation_ || old.multiplier_ != multiplier_ || old.priority_ != priority_ ||
+      old.parts_.size() != parts_.size())
+    return false;
+  for (std::size_t i = 0; i < parts_.size(); ++i)
+    if (old.parts_[i].first != parts_[i].first || old.parts_[i].second != parts_[i].second) return false;
+  auto keep = old.shared_from_this();  // the held list owns the old one
+  auto self = shared_from_this();
+  // The items' lists name this one where they named the old.
+  ItemState& fs = first_->ensureLayoutState();
+  std::replace(fs.affecting.begin(), fs.affecting.end(), &old, this);
+  std::replace(fs.held.begin(), fs.held.end(), keep, self);
+  if (second_ && second_ != first_ && second_->layoutState())
+    std::replace(second_->layoutState()->affecting.begin(), second_->layoutState()->affecting.end(), &old, this);
+  old.active_ = false;
+  active_ = true;
+  if (LayoutEngine* e = old.engine_)
+    e->replace(&old, this);
+  else
+    install();  // the old one waited for its items to share an ancestor; so does this one
+  return true;
+}
+
 void LayoutConstraint::updatePriority(float p) {
   if (p == priority_) return;
   LayoutEngine* e = engine_;

@@ -68,6 +68,11 @@ class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
   void setConstants(const std::vector<double>& constants);
   // Changing between required and not re-adds the constraint to the solver.
   void updatePriority(float p);
+  // Activates this constraint in place of an active one of the same shape (items, attributes,
+  // relation, multiplier, priority), which is deactivated: what the engine built for the old one
+  // is kept and only the constants that differ change, as if the old one had been updated.
+  // False (nothing changed) when the two differ in shape, this one is active, or the old is not.
+  bool replace(LayoutConstraint& old);
 
   const std::string& label() const { return label_; }
   void setLabel(std::string l) { label_ = std::move(l); }

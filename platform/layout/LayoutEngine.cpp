@@ -354,6 +354,30 @@ void LayoutEngine::uninstall(LayoutConstraint* c) {
   markDirty();
 }
 
+void LayoutEngine::replace(LayoutConstraint* old, LayoutConstraint* nu) {
+  auto it = installed_.find(old);
+  if (it == installed_.end()) return;
+  installed_.erase(it);
+  // Later than every constraint there is, as a constraint made anew would be.
+  installed_.emplace(nu, installSeq_++);
+  nu->setEngine(this);
+  old->setEngine(nullptr);
+  bool constants = false;
+  auto& from = old->mutableParts();
+  auto& to = nu->mutableParts();
+  for (std::size_t i = 0; i < to.size(); ++i) {
+    to[i].planSource = from[i].planSource;
+    to[i].solverConstraint = from[i].solverConstraint;
+    from[i].planSource = UINT32_MAX;
+    from[i].solverConstraint = Constraint();
+    if (to[i].planSource < sources_.size() && sources_[to[i].planSource].constraint == old)
+      sources_[to[i].planSource].constraint = nu;
+    constants |= to[i].constant != from[i].constant;
+  }
+  std::replace(appended_.begin(), appended_.end(), old, nu);
+  if (constants) constantChanged(nu);
+}
+
 // ---- Taking out without building the plan again ----
 
 // A constraint going out of a plan that is solving: its parts are marked, and the plan takes

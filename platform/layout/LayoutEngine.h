@@ -37,6 +37,9 @@ class LayoutEngine {
   void install(LayoutConstraint* c);
   void uninstall(LayoutConstraint* c);
   void constantChanged(LayoutConstraint* c);
+  // nu takes old's place (same items, attributes, relation, multiplier and priority): its
+  // constants are taken as changed ones, nothing is built again.
+  void replace(LayoutConstraint* old, LayoutConstraint* nu);
   void intrinsicSizeChanged(LayoutItem* item);
   void frameChangedByHand(LayoutItem* item);
   void guideInsetsChanged(LayoutItem* guide);

@@ -545,10 +545,14 @@ bool LayoutPlan::retire(const std::vector<std::uint32_t>& cons, const std::vecto
   for (std::uint32_t v : vars)
     for (std::uint32_t i = byVarStart_[v]; i < byVarStart_[v + 1]; ++i)
       if (!deadCon[byVar_[i]]) return false;
+  // Systems going out whole (a view leaving with what it holds); they are emptied below.
+  std::vector<std::uint32_t> systems;
   for (std::uint32_t ci : cons) {
     switch (ownerKind_[ci]) {
       case Owner::component:
-        return false;
+        // What else it reads is the system's own, or what places it (its link, going too).
+        systems.push_back(ownerIndex_[ci]);
+        continue;
       case Owner::step: {
         const Step& s = steps_[ownerIndex_[ci]];
         if (s.block != none || !deadVar[s.var]) return false;
@@ -561,6 +565,18 @@ bool LayoutPlan::retire(const std::vector<std::uint32_t>& cons, const std::vecto
     const PlanTerm* t = termsOf(cons_[ci]);
     for (std::uint32_t k = 0; k < cons_[ci].termCount; ++k)
       if (!deadVar[t[k].var] && state_[t[k].var] != known && state_[t[k].var] != hard) return false;
+  }
+  std::sort(systems.begin(), systems.end());
+  systems.erase(std::unique(systems.begin(), systems.end()), systems.end());
+  // A system that kept some constraints could be placed otherwise than a new plan would place it
+  // (a row losing what placed it); only whole ones go, and only when nothing that stays reads
+  // what they solved (a new plan would solve that with what reads it).
+  for (std::uint32_t i : systems) {
+    for (std::uint32_t ci : components_[i]->cons)
+      if (!deadCon[ci]) return false;
+    for (std::uint32_t v : components_[i]->own)
+      for (std::uint32_t j = byVarStart_[v]; j < byVarStart_[v + 1]; ++j)
+        if (!deadCon[byVar_[j]]) return false;
   }
   // What is left of them: constraints without terms that hold (a check of one passes), steps
   // that write their own variable from nothing, no seeds.
@@ -581,6 +597,23 @@ bool LayoutPlan::retire(const std::vector<std::uint32_t>& cons, const std::vecto
     }
   seeds_.erase(std::remove_if(seeds_.begin(), seeds_.end(), [&](const Seed& s) { return deadVar[s.var] != 0; }),
                seeds_.end());
+  // An emptied system solves nothing and writes nothing; its place in the solving order stays.
+  // Variables of items that stay and that only it read keep their values, as in a new plan.
+  for (std::uint32_t i : systems) {
+    Component& comp = *components_[i];
+    comp.cons.clear();
+    comp.own.clear();
+    comp.params.clear();
+    comp.slots.clear();
+    comp.key.clear();
+    comp.applied.clear();
+    comp.paramValues.clear();
+    comp.ownValues.clear();
+    std::vector<std::uint64_t> form;
+    comp.shape = shapeFor(form);
+    comp.solved = true;
+    comp.fresh = false;
+  }
   return true;
 }
 

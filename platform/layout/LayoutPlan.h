@@ -64,9 +64,10 @@ class LayoutPlan {
   std::uint32_t constraintCount() const { return static_cast<std::uint32_t>(cons_.size()); }
   // Takes constraints and variables out of an analysed plan without analysing it again, when
   // nothing that stays reads them: every constraint on the variables is among the constraints,
-  // each of those only settles the variables or checks them (no system, no block), and what
-  // else they read is known or fixed by required equalities. The values of what stays are then
-  // those a new plan would give. False (the plan unchanged) when that does not hold.
+  // and each of those either only settles the variables or checks them (no block), reading
+  // nothing else but what is known or fixed by required equalities, or belongs to a system all of
+  // whose constraints go. The values of what stays are then those a new plan would give. False
+  // (the plan unchanged) when that does not hold.
   bool retire(const std::vector<std::uint32_t>& cons, const std::vector<std::uint32_t>& vars);
 
   // ---- Values ----

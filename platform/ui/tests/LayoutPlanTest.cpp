@@ -206,7 +206,8 @@ std::pair<std::shared_ptr<View>, std::shared_ptr<Sized>> addOverlay(View& host) 
 }
 
 // Taking out views nothing else is constrained to leaves the plan as it is (the cross-check
-// holds what stays to one solver's); taking out what others hang from builds it again.
+// holds what stays to one solver's), also a system going out whole; taking out part of a system
+// builds it again.
 TEST_F(LayoutPlanTest, RemovingWhatNothingReadsKeepsThePlan) {
   struct Case {
     const char* name;
@@ -227,7 +228,7 @@ TEST_F(LayoutPlanTest, RemovingWhatNothingReadsKeepsThePlan) {
       // Rows are systems of their own: a cell is part of one.
       {"cell of a row", [](Window&, auto& cells) { return std::shared_ptr<View>(cells[4]); }, true},
       // It hangs from the row above, in a system of its own.
-      {"last row", [](Window&, auto& cells) { return cells[14]->superview()->shared_from_this(); }, true},
+      {"last row", [](Window&, auto& cells) { return cells[14]->superview()->shared_from_this(); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,10 +242,10 @@ TEST_F(LayoutPlanTest, RemovingWhatNothingReadsKeepsThePlan) {
     EXPECT_EQ(engine().planBuildCount() - builds, c.rebuilds ? 1u : 0u);
     EXPECT_TRUE(engine().solvedByPlan());
     if (!c.rebuilds) {
-      EXPECT_EQ(cells[14]->superview()->frame(), Rect(0, 99, 400, 25));
+      EXPECT_EQ(cells[11]->superview()->frame(), Rect(0, 75, 400, 24));
       window->setSize({300, 200});
       window->layoutPass();
-      EXPECT_EQ(cells[14]->superview()->frame(), Rect(0, 99, 300, 25));
+      EXPECT_EQ(cells[11]->superview()->frame(), Rect(0, 75, 300, 24));
       EXPECT_EQ(engine().planBuildCount(), builds);
     }
     // Changes after the removal still reach the frames.
@@ -779,3 +780,103 @@ TEST_F(LayoutPlanTest, RandomScreensMatchOneSolver) {
 }
 
 }  // namespace
+
+// A screen that remakes a view's constraints with ones of the same shape (a seat placing its
+// cards again) changes only constants: the plan is not built again, the old constraints are
+// gone for good, and the frames are those of a window built with the new constraints at once.
+TEST_F(LayoutPlanTest, RemakingWithTheSameShapesKeepsThePlan) {
+  struct Case {
+    const char* name;
+    std::function<void(ConstraintMaker&, View& anchor)> remake;
+    int rebuilds;  // -1: either
+  };
+  const auto place = [](ConstraintMaker& make, View& anchor, double dx, double dy, double w, double k = 1) {
+    make.left.equalTo(anchor.rightAnchor()).offset(dx);
+    make.top.equalTo(anchor.topAnchor()).offset(dy);
+    make.width.equalTo(w);
+    make.height.equalTo(anchor.heightAnchor()).multipliedBy(k);
+  };
+  const std::vector<Case> cases = {
+      {"the same", [&](ConstraintMaker& m, View& a) { place(m, a, 6, 2, 30); }, 0},
+      {"other offsets", [&](ConstraintMaker& m, View& a) { place(m, a, 12, -3, 44); }, 0},
+      {"in another order",
+       [&](ConstraintMaker& m, View& a) {
+         m.height.equalTo(a.heightAnchor());
+         m.width.equalTo(20);
+         m.top.equalTo(a.topAnchor()).offset(5);
+         m.left.equalTo(a.rightAnchor()).offset(1);
+       },
+       0},
+      // Its height from its content again: the frames are what counts here.
+      {"one fewer",
+       [&](ConstraintMaker& m, View& a) {
+         m.left.equalTo(a.rightAnchor()).offset(9);
+         m.top.equalTo(a.topAnchor());
+         m.width.equalTo(30);
+       },
+       -1},
+      {"another multiplier", [&](ConstraintMaker& m, View& a) { place(m, a, 6, 2, 30, 0.5); }, 1},
+      {"another target",
+       [&](ConstraintMaker& m, View& a) {
+         m.left.equalTo(a.rightAnchor()).offset(6);
+         m.top.equalTo(a.topAnchor()).offset(2);
+         m.width.equalTo(a.widthAnchor());
+         m.height.equalTo(a.heightAnchor());
+       },
+       1},
+      {"another priority",
+       [&](ConstraintMaker& m, View& a) {
+         m.left.equalTo(a.rightAnchor()).offset(6);
+         m.top.equalTo(a.topAnchor()).offset(2).priority(layout::priority::defaultHigh);
+         m.width.equalTo(30);
+         m.height.equalTo(a.heightAnchor());
+       },
+       1},
+  };
+  // A badge beside a row's last cell, its height from its own content.
+  struct Scene {
+    std::shared_ptr<Window> window;
+    std::vector<std::shared_ptr<Sized>> cells;
+    std::shared_ptr<Sized> badge;
+  };
+  const auto setUp = [&](const std::function<void(ConstraintMaker&, View&)>& first) {
+    Scene s{View::make<Window>(Size{400, 300}), {}, View::make<Sized>(Size{20, 12})};
+    s.cells = buildRows(*s.window, 3, 2);
+    s.window->addSubview(s.badge);
+    s.badge->makeConstraints([&](ConstraintMaker& make) { first(make, *s.cells[3]); });
+    return s;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene reference = setUp(c.remake);
+    reference.window->layoutPass();
+    Scene s = setUp([&](ConstraintMaker& m, View& a) { place(m, a, 6, 2, 30); });
+    s.window->layoutPass();
+    const std::size_t builds = s.window->ownLayoutEngine()->planBuildCount();
+    const auto before = s.badge->madeConstraints();
+    s.badge->remakeConstraints([&](ConstraintMaker& make) { c.remake(make, *s.cells[3]); });
+    s.window->layoutPass();
+    if (c.rebuilds >= 0)
+      EXPECT_EQ(s.window->ownLayoutEngine()->planBuildCount() - builds, static_cast<std::size_t>(c.rebuilds));
+    EXPECT_TRUE(s.window->ownLayoutEngine()->solvedByPlan());
+    EXPECT_EQ(framesOf(*s.window), framesOf(*reference.window));
+    // The old ones are out: changing them moves nothing, and the new ones are what is active.
+    for (const auto& old : before) {
+      EXPECT_FALSE(old->isActive());
+      EXPECT_FALSE(old->isInstalled());
+      old->setConstant(77);
+    }
+    EXPECT_EQ(s.badge->constraintsAffecting().size(), s.badge->madeConstraints().size());
+    for (const auto& made : s.badge->madeConstraints()) EXPECT_TRUE(made->isInstalled());
+    s.window->layoutPass();
+    EXPECT_EQ(framesOf(*s.window), framesOf(*reference.window));
+    // Later changes still reach the frames, as in the window built at once.
+    for (Scene* x : {&s, &reference}) {
+      x->badge->madeConstraints()[0]->updateOffset(15);
+      x->cells[3]->setSize({70, 16});
+      x->window->setSize({380, 260});
+      x->window->layoutPass();
+    }
+    EXPECT_EQ(framesOf(*s.window), framesOf(*reference.window));
+  }
+}
