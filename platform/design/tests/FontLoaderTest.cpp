@@ -98,7 +98,9 @@ TEST(FontLoaderTest, AFontRegisteredLaterReachesThreadsThatShapedBefore) {
   // A thread measures the family before its file is registered (and so has a font map that has
   // answered for it already), then again after: it sees the new font as this thread does.
   const ui::Font condensed{"DejaVu Serif Condensed", 20};
-  const std::string text = "MMMMiiii";
+  // Narrow letters: whatever stands in for the family before (the one Noto face, or a monospace
+  // face an earlier test registered) sets them wider or narrower than the condensed serif does.
+  const std::string text = "iiiiiiii";
   std::promise<double> before, after;
   std::promise<void> registered;
   std::thread other([&] {
