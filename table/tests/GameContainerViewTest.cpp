@@ -520,11 +520,13 @@ TEST_F(GameContainerViewTest, ThePotTextChangesInPlaceOnTheBoardsTop) {
   const auto& cards = *container->communityCardsView;
   std::vector<std::shared_ptr<layout::LayoutConstraint>> placement;
   for (double pot : {120.0, 4500.0, 35.0, 0.0, 980.0}) {
-    t->game->pots = {{pot, false}};
+    t->game->pots = {{static_cast<int64_t>(pot), false}};
     container->placePotAmountLabel();
     window->layoutPass();
     EXPECT_EQ(label.text(), t->potText()) << pot;
-    if (pot > 0) EXPECT_NEAR(frameOf(label).minY(), cards.center().y - cards.bounds().height() / 2, 0.01) << pot;
+    if (pot > 0) {
+      EXPECT_NEAR(frameOf(label).minY(), cards.center().y - cards.bounds().height() / 2, 0.01) << pot;
+    }
     if (placement.empty())
       placement = label.madeConstraints();
     else
@@ -553,7 +555,9 @@ TEST_F(GameContainerViewTest, OneToFourPotsStandSideBySideInOrderCentredUnderThe
       Rect r = frameOf(*pots[i]);
       EXPECT_GT(r.width(), 0);
       EXPECT_TRUE(felt.contains({r.minX(), r.minY()}) && felt.contains({r.maxX(), r.maxY()})) << i;
-      if (i > 0) EXPECT_GE(r.minX(), frameOf(*pots[i - 1]).maxX()) << "pot " << i << " overlaps the one before";
+      if (i > 0) {
+        EXPECT_GE(r.minX(), frameOf(*pots[i - 1]).maxX()) << "pot " << i << " overlaps the one before";
+      }
       left = std::min(left, r.minX());
       right = std::max(right, r.maxX());
     }

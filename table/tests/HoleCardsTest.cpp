@@ -310,7 +310,9 @@ TEST_F(HoleCardsTest, AHandDealtAfterOthersShowsAsInANewContainer) {
       EXPECT_EQ(got.isSelected, want.isSelected);
       EXPECT_EQ(got.disolveOverlayView->alpha(), want.disolveOverlayView->alpha());
       EXPECT_EQ(got.card.has_value(), want.card.has_value());
-      if (got.card && want.card) EXPECT_EQ(got.card->toString(), want.card->toString());
+      if (got.card && want.card) {
+        EXPECT_EQ(got.card->toString(), want.card->toString());
+      }
     }
     // Back to front, the shown views stand in the same order of cards.
     auto order = [](const std::vector<const CardCell*>& shown) {
