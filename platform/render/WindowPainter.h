@@ -48,7 +48,8 @@ class PaintPool {
   // caller then takes the smallest). Only as many workers as there are parts beyond the
   // caller's first are woken. The caller takes parts only while the time it spent in them stays
   // under callerBudget (seconds, by workClock: the calling thread's CPU time when null; none at
-  // 0), then only waits for the rest. One job at a time (main thread).
+  // 0), then only waits for the rest; a job of one part the caller runs itself. One job at a time
+  // (main thread).
   void run(std::size_t count, const std::function<void(std::size_t)>& part, bool callerFromBack = false,
            double callerBudget = std::numeric_limits<double>::infinity(), const runloop::Clock* workClock = nullptr);
   // The CPU time the worker threads (not the caller) have used since they started, in seconds.
@@ -87,8 +88,8 @@ struct PaintPlan {
   // and the layout, so the paint threads take the rest, the caller waiting for them. Its parts
   // are the smallest, and a small repaint costs far more per point than a big one (walking the
   // tree, setting up the clip), so a share by area would not bound it.
-  double callerCpuBudget =
-      0.001;  // The plan the process uses: the above, or what ZARVO_PAINT_BANDS (0: never; a number: the
+  double callerCpuBudget = 0.001;
+  // The plan the process uses: the above, or what ZARVO_PAINT_BANDS (0: never; a number: the
   // least area) and ZARVO_PAINT_CALLER ("smallest", "smallest-unbounded" or "biggest") say.
   static PaintPlan standard();
 };
