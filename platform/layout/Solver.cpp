@@ -268,7 +268,7 @@ struct Solver::Impl {
   // A basic variable named in a row (only variables' rows hold them).
   bool isReference(Symbol s) const { return kindOf(s) == external && symbols[indexOf(s)].slot >= 0; }
   bool hasReferences(const Row& row) const {
-    for (const Cell& c : row.cells)
+    for (const Cell& c : row.front())
       if (isReference(c.symbol)) return true;
     return false;
   }
@@ -335,7 +335,7 @@ struct Solver::Impl {
       if (within && !nearZero(slot)) out.cells.push_back(Cell{s, slot});
       slot = 0.0;
     }
-    std::sort(out.cells.begin(), out.cells.end(), [](const Cell& a, const Cell& b) { return a.symbol < b.symbol; });
+    out.sortCells();
     return within;
   }
 
@@ -399,7 +399,7 @@ struct Solver::Impl {
     auto slot = static_cast<std::uint32_t>(rows.size());
     for (const Cell& c : row.cells) symbols[indexOf(c.symbol)].column.push_back(slot);
     std::uint32_t rank = 0;
-    for (const Cell& c : row.cells)
+    for (const Cell& c : row.front())
       if (isReference(c.symbol)) rank = std::max(rank, rowRank[static_cast<std::uint32_t>(slotOf(c.symbol))] + 1);
     rowNames.push_back(rank > 0);
     rowRank.push_back(rank);
@@ -563,7 +563,7 @@ struct Solver::Impl {
   // A parametric variable no row and no objective names: making it basic substitutes nothing
   // and cannot close a cycle of references.
   Symbol freshSubject(const Row& row) {
-    for (const Cell& c : row.cells) {
+    for (const Cell& c : row.front()) {
       Symbol s = c.symbol;
       if (kindOf(s) != external || isBasic(s) || objective.coefficientFor(s) != 0.0) continue;
       if (rowsWith(s).empty()) return s;
@@ -572,7 +572,7 @@ struct Solver::Impl {
   }
 
   static Symbol chooseSubject(const Row& row, const Tag& tag) {
-    for (const Cell& c : row.cells)
+    for (const Cell& c : row.front())
       if (kindOf(c.symbol) == external) return c.symbol;
     if (isPivotable(tag.marker) && row.coefficientFor(tag.marker) < 0.0) return tag.marker;
     if (tag.other != invalidSymbol && isPivotable(tag.other) && row.coefficientFor(tag.other) < 0.0) return tag.other;
@@ -582,7 +582,7 @@ struct Solver::Impl {
   Symbol pivotableInFewestRows(const Row& row) {
     Symbol best = invalidSymbol;
     std::size_t fewest = SIZE_MAX;
-    for (const Cell& c : row.cells) {
+    for (const Cell& c : row.front()) {
       if (!isPivotable(c.symbol)) continue;
       std::size_t n = symbols[indexOf(c.symbol)].column.size();  // stale entries too: a guess will do
       if (n < fewest) {
@@ -593,11 +593,7 @@ struct Solver::Impl {
     return best;
   }
 
-  static bool allDummies(const Row& row) {
-    for (const Cell& c : row.cells)
-      if (kindOf(c.symbol) != dummy) return false;
-    return true;
-  }
+  static bool allDummies(const Row& row) { return row.front().empty(); }
 
   // Bland's rule: lowest entering symbol, and among rows of equal ratio the lowest basic one,
   // so degenerate pivots cannot cycle.
@@ -667,8 +663,8 @@ struct Solver::Impl {
       }
       Symbol entering = invalidSymbol;
       double best = 0.0;
-      for (const Cell& c : row.cells) {
-        if (c.coefficient <= 0.0 || kindOf(c.symbol) == dummy) continue;
+      for (const Cell& c : row.front()) {
+        if (c.coefficient <= 0.0) continue;
         double ratio = objective.coefficientFor(c.symbol) / c.coefficient;
         if (entering == invalidSymbol || ratio < best) {
           best = ratio;
@@ -707,13 +703,13 @@ struct Solver::Impl {
       }
       // art is basic at zero: the constraint still needs a row of its own.
       Symbol entering = invalidSymbol;
-      for (const Cell& c : r.cells)
+      for (const Cell& c : r.front())
         if (isPivotable(c.symbol)) {
           entering = c.symbol;
           break;
         }
       if (entering == invalidSymbol)
-        for (const Cell& c : r.cells)
+        for (const Cell& c : r.front())
           if (kindOf(c.symbol) == external) {
             entering = c.symbol;
             break;
@@ -990,7 +986,7 @@ struct Solver::Impl {
                        [this](std::uint32_t a, std::uint32_t b) { return rowRank[a] < rowRank[b]; });
       for (std::uint32_t slot : naming) {
         auto first = static_cast<std::uint32_t>(valueTerms.size());
-        for (const Cell& c : rows[slot].cells)
+        for (const Cell& c : rows[slot].front())
           if (isReference(c.symbol))
             valueTerms.push_back(ValueTerm{static_cast<std::uint32_t>(slotOf(c.symbol)), c.coefficient});
         valueOrder.push_back(ValueStep{slot, first, static_cast<std::uint32_t>(valueTerms.size())});

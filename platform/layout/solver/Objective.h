@@ -24,7 +24,7 @@ class Objective {
 
   void add(Symbol s, double c) {
     std::uint32_t i = indexOf(s);
-    if (i >= coefficients_.size()) coefficients_.resize(std::max<std::size_t>(i + 1, coefficients_.size() * 2), 0.0);
+    grow(i);
     double old = coefficients_[i];
     double v = old + c;
     if (nearZero(v)) v = 0.0;
@@ -37,7 +37,18 @@ class Objective {
 
   void addRow(const Row& row, double k) {
     constant += k * row.constant;
-    for (const Cell& c : row.cells) add(c.symbol, k * c.coefficient);
+    std::span<const Cell> front = row.front();
+    for (const Cell& c : front) add(c.symbol, k * c.coefficient);
+    if (front.size() == row.cells.size()) return;
+    // Dummies never enter, so their coefficients need no candidate bookkeeping; they are kept
+    // for the pivot that removes a required equality.
+    grow(indexOf(row.cells.back().symbol));
+    for (auto it = row.cells.begin() + static_cast<std::ptrdiff_t>(front.size()); it != row.cells.end(); ++it) {
+      double& v = coefficients_[indexOf(it->symbol)];
+      if (v == 0.0) touched_.push_back(it->symbol);
+      v += k * it->coefficient;
+      if (nearZero(v)) v = 0.0;
+    }
   }
 
   // Replaces s by row; the coefficient of s becomes zero.
@@ -111,6 +122,11 @@ class Objective {
   }
 
  private:
+  void grow(std::uint32_t index) {
+    if (index >= coefficients_.size())
+      coefficients_.resize(std::max<std::size_t>(index + 1, coefficients_.size() * 2), 0.0);
+  }
+
   void pushCandidate(Symbol s) {
     heap_.push_back(s);
     std::push_heap(heap_.begin(), heap_.end(), std::greater<>());

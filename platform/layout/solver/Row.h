@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace layout::solver {
@@ -34,7 +35,14 @@ struct NoHooks {
   void removed(Symbol) {}
 };
 
-// A linear expression: constant + sum(coefficient * symbol), cells sorted by symbol.
+// Cells keep the dummies last. A dummy stands for a required equality and is always zero: the
+// simplex never reads one, and only a change to that equality's constant (or its removal) looks
+// them up. The front part, the one every pivot searches and scans, stays short however many
+// equalities a value depends on.
+inline std::uint64_t orderKey(Symbol s) { return (std::uint64_t(kindOf(s) == dummy) << 32) | s; }
+inline bool cellBefore(const Cell& a, const Cell& b) { return orderKey(a.symbol) < orderKey(b.symbol); }
+
+// A linear expression: constant + sum(coefficient * symbol), cells sorted by orderKey.
 // In the tableau it reads "basic = row".
 class Row {
  public:
@@ -42,6 +50,14 @@ class Row {
   double constant = 0.0;
 
   bool empty() const { return cells.empty(); }
+  // The cells that are not dummies, in order.
+  std::span<const Cell> front() const { return {cells.data(), dummyBegin_}; }
+
+  // Sorts cells that were written directly.
+  void sortCells() {
+    std::sort(cells.begin(), cells.end(), cellBefore);
+    dummyBegin_ = countFront();
+  }
 
   double coefficientFor(Symbol s) const {
     auto it = lowerBound(s);
@@ -54,11 +70,12 @@ class Row {
     if (it != cells.end() && it->symbol == s) {
       it->coefficient += c;
       if (nearZero(it->coefficient)) {
-        cells.erase(it);
+        eraseAt(it);
         hooks.removed(s);
       }
     } else if (!nearZero(c)) {
       cells.insert(it, Cell{s, c});
+      if (kindOf(s) != dummy) ++dummyBegin_;
       hooks.added(s);
     }
   }
@@ -78,33 +95,13 @@ class Row {
     }
     scratch.clear();
     scratch.reserve(cells.size() + other.cells.size());
-    auto a = cells.begin(), ae = cells.end();
-    auto b = other.cells.begin(), be = other.cells.end();
-    while (a != ae || b != be) {
-      if (b == be || (a != ae && a->symbol < b->symbol)) {
-        if (a->symbol != skip) scratch.push_back(*a);
-        ++a;
-      } else if (a == ae || b->symbol < a->symbol) {
-        double v = k * b->coefficient;
-        if (!nearZero(v)) {
-          scratch.push_back(Cell{b->symbol, v});
-          hooks.added(b->symbol);
-        }
-        ++b;
-      } else {
-        double v = a->coefficient + k * b->coefficient;
-        if (a->symbol == skip) {
-          // Cannot happen for a proper substitution (the row never holds its own basic symbol).
-        } else if (nearZero(v)) {
-          hooks.removed(a->symbol);
-        } else {
-          scratch.push_back(Cell{a->symbol, v});
-        }
-        ++a;
-        ++b;
-      }
-    }
+    // The front parts, then the dummies: each a merge of two sorted runs.
+    std::uint32_t front = merge(cells.data(), cells.data() + dummyBegin_, other.cells.data(),
+                                other.cells.data() + other.dummyBegin_, k, scratch, hooks, skip);
+    merge(cells.data() + dummyBegin_, cells.data() + cells.size(), other.cells.data() + other.dummyBegin_,
+          other.cells.data() + other.cells.size(), k, scratch, hooks, skip);
     cells.swap(scratch);
+    dummyBegin_ = front;
   }
   void addScaled(const Row& other, double k, std::vector<Cell>& scratch) {
     NoHooks h;
@@ -118,7 +115,7 @@ class Row {
     if (it == cells.end() || it->symbol != s) return false;
     double c = it->coefficient;
     if (row.cells.size() <= 2) {
-      cells.erase(it);
+      eraseAt(it);
       addScaled(row, c, scratch, hooks);
     } else {
       addScaled(row, c, scratch, hooks, s);
@@ -130,7 +127,7 @@ class Row {
   void remove(Symbol s, Hooks& hooks) {
     auto it = lowerBound(s);
     if (it != cells.end() && it->symbol == s) {
-      cells.erase(it);
+      eraseAt(it);
       hooks.removed(s);
     }
   }
@@ -145,7 +142,7 @@ class Row {
   void solveFor(Symbol s, Hooks& hooks) {
     auto it = lowerBound(s);
     double k = -1.0 / it->coefficient;
-    cells.erase(it);
+    eraseAt(it);
     hooks.removed(s);
     constant *= k;
     for (Cell& c : cells) c.coefficient *= k;
@@ -159,12 +156,62 @@ class Row {
   }
 
  private:
+  // Appends the merge of a += k * b to out (skipping `skip`); returns how many cells it appended.
+  template <class Hooks>
+  static std::uint32_t merge(const Cell* a, const Cell* ae, const Cell* b, const Cell* be, double k,
+                             std::vector<Cell>& out, Hooks& hooks, Symbol skip) {
+    std::size_t start = out.size();
+    while (a != ae || b != be) {
+      if (b == be || (a != ae && a->symbol < b->symbol)) {
+        if (a->symbol != skip) out.push_back(*a);
+        ++a;
+      } else if (a == ae || b->symbol < a->symbol) {
+        double v = k * b->coefficient;
+        if (!nearZero(v)) {
+          out.push_back(Cell{b->symbol, v});
+          hooks.added(b->symbol);
+        }
+        ++b;
+      } else {
+        double v = a->coefficient + k * b->coefficient;
+        if (a->symbol == skip) {
+          // Cannot happen for a proper substitution (the row never holds its own basic symbol).
+        } else if (nearZero(v)) {
+          hooks.removed(a->symbol);
+        } else {
+          out.push_back(Cell{a->symbol, v});
+        }
+        ++a;
+        ++b;
+      }
+    }
+    return static_cast<std::uint32_t>(out.size() - start);
+  }
+
+  std::uint32_t countFront() const {
+    std::uint32_t n = 0;
+    while (n < cells.size() && kindOf(cells[n].symbol) != dummy) ++n;
+    return n;
+  }
+
+  void eraseAt(std::vector<Cell>::iterator it) {
+    if (kindOf(it->symbol) != dummy) --dummyBegin_;
+    cells.erase(it);
+  }
+
+  // Within its part, by symbol.
   std::vector<Cell>::iterator lowerBound(Symbol s) {
-    return std::lower_bound(cells.begin(), cells.end(), s, [](const Cell& c, Symbol v) { return c.symbol < v; });
+    auto first = cells.begin(), last = cells.end();
+    (kindOf(s) == dummy ? first : last) = cells.begin() + dummyBegin_;
+    return std::lower_bound(first, last, s, [](const Cell& c, Symbol v) { return c.symbol < v; });
   }
   std::vector<Cell>::const_iterator lowerBound(Symbol s) const {
-    return std::lower_bound(cells.begin(), cells.end(), s, [](const Cell& c, Symbol v) { return c.symbol < v; });
+    auto first = cells.begin(), last = cells.end();
+    (kindOf(s) == dummy ? first : last) = cells.begin() + dummyBegin_;
+    return std::lower_bound(first, last, s, [](const Cell& c, Symbol v) { return c.symbol < v; });
   }
+
+  std::uint32_t dummyBegin_ = 0;  // cells before it are not dummies
 };
 
 }  // namespace layout::solver
