@@ -146,6 +146,7 @@ struct SymbolInfo {
   // Slots of the rows it occurs in. Kept lazily: a row that loses the symbol, or moves, leaves
   // a stale or repeated entry that rowsWith() drops; erasing eagerly costs a scan per change.
   std::vector<std::uint32_t> column;
+  std::uint32_t compacted = 0;  // the column's size when it was last rid of stale entries
 };
 
 bool finite(const Expression& e) {
@@ -224,7 +225,7 @@ struct Solver::Impl {
   struct ColumnHooks {
     Impl* impl;
     std::uint32_t slot;
-    void added(Symbol s) { impl->symbols[indexOf(s)].column.push_back(slot); }
+    void added(Symbol s) { impl->addToColumn(s, slot); }
     void removed(Symbol) {}
   };
 
@@ -242,6 +243,7 @@ struct Solver::Impl {
     Symbol s = makeSymbol(index, kind);
     symbols[index].id = s;
     symbols[index].slot = -1;
+    symbols[index].compacted = 0;
     return s;
   }
 
@@ -259,6 +261,7 @@ struct Solver::Impl {
     NoHooks none;
     for (std::uint32_t slot : rowsWith(s)) rows[slot].remove(s, none);
     info.column.clear();
+    info.compacted = 0;
     objective.set(s, 0.0);
     info.id = invalidSymbol;
     freeIndices.push_back(indexOf(s));
@@ -347,7 +350,7 @@ struct Solver::Impl {
     if (!hasReferences(rows[slot])) return;
     Row out;
     expand(rows[slot], out);
-    for (const Cell& c : out.cells) symbols[indexOf(c.symbol)].column.push_back(slot);
+    for (const Cell& c : out.cells) addToColumn(c.symbol, slot);
     rows[slot] = std::move(out);
   }
   std::int32_t slotOf(Symbol s) const { return symbols[indexOf(s)].slot; }
@@ -372,6 +375,7 @@ struct Solver::Impl {
       col[kept++] = slot;
     }
     col.resize(kept);
+    symbols[indexOf(s)].compacted = static_cast<std::uint32_t>(kept);
     return col;
   }
 
@@ -391,13 +395,33 @@ struct Solver::Impl {
       f(slot, c);
     }
     col.resize(kept);
+    symbols[indexOf(s)].compacted = static_cast<std::uint32_t>(kept);
+  }
+
+  // Notes that the row in `slot` now holds s. A row that loses s and gains it again (the same
+  // rows on every edit) adds an entry each time, and the column is only cleaned on a walk, which
+  // some symbols never get: past twice its size after the last clean-up it is cleaned here, so it
+  // stays within a constant factor of the rows that hold s.
+  void addToColumn(Symbol s, std::uint32_t slot) {
+    SymbolInfo& info = symbols[indexOf(s)];
+    if (info.column.size() >= 2 * std::size_t(info.compacted) + 16) {
+      // Cleaned before the entry goes in: the row in `slot` may be being rewritten, without s yet.
+      auto& col = info.column;
+      std::sort(col.begin(), col.end());
+      col.erase(std::unique(col.begin(), col.end()), col.end());
+      col.erase(std::remove_if(col.begin(), col.end(),
+                               [&](std::uint32_t k) { return k >= rows.size() || rows[k].coefficientFor(s) == 0.0; }),
+                col.end());
+      info.compacted = static_cast<std::uint32_t>(col.size());
+    }
+    info.column.push_back(slot);
   }
 
   // --- rows ---
 
   void insertRow(Symbol basic, Row&& row) {
     auto slot = static_cast<std::uint32_t>(rows.size());
-    for (const Cell& c : row.cells) symbols[indexOf(c.symbol)].column.push_back(slot);
+    for (const Cell& c : row.cells) addToColumn(c.symbol, slot);
     std::uint32_t rank = 0;
     for (const Cell& c : row.front())
       if (isReference(c.symbol)) rank = std::max(rank, rowRank[static_cast<std::uint32_t>(slotOf(c.symbol))] + 1);
@@ -417,7 +441,7 @@ struct Solver::Impl {
     symbols[indexOf(rowBasic[slot])].slot = -1;
     auto last = static_cast<std::uint32_t>(rows.size() - 1);
     if (slot != last) {
-      for (const Cell& c : rows[last].cells) symbols[indexOf(c.symbol)].column.push_back(slot);
+      for (const Cell& c : rows[last].cells) addToColumn(c.symbol, slot);
       rows[slot] = std::move(rows[last]);
       rowBasic[slot] = rowBasic[last];
       rowNames[slot] = rowNames[last];
@@ -679,6 +703,7 @@ struct Solver::Impl {
       }
       pivot(leaving, entering);
     }
+    objective.compactIfBloated();
     return true;
   }
 
@@ -1059,6 +1084,11 @@ SolverError Solver::suggestValue(const Variable& v, double value) { return impl_
 void Solver::updateVariables() { impl_->updateVariables(); }
 void Solver::reset() { impl_ = std::make_unique<Impl>(); }
 std::size_t Solver::constraintCount() const { return impl_->constraints.size(); }
+std::size_t Solver::bookkeepingSize() const {
+  std::size_t n = impl_->objective.listSize();
+  for (const auto& info : impl_->symbols) n += info.column.size();
+  return n;
+}
 std::string Solver::dump() const { return impl_->dump(); }
 
 }  // namespace layout

@@ -124,6 +124,9 @@ class Solver {
   void reset();
 
   std::size_t constraintCount() const;
+  // Entries of the solver's own lists (which rows hold each symbol, the objective's candidates):
+  // bounded by the size of the tableau however many edits and changes it has seen.
+  std::size_t bookkeepingSize() const;
   std::string dump() const;
 
  private:

@@ -99,6 +99,9 @@ class Objective {
     return out;
   }
 
+  // Entries of the candidate and touched lists, stale ones included.
+  std::size_t listSize() const { return touched_.size() + heap_.size(); }
+
   void clear() {
     for (Symbol s : touched_) {
       std::uint32_t i = indexOf(s);

@@ -49,9 +49,30 @@ class Row {
   std::vector<Cell> cells;
   double constant = 0.0;
 
+  Row() = default;
+  Row(const Row&) = default;
+  Row& operator=(const Row&) = default;
+  // A row moved from is empty, and consistent: the tableau still reads rows it takes apart.
+  Row(Row&& o) noexcept : cells(std::move(o.cells)), constant(o.constant), dummyBegin_(o.dummyBegin_) { o.clear(); }
+  Row& operator=(Row&& o) noexcept {
+    if (this != &o) {
+      cells = std::move(o.cells);
+      constant = o.constant;
+      dummyBegin_ = o.dummyBegin_;
+      o.clear();
+    }
+    return *this;
+  }
+
   bool empty() const { return cells.empty(); }
   // The cells that are not dummies, in order.
   std::span<const Cell> front() const { return {cells.data(), dummyBegin_}; }
+
+  void clear() {
+    cells.clear();
+    constant = 0.0;
+    dummyBegin_ = 0;
+  }
 
   // Sorts cells that were written directly.
   void sortCells() {

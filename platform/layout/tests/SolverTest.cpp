@@ -304,6 +304,52 @@ struct StackOfRows {
   }
 };
 
+// Dragging a window's edge edits its width hundreds of times. Rows of equal cells share the
+// width, and the labels inside them are clipped at one width and not at the other, so the same
+// rows gain and lose the same symbols on every edit: the solver's lists of them must not grow
+// with the count.
+TEST(SolverChainTest, RepeatedEditsKeepTheBookkeepingBounded) {
+  constexpr int kRows = 4, kColumns = 10;
+  Variable width{"width"};
+  std::vector<Variable> x, w, labelW;
+  std::vector<Constraint> all;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      int i = r * kColumns + c;
+      x.emplace_back("x" + std::to_string(i));
+      w.emplace_back("w" + std::to_string(i));
+      labelW.emplace_back("label" + std::to_string(i));
+      if (c == 0) {
+        all.push_back(eq(x[i], 0));
+      } else {
+        all.push_back(eq(x[i], x[i - 1] + w[i - 1] + 8));
+        all.push_back(eq(w[i], w[i - 1]));
+      }
+      if (c == kColumns - 1) all.push_back(eq(x[i] + w[i], width));
+      all.push_back(le(labelW[i], w[i] - 16));
+      all.push_back(eq(labelW[i], 40 + (i * 37) % 120, strength::weak));
+    }
+  Solver solver;
+  for (const Constraint& c : all) ASSERT_EQ(solver.addConstraint(c), SolverError::none);
+  ASSERT_EQ(solver.addEditVariable(width, strength::strong), SolverError::none);
+  auto edit = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      ASSERT_EQ(solver.suggestValue(width, i % 2 ? 1000 : 1200), SolverError::none);
+      solver.updateVariables();
+    }
+  };
+  edit(20);
+  std::size_t settled = solver.bookkeepingSize();
+  edit(2000);
+  EXPECT_LE(solver.bookkeepingSize(), 3 * settled + 64) << "after 20 edits: " << settled;
+  // And the values are still right: each label as wide as it likes, within its cell.
+  double cell = (1000 - 8 * (kColumns - 1)) / double(kColumns);
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    EXPECT_NEAR(w[i].value(), cell, 1e-6);
+    EXPECT_NEAR(labelW[i].value(), std::min(40.0 + (i * 37) % 120, cell - 16), 1e-6) << i;
+  }
+}
+
 TEST(SolverChainTest, ChangesDownALongStackMatchAFreshSolve) {
   enum class Change { none, moveSpacing, replaceLink, bypassRow, resize };
   for (Change change : {Change::none, Change::moveSpacing, Change::replaceLink, Change::bypassRow, Change::resize}) {
