@@ -13,6 +13,9 @@
 //   SolverBenchmark --compare SHAPE N [reps] [F]   median milliseconds for N views on one line;
 //                                                  F gets every variable's value after the edit
 //   SolverBenchmark --emit SHAPE N                 the system as text, for compare_kiwi.py
+//   SolverBenchmark --edits SHAPE N K              one build, then K edits between the two widths:
+//                                                  median milliseconds per edit (to profile edits
+//                                                  alone, e.g. under a cache simulator)
 //
 // The emitted text has one constraint a line: "OP STRENGTH CONSTANT (NAME COEFFICIENT)*", the
 // constraint reading "sum(coefficient * name) + constant OP 0", then "edit NAME STRENGTH FIRST
@@ -214,6 +217,20 @@ int compare(Shape shape, int views, int reps, const char* valuesPath) {
   return 0;
 }
 
+int edits(Shape shape, int views, int count) {
+  Screen s = buildScreen(shape, views);
+  Solver solver;
+  solveFromScratch(solver, s);
+  std::vector<double> times;
+  for (int i = 0; i < count; ++i) {
+    auto t = std::chrono::steady_clock::now();
+    resize(solver, s, i % 2 == 0 ? kEditedWidth : kFirstWidth);
+    times.push_back(msSince(t));
+  }
+  std::printf("views=%d edits=%d edit_ms=%.4f\n", views, count, median(times));
+  return 0;
+}
+
 int emit(Shape shape, int views) {
   Screen s = buildScreen(shape, views);
   for (const Constraint& c : s.constraints) {
@@ -227,18 +244,23 @@ int emit(Shape shape, int views) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: SolverBenchmark [--compare rows|grid|stack N [REPS] [VALUES]] [--emit SHAPE N]\n");
+  std::fprintf(stderr,
+               "usage: SolverBenchmark [--compare rows|grid|stack N [REPS] [VALUES]] [--emit SHAPE N] "
+               "[--edits SHAPE N K]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && (std::strcmp(argv[1], "--compare") == 0 || std::strcmp(argv[1], "--emit") == 0)) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--compare") == 0 || std::strcmp(argv[1], "--emit") == 0 ||
+                    std::strcmp(argv[1], "--edits") == 0)) {
     Shape shape;
     if (argc < 4 || !parseShape(argv[2], shape) || std::atoi(argv[3]) <= 0) return usage();
     int views = std::atoi(argv[3]);
     if (std::strcmp(argv[1], "--emit") == 0) return emit(shape, views);
+    if (std::strcmp(argv[1], "--edits") == 0)
+      return edits(shape, views, argc >= 5 ? std::max(1, std::atoi(argv[4])) : 100);
     return compare(shape, views, argc >= 5 ? std::max(1, std::atoi(argv[4])) : 5, argc >= 6 ? argv[5] : nullptr);
   }
   benchmark::Initialize(&argc, argv);
