@@ -200,6 +200,8 @@ struct Solver::Impl {
 
   std::vector<std::uint32_t> rowStamp;  // by slot, to drop repeated column entries
   std::uint32_t stamp = 0;
+  std::vector<std::uint32_t> columnStamp;  // the same for addToColumn(), which runs inside such walks
+  std::uint32_t columnStampValue = 0;
 
   // Scratch of expand(), by symbol index: coefficients, and whether a basic variable was seen.
   std::vector<double> expandCoefficient;
@@ -400,21 +402,28 @@ struct Solver::Impl {
 
   // Notes that the row in `slot` now holds s. A row that loses s and gains it again (the same
   // rows on every edit) adds an entry each time, and the column is only cleaned on a walk, which
-  // some symbols never get: past twice its size after the last clean-up it is cleaned here, so it
-  // stays within a constant factor of the rows that hold s.
+  // some symbols never get: past twice its size after the last clean-up, its repeated entries go
+  // here, which keeps it within the number of rows. (Stale ones wait for a walk: telling them
+  // apart reads every row they name.)
   void addToColumn(Symbol s, std::uint32_t slot) {
     SymbolInfo& info = symbols[indexOf(s)];
-    if (info.column.size() >= 2 * std::size_t(info.compacted) + 16) {
-      // Cleaned before the entry goes in: the row in `slot` may be being rewritten, without s yet.
-      auto& col = info.column;
-      std::sort(col.begin(), col.end());
-      col.erase(std::unique(col.begin(), col.end()), col.end());
-      col.erase(std::remove_if(col.begin(), col.end(),
-                               [&](std::uint32_t k) { return k >= rows.size() || rows[k].coefficientFor(s) == 0.0; }),
-                col.end());
-      info.compacted = static_cast<std::uint32_t>(col.size());
+    auto& col = info.column;
+    if (col.size() >= 2 * std::size_t(info.compacted) + 16) {
+      if (columnStamp.size() < rows.size() + 1) columnStamp.resize(rows.size() + 1, 0);
+      if (++columnStampValue == 0) {
+        std::fill(columnStamp.begin(), columnStamp.end(), 0);
+        columnStampValue = 1;
+      }
+      std::size_t kept = 0;
+      for (std::uint32_t k : col) {
+        if (k >= columnStamp.size() || columnStamp[k] == columnStampValue) continue;
+        columnStamp[k] = columnStampValue;
+        col[kept++] = k;
+      }
+      col.resize(kept);
+      info.compacted = static_cast<std::uint32_t>(kept);
     }
-    info.column.push_back(slot);
+    col.push_back(slot);
   }
 
   // --- rows ---
