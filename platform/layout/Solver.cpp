@@ -172,8 +172,9 @@ struct Solver::Impl {
 
   std::vector<SymbolInfo> symbols{1};  // index 0 is the invalid symbol
   std::vector<std::uint32_t> freeIndices;
-  std::vector<Row> rows;         // by slot
-  std::vector<Symbol> rowBasic;  // by slot
+  std::vector<Row> rows;            // by slot
+  std::vector<Symbol> rowBasic;     // by slot
+  std::vector<double> errorWeight;  // by symbol index: an error's strength in the objective
   // By slot: the row may name basic variables. Set when it comes to, cleared when it is
   // substituted in full; a name whose variable stopped being basic leaves it set, which only
   // costs updateVariables() a look at its cells.
@@ -243,6 +244,8 @@ struct Solver::Impl {
       symbols.emplace_back();
     }
     Symbol s = makeSymbol(index, kind);
+    if (errorWeight.size() < symbols.size()) errorWeight.resize(symbols.size(), 0.0);
+    errorWeight[index] = 0.0;
     symbols[index].id = s;
     symbols[index].slot = -1;
     symbols[index].compacted = 0;
@@ -467,6 +470,10 @@ struct Solver::Impl {
 
   // Replaces `s` by `row` everywhere; s has just become basic (or is being eliminated).
   void substitute(Symbol s, const Row& row) {
+    substitute(s, row, kindOf(s) == dummy ? dummyObjectiveCoefficient(s) : 0.0);
+  }
+  // dummyCoefficient: the objective's coefficient of s, when s is a dummy.
+  void substitute(Symbol s, const Row& row, double dummyCoefficient) {
     std::uint8_t names = hasReferences(row);
     // Rows that name s now name what its row names (a parametric s named nothing).
     if (names || isReference(s)) valueOrderValid = false;
@@ -485,12 +492,28 @@ struct Solver::Impl {
     }
     slots.clear();
     if (symbols[indexOf(s)].column.empty()) symbols[indexOf(s)].column.swap(slots);  // keep the capacity
-    objective.substitute(s, row);
+    if (kindOf(s) == dummy)
+      objective.addRow(row, dummyCoefficient);
+    else
+      objective.substitute(s, row);
     if (artificialActive) artificial.substitute(s, row);
+  }
+
+  // The objective holds no dummies. Written out in parametric symbols it is the sum of every
+  // error times its strength, so a dummy's coefficient is what the rows of the basic errors give.
+  double dummyObjectiveCoefficient(Symbol d) {
+    double sum = 0.0;
+    eachRowWith(d, [&](std::uint32_t slot, double c) {
+      Symbol basic = rowBasic[slot];
+      if (kindOf(basic) == error) sum += errorWeight[indexOf(basic)] * c;
+    });
+    return sum;
   }
 
   // The row of `leaving` is solved for `entering`, which becomes basic in its place.
   void pivot(Symbol leaving, Symbol entering) {
+    // Read while the leaving symbol (it may be an error) still has its row.
+    double dummyCoefficient = kindOf(entering) == dummy ? dummyObjectiveCoefficient(entering) : 0.0;
     auto slot = static_cast<std::uint32_t>(slotOf(leaving));
     // What becomes basic in a slack, error or dummy's place must name parametric symbols only;
     // rows that named the variable now hold a parametric symbol.
@@ -502,7 +525,7 @@ struct Solver::Impl {
     symbols[indexOf(leaving)].slot = -1;
     symbols[indexOf(entering)].slot = static_cast<std::int32_t>(slot);
     // substitute() may not reallocate `rows`, so the reference stays valid.
-    substitute(entering, rows[slot]);
+    substitute(entering, rows[slot], dummyCoefficient);
   }
 
   std::size_t iterationLimit() const { return 10000 + 50 * (rows.size() + symbols.size()); }
@@ -569,6 +592,7 @@ struct Solver::Impl {
           tag.other = err;
           row.add(err, -coeff);
           objective.add(err, c.strength());
+          errorWeight[indexOf(err)] = c.strength();
         }
         break;
       }
@@ -582,6 +606,7 @@ struct Solver::Impl {
           row.add(minus, 1.0);
           objective.add(plus, c.strength());
           objective.add(minus, c.strength());
+          errorWeight[indexOf(plus)] = errorWeight[indexOf(minus)] = c.strength();
         } else {
           Symbol d = newSymbol(dummy);
           tag.marker = d;
@@ -874,6 +899,7 @@ struct Solver::Impl {
       objective.addRow(rows[slot], -s);
     else
       objective.add(marker, -s);
+    errorWeight[indexOf(marker)] = 0.0;
   }
 
   Symbol markerLeavingRow(Symbol marker) {

@@ -35,20 +35,11 @@ class Objective {
 
   void set(Symbol s, double c) { add(s, c - coefficientFor(s)); }
 
+  // Dummies are left out: they are always zero and never enter, and the solver works out a
+  // dummy's coefficient when one has to become basic.
   void addRow(const Row& row, double k) {
     constant += k * row.constant;
-    std::span<const Cell> front = row.front();
-    for (const Cell& c : front) add(c.symbol, k * c.coefficient);
-    if (front.size() == row.cells.size()) return;
-    // Dummies never enter, so their coefficients need no candidate bookkeeping; they are kept
-    // for the pivot that removes a required equality.
-    grow(indexOf(row.cells.back().symbol));
-    for (auto it = row.cells.begin() + static_cast<std::ptrdiff_t>(front.size()); it != row.cells.end(); ++it) {
-      double& v = coefficients_[indexOf(it->symbol)];
-      if (v == 0.0) touched_.push_back(it->symbol);
-      v += k * it->coefficient;
-      if (nearZero(v)) v = 0.0;
-    }
+    for (const Cell& c : row.front()) add(c.symbol, k * c.coefficient);
   }
 
   // Replaces s by row; the coefficient of s becomes zero.
