@@ -391,7 +391,15 @@ struct Solver::Impl {
     auto& col = symbols[indexOf(s)].column;
     nextStamp();
     std::size_t kept = 0;
-    for (std::uint32_t slot : col) {
+    // The rows are far apart in memory, and each look-up waits for its row: ask for the rows a
+    // few entries ahead first (their headers further ahead still), so that the waits overlap.
+    constexpr std::size_t kHeaderAhead = 16, kCellsAhead = 8;
+    const std::size_t n = col.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kHeaderAhead < n && col[i + kHeaderAhead] < rows.size()) __builtin_prefetch(&rows[col[i + kHeaderAhead]]);
+      if (i + kCellsAhead < n && col[i + kCellsAhead] < rows.size())
+        __builtin_prefetch(rows[col[i + kCellsAhead]].cells.data());
+      std::uint32_t slot = col[i];
       if (slot >= rows.size() || rowStamp[slot] == stamp) continue;
       double c = rows[slot].coefficientFor(s);
       if (c == 0.0) continue;
