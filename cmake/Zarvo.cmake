@@ -44,8 +44,12 @@ function(zarvo_test name)
   if(NOT ZARVO_TEST_DEBUG_INFO AND NOT ZARVO_SANITIZE AND NOT ZARVO_FUZZ)
     target_link_options(${name} PRIVATE -Wl,--strip-debug)
   endif()
+  # The shared preferences store of a test that does not give it a folder of its own lies in the
+  # build tree, never in the user's own configuration. One variable per property: the discovery
+  # splits a property's list once more, so of "A=1;B=2" only A would be set.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "ZARVO_RESOURCES=${CMAKE_SOURCE_DIR}/resources;ZARVO_HEADLESS=1" ${timeout})
+    PROPERTIES ENVIRONMENT "ZARVO_RESOURCES=${CMAKE_SOURCE_DIR}/resources"
+               ENVIRONMENT_MODIFICATION "ZARVO_CONFIG_DIR=set:${CMAKE_BINARY_DIR}/test-config" ${timeout})
 endfunction()
 
 # zarvo_folder_library(<name> DEPS ... PRIVATE_DEPS ...): a library of every .cpp in the

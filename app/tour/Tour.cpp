@@ -30,16 +30,12 @@
 #include "app/tour/PagedTabTour.h"
 #include "app/tour/PopupsTour.h"
 #include "app/tour/PopupScenes.h"
+#include "app/tour/PrivateStores.h"
 #include "app/tour/SeatsTour.h"
 #include "platform/design/Colors.h"
 #include "platform/engine/Localisation.h"
 #include "platform/foundation/Log.h"
-#include "platform/engine/Localisation.h"
-#include "platform/foundation/Log.h"
-#include "platform/render/RenderToPNG.h"
-#include "platform/runloop/RunLoop.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/testing/EventGenerator.h"
+#include "platform/foundation/testing/WallClock.h"
 #include "platform/render/RenderToPNG.h"
 #include "platform/runloop/RunLoop.h"
 #include "platform/ui/TableView.h"
@@ -47,6 +43,9 @@
 
 namespace app {
 namespace {
+
+// The date at which the tour's clock reads 0: 2026-01-15 19:00 UTC.
+constexpr double kWallClockAtZero = 1768503600;
 
 class TourWriter {
  public:
@@ -212,6 +211,12 @@ bool walkTour(const TourShot& shoot) {
 }
 
 int runTour(const std::string& directory) {
+  // Declared first, so it outlasts everything the walk leaves behind.
+  tour::PrivateStores stores;
+  if (!stores.inForce()) {
+    foundation::logError("tour", "the tour's own preferences are not in force; the user's are left alone");
+    return 1;
+  }
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) {
@@ -221,8 +226,14 @@ int runTour(const std::string& directory) {
   auto& loop = runloop::RunLoop::main();
   loop.useVirtualClock(0);
   TourWriter writer(directory);
-  const bool walked = walkTour([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
-  loop.reset();
+  bool walked = false;
+  {
+    // Dates follow the virtual clock from a fixed evening, so the histories' times come out the
+    // same on every run.
+    foundation::testing::WallClockOverride dates([&loop] { return kWallClockAtZero + loop.now(); });
+    walked = walkTour([&writer](ui::Window& w, const std::string& name) { return writer.shoot(w, name); });
+    loop.reset();
+  }
   loop.useMonotonicClock();
   return walked && writer.ok() ? 0 : 1;
 }

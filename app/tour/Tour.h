@@ -11,7 +11,8 @@ namespace app {
 // name; false when a step did not reach its screen (logged).
 bool walkTour(const TourShot& shoot);
 
-// Returns the process exit code; writes what it made to standard output.
+// Returns the process exit code; writes what it made to standard output. Runs on stores of its
+// own (PrivateStores), never on the user's preferences or image cache.
 int runTour(const std::string& directory);
 
 }  // namespace app

@@ -37,12 +37,13 @@ enum class UnderlineStyle { none, single, thick, dashed };
 // Attributes of a run of text. Ranges count Unicode code points, as the platform counts
 // characters.
 struct TextAttributes {
-  std::optional<Font> font;
-  std::optional<Color> color;
-  std::optional<Color> backgroundColor;
+  // Initialised, so a designated initialiser may name only the attributes it sets.
+  std::optional<Font> font{};
+  std::optional<Color> color{};
+  std::optional<Color> backgroundColor{};
   UnderlineStyle underline = UnderlineStyle::none;
   bool strikethrough = false;
-  std::optional<std::string> link;  // a link target; Label reports taps on it
+  std::optional<std::string> link{};  // a link target; Label reports taps on it
   double kern = 0;
   friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
 };

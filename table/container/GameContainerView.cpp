@@ -31,10 +31,6 @@ int64_t chipUnits(double amount) { return static_cast<int64_t>(std::llround(amou
 
 GameContainerView::GameContainerView(Passkey key, CellFactory makeCell)
     : BaseView(key),
-      makeCell_(makeCell ? std::move(makeCell)
-                         : [](engine::CellPosition p) -> std::shared_ptr<viewlayer::GamePlayerCell> {
-        return ui::View::make<PokerPlayerCell>(p);
-      }),
       tableTextDetailLabel(ui::View::make<viewlayer::LabelText>()),
       communityCardsView(ui::View::make<viewlayer::CommunityCardsView>()),
       cardSelectionView(ui::View::make<viewlayer::CardSelectionView>()),
@@ -43,7 +39,11 @@ GameContainerView::GameContainerView(Passkey key, CellFactory makeCell)
       logoImageView(ui::View::make<viewlayer::PokerImageView>()),
       firstPotChipView(ui::View::make<viewlayer::PotsView>()),
       r2tPotChipView(ui::View::make<viewlayer::PotsView>()),
-      potAmountlabel(ui::View::make<viewlayer::PaddedLabel>(foundation::EdgeInsets{4, 4, 4, 4})) {}
+      potAmountlabel(ui::View::make<viewlayer::PaddedLabel>(foundation::EdgeInsets{4, 4, 4, 4})),
+      makeCell_(makeCell ? std::move(makeCell)
+                         : [](engine::CellPosition p) -> std::shared_ptr<viewlayer::GamePlayerCell> {
+        return ui::View::make<PokerPlayerCell>(p);
+      }) {}
 
 GameContainerView::~GameContainerView() = default;
 

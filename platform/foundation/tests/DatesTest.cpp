@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "platform/foundation/testing/WallClock.h"
+
 using namespace foundation;
 
 namespace {
@@ -138,4 +142,21 @@ TEST(DatesTest, NumberFormatting) {
       {formatShortDuration(0), "0s"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(DatesTest, AWallClockOverrideAnswersNowUntilItEnds) {
+  double seconds = 1768503600;  // 2026-01-15 19:00 UTC
+  {
+    foundation::testing::WallClockOverride fixed([&seconds] { return seconds; });
+    EXPECT_EQ(Date::now(), Date{1768503600});
+    seconds += 90;  // the run's clock moved on
+    EXPECT_EQ(Date::now(), Date{1768503690});
+    {
+      foundation::testing::WallClockOverride inner([] { return 5.0; });
+      EXPECT_EQ(Date::now(), Date{5});
+    }
+    EXPECT_EQ(Date::now(), Date{1768503690});
+  }
+  const double system = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_NEAR(Date::now().secondsSince1970, system, 60);
 }
