@@ -1,5 +1,6 @@
 #include "platform/foundation/Date.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -20,12 +21,14 @@ testing::WallClockOverride::Source& overridingSource() {
   static testing::WallClockOverride::Source source;
   return source;
 }
+// Whether an override lives: outside tests and the tour, a date costs no lock.
+std::atomic<bool> overridden{false};
 
 }  // namespace
 
 Date Date::now() {
   testing::WallClockOverride::Source source;
-  {
+  if (overridden.load(std::memory_order_acquire)) {
     std::lock_guard lock(sourceLock());
     source = overridingSource();
   }
@@ -42,11 +45,13 @@ WallClockOverride::WallClockOverride(std::function<double()> secondsSince1970) {
   auto source = std::make_shared<const std::function<double()>>(std::move(secondsSince1970));
   std::lock_guard lock(sourceLock());
   previous_ = std::exchange(overridingSource(), std::move(source));
+  overridden.store(true, std::memory_order_release);
 }
 
 WallClockOverride::~WallClockOverride() {
   std::lock_guard lock(sourceLock());
   overridingSource() = std::move(previous_);
+  overridden.store(static_cast<bool>(overridingSource()), std::memory_order_release);
 }
 
 }  // namespace testing
