@@ -172,9 +172,9 @@ struct Solver::Impl {
 
   std::vector<SymbolInfo> symbols{1};  // index 0 is the invalid symbol
   std::vector<std::uint32_t> freeIndices;
-  std::vector<Row> rows;            // by slot
-  std::vector<Symbol> rowBasic;     // by slot
-  std::vector<double> errorWeight;  // by symbol index: an error's strength in the objective
+  std::vector<Row> rows;                                          // by slot
+  std::vector<Symbol> rowBasic;                                   // by slot
+  std::vector<double> errorWeight = std::vector<double>(1, 0.0);  // by symbol index: an error's strength
   // By slot: the row may name basic variables. Set when it comes to, cleared when it is
   // substituted in full; a name whose variable stopped being basic leaves it set, which only
   // costs updateVariables() a look at its cells.
@@ -242,9 +242,9 @@ struct Solver::Impl {
     } else {
       index = static_cast<std::uint32_t>(symbols.size());
       symbols.emplace_back();
+      errorWeight.push_back(0.0);
     }
     Symbol s = makeSymbol(index, kind);
-    if (errorWeight.size() < symbols.size()) errorWeight.resize(symbols.size(), 0.0);
     errorWeight[index] = 0.0;
     symbols[index].id = s;
     symbols[index].slot = -1;
@@ -418,23 +418,25 @@ struct Solver::Impl {
   // apart reads every row they name.)
   void addToColumn(Symbol s, std::uint32_t slot) {
     SymbolInfo& info = symbols[indexOf(s)];
-    auto& col = info.column;
-    if (col.size() >= 2 * std::size_t(info.compacted) + 16) {
-      if (columnStamp.size() < rows.size() + 1) columnStamp.resize(rows.size() + 1, 0);
-      if (++columnStampValue == 0) {
-        std::fill(columnStamp.begin(), columnStamp.end(), 0);
-        columnStampValue = 1;
-      }
-      std::size_t kept = 0;
-      for (std::uint32_t k : col) {
-        if (k >= columnStamp.size() || columnStamp[k] == columnStampValue) continue;
-        columnStamp[k] = columnStampValue;
-        col[kept++] = k;
-      }
-      col.resize(kept);
-      info.compacted = static_cast<std::uint32_t>(kept);
+    if (info.column.size() >= 2 * std::size_t(info.compacted) + 16) dropRepeatedEntries(info);
+    info.column.push_back(slot);
+  }
+
+  void dropRepeatedEntries(SymbolInfo& info) {
+    if (columnStamp.size() < rows.size() + 1) columnStamp.resize(rows.size() + 1, 0);
+    if (++columnStampValue == 0) {
+      std::fill(columnStamp.begin(), columnStamp.end(), 0);
+      columnStampValue = 1;
     }
-    col.push_back(slot);
+    auto& col = info.column;
+    std::size_t kept = 0;
+    for (std::uint32_t k : col) {
+      if (k >= columnStamp.size() || columnStamp[k] == columnStampValue) continue;
+      columnStamp[k] = columnStampValue;
+      col[kept++] = k;
+    }
+    col.resize(kept);
+    info.compacted = static_cast<std::uint32_t>(kept);
   }
 
   // --- rows ---

@@ -39,10 +39,9 @@ struct NoHooks {
 // simplex never reads one, and only a change to that equality's constant (or its removal) looks
 // them up. The front part, the one every pivot searches and scans, stays short however many
 // equalities a value depends on.
-inline std::uint64_t orderKey(Symbol s) { return (std::uint64_t(kindOf(s) == dummy) << 32) | s; }
-inline bool cellBefore(const Cell& a, const Cell& b) { return orderKey(a.symbol) < orderKey(b.symbol); }
 
-// A linear expression: constant + sum(coefficient * symbol), cells sorted by orderKey.
+// A linear expression: constant + sum(coefficient * symbol), cells sorted by symbol with the
+// dummies after all the others.
 // In the tableau it reads "basic = row".
 class Row {
  public:
@@ -76,8 +75,12 @@ class Row {
 
   // Sorts cells that were written directly.
   void sortCells() {
-    std::sort(cells.begin(), cells.end(), cellBefore);
-    dummyBegin_ = countFront();
+    // The other cells first, then the dummies, each part by symbol.
+    auto dummies = std::partition(cells.begin(), cells.end(), [](const Cell& c) { return kindOf(c.symbol) != dummy; });
+    auto bySymbol = [](const Cell& a, const Cell& b) { return a.symbol < b.symbol; };
+    std::sort(cells.begin(), dummies, bySymbol);
+    std::sort(dummies, cells.end(), bySymbol);
+    dummyBegin_ = static_cast<std::uint32_t>(dummies - cells.begin());
   }
 
   double coefficientFor(Symbol s) const {
@@ -207,12 +210,6 @@ class Row {
       }
     }
     return static_cast<std::uint32_t>(out.size() - start);
-  }
-
-  std::uint32_t countFront() const {
-    std::uint32_t n = 0;
-    while (n < cells.size() && kindOf(cells[n].symbol) != dummy) ++n;
-    return n;
   }
 
   void eraseAt(std::vector<Cell>::iterator it) {
