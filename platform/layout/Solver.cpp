@@ -146,7 +146,7 @@ struct SymbolInfo {
   // Slots of the rows it occurs in. Kept lazily: a row that loses the symbol, or moves, leaves
   // a stale or repeated entry that rowsWith() drops; erasing eagerly costs a scan per change.
   std::vector<std::uint32_t> column;
-  std::uint32_t compacted = 0;  // the column's size when it was last rid of stale entries
+  std::uint32_t compacted = 0;  // the column's size after its last clean-up
 };
 
 bool finite(const Expression& e) {
