@@ -145,8 +145,9 @@ struct SymbolInfo {
   std::int32_t slot = -1;     // its row when basic
   // Slots of the rows it occurs in. Kept lazily: a row that loses the symbol, or moves, leaves
   // a stale or repeated entry that rowsWith() drops; erasing eagerly costs a scan per change.
+  // A dummy's column may also miss rows until indexDummies() (see unindexedRows).
   std::vector<std::uint32_t> column;
-  std::uint32_t compacted = 0;  // the column's size when it was last rid of stale entries
+  std::uint32_t compacted = 0;  // the column's size after its last clean-up
 };
 
 bool finite(const Expression& e) {
@@ -203,6 +204,12 @@ struct Solver::Impl {
   std::uint32_t stamp = 0;
   std::vector<std::uint32_t> columnStamp;  // the same for addToColumn(), which runs inside such walks
   std::uint32_t columnStampValue = 0;
+  // Rows whose dummies' columns have not been told of them yet. Only changing or removing a
+  // required equality, and a dummy becoming basic, read a dummy's column, while the simplex
+  // moves long runs of dummies in and out of rows on every pivot: a row is listed once here,
+  // and its dummies are indexed when a dummy's column is next read.
+  std::vector<std::uint32_t> unindexedRows;
+  std::vector<std::uint8_t> rowUnindexed;  // by slot: listed in unindexedRows
 
   // Scratch of expand(), by symbol index: coefficients, and whether a basic variable was seen.
   std::vector<double> expandCoefficient;
@@ -228,7 +235,12 @@ struct Solver::Impl {
   struct ColumnHooks {
     Impl* impl;
     std::uint32_t slot;
-    void added(Symbol s) { impl->addToColumn(s, slot); }
+    void added(Symbol s) {
+      if (kindOf(s) == dummy)
+        impl->markDummiesUnindexed(slot);
+      else
+        impl->addToColumn(s, slot);
+    }
     void removed(Symbol) {}
   };
 
@@ -355,7 +367,7 @@ struct Solver::Impl {
     if (!hasReferences(rows[slot])) return;
     Row out;
     expand(rows[slot], out);
-    for (const Cell& c : out.cells) addToColumn(c.symbol, slot);
+    indexCells(out, slot);
     rows[slot] = std::move(out);
   }
   std::int32_t slotOf(Symbol s) const { return symbols[indexOf(s)].slot; }
@@ -370,6 +382,7 @@ struct Solver::Impl {
 
   // The slots of the rows holding s, each once; compacts the column on the way.
   const std::vector<std::uint32_t>& rowsWith(Symbol s) {
+    if (kindOf(s) == dummy) indexDummies();
     auto& col = symbols[indexOf(s)].column;
     nextStamp();
     std::size_t kept = 0;
@@ -388,6 +401,7 @@ struct Solver::Impl {
   // (rowsWith() and a coefficient lookup per row in one pass). f may not change s's column.
   template <class F>
   void eachRowWith(Symbol s, F&& f) {
+    if (kindOf(s) == dummy) indexDummies();
     auto& col = symbols[indexOf(s)].column;
     nextStamp();
     std::size_t kept = 0;
@@ -422,6 +436,30 @@ struct Solver::Impl {
     info.column.push_back(slot);
   }
 
+  // Tells the columns of a row's cells that it holds them (the dummies' later).
+  void indexCells(const Row& row, std::uint32_t slot) {
+    for (const Cell& c : row.front()) addToColumn(c.symbol, slot);
+    if (row.front().size() != row.cells.size()) markDummiesUnindexed(slot);
+  }
+
+  void markDummiesUnindexed(std::uint32_t slot) {
+    if (rowUnindexed[slot]) return;
+    rowUnindexed[slot] = 1;
+    unindexedRows.push_back(slot);
+  }
+
+  // Brings every dummy's column up to date; before a dummy's column is read.
+  void indexDummies() {
+    for (std::uint32_t slot : unindexedRows) {
+      if (slot >= rows.size() || !rowUnindexed[slot]) continue;
+      rowUnindexed[slot] = 0;
+      const Row& row = rows[slot];
+      for (auto it = row.cells.begin() + static_cast<std::ptrdiff_t>(row.front().size()); it != row.cells.end(); ++it)
+        addToColumn(it->symbol, slot);
+    }
+    unindexedRows.clear();
+  }
+
   void dropRepeatedEntries(SymbolInfo& info) {
     if (columnStamp.size() < rows.size() + 1) columnStamp.resize(rows.size() + 1, 0);
     if (++columnStampValue == 0) {
@@ -443,7 +481,9 @@ struct Solver::Impl {
 
   void insertRow(Symbol basic, Row&& row) {
     auto slot = static_cast<std::uint32_t>(rows.size());
-    for (const Cell& c : row.cells) addToColumn(c.symbol, slot);
+    if (unindexedRows.size() > 2 * rows.size() + 16) indexDummies();  // slots taken and made again
+    rowUnindexed.push_back(0);
+    indexCells(row, slot);
     std::uint32_t rank = 0;
     for (const Cell& c : row.front())
       if (isReference(c.symbol)) rank = std::max(rank, rowRank[static_cast<std::uint32_t>(slotOf(c.symbol))] + 1);
@@ -463,7 +503,7 @@ struct Solver::Impl {
     symbols[indexOf(rowBasic[slot])].slot = -1;
     auto last = static_cast<std::uint32_t>(rows.size() - 1);
     if (slot != last) {
-      for (const Cell& c : rows[last].cells) addToColumn(c.symbol, slot);
+      indexCells(rows[last], slot);
       rows[slot] = std::move(rows[last]);
       rowBasic[slot] = rowBasic[last];
       rowNames[slot] = rowNames[last];
@@ -474,6 +514,7 @@ struct Solver::Impl {
     rowBasic.pop_back();
     rowNames.pop_back();
     rowRank.pop_back();
+    rowUnindexed.pop_back();
     return row;
   }
   void dropRow(std::uint32_t slot) { takeRow(slot); }
@@ -487,6 +528,7 @@ struct Solver::Impl {
     std::uint8_t names = hasReferences(row);
     // Rows that name s now name what its row names (a parametric s named nothing).
     if (names || isReference(s)) valueOrderValid = false;
+    if (kindOf(s) == dummy) indexDummies();
     std::vector<std::uint32_t> slots;
     slots.swap(symbols[indexOf(s)].column);
     nextStamp();
@@ -1130,7 +1172,7 @@ void Solver::updateVariables() { impl_->updateVariables(); }
 void Solver::reset() { impl_ = std::make_unique<Impl>(); }
 std::size_t Solver::constraintCount() const { return impl_->constraints.size(); }
 std::size_t Solver::bookkeepingSize() const {
-  std::size_t n = impl_->objective.listSize();
+  std::size_t n = impl_->objective.listSize() + impl_->unindexedRows.size();
   for (const auto& info : impl_->symbols) n += info.column.size();
   return n;
 }

@@ -35,14 +35,12 @@ struct NoHooks {
   void removed(Symbol) {}
 };
 
-// Cells keep the dummies last. A dummy stands for a required equality and is always zero: the
-// simplex never reads one, and only a change to that equality's constant (or its removal) looks
-// them up. The front part, the one every pivot searches and scans, stays short however many
-// equalities a value depends on.
-
-// A linear expression: constant + sum(coefficient * symbol), cells sorted by symbol with the
-// dummies after all the others.
-// In the tableau it reads "basic = row".
+// A linear expression: constant + sum(coefficient * symbol). In the tableau it reads
+// "basic = row". Cells are sorted by symbol, with the dummies after all the others: a dummy
+// stands for a required equality and is always zero, so the simplex never reads one, and only a
+// change to that equality's constant (or its removal) looks one up. The front part, the one every
+// pivot searches and scans, stays short however many equalities a value depends on. Cells
+// written directly are put in order by sortCells().
 class Row {
  public:
   std::vector<Cell> cells;

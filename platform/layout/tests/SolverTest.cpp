@@ -313,6 +313,7 @@ TEST(SolverChainTest, RepeatedEditsKeepTheBookkeepingBounded) {
   Variable width{"width"};
   std::vector<Variable> x, w, labelW;
   std::vector<Constraint> all;
+  Constraint spacing;  // between the first two cells of the third row
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       int i = r * kColumns + c;
@@ -323,6 +324,7 @@ TEST(SolverChainTest, RepeatedEditsKeepTheBookkeepingBounded) {
         all.push_back(eq(x[i], 0));
       } else {
         all.push_back(eq(x[i], x[i - 1] + w[i - 1] + 8));
+        if (r == 2 && c == 1) spacing = all.back();
         all.push_back(eq(w[i], w[i - 1]));
       }
       if (c == kColumns - 1) all.push_back(eq(x[i] + w[i], width));
@@ -348,6 +350,22 @@ TEST(SolverChainTest, RepeatedEditsKeepTheBookkeepingBounded) {
     EXPECT_NEAR(w[i].value(), cell, 1e-6);
     EXPECT_NEAR(labelW[i].value(), std::min(40.0 + (i * 37) % 120, cell - 16), 1e-6) << i;
   }
+  // The rows' equalities still move as they should after all that: one row's spacing grows by
+  // 20, and only that row's cells (and the labels they clip) narrow.
+  ASSERT_EQ(solver.setConstant(spacing, -28), SolverError::none);
+  solver.updateVariables();
+  double narrower = (1000 - 8 * (kColumns - 2) - 28) / double(kColumns);
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    double expected = i / kColumns == 2 ? narrower : cell;
+    EXPECT_NEAR(w[i].value(), expected, 1e-6) << i;
+    EXPECT_NEAR(labelW[i].value(), std::min(40.0 + (i * 37) % 120, expected - 16), 1e-6) << i;
+  }
+  // And removing it leaves that row's first cell free to take what its weak label does not need.
+  ASSERT_EQ(solver.removeConstraint(spacing), SolverError::none);
+  solver.updateVariables();
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (i / kColumns != 2) EXPECT_NEAR(w[i].value(), cell, 1e-6) << i;
+  EXPECT_NEAR(x[2 * kColumns + 9].value() + w[2 * kColumns + 9].value(), 1000, 1e-6);
 }
 
 TEST(SolverChainTest, ChangesDownALongStackMatchAFreshSolve) {
