@@ -363,8 +363,11 @@ TEST(SolverChainTest, RepeatedEditsKeepTheBookkeepingBounded) {
   // And removing it leaves that row's first cell free to take what its weak label does not need.
   ASSERT_EQ(solver.removeConstraint(spacing), SolverError::none);
   solver.updateVariables();
-  for (std::size_t i = 0; i < w.size(); ++i)
-    if (i / kColumns != 2) EXPECT_NEAR(w[i].value(), cell, 1e-6) << i;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (i / kColumns != 2) {
+      EXPECT_NEAR(w[i].value(), cell, 1e-6) << i;
+    }
+  }
   EXPECT_NEAR(x[2 * kColumns + 9].value() + w[2 * kColumns + 9].value(), 1000, 1e-6);
 }
 
