@@ -24,7 +24,7 @@ class Objective {
 
   void add(Symbol s, double c) {
     std::uint32_t i = indexOf(s);
-    grow(i);
+    if (i >= coefficients_.size()) coefficients_.resize(std::max<std::size_t>(i + 1, coefficients_.size() * 2), 0.0);
     double old = coefficients_[i];
     double v = old + c;
     if (nearZero(v)) v = 0.0;
@@ -116,11 +116,6 @@ class Objective {
   }
 
  private:
-  void grow(std::uint32_t index) {
-    if (index >= coefficients_.size())
-      coefficients_.resize(std::max<std::size_t>(index + 1, coefficients_.size() * 2), 0.0);
-  }
-
   void pushCandidate(Symbol s) {
     heap_.push_back(s);
     std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
