@@ -2,12 +2,15 @@
 // against a repository of the test's own, and the coordinator's sheet from the first screen to
 // the replay request.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "handhistory/HandHistoryCoordinator.h"
+#include "handhistory/HandHistoryStyle.h"
 #include "handhistory/HandListViewV2.h"
 #include "handhistory/HandReplayRootView.h"
 #include "handhistory/SessionListView.h"
@@ -17,7 +20,9 @@
 #include "platform/engine/Localisation.h"
 #include "platform/engine/table/TableTypes.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/render/Painter.h"
 #include "platform/runloop/testing/VirtualTimeTest.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventGenerator.h"
 
@@ -78,12 +83,12 @@ class QuickReplayTest : public runloop::testing::VirtualTimeTest {
   std::shared_ptr<HandReplayRootView> root() {
     return HandReplayRootView::make([this](const ViewAction& a) { actions.push_back(a); });
   }
-  // Shows a body in a window and lays it out.
-  void show(declarative::HostingView::Body body) {
+  // Shows a body in a window and lays it out; the host fills the window unless given a frame.
+  void show(declarative::HostingView::Body body, ui::Rect frame = {0, 0, 420, 800}) {
     window = ui::View::make<ui::Window>(ui::Size{420, 800});
     host = declarative::HostingView::make(std::move(body));
     window->addSubview(host);
-    host->setFrame({0, 0, 420, 800});
+    host->setFrame(frame);
     window->makeKeyAndVisible();
     settle();
     gen = std::make_unique<ui::testing::EventGenerator>(*window);
@@ -306,6 +311,52 @@ TEST_F(QuickReplayTest, TheHandListAsksForItsHandsAndReportsTheChosenOne) {
   noDivisor.currencyId = 77;
   const HandListRowView plain{noDivisor, {}};
   EXPECT_EQ(plain.amountText(250).find("250"), 0u);
+}
+
+// The list is a table in a sheet shorter than its hands: the card the sheet's bottom edge cuts
+// is drawn down to that edge and no further.
+TEST_F(QuickReplayTest, TheHandListDrawsNothingBelowItsSheet) {
+  auto repo = std::make_shared<FakeRepository>();
+  auto list = HandListViewV2::make(repo, HandListType::session("Table 7", 42), {});
+  show([list] { return list->body(); }, {0, 0, 420, 320});
+  std::vector<HandDTO> hands;
+  for (int64_t id = 1; id <= 8; ++id) hands.push_back({id, "As Kd", "2025-10-09 08:31:00", 250, 1, 1200, "Ann"});
+  repo->answerHands(hands);
+  settle();
+  const ui::Color backdrop = ui::Color::rgb(255, 0, 255);
+  window->setBackgroundColor(backdrop);
+  std::shared_ptr<ui::TableView> table;
+  std::function<void(const std::shared_ptr<ui::View>&)> find = [&](const std::shared_ptr<ui::View>& v) {
+    if (!table) table = std::dynamic_pointer_cast<ui::TableView>(v);
+    for (const auto& s : v->subviews()) find(s);
+  };
+  find(host);
+  ASSERT_TRUE(table);
+  const ui::Rect shown = table->superview()->convertRectTo(table->frame(), window.get());
+  ASSERT_LT(shown.maxY(), 320.5) << "the table ends within the sheet";
+  ASSERT_GT(table->contentSize().height, shown.height() + 2 * HandListViewV2::kRowHeight);
+
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 420, 800);
+  cairo_t* cr = cairo_create(surface);
+  render::Painter::paint(*window, cr, {0, 0, 420, 800});
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  auto pixel = [surface](double x, double y) {
+    auto* row = cairo_image_surface_get_data(surface) + static_cast<int>(y) * cairo_image_surface_get_stride(surface);
+    uint32_t v = reinterpret_cast<uint32_t*>(row)[static_cast<int>(x)];
+    return ui::Color::rgb(static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255),
+                          static_cast<int>(v & 255));
+  };
+  auto near = [](ui::Color a, ui::Color b) {
+    return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
+  };
+  // Every row the table shows is a card; the point 10 above the table's bottom lies on one, the
+  // points below the sheet on the backdrop.
+  const double x = shown.x() + 200;
+  EXPECT_TRUE(near(pixel(x, shown.maxY() - 10), style::cardBackground())) << "a card is cut by the edge";
+  for (double y : {shown.maxY() + 2, shown.maxY() + 10, shown.maxY() + 60})
+    EXPECT_TRUE(near(pixel(x, y), backdrop)) << "drawn at " << y << ", below the sheet's " << shown.maxY();
+  cairo_surface_destroy(surface);
 }
 
 // The flow as one sheet: the root on a navigation stack of its own, the lists pushed on it, and

@@ -342,8 +342,9 @@ void Element::applyAttributes(const NodeData& o, bool first) {
   }
   if (first || d.accessibilityIdentifier != o.accessibilityIdentifier)
     v.setAccessibilityIdentifier(d.accessibilityIdentifier);
-  if (kind != NodeKind::scroll && (first || d.clip.has_value() != o.clip.has_value()))
-    v.setClipsToBounds(d.clip.has_value());
+  // A view that clips itself (a scroll view, a hosted table) keeps doing so; a clip shape adds to it.
+  if (first) madeClipped_ = v.clipsToBounds();
+  if (first || d.clip.has_value() != o.clip.has_value()) v.setClipsToBounds(madeClipped_ || d.clip.has_value());
   updateGestures();
 }
 

@@ -111,7 +111,8 @@ class Element : public detail::Scope, public std::enable_shared_from_this<Elemen
   std::shared_ptr<ui::View> view_;
   std::vector<std::shared_ptr<Element>> children_;
   bool mounted_ = false, appeared_ = false, invalidated_ = false;
-  bool pressed_ = false;  // buttons drawn through a style
+  bool pressed_ = false;      // buttons drawn through a style
+  bool madeClipped_ = false;  // the view clipped its content when it was made
 
   // Component state, in useState call order, and the observations of the last evaluation.
   std::vector<std::shared_ptr<detail::Slot>> slots_;

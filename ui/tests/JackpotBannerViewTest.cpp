@@ -81,6 +81,7 @@ TEST_F(JackpotBannerViewTest, TheRoomsAnimatedBannerPlaysBehindTheJackpot) {
   EXPECT_EQ(image->size(), (foundation::Size{640, 160}));
   EXPECT_NE(image->frames()[0], image->frames()[1]);
   EXPECT_EQ(picture()->contentMode(), ui::ContentMode::scaleAspectFill);
+  EXPECT_TRUE(picture()->clipsToBounds()) << "the filled picture stays within its strip";
   EXPECT_EQ(picture()->frame().height(), SUJackpotBannerView::kPictureHeight);
   EXPECT_LE(picture()->frame().width(), 400);
   EXPECT_TRUE(showsJackpot());

@@ -95,6 +95,16 @@ const std::vector<Case> kCases = {
        return VStack(0, {ForEach(ids, [](int i) { return box("r" + std::to_string(i), 10, 10); })});
      },
      {{"r1", {95, 35, 10, 10}}, {"r3", {95, 55, 10, 10}}}},
+    {"AFlexibleHostedViewUnderAHeaderTakesOnlyWhatIsLeft",
+     [] {
+       return VStack(HorizontalAlignment::center, 0,
+                     {box("header", 200, 30), ViewRepresentable([] { return ui::View::make<ui::ScrollView>(); })
+                                                  .accessibilityIdentifier("list")
+                                                  .frame(FrameSpec{.maxWidth = 1e9, .maxHeight = 1e9})
+                                                  .padding(Edge::horizontal, 16)})
+           .frame(200, 80);
+     },
+     {{"header", {0, 10, 200, 30}}, {"list", {16, 40, 168, 50}}}},
     {"ScrollViewContentTakesIdealHeight",
      [] {
        return ScrollView({box("a", 50, 80), box("b", 50, 80)}).accessibilityIdentifier("s");
@@ -143,6 +153,45 @@ TEST_F(Layout, IntrinsicSizeIsTheIdealSizeOfTheBody) {
   // Flexible content has its minimum (spacers) or a nominal size when nothing is offered.
   host->setBody([] { return HStack(0, {box("a", 30, 10), Spacer(8)}); });
   EXPECT_EQ(host->intrinsicContentSize(), (Size{38, 10}));
+}
+
+// A hosted view that clips its content (a scroll view, a table) goes on clipping whatever the
+// node says; a clip shape clips any view, and taking it away leaves the view as it was made.
+TEST_F(Layout, AHostedViewKeepsItsOwnClippingAndAClipShapeAddsToIt) {
+  struct Case {
+    const char* name;
+    bool madeClipped;
+    bool rounded;  // the node's clip shape at first; the second render turns it round
+    bool clipsFirst, clipsAfter;
+  };
+  for (const auto& c :
+       {Case{"plain view", false, false, false, true}, Case{"plain view, rounded", false, true, true, false},
+        Case{"clipping view", true, false, true, true}, Case{"clipping view, rounded", true, true, true, true}}) {
+    auto body = [made = c.madeClipped](bool rounded) -> HostingView::Body {
+      return [made, rounded] {
+        Node hosted = ViewRepresentable([made] {
+                        auto v = ui::View::make<ui::View>();
+                        v->setClipsToBounds(made);
+                        return v;
+                      }).accessibilityIdentifier("hosted");
+        return (rounded ? hosted.cornerRadius(6) : hosted).frame(40, 30);
+      };
+    };
+    show(body(c.rounded));
+    auto v = byId("hosted");
+    ASSERT_TRUE(v) << c.name;
+    EXPECT_EQ(v->clipsToBounds(), c.clipsFirst) << c.name;
+    host->setBody(body(!c.rounded));
+    settle();
+    EXPECT_EQ(byId("hosted"), v) << c.name << ": the view is kept";
+    EXPECT_EQ(v->clipsToBounds(), c.clipsAfter) << c.name;
+    host->removeFromSuperview();
+  }
+  // The framework's own scroll view clips, and goes on clipping once a clip shape leaves it.
+  show([] { return ScrollView({box("a", 50, 80)}).cornerRadius(4).accessibilityIdentifier("s"); });
+  host->setBody([] { return ScrollView({box("a", 50, 80)}).accessibilityIdentifier("s"); });
+  settle();
+  EXPECT_TRUE(byId("s")->clipsToBounds());
 }
 
 TEST_F(Layout, ClipShapeCircleRoundsToHalfTheShortSide) {
