@@ -144,11 +144,13 @@ int pictureThreads() {
 
 class PictureServerThreadTest : public runloop::testing::VirtualTimeTest {
  protected:
-  void SetUp() override {
+  void SetUp() override { start(LocalRoom::Threading::automatic); }
+  void start(LocalRoom::Threading threading) {
+    local.reset();
     room::RoomConfig config;
     config.cashTables = config.sitAndGos = config.tournaments = config.spinAndGos = 1;
     config.passwordIterations = 10;
-    local = LocalRoom::start(config);
+    local = LocalRoom::start(config, std::nullopt, threading);
     ASSERT_TRUE(local->pictures());
   }
   std::shared_ptr<LocalRoom> local;
@@ -194,17 +196,26 @@ TEST_F(PictureServerThreadTest, ASignUpCrossesToTheRoomsLoopAndBackWithoutTheMai
       {"the same name again", R"({"username": "vega", "password": "stars-43", "email": "v2@zarvo.test"})", 409},
       {"a short password", R"({"username": "lyra", "password": "1", "email": "lyra@zarvo.test"})", 400},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    RawHTTP http(local->pictures()->baseURL());
-    ASSERT_TRUE(http.send("POST", "/pages/signup", c.body));
-    // The room's loop turns with the main run loop's work; the GLib main context never does.
-    auto reply = http.receive([&] { runUntilIdle(); });
-    ASSERT_TRUE(reply) << "the room's answer never came back to the server";
-    EXPECT_EQ(reply->status, c.status) << reply->body;
+  // The room driven by the main loop answers from the main thread, a room of its own thread from
+  // that thread: either way the answer crosses to the server's thread.
+  for (auto threading : {LocalRoom::Threading::mainLoop, LocalRoom::Threading::ownThread}) {
+    start(threading);
+    SCOPED_TRACE(local->hasOwnThread() ? "the room on its own thread" : "the room on the main loop");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      RawHTTP http(local->pictures()->baseURL());
+      ASSERT_TRUE(http.send("POST", "/pages/signup", c.body));
+      // The room's loop turns with the main run loop's work or on its own; the GLib main context
+      // never does.
+      auto reply = http.receive([&] { runUntilIdle(); });
+      ASSERT_TRUE(reply) << "the room's answer never came back to the server";
+      EXPECT_EQ(reply->status, c.status) << reply->body;
+    }
+    if (!local->hasOwnThread()) {  // the room's state is the main thread's to read here
+      EXPECT_TRUE(local->room()->accounts().accountNamed("vega"));
+      EXPECT_FALSE(local->room()->accounts().accountNamed("lyra"));
+    }
   }
-  EXPECT_TRUE(local->room()->accounts().accountNamed("vega"));
-  EXPECT_FALSE(local->room()->accounts().accountNamed("lyra"));
 }
 
 TEST_F(PictureServerThreadTest, StoppingTheRoomJoinsTheServersThreadAndClosesItsPort) {
