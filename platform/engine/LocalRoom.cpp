@@ -24,7 +24,8 @@ std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* setti
     config.reportsDir = (std::filesystem::path(settings->filePath()).parent_path() / kReportsDirName).string();
   // And the hands played: the history outlives the client too.
   if (config.historyDirectory.empty() && settings)
-    config.historyDirectory = (std::filesystem::path(settings->filePath()).parent_path() / kHistoryDirectoryName).string();
+    config.historyDirectory =
+        (std::filesystem::path(settings->filePath()).parent_path() / kHistoryDirectoryName).string();
   return start(std::move(config), std::move(credentials), threading);
 }
 
@@ -35,9 +36,10 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
     threading = main.usesVirtualClock() ? Threading::mainLoop : Threading::ownThread;
 
   std::shared_ptr<LocalRoom> local(new LocalRoom());
-  // The pictures are served on the main context: a picture server needs a GLib loop, the room's
-  // thread has none.
-  local->pictures_ = room::PictureServer::start();
+  // The pictures are served from a thread of their own in every mode: the room's loop turns no
+  // GLib context, and the client's main thread must not serve them inside its frames. HTTP over
+  // a socket is real I/O, on the virtual clock too.
+  local->pictures_ = room::PictureServer::startOnOwnThread();
   if (local->pictures_) config.resourceBaseURL = local->pictures_->baseURL();
   local->loop_ = std::make_shared<runloop::RunLoop>();
   if (threading == Threading::mainLoop) {
@@ -60,8 +62,8 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
   }
   local->config_ = local->room_->config();
   if (local->pictures_) {
-    // A sign-up from the room's page goes to the room on its loop; the answer comes back on the
-    // main queue, where the server runs.
+    // A sign-up from the room's page goes to the room on its loop, where the accounts are; the
+    // answer goes straight back from there (the server takes it over to its own thread).
     local->pictures_->setRegistrar(
         [weakRoom = std::weak_ptr<room::Room>(local->room_), loop = std::weak_ptr<runloop::RunLoop>(local->loop_)](
             const Json& request, std::function<void(room::PictureServer::RegistrationResult)> answer) {
@@ -73,7 +75,7 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
               auto a = r->accounts().registerAccount(request);
               result = {a.error, a.message};
             }
-            runloop::RunLoop::main().async([answer, result] { answer(result); });
+            answer(result);
           });
         });
   }
@@ -100,6 +102,9 @@ void LocalRoom::post(std::function<void(room::Room&)> fn) {
 }
 
 LocalRoom::~LocalRoom() {
+  // The pages and pictures go first: no request reaches a room that is closing, and the
+  // server's thread is joined here.
+  pictures_.reset();
   // Leave the shared engine without a dangling room only if it is still ours.
   if (Socket::shared().transport() == socketTransport_) Socket::shared().setTransport(nullptr);
   if (thread_.joinable()) {

@@ -68,8 +68,8 @@ class LocalRoom {
 
   const std::shared_ptr<LocalTransport>& socketTransport() const { return socketTransport_; }
   const std::shared_ptr<LocalTransport>& apiTransport() const { return apiTransport_; }
-  // The room's pictures over HTTP, on the GLib main context of the thread that started the
-  // room; null when no port could be opened (the room then sends no picture address).
+  // The room's pictures over HTTP, served from a thread of their own (see PictureServer); null
+  // when no port could be opened (the room then sends no picture address).
   room::PictureServer* pictures() const { return pictures_.get(); }
 
  private:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 
 #include <cairo.h>
 #include <libsoup/soup.h>
+#include <pthread.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -281,14 +283,58 @@ void respond(SoupServerMessage* message, guint status, const char* type, const s
 
 }  // namespace
 
+// Work for the server's context, from any thread: each item an idle source on that context. Once
+// closed (the server stops, on its own thread) it takes nothing more, and what it took but has
+// not run is dropped there, so an item runs only while the server is whole. It holds no
+// reference on the context: it attaches only while open, when the server still holds one.
+struct PictureServer::Inbox : std::enable_shared_from_this<PictureServer::Inbox> {
+  explicit Inbox(GMainContext* context) : context(context) {}
+
+  void post(std::function<void()> fn) {
+    struct Item {
+      std::shared_ptr<Inbox> inbox;
+      std::function<void()> fn;
+    };
+    std::lock_guard lock(mutex);
+    if (!open) return;
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(
+        source,
+        [](gpointer data) -> gboolean {
+          auto* item = static_cast<Item*>(data);
+          if (item->inbox->isOpen()) item->fn();
+          return G_SOURCE_REMOVE;
+        },
+        new Item{shared_from_this(), std::move(fn)}, [](gpointer data) { delete static_cast<Item*>(data); });
+    g_source_attach(source, context);
+    g_source_unref(source);
+  }
+  void close() {
+    std::lock_guard lock(mutex);
+    open = false;
+  }
+  bool isOpen() {
+    std::lock_guard lock(mutex);
+    return open;
+  }
+
+  std::mutex mutex;
+  GMainContext* const context;
+  bool open = true;  // guarded by mutex
+};
+
 struct PictureServerGlue {
   static void handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
     auto* self = static_cast<PictureServer*>(data);
     std::string p = path ? path : "/";
     GUri* uri = soup_server_message_get_uri(message);
     std::string query = uri && g_uri_get_query(uri) ? g_uri_get_query(uri) : "";
-    ++self->total_;
-    ++self->counts_[p];
+    {
+      std::lock_guard lock(self->mutex_);
+      ++self->total_;
+      ++self->counts_[p];
+    }
     const std::string method = soup_server_message_get_method(message);
     if (p == "/pages/signup" && method == "POST") {
       self->answerSignUp(message);
@@ -302,6 +348,7 @@ struct PictureServerGlue {
       soup_server_message_pause(message);
       // A client that gives up closes the connection; the message is gone with it.
       g_signal_connect(message, "finished", G_CALLBACK(finished), self);
+      std::lock_guard lock(self->mutex_);
       self->held_.push_back({message, p, query});
       return;
     }
@@ -310,6 +357,7 @@ struct PictureServerGlue {
 
   static void finished(SoupServerMessage* message, gpointer data) {
     auto* self = static_cast<PictureServer*>(data);
+    std::lock_guard lock(self->mutex_);
     std::erase_if(self->held_, [message](const PictureServer::Held& h) { return h.message == message; });
   }
 
@@ -351,7 +399,12 @@ void PictureServer::answerSignUp(SoupServerMessage* message) {
     respondJson(message, SOUP_STATUS_BAD_REQUEST, signUpError("bad_payload", "the request is not a JSON object"));
     return;
   }
-  if (!registrar_) {
+  Registrar registrar;
+  {
+    std::lock_guard lock(mutex_);
+    registrar = registrar_;
+  }
+  if (!registrar) {
     respondJson(message, SOUP_STATUS_SERVICE_UNAVAILABLE, signUpError("unavailable", "sign-up is closed"));
     return;
   }
@@ -359,62 +412,116 @@ void PictureServer::answerSignUp(SoupServerMessage* message) {
   g_signal_connect(message, "finished", G_CALLBACK(PictureServerGlue::signUpFinished), this);
   signUps_.push_back(message);
   const std::string name = foundation::jsonString(*body, "username");
-  std::weak_ptr<bool> alive = alive_;
-  registrar_(*body, [this, alive, message, name](RegistrationResult result) {
-    // The server went, or the page gave up waiting: nobody to answer.
-    if (alive.expired() || std::find(signUps_.begin(), signUps_.end(), message) == signUps_.end()) return;
-    std::erase(signUps_, message);
-    g_signal_handlers_disconnect_by_data(message, this);
-    if (result.error.empty()) {
-      respondJson(message, SOUP_STATUS_OK, foundation::Json{{"username", name}});
-    } else {
-      const guint status = result.error == "name_taken" || result.error == "email_taken" ? SOUP_STATUS_CONFLICT
-                                                                                         : SOUP_STATUS_BAD_REQUEST;
-      respondJson(message, status, signUpError(result.error, result.message));
-    }
-    soup_server_message_unpause(message);
+  // The answer may come from any thread: it crosses to this server's context, where it runs only
+  // while the server stands (the inbox drops it once the server stops).
+  registrar(*body, [this, inbox = inbox_, message, name](RegistrationResult result) {
+    inbox->post([this, message, name, result = std::move(result)] {
+      // The page gave up waiting: nobody to answer.
+      if (std::find(signUps_.begin(), signUps_.end(), message) == signUps_.end()) return;
+      std::erase(signUps_, message);
+      g_signal_handlers_disconnect_by_data(message, this);
+      if (result.error.empty()) {
+        respondJson(message, SOUP_STATUS_OK, foundation::Json{{"username", name}});
+      } else {
+        const guint status = result.error == "name_taken" || result.error == "email_taken" ? SOUP_STATUS_CONFLICT
+                                                                                           : SOUP_STATUS_BAD_REQUEST;
+        respondJson(message, status, signUpError(result.error, result.message));
+      }
+      soup_server_message_unpause(message);
+    });
   });
+}
+
+bool PictureServer::listen() {
+  server_ = soup_server_new("server-header", "zarvo-room ", nullptr);
+  soup_server_add_handler(server_, nullptr, PictureServerGlue::handle, this, nullptr);
+  GError* error = nullptr;
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+  const bool listening = soup_server_listen(server_, address, SoupServerListenOptions(0), &error);
+  g_object_unref(address);
+  g_object_unref(loopback);
+  if (!listening) {
+    foundation::logError("room", "picture server cannot listen: {}", error ? error->message : "unknown error");
+    if (error) g_error_free(error);
+    return false;
+  }
+  GSList* uris = soup_server_get_uris(server_);
+  if (uris) {
+    auto* uri = static_cast<GUri*>(uris->data);
+    baseURL_ = "http://127.0.0.1:" + std::to_string(g_uri_get_port(uri)) + "/";
+  }
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  foundation::logInfo("room", "pictures served at {}", baseURL_);
+  return true;
 }
 
 std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context) {
   std::unique_ptr<PictureServer> server(new PictureServer());
   server->context_ = context ? g_main_context_ref(context) : g_main_context_ref_thread_default();
+  server->inbox_ = std::make_shared<Inbox>(server->context_);
   // The listening socket attaches to the thread-default context at the time of listening.
   g_main_context_push_thread_default(server->context_);
-  server->server_ = soup_server_new("server-header", "zarvo-room ", nullptr);
-  soup_server_add_handler(server->server_, nullptr, PictureServerGlue::handle, server.get(), nullptr);
-  GError* error = nullptr;
-  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-  const bool listening = soup_server_listen(server->server_, address, SoupServerListenOptions(0), &error);
-  g_object_unref(address);
-  g_object_unref(loopback);
+  const bool listening = server->listen();
   g_main_context_pop_thread_default(server->context_);
-  if (!listening) {
-    foundation::logError("room", "picture server cannot listen: {}", error ? error->message : "unknown error");
-    if (error) g_error_free(error);
-    return nullptr;
-  }
-  GSList* uris = soup_server_get_uris(server->server_);
-  if (uris) {
-    auto* uri = static_cast<GUri*>(uris->data);
-    server->baseURL_ = "http://127.0.0.1:" + std::to_string(g_uri_get_port(uri)) + "/";
-  }
-  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-  foundation::logInfo("room", "pictures served at {}", server->baseURL_);
+  if (!listening) return nullptr;
   return server;
 }
 
-PictureServer::~PictureServer() {
-  for (auto& h : held_) g_signal_handlers_disconnect_by_data(h.message, this);
-  held_.clear();
+std::unique_ptr<PictureServer> PictureServer::startOnOwnThread() {
+  std::unique_ptr<PictureServer> server(new PictureServer());
+  server->context_ = g_main_context_new();
+  server->inbox_ = std::make_shared<Inbox>(server->context_);
+  server->loop_ = g_main_loop_new(server->context_, FALSE);
+  std::promise<bool> listening;
+  auto listened = listening.get_future();
+  server->thread_ = std::thread([self = server.get(), listening = std::move(listening)]() mutable {
+    pthread_setname_np(pthread_self(), "pictures");
+    // The thread's default context while it lives: the sockets soup makes attach to it.
+    g_main_context_push_thread_default(self->context_);
+    const bool ok = self->listen();
+    listening.set_value(ok);
+    if (ok) g_main_loop_run(self->loop_);
+    self->shutDown();
+    // What the closed connections still have to do, while their objects are whole; bounded, so
+    // a client that keeps writing cannot hold the thread.
+    for (int i = 0; i < 100 && g_main_context_iteration(self->context_, FALSE); ++i) {
+    }
+    g_main_context_pop_thread_default(self->context_);
+  });
+  // A server that cannot listen ends its thread by itself; the destructor joins it.
+  if (!listened.get()) return nullptr;
+  return server;
+}
+
+// On the server's context: nothing handed over runs from now on, nothing waits, the port closes.
+void PictureServer::shutDown() {
+  if (inbox_) inbox_->close();
+  std::vector<Held> held;
+  {
+    std::lock_guard lock(mutex_);
+    held.swap(held_);
+  }
+  for (auto& h : held) g_signal_handlers_disconnect_by_data(h.message, this);
   for (auto* m : signUps_) g_signal_handlers_disconnect_by_data(m, this);
   signUps_.clear();
-  alive_.reset();
   if (server_) {
     soup_server_disconnect(server_);
     g_object_unref(server_);
+    server_ = nullptr;
   }
+}
+
+PictureServer::~PictureServer() {
+  if (thread_.joinable()) {
+    // Quit from the loop's own thread: an idle on its context runs even if the loop has not
+    // started turning yet, where a quit from here would be lost.
+    inbox_->post([loop = loop_] { g_main_loop_quit(loop); });
+    thread_.join();
+  } else {
+    shutDown();
+  }
+  if (loop_) g_main_loop_unref(loop_);
   if (context_) g_main_context_unref(context_);
 }
 
@@ -422,11 +529,23 @@ std::string PictureServer::avatarURL(int number, int size) const {
   return baseURL_ + "avatars/" + std::to_string(number) + ".png?size=" + std::to_string(size);
 }
 
+void PictureServer::setRegistrar(Registrar registrar) {
+  std::lock_guard lock(mutex_);
+  registrar_ = std::move(registrar);
+}
+
 void PictureServer::setBehaviour(Behaviour behaviour, std::string prefix) {
+  std::lock_guard lock(mutex_);
   behaviours_[std::move(prefix)] = behaviour;
 }
 
+void PictureServer::clearBehaviours() {
+  std::lock_guard lock(mutex_);
+  behaviours_.clear();
+}
+
 PictureServer::Behaviour PictureServer::behaviourFor(const std::string& path) const {
+  std::lock_guard lock(mutex_);
   Behaviour found = Behaviour::normal;
   std::size_t longest = 0;
   for (const auto& [prefix, b] : behaviours_)
@@ -438,8 +557,18 @@ PictureServer::Behaviour PictureServer::behaviourFor(const std::string& path) co
 }
 
 void PictureServer::releaseHeld() {
-  auto held = std::move(held_);
-  held_.clear();
+  if (thread_.joinable())
+    inbox_->post([this] { sendHeld(); });
+  else
+    sendHeld();
+}
+
+void PictureServer::sendHeld() {
+  std::vector<Held> held;
+  {
+    std::lock_guard lock(mutex_);
+    held.swap(held_);
+  }
   for (auto& h : held) {
     g_signal_handlers_disconnect_by_data(h.message, this);
     answer(h.message, h.path, h.query);
@@ -447,7 +576,18 @@ void PictureServer::releaseHeld() {
   }
 }
 
+std::size_t PictureServer::heldCount() const {
+  std::lock_guard lock(mutex_);
+  return held_.size();
+}
+
+std::size_t PictureServer::requestCount() const {
+  std::lock_guard lock(mutex_);
+  return total_;
+}
+
 std::size_t PictureServer::requestCount(const std::string& path) const {
+  std::lock_guard lock(mutex_);
   auto it = counts_.find(path);
   return it == counts_.end() ? 0 : it->second;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The room's pictures (avatars, banners, the bundle's images) and its pages (sign-up, terms,
-// help) over HTTP on 127.0.0.1, on a port the system picks. It runs on the GLib main context it is given and on nothing
-// else, so it does not care which thread drives the room; every call below is made on that context's thread.
+// help) over HTTP on 127.0.0.1, on a port the system picks. It serves either from a thread of its
+// own, on a GLib main context made for it (the room: the client's main thread never turns it), or
+// on a GLib main context it is given, whose thread then makes every call below. It reads only its
+// own state and the bundle's files; the room is reached through the registrar alone.
 //
 // Paths: /avatar/<name> (the skin's avatar picture a seat names: the client asks for the
 // resource base URL, "avatar/", then the seat's avatar name), /avatars/<n>.png[?size=<pixels>],
@@ -13,12 +15,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Json.h"
 
 typedef struct _GMainContext GMainContext;
+typedef struct _GMainLoop GMainLoop;
 typedef struct _SoupServer SoupServer;
 typedef struct _SoupServerMessage SoupServerMessage;
 
@@ -36,6 +41,11 @@ class PictureServer {
 
   // Listens on 127.0.0.1; null context: the calling thread's default. Null when no port opens.
   static std::unique_ptr<PictureServer> start(GMainContext* context = nullptr);
+  // Listens on 127.0.0.1 and serves from a thread of its own, on a context of its own: it answers
+  // while the caller's thread is busy or blocked. The test hooks, the registrar and the
+  // destructor may then be used from any one thread; the destructor stops and joins the thread.
+  // Null when no port opens.
+  static std::unique_ptr<PictureServer> startOnOwnThread();
   ~PictureServer();
   PictureServer(const PictureServer&) = delete;
   PictureServer& operator=(const PictureServer&) = delete;
@@ -46,8 +56,9 @@ class PictureServer {
   // "http://127.0.0.1:<port>/pages/<name>"
   std::string pageURL(const std::string& name) const { return baseURL_ + "pages/" + name; }
 
-  // Creates an account from a sign-up request and answers it later, on this server's context:
-  // with an empty error on success, else the room's error code and message.
+  // Creates an account from a sign-up request and answers it later, from any thread (the server
+  // takes the answer over to its own context): with an empty error on success, else the room's
+  // error code and message. It is called on the server's thread and must not block it.
   struct RegistrationResult {
     std::string error;
     std::string message;
@@ -55,20 +66,21 @@ class PictureServer {
   using Registrar =
       std::function<void(const foundation::Json& request, std::function<void(RegistrationResult)> answer)>;
   // Without a registrar a sign-up is refused with 503.
-  void setRegistrar(Registrar registrar) { registrar_ = std::move(registrar); }
+  void setRegistrar(Registrar registrar);
   // Bodies beyond this are refused unread (413): a sign-up is a few hundred bytes.
   static constexpr std::size_t kMaxRequestBody = 16 * 1024;
 
   // --- Test hook ---
   // Paths beginning with `prefix` answer this way from now on; the longest prefix wins.
   void setBehaviour(Behaviour behaviour, std::string prefix = "/");
-  void clearBehaviours() { behaviours_.clear(); }
-  // Sends the answers held back so far, as the normal behaviour would have.
+  void clearBehaviours();
+  // Sends the answers held back so far, as the normal behaviour would have (on a server of its own
+  // thread: soon after, from there).
   void releaseHeld();
-  std::size_t heldCount() const { return held_.size(); }
+  std::size_t heldCount() const;
   // Requests received for a path (without its query), and in all.
   std::size_t requestCount(const std::string& path) const;
-  std::size_t requestCount() const { return total_; }
+  std::size_t requestCount() const;
 
   // The PNG an avatar path serves: a deterministic picture per number.
   static std::string avatarPNG(int number, int size);
@@ -78,13 +90,26 @@ class PictureServer {
  private:
   PictureServer() = default;
   friend struct PictureServerGlue;
+  struct Inbox;
+  // On the server's context: opens the port, and closes it with what waits on it.
+  bool listen();
+  void shutDown();
+  void sendHeld();
   void answer(SoupServerMessage* message, const std::string& path, const std::string& query);
   void answerSignUp(SoupServerMessage* message);
   Behaviour behaviourFor(const std::string& path) const;
 
   SoupServer* server_ = nullptr;
   GMainContext* context_ = nullptr;
-  std::string baseURL_;
+  // Work handed to the server's context from other threads; refused once the server stops.
+  std::shared_ptr<Inbox> inbox_;
+  // A server of its own thread: that thread and the loop turning its context.
+  std::thread thread_;
+  GMainLoop* loop_ = nullptr;
+  std::string baseURL_;  // set before start() returns, read-only after
+
+  // What the test hooks and the registrar share with the server's thread.
+  mutable std::mutex mutex_;
   std::map<std::string, Behaviour> behaviours_;
   struct Held {
     SoupServerMessage* message;
@@ -93,16 +118,16 @@ class PictureServer {
   std::vector<Held> held_;
   std::map<std::string, std::size_t> counts_;
   std::size_t total_ = 0;
+  Registrar registrar_;
+
+  // The server's thread alone.
   struct Picture {
     std::string body;
     const char* type;
   };
   std::map<std::string, Picture> pictures_;  // encoded once per path and query
-  Registrar registrar_;
   // Sign-ups waiting for the room; a message leaves when answered or when its client goes.
   std::vector<SoupServerMessage*> signUps_;
-  // Tells a late answer from the room that the server is gone.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine::room

@@ -38,7 +38,7 @@ class RoomPagesTest : public runloop::testing::VirtualTimeTest {
     local.reset();
   }
 
-  // The server and the client share the main context; the room runs on the main loop.
+  // The client runs on the main context, the server on its own thread; the room on the main loop.
   Reply fetch(const char* method, const std::string& url, const std::string& body = {}, const char* origin = nullptr) {
     SoupMessage* message = soup_message_new(method, url.c_str());
     EXPECT_TRUE(message) << url;
