@@ -22,9 +22,7 @@ double areaOf(const Rect& r) { return r.width() * r.height(); }
 
 }  // namespace
 
-bool DamageRegion::wouldMerge(const Rect& a, const Rect& b) {
-  return nearlyTouch(a, b) || areaOf(a.united(b)) - areaOf(a) - areaOf(b) <= kMergeArea;
-}
+bool DamageRegion::wouldMerge(const Rect& a, const Rect& b) { return nearlyTouch(a, b); }
 
 void DamageRegion::add(Rect r) {
   if (r.isEmpty()) return;

@@ -1,9 +1,8 @@
 #pragma once
-// What a window must repaint: a few rectangles of whole points. Two rectangles are merged when
-// they nearly touch, or when their union adds less area than a paint pass of its own costs (each
-// rectangle is one walk over the view tree); far-apart ones stay apart, so a change at each side
-// of a window repaints two small areas instead of the box around both. Beyond kMaxRects, the two
-// whose union adds the least area are merged.
+// What a window must repaint: a few rectangles of whole points. Two rectangles are merged only
+// when they overlap or nearly touch; far-apart ones stay apart, however small, so a change at each
+// side of a window repaints two small areas instead of the box around both. Beyond kMaxRects, the
+// two whose union adds the least area are merged.
 
 #include <cstddef>
 #include <vector>
@@ -17,9 +16,6 @@ class DamageRegion {
   static constexpr std::size_t kMaxRects = 8;
   // Rectangles closer than this (in points, along both axes) count as touching.
   static constexpr double kNearGap = 4;
-  // Extra area (square points) worth painting to save a pass: well under what a walk over a
-  // busy window's views costs (about as much as painting 18,000 square points).
-  static constexpr double kMergeArea = 4096;
 
   DamageRegion() = default;
   explicit DamageRegion(foundation::Rect r) { add(r); }
@@ -37,7 +33,7 @@ class DamageRegion {
   bool intersects(const foundation::Rect& r) const;
   // Whether one rectangle holds all of r.
   bool covers(const foundation::Rect& r) const;
-  // Whether two rectangles of a region are kept as one.
+  // Whether two rectangles of a region are kept as one: they overlap or nearly touch.
   static bool wouldMerge(const foundation::Rect& a, const foundation::Rect& b);
 
  private:

@@ -531,8 +531,8 @@ TEST_F(DamagePaintTest, NeighboursMergeIntoOneArea) {
 }
 
 TEST_F(DamagePaintTest, ManyScatteredChangesStayWithinTheCapAndAllShow) {
-  // Every other cell of the top, middle and bottom rows: neighbours within a row are joined
-  // (the gaps cost less than a pass of their own), rows far apart never.
+  // Every other cell of the top, middle and bottom rows: fifteen areas apart, so the cap joins
+  // the cheapest pairs, neighbours within a row, and rows far apart never.
   std::vector<int> changed;
   for (int row : {0, 4, 9})
     for (int col = 0; col < kColumns; col += 2) changed.push_back(row * kColumns + col);

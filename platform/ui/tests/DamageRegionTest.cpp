@@ -34,10 +34,19 @@ TEST(DamageRegionTest, MergesOnlyWhatNearlyTouches) {
       {"far apart stay apart", {{10, 10, 20, 20}, {500, 400, 30, 10}}, {{10, 10, 20, 20}, {500, 400, 30, 10}}},
       {"overlapping merge", {{10, 10, 20, 20}, {20, 20, 20, 20}}, {{10, 10, 30, 30}}},
       {"a gap within reach merges", {{0, 0, 200, 200}, {203, 0, 200, 200}}, {{0, 0, 403, 200}}},
-      {"a gap beyond reach stays: its strip is worth a pass of its own",
-       {{0, 0, 200, 1000}, {205, 0, 200, 1000}},
-       {{0, 0, 200, 1000}, {205, 0, 200, 1000}}},
-      {"small neighbours merge: the union adds little", {{10, 10, 40, 20}, {80, 10, 60, 24}}, {{10, 10, 130, 24}}},
+      {"a gap beyond reach stays", {{0, 0, 200, 1000}, {205, 0, 200, 1000}}, {{0, 0, 200, 1000}, {205, 0, 200, 1000}}},
+      {"small neighbours apart stay apart, though their union adds little",
+       {{10, 10, 40, 20}, {80, 10, 60, 24}},
+       {{10, 10, 40, 20}, {80, 10, 60, 24}}},
+      {"two small squares far apart stay two",
+       {{10, 10, 10, 10}, {70, 10, 10, 10}},
+       {{10, 10, 10, 10}, {70, 10, 10, 10}}},
+      {"small squares a gap within reach merge", {{0, 0, 10, 10}, {14, 0, 10, 10}}, {{0, 0, 24, 10}}},
+      {"small squares one point beyond reach stay",
+       {{0, 0, 10, 10}, {0, 15, 10, 10}},
+       {{0, 0, 10, 10}, {0, 15, 10, 10}}},
+      {"diagonal neighbours within reach on both axes merge", {{0, 0, 10, 10}, {13, 13, 10, 10}}, {{0, 0, 23, 23}}},
+      {"within reach on one axis only stays", {{0, 0, 10, 10}, {12, 40, 10, 10}}, {{0, 0, 10, 10}, {12, 40, 10, 10}}},
       {"a row apart stays", {{0, 0, 400, 10}, {0, 200, 400, 10}}, {{0, 0, 400, 10}, {0, 200, 400, 10}}},
       {"a rectangle inside another adds nothing", {{10, 10, 100, 100}, {20, 20, 5, 5}}, {{10, 10, 100, 100}}},
       {"a bridge joins both sides", {{0, 0, 100, 100}, {300, 0, 100, 100}, {90, 0, 220, 100}}, {{0, 0, 400, 100}}},
@@ -68,6 +77,19 @@ TEST(DamageRegionTest, BeyondTheCapTheCheapestPairMerges) {
   std::vector<Rect> expected;
   for (int i = 0; i < 7; ++i) expected.emplace_back(i * 200.0, i * 200.0, 40, 40);
   expected.emplace_back(1400, 1400, 200, 40);
+  EXPECT_EQ(sorted(region.rects()), sorted(expected));
+}
+
+TEST(DamageRegionTest, NineSmallFarApartSquaresBecomeEightByTheCheapestPair) {
+  // Nine 10x10 squares on a line, 50 apart except the last, 30 beyond the eighth: however
+  // little each union adds, only the cap joins any, and it joins the closest two.
+  DamageRegion region;
+  for (int i = 0; i < 8; ++i) region.add(Rect(i * 60.0, 0, 10, 10));
+  ASSERT_EQ(region.rects().size(), 8u);
+  region.add(Rect(460, 0, 10, 10));
+  std::vector<Rect> expected;
+  for (int i = 0; i < 7; ++i) expected.emplace_back(i * 60.0, 0, 10, 10);
+  expected.emplace_back(420, 0, 50, 10);
   EXPECT_EQ(sorted(region.rects()), sorted(expected));
 }
 
