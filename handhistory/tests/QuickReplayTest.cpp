@@ -267,7 +267,9 @@ TEST_F(QuickReplayTest, ASessionCardReadsItsGameAndResult) {
     EXPECT_NE(game.find("$0.5/$1"), std::string::npos) << game;
     auto result = row.resultLabel();
     ASSERT_EQ(result.has_value(), c.hasResult) << c.end;
-    if (result) EXPECT_EQ(result->second, c.isWin) << c.end;
+    if (result) {
+      EXPECT_EQ(result->second, c.isWin) << c.end;
+    }
   }
   auto unknown = session(1, "T");
   unknown.variant = 999;
