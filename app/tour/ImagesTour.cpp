@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "app/gallery/ImagesGallery.h"
+#include "app/tour/PrivateStores.h"
 #include "platform/engine/room/PictureServer.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/testing/MainContextPump.h"
@@ -20,8 +19,8 @@ bool tourImages(const TourShot& shoot) {
   net::testing::MainContextPump pump;
   auto server = PictureServer::start();
   if (!server) return false;
-  const auto cacheDir = std::filesystem::temp_directory_path() / ("zarvo-tour-images-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(cacheDir);
+  const auto cacheDir = tour::makeRunFolder("zarvo-tour-images");
+  if (cacheDir.empty()) return false;
   webimage::ImageManager::Config config;
   config.diskDirectory = cacheDir.string();
   auto manager = webimage::ImageManager::create(config);

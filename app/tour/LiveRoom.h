@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/SceneDelegate.h"
+#include "app/tour/PrivateStores.h"
 #include "app/tour/SceneOnlyDelegate.h"
 #include "app/tour/TableWindows.h"
 #include "platform/engine/LocalRoom.h"
@@ -103,13 +104,11 @@ inline void sitAtLiveTable(const engine::room::LobbyEntry& entry, std::optional<
   socket.buyChips(id, buyIn.value_or(entry.maxBuyIn));
 }
 
-// A headless application with its own store under the temporary directory, removed afterwards.
+// A headless application with a store of its own, in a new folder under the temporary directory
+// whose name starts with `name`, removed afterwards.
 class TourApplication {
  public:
-  explicit TourApplication(const std::string& name) : store_((std::filesystem::temp_directory_path() / name).string()) {
-    std::error_code ec;
-    std::filesystem::remove_all(store_, ec);
-    std::filesystem::create_directories(store_, ec);
+  explicit TourApplication(const std::string& name) : store_(makeRunFolder(name).string()) {
     host_ = std::make_unique<ui::HeadlessHost>();
     application_ = std::make_unique<ui::Application>(store_);
     application_->exitHandler = [](int) {};
@@ -122,7 +121,7 @@ class TourApplication {
     application_.reset();
     host_.reset();
     std::error_code ec;
-    std::filesystem::remove_all(store_, ec);
+    if (!store_.empty()) std::filesystem::remove_all(store_, ec);
   }
   TourApplication(const TourApplication&) = delete;
   TourApplication& operator=(const TourApplication&) = delete;
