@@ -24,7 +24,8 @@ std::shared_ptr<LocalRoom> LocalRoom::start(const foundation::Preferences* setti
     config.reportsDir = (std::filesystem::path(settings->filePath()).parent_path() / kReportsDirName).string();
   // And the hands played: the history outlives the client too.
   if (config.historyDirectory.empty() && settings)
-    config.historyDirectory = (std::filesystem::path(settings->filePath()).parent_path() / kHistoryDirectoryName).string();
+    config.historyDirectory =
+        (std::filesystem::path(settings->filePath()).parent_path() / kHistoryDirectoryName).string();
   return start(std::move(config), std::move(credentials), threading);
 }
 
@@ -37,7 +38,7 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
   std::shared_ptr<LocalRoom> local(new LocalRoom());
   // The pictures are served on the main context: a picture server needs a GLib loop, the room's
   // thread has none.
-  local->pictures_ = room::PictureServer::start();
+  local->pictures_ = room::PictureServer::start(nullptr, config.picturePort);
   if (local->pictures_) config.resourceBaseURL = local->pictures_->baseURL();
   local->loop_ = std::make_shared<runloop::RunLoop>();
   if (threading == Threading::mainLoop) {

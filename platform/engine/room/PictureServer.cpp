@@ -376,7 +376,7 @@ void PictureServer::answerSignUp(SoupServerMessage* message) {
   });
 }
 
-std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context) {
+std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context, int port) {
   std::unique_ptr<PictureServer> server(new PictureServer());
   server->context_ = context ? g_main_context_ref(context) : g_main_context_ref_thread_default();
   // The listening socket attaches to the thread-default context at the time of listening.
@@ -385,9 +385,19 @@ std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context) {
   soup_server_add_handler(server->server_, nullptr, PictureServerGlue::handle, server.get(), nullptr);
   GError* error = nullptr;
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-  const bool listening = soup_server_listen(server->server_, address, SoupServerListenOptions(0), &error);
-  g_object_unref(address);
+  auto listenAt = [&](int at) {
+    GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(at));
+    const bool ok = soup_server_listen(server->server_, address, SoupServerListenOptions(0), &error);
+    g_object_unref(address);
+    return ok;
+  };
+  bool listening = port > 0 && port <= 65535 && listenAt(port);
+  if (!listening && port != 0) {
+    foundation::logWarning("room", "picture server cannot listen at port {} ({}); the system picks one", port,
+                           error ? error->message : "not a port");
+    g_clear_error(&error);
+  }
+  if (!listening) listening = listenAt(0);
   g_object_unref(loopback);
   g_main_context_pop_thread_default(server->context_);
   if (!listening) {

@@ -1,7 +1,8 @@
 #pragma once
 // The room's pictures (avatars, banners, the bundle's images) and its pages (sign-up, terms,
-// help) over HTTP on 127.0.0.1, on a port the system picks. It runs on the GLib main context it is given and on nothing
-// else, so it does not care which thread drives the room; every call below is made on that context's thread.
+// help) over HTTP on 127.0.0.1, on the port asked for or one the system picks. It runs on the GLib main context it is
+// given and on nothing else, so it does not care which thread drives the room; every call below is made on that
+// context's thread.
 //
 // Paths: /avatar/<name> (the skin's avatar picture a seat names: the client asks for the
 // resource base URL, "avatar/", then the seat's avatar name), /avatars/<n>.png[?size=<pixels>],
@@ -34,8 +35,9 @@ class PictureServer {
     oversized,   // 200 with a PNG whose header claims 100000 x 100000 pixels
   };
 
-  // Listens on 127.0.0.1; null context: the calling thread's default. Null when no port opens.
-  static std::unique_ptr<PictureServer> start(GMainContext* context = nullptr);
+  // Listens on 127.0.0.1 at `port`; at 0, or when that port is taken (logged), at one the system
+  // picks. Null context: the calling thread's default. Null when no port opens.
+  static std::unique_ptr<PictureServer> start(GMainContext* context = nullptr, int port = 0);
   ~PictureServer();
   PictureServer(const PictureServer&) = delete;
   PictureServer& operator=(const PictureServer&) = delete;
