@@ -3,6 +3,11 @@
 // in (and everything the session left behind cleared afterwards), and a headless application of
 // its own whose first scene is the main window again.
 //
+// The seats' avatars come from the room's picture server, on the GLib context that most of these
+// tours never turn: their loads wait there until a later tour turns it, long after this room and
+// its server went. So each room has a picture loader of its own, dropped with the room together
+// with whatever it still waits for, and the room's picture address goes with it.
+//
 // Declare the LiveRoom before the TourApplication: the windows go first, then the connection.
 
 #include <filesystem>
@@ -16,6 +21,7 @@
 #include "app/tour/TableWindows.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/SessionManager.h"
+#include "platform/engine/Skin.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/room/RoomConfig.h"
@@ -27,6 +33,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessHost.h"
 #include "platform/viewlayer/SceneOperations.h"
+#include "platform/webimage/ImageManager.h"
 
 namespace app::tour {
 
@@ -36,6 +43,7 @@ class LiveRoom {
   // written when the login fails.
   LiveRoom(engine::room::RoomConfig config, const char* purpose) {
     foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
+    webimage::ImageManager::setShared(webimage::ImageManager::create({}));
     config.connectDelay = 0.01;
     room_ = engine::LocalRoom::start(config);
     auto& socket = engine::Socket::shared();
@@ -54,6 +62,8 @@ class LiveRoom {
     engine::TableManager::shared().clear();
     engine::SessionManager::shared().clear();
     room_.reset();
+    webimage::ImageManager::setShared(previousImages_);
+    engine::Skin::shared().resourceBaseURL = previousPictureAddress_;
     foundation::Keychain::setSharedForTesting(nullptr);
   }
   LiveRoom(const LiveRoom&) = delete;
@@ -64,6 +74,8 @@ class LiveRoom {
   engine::room::Room& room() { return *room_->room(); }
 
  private:
+  std::shared_ptr<webimage::ImageManager> previousImages_ = webimage::ImageManager::sharedPtr();
+  std::string previousPictureAddress_ = engine::Skin::shared().resourceBaseURL;
   std::shared_ptr<engine::LocalRoom> room_;
   bool loggedIn_ = false;
 };
