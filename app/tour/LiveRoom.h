@@ -43,7 +43,11 @@ class LiveRoom {
   // written when the login fails.
   LiveRoom(engine::room::RoomConfig config, const char* purpose) {
     foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
-    webimage::ImageManager::setShared(webimage::ImageManager::create({}));
+    webimage::ImageManager::Config images;
+    // A download waits for the tour to turn the GLib context, which it does before its shots
+    // only; the virtual clock runs whole hands meanwhile, and no download may time out on it.
+    images.timeout = 24 * 3600;
+    webimage::ImageManager::setShared(webimage::ImageManager::create(images));
     config.connectDelay = 0.01;
     room_ = engine::LocalRoom::start(config);
     auto& socket = engine::Socket::shared();
