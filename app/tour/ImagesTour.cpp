@@ -13,11 +13,17 @@
 
 namespace app {
 
+namespace {
+// The window's title names the server's address, port and all: the server listens at this port,
+// so the picture comes out the same on every run (a taken port gives another, logged).
+constexpr int kTourPicturePort = 47312;
+}  // namespace
+
 bool tourImages(const TourShot& shoot) {
   using engine::room::PictureServer;
   auto& loop = runloop::RunLoop::main();
   net::testing::MainContextPump pump;
-  auto server = PictureServer::start();
+  auto server = PictureServer::start(nullptr, kTourPicturePort);
   if (!server) return false;
   const auto cacheDir = tour::makeRunFolder("zarvo-tour-images");
   if (cacheDir.empty()) return false;
