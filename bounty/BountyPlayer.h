@@ -30,11 +30,11 @@ struct ImageType {
 
 struct BountyPlayer {
   int64_t id = 0;
-  std::string name;
-  std::string avatar;  // the room's avatar path
+  std::string name{};
+  std::string avatar{};  // the room's avatar path
   int64_t chips = 0;
-  ImageType image;
-  std::string chipsString;
+  ImageType image{};
+  std::string chipsString{};
   bool usedImmunity = false;
   bool InvolvedInSpellExecution = false;
   friend bool operator==(const BountyPlayer&, const BountyPlayer&) = default;

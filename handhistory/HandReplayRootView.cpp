@@ -153,7 +153,6 @@ Node HandReplayRootView::body() {
   auto self = shared_from_this();
   std::weak_ptr<HandReplayRootView> weak = self;
   observe(*this);
-  bool isTournament = sessionViewType.get() == HandHistorySessionViewType::tournament;
   bool byCount = filterType.get().kind == HandHistoryFilterType::Kind::lastSessions;
   auto act = [weak](void (HandReplayRootView::*fn)()) {
     return [weak, fn] {

@@ -365,7 +365,9 @@ TEST_F(EngineListenersTest, TimeAwayIsMeasuredOnTheWallClockWhichGoesOnWhileTheM
     sleepMachine(c.asleep);
     delegate->didBecomeActive(*application);
     EXPECT_EQ(socketTransport->opens - opensBefore, c.reconnects ? 1 : 0);
-    if (!c.reconnects) EXPECT_EQ(tables.lastAwaySeconds(), 300);
+    if (!c.reconnects) {
+      EXPECT_EQ(tables.lastAwaySeconds(), 300);
+    }
     delegate->dateEnteredBackground().reset();
   }
 }

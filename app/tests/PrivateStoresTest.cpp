@@ -72,5 +72,40 @@ TEST_F(PrivateStoresTest, StoresMadeAfterTheSharedPreferencesOpenedAreNotInForce
   EXPECT_FALSE(stores.inForce());
 }
 
+// Two tours at once each get folders of their own, however alike their names.
+TEST(RunFolderTest, EachCallMakesANewEmptyFolderUnderTheTemporaryDirectory) {
+  const fs::path first = app::tour::makeRunFolder("zarvo-test-run");
+  const fs::path second = app::tour::makeRunFolder("zarvo-test-run");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  for (const auto& folder : {first, second}) {
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    EXPECT_TRUE(fs::is_empty(folder)) << folder;
+    EXPECT_EQ(folder.parent_path(), fs::temp_directory_path());
+    EXPECT_EQ(folder.filename().string().rfind("zarvo-test-run-", 0), 0u) << folder;
+  }
+  fs::remove_all(first);
+  fs::remove_all(second);
+}
+
+// A temporary directory that is not there gives no folder, and no stores in force, rather than
+// an exception out of the tour.
+TEST(RunFolderTest, AMissingTemporaryDirectoryGivesNoFolder) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  ::setenv("TMPDIR", "/nonexistent/zarvo-no-such-folder", 1);
+  EXPECT_TRUE(app::tour::makeRunFolder("zarvo-test-run").empty());
+  {
+    app::tour::PrivateStores stores;
+    EXPECT_TRUE(stores.directory().empty());
+    EXPECT_FALSE(stores.inForce());
+  }
+  if (old)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+}
+
 }  // namespace
 }  // namespace app

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "app/gallery/ImagesGallery.h"
+#include "app/tour/PrivateStores.h"
 #include "platform/engine/room/PictureServer.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/testing/MainContextPump.h"
@@ -14,14 +13,20 @@
 
 namespace app {
 
+namespace {
+// The window's title names the server's address, port and all: the server listens at this port,
+// so the picture comes out the same on every run (a taken port gives another, logged).
+constexpr int kTourPicturePort = 47312;
+}  // namespace
+
 bool tourImages(const TourShot& shoot) {
   using engine::room::PictureServer;
   auto& loop = runloop::RunLoop::main();
   net::testing::MainContextPump pump;
-  auto server = PictureServer::start();
+  auto server = PictureServer::start(nullptr, kTourPicturePort);
   if (!server) return false;
-  const auto cacheDir = std::filesystem::temp_directory_path() / ("zarvo-tour-images-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(cacheDir);
+  const auto cacheDir = tour::makeRunFolder("zarvo-tour-images");
+  if (cacheDir.empty()) return false;
   webimage::ImageManager::Config config;
   config.diskDirectory = cacheDir.string();
   auto manager = webimage::ImageManager::create(config);

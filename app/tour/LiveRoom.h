@@ -3,6 +3,11 @@
 // in (and everything the session left behind cleared afterwards), and a headless application of
 // its own whose first scene is the main window again.
 //
+// The seats' avatars come from the room's picture server, on the GLib context that most of these
+// tours never turn: their loads wait there until a later tour turns it, long after this room and
+// its server went. So each room has a picture loader of its own, dropped with the room together
+// with whatever it still waits for, and the room's picture address goes with it.
+//
 // Declare the LiveRoom before the TourApplication: the windows go first, then the connection.
 
 #include <filesystem>
@@ -11,10 +16,12 @@
 #include <string>
 
 #include "app/SceneDelegate.h"
+#include "app/tour/PrivateStores.h"
 #include "app/tour/SceneOnlyDelegate.h"
 #include "app/tour/TableWindows.h"
 #include "platform/engine/LocalRoom.h"
 #include "platform/engine/SessionManager.h"
+#include "platform/engine/Skin.h"
 #include "platform/engine/Socket.h"
 #include "platform/engine/TableManager.h"
 #include "platform/engine/room/RoomConfig.h"
@@ -26,6 +33,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/HeadlessHost.h"
 #include "platform/viewlayer/SceneOperations.h"
+#include "platform/webimage/ImageManager.h"
 
 namespace app::tour {
 
@@ -35,6 +43,11 @@ class LiveRoom {
   // written when the login fails.
   LiveRoom(engine::room::RoomConfig config, const char* purpose) {
     foundation::Keychain::setSharedForTesting(std::make_shared<foundation::MemoryKeychain>());
+    webimage::ImageManager::Config images;
+    // A download waits for the tour to turn the GLib context, which it does before its shots
+    // only; the virtual clock runs whole hands meanwhile, and no download may time out on it.
+    images.timeout = 24 * 3600;
+    webimage::ImageManager::setShared(webimage::ImageManager::create(images));
     config.connectDelay = 0.01;
     room_ = engine::LocalRoom::start(config);
     auto& socket = engine::Socket::shared();
@@ -53,6 +66,8 @@ class LiveRoom {
     engine::TableManager::shared().clear();
     engine::SessionManager::shared().clear();
     room_.reset();
+    webimage::ImageManager::setShared(previousImages_);
+    engine::Skin::shared().resourceBaseURL = previousPictureAddress_;
     foundation::Keychain::setSharedForTesting(nullptr);
   }
   LiveRoom(const LiveRoom&) = delete;
@@ -63,6 +78,8 @@ class LiveRoom {
   engine::room::Room& room() { return *room_->room(); }
 
  private:
+  std::shared_ptr<webimage::ImageManager> previousImages_ = webimage::ImageManager::sharedPtr();
+  std::string previousPictureAddress_ = engine::Skin::shared().resourceBaseURL;
   std::shared_ptr<engine::LocalRoom> room_;
   bool loggedIn_ = false;
 };
@@ -103,13 +120,11 @@ inline void sitAtLiveTable(const engine::room::LobbyEntry& entry, std::optional<
   socket.buyChips(id, buyIn.value_or(entry.maxBuyIn));
 }
 
-// A headless application with its own store under the temporary directory, removed afterwards.
+// A headless application with a store of its own, in a new folder under the temporary directory
+// whose name starts with `name`, removed afterwards.
 class TourApplication {
  public:
-  explicit TourApplication(const std::string& name) : store_((std::filesystem::temp_directory_path() / name).string()) {
-    std::error_code ec;
-    std::filesystem::remove_all(store_, ec);
-    std::filesystem::create_directories(store_, ec);
+  explicit TourApplication(const std::string& name) : store_(makeRunFolder(name).string()) {
     host_ = std::make_unique<ui::HeadlessHost>();
     application_ = std::make_unique<ui::Application>(store_);
     application_->exitHandler = [](int) {};
@@ -122,7 +137,7 @@ class TourApplication {
     application_.reset();
     host_.reset();
     std::error_code ec;
-    std::filesystem::remove_all(store_, ec);
+    if (!store_.empty()) std::filesystem::remove_all(store_, ec);
   }
   TourApplication(const TourApplication&) = delete;
   TourApplication& operator=(const TourApplication&) = delete;

@@ -29,6 +29,11 @@ namespace app {
 
 namespace {
 
+// The login screen's welcome text links to the room's help page, port and all: the room listens
+// at this port, so the login pictures come out the same on every run (a taken port gives another,
+// logged).
+constexpr int kTourPicturePort = 47311;
+
 // The tabbed layout of the same lobby, in a window of its own: its filter panel open on the cash
 // games, then on the tournaments with a few choices made.
 void tourTabbedLobby(const TourShot& shoot) {
@@ -126,6 +131,7 @@ bool tourLoginAndLobby(const TourShot& shoot) {
 
   const std::string language = engine::EnginePreferences::standard().currentLanguage();
 
+  settings.set("room.picture_port", kTourPicturePort);  // the tour's own store, not the user's
   auto room = engine::LocalRoom::start(&settings);
   engine::Socket::shared().connect();
   loop.advance(1.0);

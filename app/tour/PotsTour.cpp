@@ -6,6 +6,7 @@
 
 #include "app/SceneDelegate.h"
 #include "app/tour/LiveRoom.h"
+#include "app/tour/PrivateStores.h"
 #include "app/tour/TableWindowTour.h"
 #include "app/tour/TableWindows.h"
 #include "table/RootGameViewController.h"
@@ -181,8 +182,7 @@ bool rebuyOfferShot(const TourShot& shoot) {
   constexpr int64_t kTableId = 4811;
   // A fresh application: its first scene is the main window again, the table's window beside it.
   SceneDelegate::isMainSceneSetUp = false;
-  TableWindowTour tables((std::filesystem::temp_directory_path() / "zarvo-tour-rebuy").string(), kTableId,
-                         "Sunday Rebuy");
+  TableWindowTour tables(tour::makeRunFolder("zarvo-tour-rebuy").string(), kTableId, "Sunday Rebuy");
   tour::advanceUntil([&] { return tables.tableWindow() != nullptr; }, 3);
   auto window = tables.tableWindow();
   // No room stands behind this window: its join was refused and the engine let the table go.

@@ -1,6 +1,8 @@
 #include "app/tour/PrivateStores.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/foundation/Log.h"
@@ -8,13 +10,24 @@
 
 namespace app::tour {
 
-PrivateStores::PrivateStores() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-tour-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    foundation::logError("tour", "cannot make a folder for the tour's stores from {}", pattern);
-    return;
+std::filesystem::path makeRunFolder(const std::string& prefix) {
+  std::error_code ec;
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);
+  if (ec) {
+    foundation::logError("tour", "no temporary directory for {}: {}", prefix, ec.message());
+    return {};
   }
-  directory_ = pattern;
+  std::string pattern = (temporary / (prefix + "-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) {
+    foundation::logError("tour", "cannot make a folder from {}: {}", pattern, std::strerror(errno));
+    return {};
+  }
+  return pattern;
+}
+
+PrivateStores::PrivateStores() {
+  directory_ = makeRunFolder("zarvo-tour");
+  if (directory_.empty()) return;
   point("ZARVO_CONFIG_DIR", directory_ / "config");
   point("XDG_CACHE_HOME", directory_ / "cache");
 }

@@ -15,6 +15,11 @@
 
 namespace app::tour {
 
+// A new, empty folder of this run's own under the temporary directory, named `prefix` and six
+// random characters, so two tours at once never share one. The caller removes it; empty (and
+// logged) when none could be made.
+std::filesystem::path makeRunFolder(const std::string& prefix);
+
 class PrivateStores {
  public:
   PrivateStores();

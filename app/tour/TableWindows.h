@@ -63,8 +63,9 @@ inline std::shared_ptr<PokerTableController> tableControllerOf(ui::Window& windo
 class TourUser {
  public:
   TourUser() : saved_(engine::SessionManager::shared().currentUser()) {
-    me = saved_.value_or(engine::UserModel{});
-    if (!saved_) {
+    if (saved_) {
+      me = *saved_;
+    } else {
       me.id = 9001;
       me.userName = "demo";
     }

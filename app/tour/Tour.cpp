@@ -116,7 +116,7 @@ bool walkTour(const TourShot& shoot) {
 
   // A table window, opened by its table id through the scene operations.
   {
-    TableWindowTour tables((std::filesystem::temp_directory_path() / "zarvo-tour-scenes").string(), 4711, "Aurora");
+    TableWindowTour tables(tour::makeRunFolder("zarvo-tour-scenes").string(), 4711, "Aurora");
     loop.advance(0.5);
     if (auto table = tables.tableWindow()) {
       shoot(*table, "table-window");

@@ -181,8 +181,9 @@ TEST_F(ChatBubblesTest, EveryEmoticonPlaysItsOwnSoundAsTheSettingsAllow) {
     maker.showChatLine(*container, *right, c.line, false);
     EXPECT_EQ(lastSoundFile(), c.sound) << c.name;
     EXPECT_LE(engine::SoundManager::shared().played().size(), 1u) << c.name;
-    if (!c.sound.empty())
+    if (!c.sound.empty()) {
       EXPECT_EQ(engine::SoundManager::shared().played().back().name.rfind("file:///", 0), 0u) << c.name;
+    }
   }
   // The user's sounds off: nothing is heard.
   engine::SoundManager::shared().clearRecord();

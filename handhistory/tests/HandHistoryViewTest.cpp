@@ -50,7 +50,9 @@ TEST_F(HandHistoryViewTest, ATypedIdIsReplayedOnlyWhenItIsAWholeNumber) {
     panel->submitHandId(c.text);
     EXPECT_EQ(replays, c.replayed ? std::vector<int64_t>{*c.replayed} : std::vector<int64_t>{}) << c.text;
     ASSERT_EQ(told.size(), c.told ? 1u : 0u) << c.text;
-    if (c.told) EXPECT_EQ(told[0], engine::clean("TEXT.HAND_ID_NOT_NUMBER"));
+    if (c.told) {
+      EXPECT_EQ(told[0], engine::clean("TEXT.HAND_ID_NOT_NUMBER"));
+    }
   }
 }
 

@@ -92,7 +92,9 @@ TEST_F(InitialPopupModelTest, TheFirstAppearanceAfterAFreshLoginDecides) {
     } else {
       ASSERT_EQ(shown.size(), 1u) << c.name;
       EXPECT_EQ(shown[0].title, c.expectedTitle) << c.name;
-      if (c.expectedTitle.empty()) EXPECT_EQ(shown[0].text, c.loginMessage) << c.name;
+      if (c.expectedTitle.empty()) {
+        EXPECT_EQ(shown[0].text, c.loginMessage) << c.name;
+      }
     }
     EXPECT_EQ(prefs.freshLogin(), c.freshAfter) << c.name;
     // Later appearances show nothing, whatever changed.

@@ -173,7 +173,9 @@ TEST_F(LobbyModelTest, SortOrdersAreStableAndEachHasItsReverse) {
   for (int v = 0; v < engine::kFilterTypeCount; ++v) {
     auto order = static_cast<FilterType>(v);
     EXPECT_EQ(reversed(reversed(order)), order);
-    if (v > 0) EXPECT_NE(reversed(order), order) << v;
+    if (v > 0) {
+      EXPECT_NE(reversed(order), order) << v;
+    }
   }
   EXPECT_EQ(reversed(FilterType::byDefault), FilterType::byDefault);
   EXPECT_EQ(reversed(FilterType::stakesAscending), FilterType::stakesDescending);
@@ -474,7 +476,9 @@ TEST_F(LobbyModelTest, FiftyThousandRowsGoThroughTheModel) {
   const auto& shownRows = model->dataSourceToShow();
   for (std::size_t i = 1; i < shownRows.size(); ++i) {
     ASSERT_GE(shownRows[i - 1]->bigBlind, shownRows[i]->bigBlind);
-    if (shownRows[i - 1]->bigBlind == shownRows[i]->bigBlind) ASSERT_LT(shownRows[i - 1]->id, shownRows[i]->id);
+    if (shownRows[i - 1]->bigBlind == shownRows[i]->bigBlind) {
+      ASSERT_LT(shownRows[i - 1]->id, shownRows[i]->id);
+    }
   }
   engine::PokerFilters::shared().tableSearchText = std::string("table 4999");
   model->applySearch();

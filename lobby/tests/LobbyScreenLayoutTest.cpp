@@ -182,7 +182,9 @@ TEST_F(LobbyScreenLayoutTest, TheCasinoButtonFollowsTheSkinAndTheLayout) {
     show(c.tabbed);
     const auto& button = screen->casinoButton();
     EXPECT_EQ(button != nullptr, c.frames > 0) << c.skin;
-    if (button) EXPECT_EQ(button->imageView()->image()->frames().size(), c.frames) << c.skin;
+    if (button) {
+      EXPECT_EQ(button->imageView()->image()->frames().size(), c.frames) << c.skin;
+    }
     screenWindow->setRootViewController(nullptr);
   }
 }

@@ -23,7 +23,13 @@ std::string CurrencyDisplayer::display(double value, const Configuration& c) {
     digits.resize(dot);
   }
   if (c.groupsThousands) {
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+      if (k > 0 && (digits.size() - k) % 3 == 0) grouped += ',';
+      grouped += digits[k];
+    }
+    digits = std::move(grouped);
   }
   std::string out = (value < 0 && (digits != "0" || !fraction.empty()) ? "-" : "") + digits + fraction;
   if (c.showsCode && c.usesSymbol && !c.currency.symbol.empty()) return c.currency.symbol + " " + out;

@@ -39,7 +39,7 @@ std::shared_ptr<LocalRoom> LocalRoom::start(room::RoomConfig config, std::option
   // The pictures are served from a thread of their own in every mode: the room's loop turns no
   // GLib context, and the client's main thread must not serve them inside its frames. HTTP over
   // a socket is real I/O, on the virtual clock too.
-  local->pictures_ = room::PictureServer::startOnOwnThread();
+  local->pictures_ = room::PictureServer::startOnOwnThread(config.picturePort);
   if (local->pictures_) config.resourceBaseURL = local->pictures_->baseURL();
   local->loop_ = std::make_shared<runloop::RunLoop>();
   if (threading == Threading::mainLoop) {

@@ -12,9 +12,9 @@
 namespace engine {
 
 struct MessageAction {
-  std::string title;
+  std::string title{};
   bool flag = false;  // a destructive or highlighted action, as the server marks it
-  std::function<void()> handler;
+  std::function<void()> handler{};
 };
 
 class Alertable {

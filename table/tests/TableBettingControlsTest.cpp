@@ -186,7 +186,9 @@ TEST_F(TableBettingControlsTest, ThePreActionsFollowTheOfferRuleForEachState) {
     controller->updateHUD();
     EXPECT_EQ(maker->row->v->isHidden(), !c.shown);
     EXPECT_EQ(maker->row->updatedFor.size(), updates + (c.shown ? 1 : 0));
-    if (c.shown) EXPECT_EQ(maker->row->updatedFor.back(), 99);
+    if (c.shown) {
+      EXPECT_EQ(maker->row->updatedFor.back(), 99);
+    }
     window->setRootViewController(nullptr);
     maker->preBets->followed.reset();
     reset();

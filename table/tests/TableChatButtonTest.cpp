@@ -112,7 +112,9 @@ TEST_F(TableChatButtonTest, TheDrawButtonsStandBesideTheOpenPanelOnANarrowWindow
     window->layoutIfNeeded();
     const auto draw = screen().tripleDrawButtonsView->convertRectTo(screen().tripleDrawButtonsView->bounds(), nullptr);
     const auto chat = screen().chatModuleView->convertRectTo(screen().chatModuleView->bounds(), nullptr);
-    if (c.chatOpen) EXPECT_GE(draw.minX(), chat.maxX()) << c.name;
+    if (c.chatOpen) {
+      EXPECT_GE(draw.minX(), chat.maxX()) << c.name;
+    }
     const double centre = window->bounds().width() / 2;
     EXPECT_EQ(std::abs(draw.midX() - centre) < 0.5, c.centred) << c.name << " " << draw.midX();
   }

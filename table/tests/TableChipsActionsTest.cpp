@@ -77,7 +77,9 @@ TEST_F(TableChipsActionsTest, AddingChipsFollowsTheTableLimitsAndTheBalance) {
     controller->buyChipsTapped();
     EXPECT_EQ(popupsOpened, c.opensPopup ? 1 : 0);
     ASSERT_EQ(messages.size(), c.title.empty() ? 0u : 1u);
-    if (!c.title.empty()) EXPECT_EQ(messages[0].title, c.title);
+    if (!c.title.empty()) {
+      EXPECT_EQ(messages[0].title, c.title);
+    }
     EXPECT_TRUE(takeSent().empty());  // nothing is bought before the user says so
     reset();
   }

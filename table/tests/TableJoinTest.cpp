@@ -89,7 +89,9 @@ TEST_F(TableJoinTest, TheJoinDecisionFollowsTheTablesKindAndState) {
     EXPECT_EQ(controller->tablePasswordPrompt() != nullptr, c.prompt);
     EXPECT_EQ(Loader::shared().isShown(), c.loader);
     EXPECT_EQ(engine::SessionManager::shared().currentTableiD.has_value(), c.tournament);
-    if (c.hasGame) EXPECT_EQ(controller->gameContainer()->tableData.lock(), table);
+    if (c.hasGame) {
+      EXPECT_EQ(controller->gameContainer()->tableData.lock(), table);
+    }
     window->setRootViewController(nullptr);
     runUntilIdle();
   }

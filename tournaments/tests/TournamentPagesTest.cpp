@@ -212,7 +212,9 @@ TEST_F(TournamentPagesTest, CountdownSaysWhatItCountsTo) {
     row.status = c.status;
     info->updateCountdown(row);
     EXPECT_EQ(info->tournamentCountDownLbl->isHidden(), c.caption == nullptr) << static_cast<int>(c.status);
-    if (c.caption) EXPECT_EQ(info->tournamentCountDownLbl->caption(), c.caption);
+    if (c.caption) {
+      EXPECT_EQ(info->tournamentCountDownLbl->caption(), c.caption);
+    }
   }
   auto spin = scheduledTournament();
   spin.gameType = static_cast<int>(engine::LobbyGameType::spinAndGo);
@@ -361,7 +363,9 @@ TEST_F(TournamentPagesTest, OpeningATableWatchesItOnlyWhileTheTournamentPlays) {
     EXPECT_EQ(sent(engine::protocol::kJoinTable).size(), c.joins ? 1u : 0u);
     EXPECT_EQ(engine::TournamentSpectator::shared().isSpectating(11), c.joins);
     ASSERT_EQ(popups.size(), c.notice ? 1u : 0u);
-    if (c.notice) EXPECT_EQ(popups[0].text, engine::clean(c.notice));
+    if (c.notice) {
+      EXPECT_EQ(popups[0].text, engine::clean(c.notice));
+    }
     // A table of one player is not worth watching; a table no longer listed is ignored.
     page->openTable(12);
     page->openTable(99);

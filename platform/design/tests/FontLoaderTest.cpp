@@ -45,9 +45,18 @@ fs::path makeSandbox() {
   return root;
 }
 
+// The folder goes when the binary ends: each run copies some megabytes of fonts into it.
+struct Sandbox {
+  fs::path root;
+  ~Sandbox() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
 const fs::path& sandbox() {
-  static const fs::path root = makeSandbox();
-  return root;
+  static const Sandbox box{makeSandbox()};
+  return box.root;
 }
 [[maybe_unused]] const bool kSandboxReady = !sandbox().empty();
 

@@ -70,10 +70,10 @@ class Lobby {
     GameKind kind;
   };
   struct Changes {
-    std::vector<std::int64_t> ring;         // cash tables that changed
-    std::vector<std::int64_t> tournaments;  // every other kind
-    std::vector<std::int64_t> added;        // new entries, at the end of the list
-    std::vector<Removed> removed;           // entries gone from the list
+    std::vector<std::int64_t> ring{};         // cash tables that changed
+    std::vector<std::int64_t> tournaments{};  // every other kind
+    std::vector<std::int64_t> added{};        // new entries, at the end of the list
+    std::vector<Removed> removed{};           // entries gone from the list
     bool empty() const { return ring.empty() && tournaments.empty() && added.empty() && removed.empty(); }
   };
 

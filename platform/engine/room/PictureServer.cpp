@@ -432,14 +432,24 @@ void PictureServer::answerSignUp(SoupServerMessage* message) {
   });
 }
 
-bool PictureServer::listen() {
+bool PictureServer::listen(int port) {
   server_ = soup_server_new("server-header", "zarvo-room ", nullptr);
   soup_server_add_handler(server_, nullptr, PictureServerGlue::handle, this, nullptr);
   GError* error = nullptr;
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
-  const bool listening = soup_server_listen(server_, address, SoupServerListenOptions(0), &error);
-  g_object_unref(address);
+  auto listenAt = [&](int at) {
+    GSocketAddress* address = g_inet_socket_address_new(loopback, static_cast<guint16>(at));
+    const bool ok = soup_server_listen(server_, address, SoupServerListenOptions(0), &error);
+    g_object_unref(address);
+    return ok;
+  };
+  bool listening = port > 0 && port <= 65535 && listenAt(port);
+  if (!listening && port != 0) {
+    foundation::logWarning("room", "picture server cannot listen at port {} ({}); the system picks one", port,
+                           error ? error->message : "not a port");
+    g_clear_error(&error);
+  }
+  if (!listening) listening = listenAt(0);
   g_object_unref(loopback);
   if (!listening) {
     foundation::logError("room", "picture server cannot listen: {}", error ? error->message : "unknown error");
@@ -456,30 +466,30 @@ bool PictureServer::listen() {
   return true;
 }
 
-std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context) {
+std::unique_ptr<PictureServer> PictureServer::start(GMainContext* context, int port) {
   std::unique_ptr<PictureServer> server(new PictureServer());
   server->context_ = context ? g_main_context_ref(context) : g_main_context_ref_thread_default();
   server->inbox_ = std::make_shared<Inbox>(server->context_);
   // The listening socket attaches to the thread-default context at the time of listening.
   g_main_context_push_thread_default(server->context_);
-  const bool listening = server->listen();
+  const bool listening = server->listen(port);
   g_main_context_pop_thread_default(server->context_);
   if (!listening) return nullptr;
   return server;
 }
 
-std::unique_ptr<PictureServer> PictureServer::startOnOwnThread() {
+std::unique_ptr<PictureServer> PictureServer::startOnOwnThread(int port) {
   std::unique_ptr<PictureServer> server(new PictureServer());
   server->context_ = g_main_context_new();
   server->inbox_ = std::make_shared<Inbox>(server->context_);
   server->loop_ = g_main_loop_new(server->context_, FALSE);
   std::promise<bool> listening;
   auto listened = listening.get_future();
-  server->thread_ = std::thread([self = server.get(), listening = std::move(listening)]() mutable {
+  server->thread_ = std::thread([self = server.get(), port, listening = std::move(listening)]() mutable {
     pthread_setname_np(pthread_self(), "pictures");
     // The thread's default context while it lives: the sockets soup makes attach to it.
     g_main_context_push_thread_default(self->context_);
-    const bool ok = self->listen();
+    const bool ok = self->listen(port);
     listening.set_value(ok);
     if (ok) g_main_loop_run(self->loop_);
     self->shutDown();

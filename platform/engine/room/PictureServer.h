@@ -1,9 +1,10 @@
 #pragma once
 // The room's pictures (avatars, banners, the bundle's images) and its pages (sign-up, terms,
-// help) over HTTP on 127.0.0.1, on a port the system picks. It serves either from a thread of its
-// own, on a GLib main context made for it (the room: the client's main thread never turns it), or
-// on a GLib main context it is given, whose thread then makes every call below. It reads only its
-// own state and the bundle's files; the room is reached through the registrar alone.
+// help) over HTTP on 127.0.0.1, on the port asked for or one the system picks. It serves either
+// from a thread of its own, on a GLib main context made for it (the room: the client's main thread
+// never turns it), or on a GLib main context it is given, whose thread then makes every call
+// below. It reads only its own state and the bundle's files; the room is reached through the
+// registrar alone.
 //
 // Paths: /avatar/<name> (the skin's avatar picture a seat names: the client asks for the
 // resource base URL, "avatar/", then the seat's avatar name), /avatars/<n>.png[?size=<pixels>],
@@ -39,13 +40,13 @@ class PictureServer {
     oversized,   // 200 with a PNG whose header claims 100000 x 100000 pixels
   };
 
-  // Listens on 127.0.0.1; null context: the calling thread's default. Null when no port opens.
-  static std::unique_ptr<PictureServer> start(GMainContext* context = nullptr);
-  // Listens on 127.0.0.1 and serves from a thread of its own, on a context of its own: it answers
-  // while the caller's thread is busy or blocked. The test hooks, the registrar and the
-  // destructor may then be used from any one thread; the destructor stops and joins the thread.
-  // Null when no port opens.
-  static std::unique_ptr<PictureServer> startOnOwnThread();
+  // Listens on 127.0.0.1 at `port`; at 0, or when that port is taken (logged), at one the system
+  // picks. Null context: the calling thread's default. Null when no port opens.
+  static std::unique_ptr<PictureServer> start(GMainContext* context = nullptr, int port = 0);
+  // The same, serving from a thread of its own, on a context of its own: it answers while the
+  // caller's thread is busy or blocked. The test hooks, the registrar and the destructor may then
+  // be used from any one thread; the destructor stops and joins the thread.
+  static std::unique_ptr<PictureServer> startOnOwnThread(int port = 0);
   ~PictureServer();
   PictureServer(const PictureServer&) = delete;
   PictureServer& operator=(const PictureServer&) = delete;
@@ -92,7 +93,7 @@ class PictureServer {
   friend struct PictureServerGlue;
   struct Inbox;
   // On the server's context: opens the port, and closes it with what waits on it.
-  bool listen();
+  bool listen(int port);
   void shutDown();
   void sendHeld();
   void answer(SoupServerMessage* message, const std::string& path, const std::string& query);

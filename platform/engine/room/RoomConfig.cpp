@@ -17,6 +17,8 @@ RoomConfig RoomConfig::fromSettings(const foundation::Preferences* preferences) 
     if (auto v = preferences->string("room.reports"); v) c.reportsDir = *v;
     if (auto v = preferences->string("room.hand_history"); v) c.historyDirectory = *v;
     if (preferences->contains("room.seed")) c.seed = static_cast<std::uint64_t>(preferences->integer("room.seed"));
+    if (auto port = preferences->integer("room.picture_port"); port > 0 && port <= 65535)
+      c.picturePort = static_cast<int>(port);
     if (preferences->contains("room.bot_sit_and_gos"))
       c.botSitAndGos = static_cast<int>(preferences->integer("room.bot_sit_and_gos"));
   }

@@ -27,6 +27,9 @@ struct RoomConfig {
   std::string updateUrl = "https://zarvo.local/download";
   // The picture server's address, sent with the game settings; set when the server starts.
   std::string resourceBaseURL;
+  // The port the picture server listens at ("room.picture_port"); 0, or one that is taken: a
+  // port the system picks.
+  int picturePort = 0;
 
   // Timing on the run loop clock, in seconds.
   double connectDelay = 0.3;    // handshake after the transport opens

@@ -658,12 +658,14 @@ void TableSession::startHand() {
   config.seed = random_.next();
   if (tournament_ && tournament_->configureHand) tournament_->configureHand(*this, config);
   chooseBringIns(config);
-  if (entry_.runItTwice)
-    for (const auto& sc : config.seats)
+  if (entry_.runItTwice) {
+    for (const auto& sc : config.seats) {
       if (int r2t = seats_[static_cast<std::size_t>(sc.seat)].r2t; r2t == 0)
         config.runItTwiceSeats.push_back(sc.seat);
       else if (r2t == 2)
         config.runItTwiceAskSeats.push_back(sc.seat);
+    }
+  }
   if (entry_.straddle && !tournament_) {
     // The seat left of the big blind, three or more dealt in: a bot straddles now and then.
     std::vector<int> in;

@@ -177,9 +177,10 @@ int Currency::registerFromJson(const foundation::Json& list) {
   if (!list.is_array()) return 0;
   int count = 0;
   for (const auto& entry : list) {
-    auto id = entry.is_object() ? foundation::jsonOptionalInt(entry, "id") : std::nullopt;
-    auto code = entry.is_object() ? foundation::jsonOptionalString(entry, "code") : std::nullopt;
-    auto divisor = entry.is_object() ? foundation::jsonOptionalDouble(entry, "divisor") : std::nullopt;
+    // Absent from anything but an object.
+    const auto id = foundation::jsonOptionalInt(entry, "id");
+    const auto code = foundation::jsonOptionalString(entry, "code");
+    const auto divisor = foundation::jsonOptionalDouble(entry, "divisor");
     if (!id || *id < 0 || *id > INT32_MAX || !code || code->empty() ||
         (divisor && !(*divisor > 0 && *divisor < 1e12))) {
       foundation::logWarning("session", "currency entry of the wrong shape skipped: {}", entry.dump().substr(0, 200));

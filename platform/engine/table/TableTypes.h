@@ -124,9 +124,9 @@ enum class CellPosition : int { p0 = 0, p1, p2, p3, p4, p5, p6, p7, p8, p9 };
 
 struct Currency {
   int id = 0;
-  std::string code;
+  std::string code{};
   double divider = 1;     // amounts are kept in units of 1/divider (a divisor may be fractional)
-  std::string symbol;     // "$"; empty where the currency has none
+  std::string symbol{};   // "$"; empty where the currency has none
   int decimalPlaces = 0;  // digits after the point the currency shows
 
   // Values of 1 or less (and NaN) count as 1.
@@ -158,7 +158,7 @@ struct CallTime {
   int seconds = 0;
   bool isCompleted = false;
   bool isAccepted = false;
-  std::optional<double> countingSince;
+  std::optional<double> countingSince{};
 
   // The time left now, never below 0.
   int totalSeconds() const;

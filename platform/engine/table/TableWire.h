@@ -64,7 +64,7 @@ struct CallTimeSnapshot {
 struct SeatSnapshot {
   int seat = 0;          // seat index
   int64_t playerID = 0;  // 0: the seat is empty
-  std::string name;
+  std::string name{};
   double chips = 0;
   double betAmount = 0;
   int status = 0;  // PlayerStatus code
@@ -74,18 +74,18 @@ struct SeatSnapshot {
   bool hasCards = false;
   bool hasStraddle = false;
   // One entry per card; "" for a card face down.
-  std::optional<std::vector<std::string>> cards;
-  std::optional<std::vector<std::string>> r2tCards;
-  std::optional<int> r2tState;
-  std::optional<CallTimeSnapshot> callTime;
-  std::string country;               // ISO 3166 alpha-2, lower case ("de"); the flag is flags/<country>
-  std::string avatarName;            // a picture of the skin ("avatar_03"), served at avatar/<name>
-  std::string frameImageName;        // the seat's frame ("" for the default frame)
-  std::string avatarFrameImageName;  // the ring around the avatar ("" for none)
-  bool isRock = false;               // plays few hands (the room's mark)
-  bool isPro = false;                // a professional of the room
-  bool hasNote = false;              // the watcher keeps a note on the player
-  double capChips = 0;               // cap games: what the player may still lose this hand
+  std::optional<std::vector<std::string>> cards{};
+  std::optional<std::vector<std::string>> r2tCards{};
+  std::optional<int> r2tState{};
+  std::optional<CallTimeSnapshot> callTime{};
+  std::string country{};               // ISO 3166 alpha-2, lower case ("de"); the flag is flags/<country>
+  std::string avatarName{};            // a picture of the skin ("avatar_03"), served at avatar/<name>
+  std::string frameImageName{};        // the seat's frame ("" for the default frame)
+  std::string avatarFrameImageName{};  // the ring around the avatar ("" for none)
+  bool isRock = false;                 // plays few hands (the room's mark)
+  bool isPro = false;                  // a professional of the room
+  bool hasNote = false;                // the watcher keeps a note on the player
+  double capChips = 0;                 // cap games: what the player may still lose this hand
   // Disconnected: the seconds of protection left (the seat waits for the player meanwhile).
   std::optional<double> disconnectSeconds{};
   std::vector<int> drawCounts{};  // draw games: cards changed at each draw so far
@@ -101,49 +101,49 @@ struct PotSnapshot {
 struct TurnSnapshot {
   int64_t playerID = 0;
   double totalTime = 0;
-  std::optional<double> remainingTime;  // totalTime when absent
+  std::optional<double> remainingTime{};  // totalTime when absent
   bool isTimeBank = false;
-  std::optional<TurnBetting> betting;  // the actor's betting situation
+  std::optional<TurnBetting> betting{};  // the actor's betting situation
 };
 
 // A full or partial picture of a table: what is absent stays as it was.
 struct TableSnapshot {
-  std::optional<foundation::Json> summary;         // a lobby row (LobbyTable's wire form)
-  std::optional<int> seatCount;                    // resizes the seats
-  std::optional<std::vector<SeatSnapshot>> seats;  // only the listed seats change
-  std::optional<std::vector<int>> seatPositions;
-  std::optional<std::vector<std::string>> board;
-  std::optional<std::vector<std::string>> boardT1;
-  std::optional<std::vector<std::string>> boardT2;
-  std::optional<std::vector<PotSnapshot>> pots;
-  std::optional<int> status;  // GameStatusType
-  std::optional<int64_t> handNumber;
-  std::optional<int64_t> previousHandNumber;
+  std::optional<foundation::Json> summary{};         // a lobby row (LobbyTable's wire form)
+  std::optional<int> seatCount{};                    // resizes the seats
+  std::optional<std::vector<SeatSnapshot>> seats{};  // only the listed seats change
+  std::optional<std::vector<int>> seatPositions{};
+  std::optional<std::vector<std::string>> board{};
+  std::optional<std::vector<std::string>> boardT1{};
+  std::optional<std::vector<std::string>> boardT2{};
+  std::optional<std::vector<PotSnapshot>> pots{};
+  std::optional<int> status{};  // GameStatusType
+  std::optional<int64_t> handNumber{};
+  std::optional<int64_t> previousHandNumber{};
   // Present: the running turn becomes this one; clearTurn: no turn (written as "turn": null).
-  std::optional<TurnSnapshot> turn;
+  std::optional<TurnSnapshot> turn{};
   bool clearTurn = false;
-  std::optional<TurnSnapshot> cardsReturnTurn;
+  std::optional<TurnSnapshot> cardsReturnTurn{};
   bool clearCardsReturnTurn = false;
-  std::optional<int> playerStatus;  // the user's PlayerStatus code
-  std::optional<double> minimumBuyIn;
-  std::optional<double> maximumBuyIn;
-  std::optional<int> currencyId;
-  std::optional<int64_t> currencyDivider;
-  std::optional<bool> isTournament;
-  std::optional<bool> isTripleDraw;
-  std::optional<bool> isFixedLimit;
-  std::optional<bool> isDrawRound;
-  std::optional<bool> rabbitHuntingOffered;
-  std::optional<bool> isAddonAvailable;
-  std::optional<bool> bigBlindPosted;
-  std::optional<int> breakSecondsLeft;
-  std::optional<int> bountyCount;
-  std::optional<bool> hidesBreakLine;
-  std::optional<std::string> handStrengthKey;
-  std::optional<foundation::Json> battleshipBoard;
-  std::optional<bool> chatAllowed;  // the room lets players chat and send emoticons here
+  std::optional<int> playerStatus{};  // the user's PlayerStatus code
+  std::optional<double> minimumBuyIn{};
+  std::optional<double> maximumBuyIn{};
+  std::optional<int> currencyId{};
+  std::optional<int64_t> currencyDivider{};
+  std::optional<bool> isTournament{};
+  std::optional<bool> isTripleDraw{};
+  std::optional<bool> isFixedLimit{};
+  std::optional<bool> isDrawRound{};
+  std::optional<bool> rabbitHuntingOffered{};
+  std::optional<bool> isAddonAvailable{};
+  std::optional<bool> bigBlindPosted{};
+  std::optional<int> breakSecondsLeft{};
+  std::optional<int> bountyCount{};
+  std::optional<bool> hidesBreakLine{};
+  std::optional<std::string> handStrengthKey{};
+  std::optional<foundation::Json> battleshipBoard{};
+  std::optional<bool> chatAllowed{};  // the room lets players chat and send emoticons here
   // The dealer's tip offer {imageURL, nextLevel, nextLevelPrice, nextDealerPrice}; null: none.
-  std::optional<DealerStatus> dealerStatus;
+  std::optional<DealerStatus> dealerStatus{};
   bool clearDealerStatus = false;
 };
 

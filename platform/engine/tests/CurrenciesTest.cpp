@@ -82,9 +82,19 @@ TEST_F(CurrenciesTest, AmountsAreWrittenWithTheCurrencysDecimalsCodeOrSymbol) {
     std::string text;
   };
   const Case cases[] = {
-      {1, 123450, false, "1,234.50 USD"}, {1, 123400, false, "1,234 USD"}, {1, 5, false, "0.05 USD"},
-      {1, 123450, true, "$ 1,234.50"},    {2, 1500, false, "1,500 PLAY"},  {2, 1500, true, "1,500 PLAY"},
+      {1, 123450, false, "1,234.50 USD"},
+      {1, 123400, false, "1,234 USD"},
+      {1, 5, false, "0.05 USD"},
+      {1, 123450, true, "$ 1,234.50"},
+      {2, 1500, false, "1,500 PLAY"},
+      {2, 1500, true, "1,500 PLAY"},
       {9, 1500, false, "1,500"},  // unknown: undivided, without a code
+      // Commas every three digits from the right, none before the first or after the sign.
+      {2, 123, false, "123 PLAY"},
+      {2, 123456, false, "123,456 PLAY"},
+      {2, 1234567, false, "1,234,567 PLAY"},
+      {2, -123456, false, "-123,456 PLAY"},
+      {1, 100000000, false, "1,000,000 USD"},
   };
   for (const auto& c : cases) {
     Currency currency = Currency::withId(c.currency);

@@ -202,7 +202,9 @@ TEST(StudHandTest, TheDoubleBetIsOfferedOnlyOnFourthStreetWithAnOpenPair) {
     Chips big = legal.minTotal + 10;  // a small bet more than the regular total
     auto bigger = [&] { return legal.canBet ? Action::bet(big) : Action::raise(big); };
     if (c.doubleTotal == 0) {
-      if (c.round < 2) EXPECT_FALSE(hand.act(hand.actor(), bigger()).ok);
+      if (c.round < 2) {
+        EXPECT_FALSE(hand.act(hand.actor(), bigger()).ok);
+      }
       continue;
     }
     // Taken: from then on the street goes in big bets and the option is gone.
@@ -587,9 +589,13 @@ TEST(DrawHandTest, SeededHandsNeitherMakeNorLoseChipsNorDealACardTwice) {
         const auto& now = hand.seat(seat)->cards;
         for (int k = 0; k < 5; ++k) {
           bool changed = std::find(positions.begin(), positions.end(), k) != positions.end();
-          if (!changed) EXPECT_EQ(now[k], held[k]);
+          if (!changed) {
+            EXPECT_EQ(now[k], held[k]);
+          }
           // A new card is none the player held before.
-          if (changed) EXPECT_EQ(std::find(held.begin(), held.end(), now[k]), held.end());
+          if (changed) {
+            EXPECT_EQ(std::find(held.begin(), held.end(), now[k]), held.end());
+          }
         }
         ++draws;
       } else {
@@ -605,13 +611,16 @@ TEST(DrawHandTest, SeededHandsNeitherMakeNorLoseChipsNorDealACardTwice) {
       ASSERT_EQ(chips(hand), before);
       std::set<int> held;
       for (const auto& s : hand.seats())
-        if (s.inHand())
+        if (s.inHand()) {
           for (Card c : s.cards) ASSERT_TRUE(held.insert(c.index()).second) << "hand " << n;
+        }
     }
     Chips after = 0;
     for (const auto& s : hand.seats()) after += s.stack;
     ASSERT_EQ(after, before);
-    if (hand.result().showdown) EXPECT_EQ(hand.round(), 3);
+    if (hand.result().showdown) {
+      EXPECT_EQ(hand.round(), 3);
+    }
     reshuffles += hand.undealt().empty() && draws > 0;
   }
   EXPECT_GT(reshuffles, 0);  // some hands ran through the deck and drew from the thrown cards

@@ -43,7 +43,9 @@ TEST_F(RoomJackpotsTest, TheLoginAnswerNamesTheBiggestJackpots) {
     ASSERT_TRUE(variant);
     EXPECT_TRUE(room::BadBeatJackpot::paysOn(*variant)) << e->name;
     EXPECT_EQ(list[i].amount, 200.0 * e->bigBlind) << "the seed of a table nobody deals yet";
-    if (i > 0) EXPECT_GE(list[i - 1].amount, list[i].amount);
+    if (i > 0) {
+      EXPECT_GE(list[i - 1].amount, list[i].amount);
+    }
   }
 }
 

@@ -185,7 +185,9 @@ TEST_F(RoomPagesTest, TheLobbysBannersAskForWhatTheRoomHasAndTheirPicturesAreSer
       ASSERT_TRUE(entry) << b.actionValue;
       EXPECT_EQ(entry->kind, room::GameKind::tournament);
     }
-    if (b.actionKind == static_cast<int64_t>(BannerActionKind::openUrl)) EXPECT_EQ(b.link, page("help"));
+    if (b.actionKind == static_cast<int64_t>(BannerActionKind::openUrl)) {
+      EXPECT_EQ(b.link, page("help"));
+    }
   }
   EXPECT_EQ(kinds, (std::vector<int64_t>{0, 5, 6, 1}));
   BannerManager::shared().setBanners(foundation::Json());

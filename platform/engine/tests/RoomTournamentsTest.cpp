@@ -286,7 +286,9 @@ TEST_F(RoomTournamentsTest, NothingOfTheTournamentsRunsOnTheMainLoop) {
   EXPECT_FALSE(runloop::RunLoop::main().nextDeadline());  // no timer of the room waits there
   EXPECT_EQ(botOnlyUnderWay(), 0);
   for (const auto& e : room_->lobby().entries())
-    if (Tournament* t = room_->tournaments().find(e.id)) EXPECT_EQ(t->registeredCount(), 0) << e.id;
+    if (Tournament* t = room_->tournaments().find(e.id)) {
+      EXPECT_EQ(t->registeredCount(), 0) << e.id;
+    }
 }
 
 TEST_F(RoomTournamentsTest, OnlyTheSetNumberOfSitAndGosFillWithBotsAloneAndAPlayerStartsAnother) {

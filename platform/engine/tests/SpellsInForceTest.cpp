@@ -156,7 +156,9 @@ TEST_F(SpellsInForceTest, EachKindBetweenHandsIsCastOrRefusedWithoutLosingTheSpe
     RoomAnswer a = cast(c.kind);
     EXPECT_EQ(a.ok(), c.accepted) << a.message;
     EXPECT_EQ(stateOf(kMe, c.kind), static_cast<int>(c.after));
-    if (!c.accepted) EXPECT_FALSE(a.message.empty());
+    if (!c.accepted) {
+      EXPECT_FALSE(a.message.empty());
+    }
   }
   // A second one of a kind in force is refused and stays castable.
   give(kMe, V::shield);
@@ -269,7 +271,9 @@ TEST_F(SpellsInForceTest, FreezeSitsTheCasterOutOfTheNextHandWithoutABlind) {
               state == static_cast<int>(S::usedSB))
       << state;
   for (const auto& st : table_->hand()->seats())
-    if (table_->seats()[static_cast<std::size_t>(st.seat)].playerId == kMe) EXPECT_EQ(st.committed, 0);
+    if (table_->seats()[static_cast<std::size_t>(st.seat)].playerId == kMe) {
+      EXPECT_EQ(st.committed, 0);
+    }
 }
 
 TEST_F(SpellsInForceTest, BlockKeepsOthersSpellsOffTheTableUntilTheHandEnds) {

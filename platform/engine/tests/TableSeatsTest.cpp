@@ -123,8 +123,12 @@ TEST_F(TableSeatsTest, TheSeatsCarryTheirPlayersPicturesFlagsAndMarks) {
     EXPECT_TRUE(resourceExists("flags/" + player.country)) << player.country;
     EXPECT_FALSE(player.isRock && player.isPro);
     EXPECT_EQ(player.isPro, !player.frameImageName.empty());
-    if (!player.frameImageName.empty()) EXPECT_TRUE(resourceExists(player.frameImageName));
-    if (!player.avatarFrameImageName.empty()) EXPECT_TRUE(resourceExists(player.avatarFrameImageName));
+    if (!player.frameImageName.empty()) {
+      EXPECT_TRUE(resourceExists(player.frameImageName));
+    }
+    if (!player.avatarFrameImageName.empty()) {
+      EXPECT_TRUE(resourceExists(player.avatarFrameImageName));
+    }
     others += player.id != me;
   }
   EXPECT_GE(others, 1);
@@ -144,7 +148,9 @@ TEST_F(TableSeatsTest, TheSeatsCarryTheirPlayersPicturesFlagsAndMarks) {
     return p && p->hasNote;
   }));
   for (const Player& player : model()->game->players)
-    if (!player.isEmpty()) EXPECT_EQ(player.hasNote, player.id == notedId) << player.name;
+    if (!player.isEmpty()) {
+      EXPECT_EQ(player.hasNote, player.id == notedId) << player.name;
+    }
   const Player* mine = model()->myPlayer();
   ASSERT_TRUE(mine);
   EXPECT_EQ(mine->avatarName, "avatar_01");  // the demo account's
@@ -161,7 +167,9 @@ TEST_F(TableSeatsTest, TheSeatsCarryTheirPlayersPicturesFlagsAndMarks) {
       ++shown;
       EXPECT_NE(ranks.find(run.text), std::string::npos) << run.text;
     }
-  if (model()->showsStrengthDetail()) EXPECT_EQ(shown, 5) << detail.plain();
+  if (model()->showsStrengthDetail()) {
+    EXPECT_EQ(shown, 5) << detail.plain();
+  }
   EXPECT_EQ(model()->variant(), Variant2::holdem);
   EXPECT_FALSE(model()->prefersSmallCards());
 }
@@ -286,7 +294,9 @@ TEST_F(TableSeatsTest, ADisconnectedPlayersProtectionCountsDownOnTheClock) {
   EXPECT_FALSE(model()->disconnectionProtection(bot));
   player = model()->game->player(bot);
   ASSERT_TRUE(player);
-  if (player->status == PlayerStatus::playing) EXPECT_FALSE(model()->statusNote(*player));
+  if (player->status == PlayerStatus::playing) {
+    EXPECT_FALSE(model()->statusNote(*player));
+  }
 }
 
 TEST_F(TableSeatsTest, CallTimeCountsDownFromTheRequestAndThenFreesTheSeat) {

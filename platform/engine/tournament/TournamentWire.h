@@ -169,12 +169,12 @@ struct TournamentStateChange {
   int64_t tournamentId = 0;
   int status = 0;
   int currentLevel = 0;
-  std::optional<int64_t> secondsToNextLevel;
+  std::optional<int64_t> secondsToNextLevel{};
   bool onBreak = false;
-  std::optional<int64_t> breakSecondsLeft;
+  std::optional<int64_t> breakSecondsLeft{};
   int registeredPlayers = 0;
   int playersLeft = 0;
-  std::optional<int64_t> secondsToBreak;
+  std::optional<int64_t> secondsToBreak{};
 };
 
 // Any request naming only a tournament; also "tournament.cleanup".

@@ -856,8 +856,9 @@ TEST_F(LayoutPlanTest, RemakingWithTheSameShapesKeepsThePlan) {
     const auto before = s.badge->madeConstraints();
     s.badge->remakeConstraints([&](ConstraintMaker& make) { c.remake(make, *s.cells[3]); });
     s.window->layoutPass();
-    if (c.rebuilds >= 0)
+    if (c.rebuilds >= 0) {
       EXPECT_EQ(s.window->ownLayoutEngine()->planBuildCount() - builds, static_cast<std::size_t>(c.rebuilds));
+    }
     EXPECT_TRUE(s.window->ownLayoutEngine()->solvedByPlan());
     EXPECT_EQ(framesOf(*s.window), framesOf(*reference.window));
     // The old ones are out: changing them moves nothing, and the new ones are what is active.
