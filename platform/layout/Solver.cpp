@@ -126,6 +126,30 @@ struct ConstraintRecord {
   Tag tag;
   double constant;           // as the tableau holds it now
   double markerCoefficient;  // of the marker in the row as made
+  // The expression the tableau holds, when it names aliased variables (see AliasNode): each of
+  // them as its root plus an offset. Empty otherwise.
+  Expression solved;
+  bool rewritten = false;
+  std::int32_t aliasNode = -1;  // an alias equality, which is not in the tableau: the node it ties
+};
+
+// A required "a = b + k" whose a the solver did not know yet ties a to b instead of adding a row:
+// every constraint naming a is written with b in its place (b's root, for a tree of them), so
+// views aligned down a column share one variable and add no rows, and no equality's dummy runs
+// through the rows below it. Removing such an equality, or changing its constant, takes the
+// constraints naming the variables below it out of the tableau and adds them anew.
+struct AliasNode {
+  Variable variable;
+  std::int32_t parent = -1;        // -1 for a root
+  double offset = 0.0;             // variable = parent + offset
+  double offsetPerConstant = 0.0;  // offset = the equality's constant * this
+  std::int32_t root = -1;
+  double offsetToRoot = 0.0;
+  const void* equality = nullptr;  // the alias equality of a node that has a parent
+  std::vector<std::uint32_t> children;
+  std::vector<const void*> dependents;  // constraints in the tableau naming it (non-roots)
+  bool alive = false;
+  bool inTableau = false;  // the tableau has a column for the variable
 };
 
 struct VariableRecord {
@@ -170,6 +194,9 @@ struct Solver::Impl {
   std::unordered_map<const void*, std::uint32_t> variableIndex;  // into variables
   std::vector<VariableRecord> variables;
   std::unordered_map<const void*, EditRecord> edits;
+  std::vector<AliasNode> aliasNodes;
+  std::vector<std::uint32_t> freeAliasNodes;
+  std::unordered_map<const void*, std::uint32_t> aliasIndex;  // by variable
 
   std::vector<SymbolInfo> symbols{1};  // index 0 is the invalid symbol
   std::vector<std::uint32_t> freeIndices;
@@ -593,7 +620,10 @@ struct Solver::Impl {
 
   Symbol symbolFor(const Variable& v) {
     auto [it, inserted] = variableIndex.try_emplace(v.id(), static_cast<std::uint32_t>(variables.size()));
-    if (inserted) variables.push_back(VariableRecord{v, newSymbol(external), 0});
+    if (inserted) {
+      variables.push_back(VariableRecord{v, newSymbol(external), 0});
+      markInTableau(v, true);
+    }
     VariableRecord& rec = variables[it->second];
     ++rec.uses;
     return rec.symbol;
@@ -607,6 +637,7 @@ struct Solver::Impl {
       if (--variables[i].uses != 0) continue;
       // Nothing constrains it any more: project it out of the tableau.
       releaseSymbol(variables[i].symbol);
+      markInTableau(variables[i].variable, false);
       variableIndex.erase(it);
       if (i + 1 != variables.size()) {
         variables[i] = std::move(variables.back());
@@ -618,8 +649,7 @@ struct Solver::Impl {
 
   // --- the algorithm ---
 
-  Row createRow(const Constraint& c, Tag& tag) {
-    const Expression& e = c.expression();
+  Row createRow(const Constraint& c, const Expression& e, Tag& tag) {
     Row row;
     row.constant = e.constant;
     for (const Term& t : e.terms) {
@@ -840,13 +870,28 @@ struct Solver::Impl {
 
   SolverError addConstraint(const Constraint& c) {
     if (c.isNull()) return SolverError::unknownConstraint;
+    return addConstraintWith(c, c.expression().constant);
+  }
+
+  // Adds c with `constant` in place of its expression's (one set by setConstant before).
+  SolverError addConstraintWith(const Constraint& c, double constant) {
     if (constraints.count(c.id())) return SolverError::duplicateConstraint;
-    if (!finite(c.expression()) || std::isnan(c.strength())) {
+    if (!finite(c.expression()) || !std::isfinite(constant) || std::isnan(c.strength())) {
       foundation::logError(kLog, "refused a constraint with a value that is not finite");
       return SolverError::unsatisfiableConstraint;
     }
+    Expression moved;
+    if (constant != c.expression().constant) {
+      moved = c.expression();
+      moved.constant = constant;
+    }
+    const Expression& given = constant != c.expression().constant ? moved : c.expression();
+    if (addAlias(c, given)) return SolverError::none;
+    Expression solved;
+    bool rewritten = rewriteAliases(given, solved);
+    const Expression& e = rewritten ? solved : given;
     Tag tag;
-    Row row = createRow(c, tag);
+    Row row = createRow(c, e, tag);
     if (Symbol fresh = freshSubject(row); fresh != invalidSymbol) {
       // Short rows are kept substituted; long ones (positions down a stack) keep their references.
       Row expanded;
@@ -855,8 +900,7 @@ struct Solver::Impl {
       NoHooks none;
       row.solveFor(fresh, none);
       insertRow(fresh, std::move(row));
-      constraints.emplace(c.id(), ConstraintRecord{c, tag, c.expression().constant, markerCoefficient(c)});
-      needsOptimize = true;
+      recordConstraint(c, tag, given.constant, std::move(solved), rewritten);
       return SolverError::none;
     }
     if (hasReferences(row)) {
@@ -867,7 +911,7 @@ struct Solver::Impl {
     if (row.constant < 0.0) row.reverseSign();
     Symbol subject = chooseSubject(row, tag);
     if (subject == invalidSymbol && allDummies(row)) {
-      if (!feasible(row.constant)) return refuse(c, tag);
+      if (!feasible(row.constant)) return refuse(e, tag);
       subject = tag.marker;
     }
     if (subject == invalidSymbol && nearZero(row.constant)) {
@@ -880,7 +924,7 @@ struct Solver::Impl {
     if (subject == invalidSymbol) {
       if (!addWithArtificialVariable(row)) {
         needsOptimize = true;  // phase one may have moved off the optimum; the system is unchanged
-        return refuse(c, tag);
+        return refuse(e, tag);
       }
     } else {
       NoHooks none;
@@ -888,9 +932,237 @@ struct Solver::Impl {
       substitute(subject, row);
       insertRow(subject, std::move(row));
     }
-    constraints.emplace(c.id(), ConstraintRecord{c, tag, c.expression().constant, markerCoefficient(c)});
-    needsOptimize = true;
+    recordConstraint(c, tag, given.constant, std::move(solved), rewritten);
     return SolverError::none;
+  }
+
+  void recordConstraint(const Constraint& c, const Tag& tag, double constant, Expression&& solved, bool rewritten) {
+    ConstraintRecord rec{c, tag, constant, markerCoefficient(c), {}, false, -1};
+    if (rewritten) {
+      rec.solved = std::move(solved);
+      rec.rewritten = true;
+      for (const Term& t : c.expression().terms) {
+        auto it = aliasIndex.find(t.variable.id());
+        if (it == aliasIndex.end() || aliasNodes[it->second].parent < 0) continue;
+        auto& deps = aliasNodes[it->second].dependents;
+        if (std::find(deps.begin(), deps.end(), c.id()) == deps.end()) deps.push_back(c.id());
+      }
+    }
+    constraints.emplace(c.id(), std::move(rec));
+    needsOptimize = true;
+  }
+
+  // --- aliases ---
+
+  void markInTableau(const Variable& v, bool in) {
+    if (aliasIndex.empty()) return;
+    auto it = aliasIndex.find(v.id());
+    if (it != aliasIndex.end()) aliasNodes[it->second].inTableau = in;
+  }
+
+  bool isNewVariable(const Variable& v) const {
+    return !variableIndex.count(v.id()) && !aliasIndex.count(v.id()) && !edits.count(v.id());
+  }
+
+  std::uint32_t aliasNodeFor(const Variable& v) {
+    auto it = aliasIndex.find(v.id());
+    if (it != aliasIndex.end()) return it->second;
+    std::uint32_t n;
+    if (!freeAliasNodes.empty()) {
+      n = freeAliasNodes.back();
+      freeAliasNodes.pop_back();
+    } else {
+      n = static_cast<std::uint32_t>(aliasNodes.size());
+      aliasNodes.emplace_back();
+    }
+    AliasNode& node = aliasNodes[n];
+    node = AliasNode{};
+    node.variable = v;
+    node.root = static_cast<std::int32_t>(n);
+    node.alive = true;
+    node.inTableau = variableIndex.count(v.id()) != 0;
+    aliasIndex.emplace(v.id(), n);
+    return n;
+  }
+
+  void freeAliasNode(std::uint32_t n) {
+    AliasNode& node = aliasNodes[n];
+    aliasIndex.erase(node.variable.id());
+    node = AliasNode{};
+    freeAliasNodes.push_back(n);
+  }
+
+  // Ties a new variable to another by a required "a = b + k", if c is one; true when it did.
+  bool addAlias(const Constraint& c, const Expression& e) {
+    if (c.op() != RelationalOperator::equal || c.strength() < strength::required) return false;
+    const auto& terms = e.terms;
+    if (terms.size() != 2 || terms[0].variable.id() == terms[1].variable.id()) return false;
+    if (terms[0].coefficient + terms[1].coefficient != 0.0 || std::fabs(terms[0].coefficient) != 1.0) return false;
+    int a = isNewVariable(terms[0].variable) ? 0 : isNewVariable(terms[1].variable) ? 1 : -1;
+    if (a < 0) return false;
+    // ca * a - ca * b + k = 0, so a = b - k / ca.
+    double perConstant = -1.0 / terms[a].coefficient;
+    std::uint32_t parent = aliasNodeFor(terms[1 - a].variable);
+    std::uint32_t n = aliasNodeFor(terms[a].variable);
+    AliasNode& node = aliasNodes[n];
+    node.parent = static_cast<std::int32_t>(parent);
+    node.offsetPerConstant = perConstant;
+    node.offset = e.constant * perConstant;
+    node.root = aliasNodes[parent].root;
+    node.offsetToRoot = aliasNodes[parent].offsetToRoot + node.offset;
+    node.equality = c.id();
+    aliasNodes[parent].children.push_back(n);
+    ConstraintRecord rec{c, Tag{}, e.constant, 1.0, {}, false, static_cast<std::int32_t>(n)};
+    constraints.emplace(c.id(), std::move(rec));
+    return true;
+  }
+
+  // e with every aliased variable written as its root plus its offset; false when it names none.
+  bool rewriteAliases(const Expression& e, Expression& out) const {
+    if (aliasIndex.empty()) return false;
+    bool any = false;
+    for (const Term& t : e.terms) {
+      auto it = aliasIndex.find(t.variable.id());
+      if (it != aliasIndex.end() && aliasNodes[it->second].parent >= 0) any = true;
+    }
+    if (!any) return false;
+    out.constant = e.constant;
+    out.terms.clear();
+    out.terms.reserve(e.terms.size());
+    for (const Term& t : e.terms) {
+      auto it = aliasIndex.find(t.variable.id());
+      if (it == aliasIndex.end() || aliasNodes[it->second].parent < 0) {
+        out.terms.push_back(t);
+        continue;
+      }
+      const AliasNode& node = aliasNodes[it->second];
+      out.terms.push_back(Term{aliasNodes[static_cast<std::uint32_t>(node.root)].variable, t.coefficient});
+      out.constant += t.coefficient * node.offsetToRoot;
+    }
+    return true;
+  }
+
+  // The tableau's constraints naming a variable at or below node n, each once, in a fixed order.
+  std::vector<Constraint> dependentsBelow(std::uint32_t n) const {
+    std::vector<Constraint> out;
+    std::vector<const void*> seen;
+    std::vector<std::uint32_t> stack{n};
+    while (!stack.empty()) {
+      std::uint32_t k = stack.back();
+      stack.pop_back();
+      for (const void* id : aliasNodes[k].dependents) {
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+        seen.push_back(id);
+        out.push_back(constraints.at(id).constraint);
+      }
+      for (auto it = aliasNodes[k].children.rbegin(); it != aliasNodes[k].children.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+  }
+
+  // Roots and offsets of the nodes below n, from n's.
+  void relinkBelow(std::uint32_t n) {
+    std::vector<std::uint32_t> stack{n};
+    while (!stack.empty()) {
+      std::uint32_t k = stack.back();
+      stack.pop_back();
+      for (std::uint32_t child : aliasNodes[k].children) {
+        AliasNode& c = aliasNodes[child];
+        c.root = aliasNodes[k].root;
+        c.offsetToRoot = aliasNodes[k].offsetToRoot + c.offset;
+        stack.push_back(child);
+      }
+    }
+  }
+
+  // Takes the constraints naming variables below node n out of the tableau, lets `change` move
+  // the tree, and adds them again as the tree now reads. Edit variables keep their suggestions.
+  // A constraint with the constant the tableau held it at.
+  using HeldConstraint = std::pair<Constraint, double>;
+
+  // Constraints refused on the way are left out and listed in `refused`; `alsoAdd` are added too.
+  template <class Change>
+  SolverError reexpressBelow(std::uint32_t n, Change&& change, std::vector<HeldConstraint>* refused = nullptr,
+                             const std::vector<HeldConstraint>& alsoAdd = {}) {
+    struct Edit {
+      Variable variable;
+      double strength, value;
+    };
+    std::vector<Constraint> deps = dependentsBelow(n);
+    std::vector<HeldConstraint> plain;
+    std::vector<Edit> editsBelow;
+    for (const Constraint& d : deps) {
+      const auto& terms = d.expression().terms;
+      if (terms.size() == 1) {
+        auto e = edits.find(terms[0].variable.id());
+        if (e != edits.end() && e->second.constraint == d) {
+          editsBelow.push_back(Edit{terms[0].variable, d.strength(), e->second.constant});
+          removeEditVariable(terms[0].variable);
+          continue;
+        }
+      }
+      plain.emplace_back(d, constraints.at(d.id()).constant);
+      removeConstraint(d);
+    }
+    change();
+    SolverError result = SolverError::none;
+    plain.insert(plain.end(), alsoAdd.begin(), alsoAdd.end());
+    for (const HeldConstraint& d : plain) {
+      SolverError e = addConstraintWith(d.first, d.second);
+      if (e == SolverError::none) continue;
+      result = e;
+      if (refused) refused->push_back(d);
+    }
+    for (const Edit& e : editsBelow) {
+      SolverError r = addEditVariable(e.variable, e.strength);
+      if (r == SolverError::none) r = suggestValue(e.variable, e.value);
+      if (r != SolverError::none) result = r;
+    }
+    return result;
+  }
+
+  SolverError removeAlias(const void* id) {
+    auto n = static_cast<std::uint32_t>(constraints.at(id).aliasNode);
+    reexpressBelow(n, [&] {
+      constraints.erase(id);
+      AliasNode& node = aliasNodes[n];
+      auto parent = static_cast<std::uint32_t>(node.parent);
+      auto& siblings = aliasNodes[parent].children;
+      siblings.erase(std::find(siblings.begin(), siblings.end(), n));
+      node.parent = -1;
+      node.offset = node.offsetToRoot = 0.0;
+      node.root = static_cast<std::int32_t>(n);
+      node.equality = nullptr;
+      node.dependents.clear();  // a root is named as itself
+      relinkBelow(n);
+      if (aliasNodes[parent].parent < 0 && aliasNodes[parent].children.empty()) freeAliasNode(parent);
+      if (aliasNodes[n].children.empty()) freeAliasNode(n);
+    });
+    return SolverError::none;
+  }
+
+  SolverError setAliasConstant(ConstraintRecord& rec, double value) {
+    auto n = static_cast<std::uint32_t>(rec.aliasNode);
+    auto moveTo = [&](double constant, std::vector<HeldConstraint>* refused,
+                      const std::vector<HeldConstraint>& alsoAdd) {
+      return reexpressBelow(
+          n,
+          [&] {
+            AliasNode& node = aliasNodes[n];
+            node.offset = constant * node.offsetPerConstant;
+            node.offsetToRoot = aliasNodes[static_cast<std::uint32_t>(node.parent)].offsetToRoot + node.offset;
+            relinkBelow(n);
+          },
+          refused, alsoAdd);
+    };
+    double old = rec.constant;
+    std::vector<HeldConstraint> refused;
+    if (moveTo(value, &refused, {}) == SolverError::none) {
+      rec.constant = value;
+      return SolverError::none;
+    }
+    moveTo(old, nullptr, refused);  // what held before holds again
+    return SolverError::unsatisfiableConstraint;
   }
 
   static double markerCoefficient(const Constraint& c) {
@@ -914,34 +1186,61 @@ struct Solver::Impl {
     ConstraintRecord& rec = it->second;
     double delta = value - rec.constant;
     if (delta == 0.0) return SolverError::none;
+    if (rec.aliasNode >= 0) return setAliasConstant(rec, value);
     Symbol marker = rec.tag.marker;
     std::int32_t slot = slotOf(marker);
     if (slot >= 0 && kindOf(marker) == dummy) return SolverError::cannotChangeConstant;
     settle();  // the dual simplex starts from an optimal tableau
-    rec.constant = value;
+    if (!shiftConstant(rec, delta)) return SolverError::unsatisfiableConstraint;
+    changingConstant = true;
+    bool ok = dualOptimize();
+    changingConstant = false;
+    if (ok) {
+      rec.constant = value;
+      return SolverError::none;
+    }
+    // A required inequality stopped holding: move back to the old constant, and back to an
+    // optimum (the dual simplex may have left other rows infeasible when it gave up).
+    shiftConstant(rec, -delta);
+    for (std::uint32_t s = 0; s < rows.size(); ++s)
+      if (rows[s].constant < 0.0 && kindOf(rowBasic[s]) != external) infeasible.push_back(rowBasic[s]);
+    changingConstant = true;
+    dualOptimize();
+    changingConstant = false;
+    return SolverError::unsatisfiableConstraint;
+  }
+
+  // Moves every row as the constraint's constant moving by delta does. False, with nothing moved,
+  // when an equality the others imply would stop holding: its dummy's row is the only one that
+  // cannot be made feasible again.
+  bool shiftConstant(const ConstraintRecord& rec, double delta) {
+    Symbol marker = rec.tag.marker;
     double k = delta / rec.markerCoefficient;
+    std::int32_t slot = slotOf(marker);
     if (slot >= 0) {
       Row& row = rows[slot];
       row.constant -= k;
       if (row.constant < 0.0) infeasible.push_back(marker);
-    } else {
-      eachRowWith(marker, [&](std::uint32_t s, double c) {
-        Row& row = rows[s];
-        row.constant += k * c;
-        Symbol basic = rowBasic[s];
-        if (row.constant < 0.0 && kindOf(basic) != external) infeasible.push_back(basic);
-      });
+      return true;
     }
-    changingConstant = true;
-    bool ok = dualOptimize();
-    changingConstant = false;
-    return ok ? SolverError::none : SolverError::unsatisfiableConstraint;
+    bool breaksAnEquality = false;
+    eachRowWith(marker, [&](std::uint32_t s, double c) {
+      Row& row = rows[s];
+      row.constant += k * c;
+      Symbol basic = rowBasic[s];
+      if (kindOf(basic) == dummy && !feasible(row.constant)) breaksAnEquality = true;
+      if (row.constant < 0.0 && kindOf(basic) != external) infeasible.push_back(basic);
+    });
+    if (!breaksAnEquality) return true;
+    eachRowWith(marker, [&](std::uint32_t s, double c) { rows[s].constant -= k * c; });
+    infeasible.clear();
+    return false;
   }
 
-  SolverError refuse(const Constraint& c, const Tag& tag) {
+  SolverError refuse(const Expression& e, const Tag& tag) {
     releaseSymbol(tag.marker);
     releaseSymbol(tag.other);
-    releaseVariables(c.expression());
+    releaseVariables(e);
     return SolverError::unsatisfiableConstraint;
   }
 
@@ -990,9 +1289,17 @@ struct Solver::Impl {
   SolverError removeConstraint(const Constraint& c) {
     auto it = constraints.find(c.id());
     if (it == constraints.end()) return SolverError::unknownConstraint;
+    if (it->second.aliasNode >= 0) return removeAlias(c.id());
     Tag tag = it->second.tag;
     Constraint held = std::move(it->second.constraint);
+    Expression solved = it->second.rewritten ? std::move(it->second.solved) : held.expression();
     constraints.erase(it);
+    for (const Term& t : held.expression().terms) {
+      auto a = aliasIndex.find(t.variable.id());
+      if (a == aliasIndex.end()) continue;
+      auto& deps = aliasNodes[a->second].dependents;
+      deps.erase(std::remove(deps.begin(), deps.end(), held.id()), deps.end());
+    }
 
     double s = held.strength();
     if (kindOf(tag.marker) == error) removeMarkerEffects(tag.marker, s);
@@ -1012,7 +1319,7 @@ struct Solver::Impl {
     }
     releaseSymbol(tag.marker);
     releaseSymbol(tag.other);
-    releaseVariables(held.expression());
+    releaseVariables(solved);
     needsOptimize = true;
     return SolverError::none;
   }
@@ -1081,6 +1388,17 @@ struct Solver::Impl {
       double v = slot < 0 ? 0.0 : rowNames[slot] ? slotValue[slot] : rows[slot].constant;
       rec.variable.setValue(v == 0.0 ? 0.0 : v);  // no -0 in frames
     }
+    // A root the tableau does not hold is free, and zero like any parametric variable.
+    for (AliasNode& node : aliasNodes) {
+      if (!node.alive || (node.parent < 0 && node.inTableau)) continue;
+      if (node.parent < 0) {
+        node.variable.setValue(0.0);
+        continue;
+      }
+      const AliasNode& root = aliasNodes[static_cast<std::uint32_t>(node.root)];
+      double v = (root.inTableau ? root.variable.value() : 0.0) + node.offsetToRoot;
+      node.variable.setValue(v == 0.0 ? 0.0 : v);
+    }
   }
 
   // The value of each row naming variables: its constant plus the values of the variables it
@@ -1131,6 +1449,19 @@ struct Solver::Impl {
     return out;
   }
 
+  // Variables known through alias equalities alone (the tableau holds their roots, if anything).
+  std::size_t aliasedOutsideTableau() const {
+    std::size_t n = 0;
+    for (const AliasNode& node : aliasNodes) n += node.alive && !node.inTableau;
+    return n;
+  }
+
+  std::size_t countAliasRoots() const {
+    std::size_t n = 0;
+    for (const AliasNode& node : aliasNodes) n += node.alive && node.parent < 0;
+    return n;
+  }
+
   std::string dump() const {
     std::string out = "objective: ";
     out += fmt::format("{:g}", objective.constant);
@@ -1141,8 +1472,13 @@ struct Solver::Impl {
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [this](auto a, auto b) { return rowBasic[a] < rowBasic[b]; });
     for (std::uint32_t slot : order) out += fmt::format("  {} = {}\n", symbolName(rowBasic[slot]), rowText(rows[slot]));
-    out += fmt::format("constraints: {}, edit variables: {}, variables: {}\n", constraints.size(), edits.size(),
-                       variables.size());
+    for (const AliasNode& node : aliasNodes)
+      if (node.alive && node.parent >= 0)
+        out += fmt::format("  {} = {} {:+g} (= {} {:+g})\n", node.variable.name(),
+                           aliasNodes[static_cast<std::uint32_t>(node.parent)].variable.name(), node.offset,
+                           aliasNodes[static_cast<std::uint32_t>(node.root)].variable.name(), node.offsetToRoot);
+    out += fmt::format("constraints: {}, edit variables: {}, variables: {}, aliased: {}\n", constraints.size(),
+                       edits.size(), variables.size() + aliasedOutsideTableau(), aliasIndex.size() - countAliasRoots());
     return out;
   }
 };
@@ -1174,6 +1510,7 @@ std::size_t Solver::constraintCount() const { return impl_->constraints.size(); 
 std::size_t Solver::bookkeepingSize() const {
   std::size_t n = impl_->objective.listSize() + impl_->unindexedRows.size();
   for (const auto& info : impl_->symbols) n += info.column.size();
+  for (const auto& node : impl_->aliasNodes) n += node.dependents.size() + node.children.size();
   return n;
 }
 std::string Solver::dump() const { return impl_->dump(); }

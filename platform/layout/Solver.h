@@ -111,7 +111,8 @@ class Solver {
   bool hasConstraint(const Constraint& c) const;
   // Moves an added constraint's constant in place (the dual simplex restores the optimum), which
   // costs far less than removing and adding it. The handle's expression keeps its first constant.
-  // unsatisfiableConstraint: a required constraint no longer holds; the solver must be reset.
+  // unsatisfiableConstraint: a required constraint would no longer hold; the solver keeps the old
+  // constant and its solution.
   SolverError setConstant(const Constraint& c, double constant);
 
   SolverError addEditVariable(const Variable& v, double strength);

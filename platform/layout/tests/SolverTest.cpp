@@ -228,6 +228,38 @@ TEST_F(SolverTest, RedundantEqualityOutlivesTheOneItRepeats) {
   EXPECT_DOUBLE_EQ(valueOf(x), 0);
 }
 
+TEST_F(SolverTest, AConstantChangeThatBreaksWhatOthersImplyIsRefusedAndChangesNothing) {
+  Constraint sum = eq(x + y, 10);
+  add(sum);
+  add(eq(x - y, 2));
+  Constraint implied = eq(x * 2.0, 12);  // holds already: x = 6, y = 4
+  Constraint bound = le(y, 5);
+  add(implied);
+  add(bound);
+  add(eq(x, 0, strength::weak));
+  struct Case {
+    const char* name;
+    Constraint c;
+    double constant;
+    SolverError expected;
+  };
+  const Case cases[] = {
+      // x + y = 14 contradicts 2x = 12 and x - y = 2, which imply x + y = 10.
+      {"an equality another one repeats", sum, -14, SolverError::unsatisfiableConstraint},
+      {"the equality that repeats it", implied, -14, SolverError::cannotChangeConstant},
+      {"an inequality past what the equalities allow", bound, -3, SolverError::unsatisfiableConstraint},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(solver.setConstant(k.c, k.constant), k.expected);
+    EXPECT_DOUBLE_EQ(valueOf(x), 6);
+    EXPECT_DOUBLE_EQ(valueOf(y), 4);
+  }
+  // Still usable: a change that holds goes through.
+  ASSERT_EQ(solver.setConstant(bound, -4.5), SolverError::none);
+  EXPECT_DOUBLE_EQ(valueOf(y), 4);
+}
+
 TEST_F(SolverTest, RefusesValuesThatAreNotFinite) {
   foundation::LogCapture capture;
   EXPECT_EQ(solver.addConstraint(eq(x, NAN)), SolverError::unsatisfiableConstraint);
@@ -246,6 +278,147 @@ TEST_F(SolverTest, ResetForgetsEverything) {
   EXPECT_FALSE(solver.hasEditVariable(y));
   add(eq(x, 4));
   EXPECT_DOUBLE_EQ(valueOf(x), 4);
+}
+
+// --- equalities tying a new variable to another ------------------------------------------
+
+// A column of cells, each at the x of the one above and as wide, each with a label inset by 8.
+struct AlignedColumn {
+  std::vector<Variable> x, w, labelX, labelW;
+  std::vector<Constraint> align, inset;
+  Variable width{"width"};
+
+  void build(Solver& solver, int n) {
+    for (int i = 0; i < n; ++i) {
+      x.emplace_back("x" + std::to_string(i));
+      w.emplace_back("w" + std::to_string(i));
+      labelX.emplace_back("lx" + std::to_string(i));
+      labelW.emplace_back("lw" + std::to_string(i));
+    }
+    ASSERT_EQ(solver.addEditVariable(width, strength::strong), SolverError::none);
+    ASSERT_EQ(solver.suggestValue(width, 300), SolverError::none);
+    ASSERT_EQ(solver.addConstraint(eq(x[0], 10)), SolverError::none);
+    ASSERT_EQ(solver.addConstraint(eq(x[0] + w[0], width)), SolverError::none);
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) {
+        align.push_back(eq(x[i], x[i - 1]));
+        ASSERT_EQ(solver.addConstraint(align.back()), SolverError::none);
+        ASSERT_EQ(solver.addConstraint(eq(w[i], w[i - 1])), SolverError::none);
+      }
+      inset.push_back(eq(labelX[i], x[i] + 8));
+      ASSERT_EQ(solver.addConstraint(inset.back()), SolverError::none);
+      ASSERT_EQ(solver.addConstraint(le(labelX[i] + labelW[i], x[i] + w[i] - 8)), SolverError::none);
+      ASSERT_EQ(solver.addConstraint(eq(labelW[i], 100 + 40 * i, strength::weak)), SolverError::none);
+    }
+  }
+};
+
+TEST(SolverAliasTest, AColumnAlignedDownItsCellsSolvesWithoutARowPerAlignment) {
+  Solver solver;
+  AlignedColumn col;
+  col.build(solver, 6);
+  solver.updateVariables();
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(col.x[i].value(), 10);
+    EXPECT_DOUBLE_EQ(col.w[i].value(), 290);
+    EXPECT_DOUBLE_EQ(col.labelX[i].value(), 18);
+    EXPECT_DOUBLE_EQ(col.labelW[i].value(), std::min(100.0 + 40 * i, 274.0));
+  }
+  // Alignments, equal widths and insets are ties, not rows: the tableau holds the first cell,
+  // the labels' widths and the window.
+  EXPECT_NE(solver.dump().find("aliased: 16"), std::string::npos) << solver.dump();
+  EXPECT_NE(solver.dump().find("variables: 25"), std::string::npos) << solver.dump();
+
+  // An edit moves every cell through the one they share.
+  ASSERT_EQ(solver.suggestValue(col.width, 200), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(col.w[5].value(), 190);
+  EXPECT_DOUBLE_EQ(col.labelW[5].value(), 174);
+  EXPECT_DOUBLE_EQ(col.labelW[1].value(), 140);
+}
+
+TEST(SolverAliasTest, ChangingOrRemovingATieMovesOnlyWhatHangsBelowIt) {
+  Solver solver;
+  AlignedColumn col;
+  col.build(solver, 6);
+  // The fourth cell sits 30 further right, and the cells under it with it.
+  ASSERT_EQ(solver.setConstant(col.align[2], 30), SolverError::none);  // x3 - x2 + 30 = 0
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(col.x[2].value(), 10);
+  EXPECT_DOUBLE_EQ(col.x[3].value(), -20);
+  EXPECT_DOUBLE_EQ(col.x[5].value(), -20);
+  EXPECT_DOUBLE_EQ(col.labelX[4].value(), -12);
+  ASSERT_EQ(solver.setConstant(col.align[2], -30), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(col.x[3].value(), 40);
+  EXPECT_DOUBLE_EQ(col.labelX[5].value(), 48);
+  EXPECT_DOUBLE_EQ(col.labelW[5].value(), 274);  // as wide as the cells above: it ends past the window
+
+  // Taking the tie away frees the cells below it: nothing places them any more, so they fall
+  // to zero like any free variable, while their labels stay inset and as wide as they fit.
+  ASSERT_EQ(solver.removeConstraint(col.align[2]), SolverError::none);
+  EXPECT_FALSE(solver.hasConstraint(col.align[2]));
+  ASSERT_EQ(solver.addConstraint(eq(col.x[3], 50, strength::medium)), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(col.x[2].value(), 10);
+  EXPECT_DOUBLE_EQ(col.x[3].value(), 50);
+  EXPECT_DOUBLE_EQ(col.x[5].value(), 50);
+  EXPECT_DOUBLE_EQ(col.labelX[4].value(), 58);
+  EXPECT_DOUBLE_EQ(col.w[5].value(), 290);
+  EXPECT_DOUBLE_EQ(col.labelW[5].value(), 274);
+
+  // An inset removed lets its label go; the others keep theirs.
+  ASSERT_EQ(solver.removeConstraint(col.inset[4]), SolverError::none);
+  ASSERT_EQ(solver.addConstraint(eq(col.labelX[4], 1, strength::strong)), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(col.labelX[4].value(), 1);
+  EXPECT_DOUBLE_EQ(col.labelX[5].value(), 58);
+}
+
+TEST(SolverAliasTest, EditVariablesOnTiedVariablesKeepTheirSuggestionsAcrossChanges) {
+  Solver solver;
+  Variable a{"a"}, b{"b"}, c{"c"};
+  Constraint ab = eq(a, b + 5);  // a is new: tied to b
+  Constraint ca = eq(c, a + 1);  // c too, to a (so to b)
+  ASSERT_EQ(solver.addConstraint(ab), SolverError::none);
+  ASSERT_EQ(solver.addConstraint(ca), SolverError::none);
+  ASSERT_EQ(solver.addEditVariable(c, strength::strong), SolverError::none);
+  ASSERT_EQ(solver.suggestValue(c, 20), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(c.value(), 20);
+  EXPECT_DOUBLE_EQ(a.value(), 19);
+  EXPECT_DOUBLE_EQ(b.value(), 14);
+
+  ASSERT_EQ(solver.setConstant(ab, 5), SolverError::none);  // a - b + 5 = 0: a = b - 5
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(c.value(), 20);
+  EXPECT_DOUBLE_EQ(b.value(), 24);
+
+  ASSERT_EQ(solver.removeConstraint(ab), SolverError::none);
+  ASSERT_TRUE(solver.hasEditVariable(c));
+  ASSERT_EQ(solver.suggestValue(c, 7), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(c.value(), 7);
+  EXPECT_DOUBLE_EQ(a.value(), 6);
+  EXPECT_NE(solver.dump().find("variables: 2,"), std::string::npos) << solver.dump();  // b is forgotten
+
+  ASSERT_EQ(solver.removeEditVariable(c), SolverError::none);
+  ASSERT_EQ(solver.removeConstraint(ca), SolverError::none);
+  EXPECT_NE(solver.dump().find("rows (0)"), std::string::npos) << solver.dump();
+  EXPECT_NE(solver.dump().find("variables: 0"), std::string::npos) << solver.dump();
+}
+
+TEST(SolverAliasTest, ContradictingTiesAreRefused) {
+  Solver solver;
+  Variable a{"a"}, b{"b"}, c{"c"};
+  ASSERT_EQ(solver.addConstraint(eq(a, b + 1)), SolverError::none);
+  ASSERT_EQ(solver.addConstraint(eq(c, a + 1)), SolverError::none);
+  EXPECT_EQ(solver.addConstraint(eq(c, b + 3)), SolverError::unsatisfiableConstraint);
+  ASSERT_EQ(solver.addConstraint(eq(c, b + 2)), SolverError::none);  // implied: holds
+  ASSERT_EQ(solver.addConstraint(eq(b, 4)), SolverError::none);
+  solver.updateVariables();
+  EXPECT_DOUBLE_EQ(c.value(), 6);
 }
 
 // --- long chains ---------------------------------------------------------------------------
@@ -583,6 +756,107 @@ TEST(SolverRandomTest, IncrementalSolutionsSatisfyRequiredAndMatchAFreshSolve) {
     double scratch = cost(softAll);
     EXPECT_NEAR(incremental, scratch, 1e-6 * std::max(1.0, scratch));
   }
+}
+
+// Ties ("a = b + k" between two variables, most of them new when tied) mixed with everything
+// else, then changed and removed: each run ends at the cost of the same system built at once.
+TEST(SolverRandomTest, TiesMatchAFreshSolveThroughChangesAndRemovals) {
+  struct Held {
+    Constraint c;
+    double constant;  // as last set
+    Constraint now() const {
+      Expression e = c.expression();
+      e.constant = constant;
+      return Constraint(e, c.op(), c.strength());
+    }
+  };
+  int refusedChanges = 0;
+  for (unsigned seed = 1; seed <= 80; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomSystem sys(seed, 6 + int(seed % 11));
+    Solver solver;
+    std::vector<Held> required, soft;
+    std::vector<std::pair<Variable, double>> edits;
+    std::vector<double> suggested;
+    auto pickFrom = [&](std::size_t n) { return std::size_t(sys.rng() % n); };
+
+    for (int step = 0; step < 90; ++step) {
+      int action = std::uniform_int_distribution<int>(0, 11)(sys.rng);
+      if (action <= 3) {
+        int a = sys.pick(), b = sys.pick();
+        if (a == b) continue;
+        Constraint c = sys.rng() % 2 ? eq(sys.vars[a], sys.vars[b] + (sys.hidden[a] - sys.hidden[b]))
+                                     : eq(sys.vars[b] - sys.vars[a], sys.hidden[b] - sys.hidden[a]);
+        SolverError e = solver.addConstraint(c);
+        // Constants changed before may have made the hidden solution no solution.
+        ASSERT_TRUE(e == SolverError::none || e == SolverError::unsatisfiableConstraint);
+        if (e == SolverError::none) required.push_back({c, c.expression().constant});
+      } else if (action == 4) {
+        Constraint c = sys.honestRequired();
+        SolverError e = solver.addConstraint(c);
+        ASSERT_TRUE(e == SolverError::none || e == SolverError::unsatisfiableConstraint);
+        if (e == SolverError::none) required.push_back({c, c.expression().constant});
+      } else if (action <= 6) {
+        Constraint c = sys.anyConstraint(sys.randomStrength());
+        ASSERT_EQ(solver.addConstraint(c), SolverError::none);
+        soft.push_back({c, c.expression().constant});
+      } else if (action == 7 && !required.empty()) {
+        Held& h = required[pickFrom(required.size())];
+        double value = h.constant + std::uniform_int_distribution<int>(-6, 6)(sys.rng);
+        SolverError e = solver.setConstant(h.c, value);
+        if (e == SolverError::none)
+          h.constant = value;
+        else if (e == SolverError::unsatisfiableConstraint)
+          ++refusedChanges;  // and the old constant holds
+        else
+          ASSERT_EQ(e, SolverError::cannotChangeConstant);
+      } else if (action == 8 && !(required.empty() && soft.empty())) {
+        auto& from = (soft.empty() || (!required.empty() && sys.rng() % 3)) ? required : soft;
+        std::size_t i = pickFrom(from.size());
+        ASSERT_EQ(solver.removeConstraint(from[i].c), SolverError::none);
+        from.erase(from.begin() + long(i));
+      } else if (action == 9) {
+        Variable v = sys.vars[sys.pick()];
+        double s = sys.randomStrength();
+        if (solver.addEditVariable(v, s) == SolverError::none) {
+          edits.emplace_back(v, s);
+          suggested.push_back(0);
+        }
+      } else if (!edits.empty()) {
+        std::size_t i = pickFrom(edits.size());
+        double value = std::uniform_real_distribution<double>(-200, 200)(sys.rng);
+        ASSERT_EQ(solver.suggestValue(edits[i].first, value), SolverError::none);
+        suggested[i] = value;
+      }
+      if (step % 3 == 2) {
+        solver.updateVariables();
+        for (const Held& h : required) {
+          std::string terms;
+          for (const Term& t : h.c.expression().terms)
+            terms += " " + std::to_string(t.coefficient) + "*" + t.variable.name();
+          ASSERT_LT(violation(h.now()), 1e-6) << "step " << step << terms << " k=" << h.constant << "\n"
+                                              << solver.dump();
+        }
+      }
+    }
+    std::vector<Constraint> softAll;
+    for (const Held& h : soft) softAll.push_back(h.now());
+    for (std::size_t i = 0; i < edits.size(); ++i)
+      softAll.push_back(Constraint(Expression(edits[i].first) - suggested[i], Op::equal, edits[i].second));
+    solver.updateVariables();
+    for (const Held& h : required) ASSERT_LT(violation(h.now()), 1e-6) << solver.dump();
+    double incremental = cost(softAll);
+
+    Solver fresh;
+    for (auto it = softAll.rbegin(); it != softAll.rend(); ++it) ASSERT_EQ(fresh.addConstraint(*it), SolverError::none);
+    for (auto it = required.rbegin(); it != required.rend(); ++it)
+      ASSERT_EQ(fresh.addConstraint(it->now()), SolverError::none);
+    fresh.updateVariables();
+    for (const Held& h : required) ASSERT_LT(violation(h.now()), 1e-6);
+    double scratch = cost(softAll);
+    EXPECT_NEAR(incremental, scratch, 1e-6 * std::max(1.0, scratch));
+  }
+  EXPECT_GT(refusedChanges, 0);  // the runs reach the refusals too
 }
 
 }  // namespace
