@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <fmt/core.h>
 
@@ -1045,16 +1046,13 @@ struct Solver::Impl {
   // The tableau's constraints naming a variable at or below node n, each once, in a fixed order.
   std::vector<Constraint> dependentsBelow(std::uint32_t n) const {
     std::vector<Constraint> out;
-    std::vector<const void*> seen;
+    std::unordered_set<const void*> seen;
     std::vector<std::uint32_t> stack{n};
     while (!stack.empty()) {
       std::uint32_t k = stack.back();
       stack.pop_back();
-      for (const void* id : aliasNodes[k].dependents) {
-        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
-        seen.push_back(id);
-        out.push_back(constraints.at(id).constraint);
-      }
+      for (const void* id : aliasNodes[k].dependents)
+        if (seen.insert(id).second) out.push_back(constraints.at(id).constraint);
       for (auto it = aliasNodes[k].children.rbegin(); it != aliasNodes[k].children.rend(); ++it) stack.push_back(*it);
     }
     return out;
@@ -1075,12 +1073,13 @@ struct Solver::Impl {
     }
   }
 
-  // Takes the constraints naming variables below node n out of the tableau, lets `change` move
-  // the tree, and adds them again as the tree now reads. Edit variables keep their suggestions.
   // A constraint with the constant the tableau held it at.
   using HeldConstraint = std::pair<Constraint, double>;
 
-  // Constraints refused on the way are left out and listed in `refused`; `alsoAdd` are added too.
+  // Takes the constraints naming variables below node n out of the tableau, lets `change` move
+  // the tree, and adds them again as the tree now reads, with their constants. Edit variables
+  // keep their suggestions. Constraints refused on the way are left out and listed in `refused`;
+  // `alsoAdd` are added too.
   template <class Change>
   SolverError reexpressBelow(std::uint32_t n, Change&& change, std::vector<HeldConstraint>* refused = nullptr,
                              const std::vector<HeldConstraint>& alsoAdd = {}) {
@@ -1310,6 +1309,16 @@ struct Solver::Impl {
       dropRow(static_cast<std::uint32_t>(slot));
     } else {
       Symbol leaving = markerLeavingRow(tag.marker);
+      // A variable's row that names others holds the marker as written; written out in parametric
+      // symbols, which the pivot needs, the marker may cancel against a named row's. Then that row
+      // does not hold it, and another is looked for.
+      while (leaving != invalidSymbol && kindOf(leaving) == external) {
+        auto at = static_cast<std::uint32_t>(slotOf(leaving));
+        if (!hasReferences(rows[at])) break;
+        canonicalize(at);
+        if (rows[at].coefficientFor(tag.marker) != 0.0) break;
+        leaving = markerLeavingRow(tag.marker);
+      }
       if (leaving == invalidSymbol) {
         // The marker occurs nowhere: the constraint was implied and left no trace.
       } else {

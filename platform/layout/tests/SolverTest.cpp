@@ -859,5 +859,50 @@ TEST(SolverRandomTest, TiesMatchAFreshSolveThroughChangesAndRemovals) {
   EXPECT_GT(refusedChanges, 0);  // the runs reach the refusals too
 }
 
+// A stack whose labels are tied to their rows, taken apart in a random order: positions down
+// the stack name the rows above them, so a removal finds its marker in rows that name others.
+TEST(SolverChainTest, TakingATiedStackApartInAnyOrderMatchesAFreshSolve) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    StackOfRows stack;
+    std::vector<Constraint> now = stack.all;
+    std::vector<Variable> labelY;
+    for (int i = 0; i < StackOfRows::kRows; ++i) {
+      labelY.emplace_back("labelY" + std::to_string(i));
+      now.push_back(eq(labelY[i], stack.y[i] + 4));  // a tie: labelY is new
+      now.push_back(eq(labelY[i] + stack.label[i], stack.y[i] + stack.h[i] + 30, strength::weak));
+    }
+    Solver solver;
+    for (const Constraint& c : now) ASSERT_EQ(solver.addConstraint(c), SolverError::none);
+    ASSERT_EQ(solver.addEditVariable(stack.width, strength::strong), SolverError::none);
+    ASSERT_EQ(solver.suggestValue(stack.width, 700), SolverError::none);
+    std::mt19937 rng(seed);
+    std::shuffle(now.begin(), now.end(), rng);
+    while (now.size() > 20) {
+      for (int k = 0; k < 25 && now.size() > 20; ++k) {
+        ASSERT_EQ(solver.removeConstraint(now.back()), SolverError::none);
+        now.pop_back();
+      }
+      solver.updateVariables();
+      for (const Constraint& c : now) {
+        if (c.strength() < strength::required) continue;
+        ASSERT_LT(violation(c), 1e-6) << solver.dump();
+      }
+      std::vector<Constraint> soft{Constraint(Expression(stack.width) - 700, Op::equal, strength::strong)};
+      for (const Constraint& c : now)
+        if (c.strength() < strength::required) soft.push_back(c);
+      double incremental = cost(soft);
+      Solver fresh;
+      for (auto it = now.rbegin(); it != now.rend(); ++it) ASSERT_EQ(fresh.addConstraint(*it), SolverError::none);
+      ASSERT_EQ(fresh.addEditVariable(stack.width, strength::strong), SolverError::none);
+      ASSERT_EQ(fresh.suggestValue(stack.width, 700), SolverError::none);
+      fresh.updateVariables();
+      double scratch = cost(soft);
+      ASSERT_NEAR(incremental, scratch, 1e-6 * std::max(1.0, scratch)) << now.size() << " left";
+      solver.updateVariables();  // the next round reads the incremental values again
+    }
+  }
+}
+
 }  // namespace
 }  // namespace layout
