@@ -659,6 +659,28 @@ struct RandomSystem {
                                 strength::create(0, 2, 0)};
     return ss[std::uniform_int_distribution<int>(0, 4)(rng)];
   }
+
+  // Edit variables of random strengths on random variables, and what was last suggested to each.
+  std::vector<std::pair<Variable, double>> edits;
+  std::vector<double> suggested;
+  void addEdit(Solver& solver) {
+    Variable v = vars[pick()];
+    double s = randomStrength();
+    if (solver.addEditVariable(v, s) != SolverError::none) return;
+    edits.emplace_back(v, s);
+    suggested.push_back(0);
+  }
+  void suggestSome(Solver& solver) {
+    std::size_t i = rng() % edits.size();
+    double value = std::uniform_real_distribution<double>(-200, 200)(rng);
+    ASSERT_EQ(solver.suggestValue(edits[i].first, value), SolverError::none);
+    suggested[i] = value;
+  }
+  // The edits as the constraints they stand for.
+  void addEditsAsConstraints(std::vector<Constraint>& out) const {
+    for (std::size_t i = 0; i < edits.size(); ++i)
+      out.push_back(Constraint(Expression(edits[i].first) - suggested[i], Op::equal, edits[i].second));
+  }
 };
 
 double violation(const Constraint& c) {
@@ -686,8 +708,6 @@ TEST(SolverRandomTest, IncrementalSolutionsSatisfyRequiredAndMatchAFreshSolve) {
     RandomSystem sys(seed, 4 + int(seed % 9));
     Solver solver;
     std::vector<Constraint> required, soft;
-    std::vector<std::pair<Variable, double>> edits;  // edit variable and its strength
-    std::vector<double> suggested;
 
     auto checkRequired = [&] {
       solver.updateVariables();
@@ -723,27 +743,18 @@ TEST(SolverRandomTest, IncrementalSolutionsSatisfyRequiredAndMatchAFreshSolve) {
         ASSERT_EQ(solver.removeConstraint(from[i]), SolverError::none);
         from.erase(from.begin() + long(i));
       } else if (action == 8) {
-        Variable v = sys.vars[sys.pick()];
-        double s = sys.randomStrength();
-        if (solver.addEditVariable(v, s) == SolverError::none) {
-          edits.emplace_back(v, s);
-          suggested.push_back(0);
-        }
-      } else if (!edits.empty()) {
-        std::size_t i = sys.rng() % edits.size();
-        double value = std::uniform_real_distribution<double>(-200, 200)(sys.rng);
-        ASSERT_EQ(solver.suggestValue(edits[i].first, value), SolverError::none);
-        suggested[i] = value;
+        sys.addEdit(solver);
+      } else if (!sys.edits.empty()) {
+        sys.suggestSome(solver);
       }
       // Reading values settles the solver; leave several changes unsettled in between.
       if (step % 3 == 2) checkRequired();
-      ASSERT_EQ(solver.constraintCount(), required.size() + soft.size() + edits.size());
+      ASSERT_EQ(solver.constraintCount(), required.size() + soft.size() + sys.edits.size());
     }
 
     // The same final system, built at once in reverse order, reaches the same cost.
     std::vector<Constraint> softAll = soft;
-    for (std::size_t i = 0; i < edits.size(); ++i)
-      softAll.push_back(Constraint(Expression(edits[i].first) - suggested[i], Op::equal, edits[i].second));
+    sys.addEditsAsConstraints(softAll);
     solver.updateVariables();
     double incremental = cost(softAll);
 
@@ -776,8 +787,6 @@ TEST(SolverRandomTest, TiesMatchAFreshSolveThroughChangesAndRemovals) {
     RandomSystem sys(seed, 6 + int(seed % 11));
     Solver solver;
     std::vector<Held> required, soft;
-    std::vector<std::pair<Variable, double>> edits;
-    std::vector<double> suggested;
     auto pickFrom = [&](std::size_t n) { return std::size_t(sys.rng() % n); };
 
     for (int step = 0; step < 90; ++step) {
@@ -816,17 +825,9 @@ TEST(SolverRandomTest, TiesMatchAFreshSolveThroughChangesAndRemovals) {
         ASSERT_EQ(solver.removeConstraint(from[i].c), SolverError::none);
         from.erase(from.begin() + long(i));
       } else if (action == 9) {
-        Variable v = sys.vars[sys.pick()];
-        double s = sys.randomStrength();
-        if (solver.addEditVariable(v, s) == SolverError::none) {
-          edits.emplace_back(v, s);
-          suggested.push_back(0);
-        }
-      } else if (!edits.empty()) {
-        std::size_t i = pickFrom(edits.size());
-        double value = std::uniform_real_distribution<double>(-200, 200)(sys.rng);
-        ASSERT_EQ(solver.suggestValue(edits[i].first, value), SolverError::none);
-        suggested[i] = value;
+        sys.addEdit(solver);
+      } else if (!sys.edits.empty()) {
+        sys.suggestSome(solver);
       }
       if (step % 3 == 2) {
         solver.updateVariables();
@@ -841,8 +842,7 @@ TEST(SolverRandomTest, TiesMatchAFreshSolveThroughChangesAndRemovals) {
     }
     std::vector<Constraint> softAll;
     for (const Held& h : soft) softAll.push_back(h.now());
-    for (std::size_t i = 0; i < edits.size(); ++i)
-      softAll.push_back(Constraint(Expression(edits[i].first) - suggested[i], Op::equal, edits[i].second));
+    sys.addEditsAsConstraints(softAll);
     solver.updateVariables();
     for (const Held& h : required) ASSERT_LT(violation(h.now()), 1e-6) << solver.dump();
     double incremental = cost(softAll);
