@@ -3,10 +3,10 @@
 // in (and everything the session left behind cleared afterwards), and a headless application of
 // its own whose first scene is the main window again.
 //
-// The seats' avatars come from the room's picture server, on the GLib context that most of these
-// tours never turn: their loads wait there until a later tour turns it, long after this room and
-// its server went. So each room has a picture loader of its own, dropped with the room together
-// with whatever it still waits for, and the room's picture address goes with it.
+// The seats' avatars are downloaded from the room's picture server on the GLib main context,
+// which most of these tours never turn: their loads wait there until a later tour turns it, long
+// after this room and its server went. So each room has a picture loader of its own, dropped with
+// the room together with whatever it still waits for, and the room's picture address goes with it.
 //
 // Declare the LiveRoom before the TourApplication: the windows go first, then the connection.
 

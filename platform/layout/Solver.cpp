@@ -130,7 +130,6 @@ struct ConstraintRecord {
   // The expression the tableau holds, when it names aliased variables (see AliasNode): each of
   // them as its root plus an offset. Empty otherwise.
   Expression solved;
-  bool rewritten = false;
   std::int32_t aliasNode = -1;  // an alias equality, which is not in the tableau: the node it ties
 };
 
@@ -146,7 +145,6 @@ struct AliasNode {
   double offsetPerConstant = 0.0;  // offset = the equality's constant * this
   std::int32_t root = -1;
   double offsetToRoot = 0.0;
-  const void* equality = nullptr;  // the alias equality of a node that has a parent
   std::vector<std::uint32_t> children;
   std::vector<const void*> dependents;  // constraints in the tableau naming it (non-roots)
   bool alive = false;
@@ -901,7 +899,7 @@ struct Solver::Impl {
       NoHooks none;
       row.solveFor(fresh, none);
       insertRow(fresh, std::move(row));
-      recordConstraint(c, tag, given.constant, std::move(solved), rewritten);
+      recordConstraint(c, tag, given.constant, std::move(solved));
       return SolverError::none;
     }
     if (hasReferences(row)) {
@@ -933,15 +931,15 @@ struct Solver::Impl {
       substitute(subject, row);
       insertRow(subject, std::move(row));
     }
-    recordConstraint(c, tag, given.constant, std::move(solved), rewritten);
+    recordConstraint(c, tag, given.constant, std::move(solved));
     return SolverError::none;
   }
 
-  void recordConstraint(const Constraint& c, const Tag& tag, double constant, Expression&& solved, bool rewritten) {
-    ConstraintRecord rec{c, tag, constant, markerCoefficient(c), {}, false, -1};
-    if (rewritten) {
+  // `solved`: the expression as rewritten for the tableau, or empty when it names no aliased variable.
+  void recordConstraint(const Constraint& c, const Tag& tag, double constant, Expression&& solved) {
+    ConstraintRecord rec{c, tag, constant, markerCoefficient(c), {}, -1};
+    if (!solved.terms.empty()) {
       rec.solved = std::move(solved);
-      rec.rewritten = true;
       for (const Term& t : c.expression().terms) {
         auto it = aliasIndex.find(t.variable.id());
         if (it == aliasIndex.end() || aliasNodes[it->second].parent < 0) continue;
@@ -1011,9 +1009,8 @@ struct Solver::Impl {
     node.offset = e.constant * perConstant;
     node.root = aliasNodes[parent].root;
     node.offsetToRoot = aliasNodes[parent].offsetToRoot + node.offset;
-    node.equality = c.id();
     aliasNodes[parent].children.push_back(n);
-    ConstraintRecord rec{c, Tag{}, e.constant, 1.0, {}, false, static_cast<std::int32_t>(n)};
+    ConstraintRecord rec{c, Tag{}, e.constant, 1.0, {}, static_cast<std::int32_t>(n)};
     constraints.emplace(c.id(), std::move(rec));
     return true;
   }
@@ -1131,7 +1128,6 @@ struct Solver::Impl {
       node.parent = -1;
       node.offset = node.offsetToRoot = 0.0;
       node.root = static_cast<std::int32_t>(n);
-      node.equality = nullptr;
       node.dependents.clear();  // a root is named as itself
       relinkBelow(n);
       if (aliasNodes[parent].parent < 0 && aliasNodes[parent].children.empty()) freeAliasNode(parent);
@@ -1291,13 +1287,17 @@ struct Solver::Impl {
     if (it->second.aliasNode >= 0) return removeAlias(c.id());
     Tag tag = it->second.tag;
     Constraint held = std::move(it->second.constraint);
-    Expression solved = it->second.rewritten ? std::move(it->second.solved) : held.expression();
+    // Only a rewritten constraint is listed among its aliased variables' dependents.
+    const bool rewritten = !it->second.solved.terms.empty();
+    Expression solved = rewritten ? std::move(it->second.solved) : held.expression();
     constraints.erase(it);
-    for (const Term& t : held.expression().terms) {
-      auto a = aliasIndex.find(t.variable.id());
-      if (a == aliasIndex.end()) continue;
-      auto& deps = aliasNodes[a->second].dependents;
-      deps.erase(std::remove(deps.begin(), deps.end(), held.id()), deps.end());
+    if (rewritten) {
+      for (const Term& t : held.expression().terms) {
+        auto a = aliasIndex.find(t.variable.id());
+        if (a == aliasIndex.end()) continue;
+        auto& deps = aliasNodes[a->second].dependents;
+        deps.erase(std::remove(deps.begin(), deps.end(), held.id()), deps.end());
+      }
     }
 
     double s = held.strength();
